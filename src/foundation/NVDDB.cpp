@@ -1,0 +1,64 @@
+#include "foundation/NVDDB.h"
+
+TdmGeral* dmGeral = nullptr;
+
+TdmGeral::TdmGeral() : Db(QStringLiteral("Db")) {
+    Db.ProviderName = QStringLiteral("Oracle");
+    Db.SpecificOptions << QStringLiteral("Oracle.Direct=True") << QStringLiteral("PostgreSQL.Charset=latin1");
+    Db.LoginPrompt = false;
+    Db.Port = 5432;
+
+    qrGeral.Name = QStringLiteral("qrGeral");
+    qrGeral.SetConnection(&Db);
+    qrGeral.Options.SetFieldsReadOnly = false;
+    qrGeral.Options.RequiredFields = false;
+    qrGeral.SpecificOptions << QStringLiteral("PostgreSQL.UnknownAsString=True") << QStringLiteral("PostgreSQL.FetchAll=True")
+                            << QStringLiteral("PostgreSQL.ExtendedFieldsInfo=False");
+
+    qr_Modelo.Name = QStringLiteral("qr_Modelo");
+    qr_Modelo.SetConnection(&Db);
+    qr_Modelo.CachedUpdates = true;
+    qr_Modelo.Options.SetFieldsReadOnly = false;
+    qr_Modelo.Options.RequiredFields = false;
+    qr_Modelo.SpecificOptions << QStringLiteral("PostgreSQL.ExtendedFieldsInfo=False")
+                              << QStringLiteral("PostgreSQL.UnknownAsString=True");
+    qr_Modelo.SQL.Assign(QStringList{QStringLiteral("SELECT *"), QStringLiteral("  FROM TABELA")});
+    ds_Modelo.SetDataSet(&qr_Modelo);
+    up_Modelo.InsertSQL.Assign(QStringList{"insert into TABELA", "  (CODFIL, SEQUEN, COLUN1, COLUN2, COLUN3)", "values",
+                                           "  (:CODFIL, :SEQUEN, :COLUN1, :COLUN2, :COLUN3)"});
+    up_Modelo.ModifySQL.Assign(QStringList{"update TABELA", "set", "  COLUN1 = :COLUN1,", "  COLUN2 = :COLUN2,",
+                                           "  COLUN3 = :COLUN3", "where", "  CODFIL = :OLD_CODFIL and",
+                                           "  SEQUEN = :OLD_SEQUEN"});
+    up_Modelo.DeleteSQL.Assign(QStringList{"delete from TABELA", "where", "  CODFIL = :OLD_CODFIL and",
+                                           "  SEQUEN = :OLD_SEQUEN"});
+    qr_Modelo.SetUpdateObject(&up_Modelo);
+    if (!dmGeral) dmGeral = this;
+}
+
+TdmGeral::~TdmGeral() {
+    if (dmGeral == this) dmGeral = nullptr;
+}
+
+void TdmGeral::Conecta(std::uint8_t tipoBanco, const QString& servidor, const QString& banco, const QString& usuario,
+                       const QString& senha, const QString& porta) {
+    Db.Disconnect();
+    QString p = porta.trimmed().isEmpty() ? (tipoBanco == 0 ? QStringLiteral("1521") : QStringLiteral("5432")) : porta;
+    if (tipoBanco == 0) {
+        Db.ProviderName = QStringLiteral("Oracle");
+        Db.Server = servidor + QLatin1Char(':') + p + QLatin1Char(':') + banco;
+    } else if (tipoBanco == 1) {
+        Db.ProviderName = QStringLiteral("PostgreSQL");
+        Db.Database = banco;
+        Db.Server = servidor;
+        SetOptionValue(Db.SpecificOptions, QStringLiteral("PostgreSQL.Charset"), QStringLiteral("LATIN1"));
+        bool ok = false;
+        int n = p.trimmed().toInt(&ok);
+        if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(p));
+        Db.Port = n;
+    } else {
+        throw Exception(QStringLiteral("Parâmetro pTipoBanco inválido."));
+    }
+    Db.Username = usuario;
+    Db.Password = senha;
+    Db.Connect();
+}

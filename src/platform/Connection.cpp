@@ -1,0 +1,458 @@
+#include "platform/Connection.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <libpq-fe.h>
+
+namespace {
+
+// PostgreSQL type oids the data sets tell apart.
+enum : unsigned {
+    OID_BOOL = 16,
+    OID_BYTEA = 17,
+    OID_CHAR = 18,
+    OID_NAME = 19,
+    OID_INT8 = 20,
+    OID_INT2 = 21,
+    OID_INT4 = 23,
+    OID_TEXT = 25,
+    OID_OID = 26,
+    OID_FLOAT4 = 700,
+    OID_FLOAT8 = 701,
+    OID_UNKNOWN = 705,
+    OID_MONEY = 790,
+    OID_BPCHAR = 1042,
+    OID_VARCHAR = 1043,
+    OID_DATE = 1082,
+    OID_TIME = 1083,
+    OID_TIMESTAMP = 1114,
+    OID_TIMESTAMPTZ = 1184,
+    OID_NUMERIC = 1700,
+};
+
+QString pgField(const PGresult* r, int code) {
+    const char* v = PQresultErrorField(r, code);
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+QString quoteConnValue(const QString& v) {
+    QString out = v;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+} // namespace
+
+// ================= TPgResult =================
+
+TPgResult::TPgResult(pg_result* r) : r_(r) {}
+TPgResult::~TPgResult() { PQclear(r_); }
+int TPgResult::Rows() const { return PQntuples(r_); }
+int TPgResult::Columns() const { return PQnfields(r_); }
+QString TPgResult::ColumnName(int c) const { return QString::fromUtf8(PQfname(r_, c)); }
+unsigned TPgResult::ColumnType(int c) const { return PQftype(r_, c); }
+int TPgResult::ColumnTypmod(int c) const { return PQfmod(r_, c); }
+bool TPgResult::IsNull(int r, int c) const { return PQgetisnull(r_, r, c); }
+QByteArray TPgResult::RawValue(int r, int c) const { return QByteArray(PQgetvalue(r_, r, c), PQgetlength(r_, r, c)); }
+
+int TPgResult::RowsAffected() const {
+    const char* t = PQcmdTuples(r_);
+    return (t && *t) ? atoi(t) : 0;
+}
+
+void TPgResult::Describe(int c, TFieldType& type, int& size, int& precision, int& scale) const {
+    unsigned oid = ColumnType(c);
+    int mod = ColumnTypmod(c);
+    size = 0;
+    precision = 0;
+    scale = -1;
+    switch (oid) {
+    case OID_BOOL: type = TFieldType::ftBoolean; break;
+    case OID_INT2: type = TFieldType::ftSmallint; break;
+    case OID_INT4: type = TFieldType::ftInteger; break;
+    case OID_INT8:
+    case OID_OID: type = TFieldType::ftLargeint; break;
+    case OID_FLOAT4:
+    case OID_FLOAT8: type = TFieldType::ftFloat; break;
+    case OID_MONEY: type = TFieldType::ftCurrency; break;
+    case OID_NUMERIC:
+        type = TFieldType::ftFMTBcd;
+        if (mod >= 4) {
+            precision = ((mod - 4) >> 16) & 0xffff;
+            scale = (mod - 4) & 0xffff;
+        }
+        break;
+    case OID_DATE: type = TFieldType::ftDate; break;
+    case OID_TIME: type = TFieldType::ftTime; break;
+    case OID_TIMESTAMP:
+    case OID_TIMESTAMPTZ: type = TFieldType::ftDateTime; break;
+    case OID_BYTEA: type = TFieldType::ftBlob; break;
+    case OID_TEXT: type = TFieldType::ftMemo; break;
+    case OID_BPCHAR:
+        type = TFieldType::ftFixedChar;
+        size = mod >= 4 ? mod - 4 : 1;
+        break;
+    case OID_VARCHAR:
+        type = TFieldType::ftString;
+        size = mod >= 4 ? mod - 4 : 0;
+        break;
+    default: type = TFieldType::ftString; break; // unknown types read as texts
+    }
+}
+
+QVariant TPgResult::Value(int r, int c) const {
+    if (IsNull(r, c)) return QVariant();
+    const char* v = PQgetvalue(r_, r, c);
+    switch (ColumnType(c)) {
+    case OID_BOOL: return QVariant(v[0] == 't');
+    case OID_INT2:
+    case OID_INT4:
+    case OID_INT8:
+    case OID_OID: return QVariant(qlonglong(strtoll(v, nullptr, 10)));
+    case OID_FLOAT4:
+    case OID_FLOAT8:
+    case OID_NUMERIC: return QVariant(QByteArray(v).toDouble());
+    case OID_DATE: return QVariant(QDateTime(QDate::fromString(QString::fromLatin1(v), Qt::ISODate), QTime(0, 0)));
+    case OID_TIME: return QVariant(QDateTime(QDate(1899, 12, 30), QTime::fromString(QString::fromLatin1(v), Qt::ISODateWithMs)));
+    case OID_TIMESTAMP: {
+        QString s = QString::fromLatin1(v);
+        s.replace(QLatin1Char(' '), QLatin1Char('T'));
+        return QVariant(QDateTime::fromString(s, Qt::ISODateWithMs));
+    }
+    case OID_TIMESTAMPTZ: {
+        QString s = QString::fromLatin1(v);
+        s.replace(QLatin1Char(' '), QLatin1Char('T'));
+        if (QRegularExpression(QStringLiteral("[+-]\\d\\d$")).match(s).hasMatch()) s += QLatin1String(":00");
+        QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+        return QVariant(dt.toLocalTime());
+    }
+    case OID_BYTEA: {
+        size_t len = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
+        QByteArray b(reinterpret_cast<const char*>(raw), int(len));
+        PQfreemem(raw);
+        return QVariant(b);
+    }
+    default: return QVariant(QString::fromUtf8(v, PQgetlength(r_, r, c)));
+    }
+}
+
+// ================= TCustomConnection =================
+
+quint64 TCustomConnection::txCounter_ = 0;
+
+TCustomConnection::TCustomConnection(const QString& name) : Name(name) {}
+
+TCustomConnection::~TCustomConnection() {
+    if (conn_) PQfinish(conn_);
+}
+
+bool TCustomConnection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+void TCustomConnection::Connect() {
+    if (Connected()) return;
+    if (BeforeConnect) BeforeConnect(this);
+    if (IsOracle())
+        throw EDatabaseError(QStringLiteral("Não há cliente Oracle nesta instalação; use uma base PostgreSQL."));
+    if (!IsPostgreSQL())
+        throw EDatabaseError(QStringLiteral("Provedor de banco de dados desconhecido: %1").arg(ProviderName));
+    QString ci = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5 client_encoding=UTF8 "
+                                "connect_timeout=15 application_name=NVORDER")
+                     .arg(quoteConnValue(Server.isEmpty() ? QStringLiteral("127.0.0.1") : Server))
+                     .arg(Port)
+                     .arg(quoteConnValue(Database), quoteConnValue(Username), quoteConnValue(Password));
+    if (conn_) PQfinish(conn_);
+    conn_ = PQconnectdb(ci.toUtf8().constData());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        QString msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        PQfinish(conn_);
+        conn_ = nullptr;
+        EDBError e(msg);
+        e.ServerMessage = msg;
+        e.SQLState = QStringLiteral("08001");
+        throw e;
+    }
+    // The Oracle-style names the statements use come before the catalog's own.
+    PGresult* r = PQexec(conn_, "SET datestyle = 'ISO, DMY'");
+    PQclear(r);
+    inTx_ = false;
+    if (AfterConnect) AfterConnect(this);
+}
+
+void TCustomConnection::Disconnect() {
+    if (!conn_) return;
+    if (BeforeDisconnect) BeforeDisconnect(this);
+    PQfinish(conn_);
+    conn_ = nullptr;
+    inTx_ = false;
+    pending_.clear();
+    if (AfterDisconnect) AfterDisconnect(this);
+}
+
+void TCustomConnection::CheckConnected() const {
+    if (!Connected()) throw EDatabaseError(QStringLiteral("Não conectado ao banco de dados"));
+}
+
+void TCustomConnection::RaiseError(pg_result* r, const QString& sql) {
+    QString primary = pgField(r, PG_DIAG_MESSAGE_PRIMARY);
+    if (primary.isEmpty()) primary = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    EDBError e(primary);
+    e.ServerMessage = primary;
+    e.SQLState = pgField(r, PG_DIAG_SQLSTATE);
+    e.Severity = pgField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+    e.Detail = pgField(r, PG_DIAG_MESSAGE_DETAIL);
+    e.Hint = pgField(r, PG_DIAG_MESSAGE_HINT);
+    e.Constraint = pgField(r, PG_DIAG_CONSTRAINT_NAME);
+    e.Table = pgField(r, PG_DIAG_TABLE_NAME);
+    e.Column = pgField(r, PG_DIAG_COLUMN_NAME);
+    e.Schema = pgField(r, PG_DIAG_SCHEMA_NAME);
+    e.DataType = pgField(r, PG_DIAG_DATATYPE_NAME);
+    static const QRegularExpression appErr(QStringLiteral("(?:PG|ORA)-(\\d+)"));
+    auto m = appErr.match(primary);
+    if (m.hasMatch()) e.ErrorCode = m.captured(1).toInt();
+    if (r) PQclear(r);
+    (void)sql;
+    if (!Connected()) {
+        inTx_ = false;
+        pending_.clear();
+    }
+    throw e;
+}
+
+void TCustomConnection::RunSimple(const char* sql) {
+    CheckConnected();
+    if (OnTrace) OnTrace(QString::fromLatin1(sql));
+    PGresult* r = PQexec(conn_, sql);
+    ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) RaiseError(r, QString::fromLatin1(sql));
+    PQclear(r);
+}
+
+void TCustomConnection::StartTransaction() {
+    if (inTx_) throw EDatabaseError(QStringLiteral("Já existe uma transação ativa"));
+    RunSimple("BEGIN");
+    inTx_ = true;
+    txNumber_ = ++txCounter_;
+}
+
+void TCustomConnection::Commit() {
+    if (!inTx_) throw EDatabaseError(QStringLiteral("Não há transação ativa"));
+    CheckConnected();
+    if (OnTrace) OnTrace(QStringLiteral("COMMIT"));
+    PGresult* r = PQexec(conn_, "COMMIT");
+    inTx_ = false;
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        pending_.clear();
+        RaiseError(r, QStringLiteral("COMMIT"));
+    }
+    // The server answers a COMMIT of a failed transaction by rolling it back without an error.
+    bool rolledBack = qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+    PQclear(r);
+    if (rolledBack) {
+        pending_.clear();
+        EDBError e(QStringLiteral("A transação foi desfeita pelo servidor após um erro; nada foi gravado."));
+        e.SQLState = QStringLiteral("25P02");
+        throw e;
+    }
+    std::vector<TDataSet*> done;
+    done.swap(pending_);
+    for (TDataSet* ds : done) ds->CommitUpdates();
+}
+
+void TCustomConnection::Rollback() {
+    if (!inTx_) return;
+    pending_.clear();
+    inTx_ = false;
+    if (Connected()) RunSimple("ROLLBACK");
+}
+
+static QString savepointName(const QString& name) {
+    QString n = name;
+    n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
+    return n.isEmpty() ? QStringLiteral("sp") : n;
+}
+
+void TCustomConnection::Savepoint(const QString& name) {
+    RunSimple(("SAVEPOINT " + savepointName(name)).toLatin1().constData());
+}
+void TCustomConnection::RollbackToSavepoint(const QString& name) {
+    RunSimple(("ROLLBACK TO SAVEPOINT " + savepointName(name)).toLatin1().constData());
+}
+void TCustomConnection::ReleaseSavepoint(const QString& name) {
+    RunSimple(("RELEASE SAVEPOINT " + savepointName(name)).toLatin1().constData());
+}
+
+std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql, const std::vector<const TParam*>& params) {
+    CheckConnected();
+    if (OnTrace) OnTrace(sql);
+    const int n = int(params.size());
+    std::vector<QByteArray> buffers(n);
+    std::vector<const char*> values(n);
+    std::vector<int> lengths(n), formats(n);
+    std::vector<Oid> types(n);
+    for (int i = 0; i < n; ++i) {
+        const TParam* p = params[i];
+        const QVariant& v = p->Value;
+        bool null = !v.isValid() || v.isNull();
+        Oid oid = 0;
+        int format = 0;
+        switch (p->DataType) {
+        case TFieldType::ftDate: oid = OID_DATE; break;
+        case TFieldType::ftTime: oid = OID_TIME; break;
+        case TFieldType::ftDateTime: oid = OID_TIMESTAMP; break;
+        case TFieldType::ftBoolean: oid = OID_BOOL; break;
+        case TFieldType::ftBlob: oid = OID_BYTEA; format = 1; break;
+        default: break;
+        }
+        if (!null) {
+            switch (v.typeId()) {
+            case QMetaType::QDateTime:
+                if (!oid) oid = OID_TIMESTAMP;
+                buffers[i] = (oid == OID_DATE ? v.toDateTime().date().toString(Qt::ISODate)
+                              : oid == OID_TIME ? v.toDateTime().time().toString(QStringLiteral("HH:mm:ss.zzz"))
+                                                : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                                 .toLatin1();
+                break;
+            case QMetaType::QDate:
+                if (!oid) oid = OID_DATE;
+                buffers[i] = v.toDate().toString(Qt::ISODate).toLatin1();
+                break;
+            case QMetaType::QTime:
+                if (!oid) oid = OID_TIME;
+                buffers[i] = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+                break;
+            case QMetaType::Bool:
+                if (oid == OID_BOOL || !oid) {
+                    oid = OID_BOOL;
+                    buffers[i] = v.toBool() ? "t" : "f";
+                } else
+                    buffers[i] = v.toBool() ? "T" : "F";
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                buffers[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                break;
+            case QMetaType::QByteArray:
+                buffers[i] = v.toByteArray();
+                oid = OID_BYTEA;
+                format = 1;
+                break;
+            default:
+                buffers[i] = v.toString().toUtf8();
+                break;
+            }
+            values[i] = buffers[i].constData();
+            lengths[i] = int(buffers[i].size());
+        } else {
+            values[i] = nullptr;
+        }
+        types[i] = oid;
+        formats[i] = format;
+    }
+    PGresult* r = PQexecParams(conn_, sql.toUtf8().constData(), n, n ? types.data() : nullptr,
+                               n ? values.data() : nullptr, n ? lengths.data() : nullptr,
+                               n ? formats.data() : nullptr, 0);
+    ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) RaiseError(r, sql);
+    return std::make_unique<TPgResult>(r);
+}
+
+std::unique_ptr<TPgResult> TCustomConnection::ExecuteNamed(const QString& sql,
+                                                           const std::vector<std::pair<QString, QVariant>>& params) {
+    QString positional;
+    QStringList names = ParseSQLParams(sql, &positional);
+    std::vector<std::unique_ptr<TParam>> owned;
+    std::vector<const TParam*> ordered;
+    for (const QString& name : names) {
+        auto it = std::find_if(params.begin(), params.end(),
+                               [&](auto& p) { return p.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (it == params.end()) throw EDatabaseError(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(name));
+        auto p = std::make_unique<TParam>(name);
+        p->SetValue(it->second);
+        ordered.push_back(p.get());
+        owned.push_back(std::move(p));
+    }
+    for (auto& p : params) {
+        bool used = std::any_of(names.begin(), names.end(),
+                                [&](const QString& n) { return n.compare(p.first, Qt::CaseInsensitive) == 0; });
+        if (!used) throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(p.first));
+    }
+    return Execute(positional, ordered);
+}
+
+int TCustomConnection::ExecSQL(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+    return ExecuteNamed(sql, params)->RowsAffected();
+}
+
+QVariant TCustomConnection::SelectValue(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+    auto r = ExecuteNamed(sql, params);
+    if (r->Rows() == 0 || r->Columns() == 0) return QVariant();
+    return r->Value(0, 0);
+}
+
+QString TCustomConnection::ServerVersion() const {
+    CheckConnected();
+    const char* v = PQparameterStatus(conn_, "server_version");
+    return v ? QString::fromLatin1(v) : QString();
+}
+
+int TCustomConnection::BackendPid() const {
+    CheckConnected();
+    return PQbackendPID(conn_);
+}
+
+void TCustomConnection::AddPending(TDataSet* ds) {
+    if (std::find(pending_.begin(), pending_.end(), ds) == pending_.end()) pending_.push_back(ds);
+}
+
+void TCustomConnection::ForgetPending(TDataSet* ds) {
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), ds), pending_.end());
+}
+
+// ================= guard =================
+
+TTransactionGuard::TTransactionGuard(TCustomConnection* c) : c_(c) {
+    if (!c_->InTransaction()) {
+        c_->StartTransaction();
+        owner_ = true;
+    }
+}
+
+TTransactionGuard::~TTransactionGuard() {
+    if (owner_ && !done_) {
+        try {
+            c_->Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TTransactionGuard::Commit() {
+    if (owner_ && !done_) c_->Commit();
+    done_ = true;
+}
+
+void ApplyUpdates(TCustomConnection* c, std::initializer_list<TDataSet*> dataSets) {
+    TTransactionGuard tx(c);
+    for (TDataSet* ds : dataSets) ds->ApplyUpdates();
+    tx.Commit();
+}
+
+void SetOptionValue(QStringList& options, const QString& name, const QString& value) {
+    QString prefix = name + QLatin1Char('=');
+    for (QString& o : options)
+        if (o.startsWith(prefix, Qt::CaseInsensitive)) {
+            o = prefix + value;
+            return;
+        }
+    options << prefix + value;
+}
+
+QString OptionValue(const QStringList& options, const QString& name) {
+    QString prefix = name + QLatin1Char('=');
+    for (const QString& o : options)
+        if (o.startsWith(prefix, Qt::CaseInsensitive)) return o.mid(prefix.size());
+    return QString();
+}

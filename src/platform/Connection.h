@@ -1,0 +1,149 @@
+#pragma once
+// Connections to the database server through libpq, PostgreSQL's own client library.
+// One class serves the connection layers of the system (the BDE database `DBGeral`, the
+// UniDAC connection `dmGeral.Db`, the SQLDirect database); each knows its database kind and
+// whether a transaction is open, and tells the data sets that applied changes when it commits.
+
+#include "platform/DB.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+// A server result, fully fetched.
+class TPgResult {
+public:
+    explicit TPgResult(pg_result* r);
+    ~TPgResult();
+    TPgResult(const TPgResult&) = delete;
+    TPgResult& operator=(const TPgResult&) = delete;
+    int Rows() const;
+    int Columns() const;
+    QString ColumnName(int c) const;
+    unsigned ColumnType(int c) const; // PostgreSQL type oid
+    int ColumnTypmod(int c) const;
+    bool IsNull(int r, int c) const;
+    QByteArray RawValue(int r, int c) const;
+    QVariant Value(int r, int c) const; // converted by column type
+    int RowsAffected() const;
+    // Field type, size, precision and scale of a column as the data sets see them.
+    void Describe(int c, TFieldType& type, int& size, int& precision, int& scale) const;
+
+private:
+    pg_result* r_;
+};
+
+class TCustomConnection {
+public:
+    explicit TCustomConnection(const QString& name = QString());
+    virtual ~TCustomConnection();
+    TCustomConnection(const TCustomConnection&) = delete;
+    TCustomConnection& operator=(const TCustomConnection&) = delete;
+
+    QString Name;
+    QString ProviderName = QStringLiteral("PostgreSQL"); // "Oracle" or "PostgreSQL"
+    QString Server;
+    int Port = 5432;
+    QString Database;
+    QString Username;
+    QString Password;
+    QStringList SpecificOptions;
+    bool LoginPrompt = false;
+
+    bool IsPostgreSQL() const { return ProviderName.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0; }
+    bool IsOracle() const { return ProviderName.compare(QLatin1String("Oracle"), Qt::CaseInsensitive) == 0; }
+
+    bool Connected() const;
+    void Connect();
+    void Disconnect();
+    void SetConnected(bool c) { c ? Connect() : Disconnect(); }
+    std::function<void(TCustomConnection*)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+    // Transactions. Outside a transaction every statement commits by itself.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return inTx_; }
+    quint64 TransactionNumber() const { return txNumber_; }
+    // Savepoints, for a statement whose failure a save tolerates (PostgreSQL aborts the
+    // whole transaction after any failed statement otherwise).
+    void Savepoint(const QString& name);
+    void RollbackToSavepoint(const QString& name);
+    void ReleaseSavepoint(const QString& name);
+
+    // Runs a statement whose :PARAM markers have been turned into $n; values in that order.
+    std::unique_ptr<TPgResult> Execute(const QString& positionalSql, const std::vector<const TParam*>& params);
+    // Runs a statement with named :PARAM parameters (values matched by name, ignoring case).
+    std::unique_ptr<TPgResult> ExecuteNamed(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
+    int ExecSQL(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
+    QVariant SelectValue(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
+
+    QString ServerVersion() const;
+    int BackendPid() const;
+
+    // Sees every statement sent (the SQL monitor); never the values of password parameters.
+    std::function<void(const QString& sql)> OnTrace;
+
+    // Data sets whose applied changes wait for this transaction's commit.
+    void AddPending(TDataSet* ds);
+    void ForgetPending(TDataSet* ds);
+
+private:
+    void CheckConnected() const;
+    [[noreturn]] void RaiseError(pg_result* r, const QString& sql);
+    void RunSimple(const char* sql);
+    pg_conn* conn_ = nullptr;
+    bool inTx_ = false;
+    quint64 txNumber_ = 0;
+    static quint64 txCounter_;
+    std::vector<TDataSet*> pending_;
+};
+
+// The connection objects of each layer of the system.
+class TUniConnection : public TCustomConnection {
+public:
+    using TCustomConnection::TCustomConnection;
+};
+class TDatabase : public TCustomConnection { // BDE
+public:
+    using TCustomConnection::TCustomConnection;
+    QString DatabaseName;
+    QString AliasName;
+    QString DriverName;
+    QStringList Params;
+};
+class TSDDatabase : public TCustomConnection { // SQLDirect
+public:
+    using TCustomConnection::TCustomConnection;
+    QString DatabaseName;
+    QString RemoteDatabase;
+    QString ServerType;
+};
+
+// Sets "Name=Value" in an options list, replacing an earlier value of that name.
+void SetOptionValue(QStringList& options, const QString& name, const QString& value);
+QString OptionValue(const QStringList& options, const QString& name);
+
+// Starts a transaction when none is open, commits it at Commit(), and rolls it back when the
+// guard goes out of scope first (an exception). An outer transaction is left to its owner.
+class TTransactionGuard {
+public:
+    explicit TTransactionGuard(TCustomConnection* c);
+    ~TTransactionGuard();
+    TTransactionGuard(const TTransactionGuard&) = delete;
+    TTransactionGuard& operator=(const TTransactionGuard&) = delete;
+    void Commit();
+    bool OwnsTransaction() const { return owner_; }
+
+private:
+    TCustomConnection* c_;
+    bool owner_ = false;
+    bool done_ = false;
+};
+
+// Writes the cached changes of several data sets in one transaction, in the order given.
+void ApplyUpdates(TCustomConnection* c, std::initializer_list<TDataSet*> dataSets);

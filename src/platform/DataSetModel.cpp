@@ -1,0 +1,145 @@
+#include "platform/DataSetModel.h"
+
+TDataSetModel::TDataSetModel(TDataSource* source, QObject* parent) : QAbstractTableModel(parent) {
+    SetDataSource(source);
+}
+
+TDataSetModel::~TDataSetModel() = default;
+
+void TDataSetModel::SetColumns(const std::vector<TGridColumn>& cols) {
+    beginResetModel();
+    cols_ = cols;
+    endResetModel();
+}
+
+TField* TDataSetModel::FieldAt(int column) const {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return nullptr;
+    if (cols_.empty()) {
+        int n = 0;
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->Visible && n++ == column) return ds->Fields(i);
+        return nullptr;
+    }
+    if (column < 0 || column >= int(cols_.size())) return nullptr;
+    return ds->FindField(cols_[column].FieldName);
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const {
+    TDataSet* ds = DataSet();
+    if (parent.isValid() || !ds || !ds->Active()) return 0;
+    int n = ds->RecordCount();
+    if (ds->State() == TDataSetState::dsInsert) ++n;
+    return n;
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    if (!cols_.empty()) return int(cols_.size());
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return 0;
+    int n = 0;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i)->Visible) ++n;
+    return n;
+}
+
+int TDataSetModel::CurrentRow() const {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return -1;
+    if (ds->State() == TDataSetState::dsInsert) return ds->RecordCount();
+    return ds->RecNo() - 1;
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+    TDataSet* ds = DataSet();
+    TField* f = FieldAt(index.column());
+    if (!ds || !f) return QVariant();
+    bool insertRow = ds->State() == TDataSetState::dsInsert && index.row() == ds->RecordCount();
+    bool current = insertRow || index.row() == ds->RecNo() - 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (f->DataType == TFieldType::ftBoolean) return QVariant();
+        return current ? f->DisplayText() : ds->DisplayTextAt(index.row(), f);
+    case Qt::EditRole:
+        return current ? f->Text() : ds->ValueAt(index.row(), f);
+    case Qt::CheckStateRole:
+        if (f->DataType == TFieldType::ftBoolean) {
+            QVariant v = current ? f->Value() : ds->ValueAt(index.row(), f);
+            return v.toBool() ? Qt::Checked : Qt::Unchecked;
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        if (IsNumericType(f->DataType)) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case Qt::FontRole: {
+        if (!OnCellColors) return QVariant();
+        QColor fg, bg;
+        QFont font;
+        OnCellColors(index.row(), f, fg, bg, font);
+        if (role == Qt::ForegroundRole) return fg.isValid() ? QVariant(fg) : QVariant();
+        if (role == Qt::BackgroundRole) return bg.isValid() ? QVariant(bg) : QVariant();
+        return font;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    TDataSet* ds = DataSet();
+    TField* f = FieldAt(index.column());
+    if (!ds || !f) return false;
+    if (ds->State() != TDataSetState::dsInsert) ds->SetRecNo(index.row() + 1);
+    if (ds->State() == TDataSetState::dsBrowse) ds->Edit();
+    if (role == Qt::CheckStateRole) f->SetAsBoolean(value.toInt() == Qt::Checked);
+    else f->SetText(value.toString());
+    return true;
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (!cols_.empty() && section < int(cols_.size()) && !cols_[section].Title.isEmpty()) {
+        QString t = cols_[section].Title;
+        t.replace(QLatin1Char('~'), QLatin1Char('\n'));
+        return t;
+    }
+    TField* f = FieldAt(section);
+    return f ? f->DisplayLabel : QVariant();
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    TField* f = FieldAt(index.column());
+    TDataSet* ds = DataSet();
+    bool ro = !f || f->ReadOnly || (ds && ds->ReadOnly) ||
+              (!cols_.empty() && index.column() < int(cols_.size()) && cols_[index.column()].ReadOnly);
+    if (!ro) fl |= (f->DataType == TFieldType::ftBoolean) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return fl;
+}
+
+void TDataSetModel::DataEvent(TDataEvent ev, TField*) {
+    TDataSet* ds = DataSet();
+    switch (ev) {
+    case TDataEvent::deFieldChange:
+    case TDataEvent::deRecordChange: {
+        int r = CurrentRow();
+        if (r >= 0 && r < rowCount()) Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
+        break;
+    }
+    case TDataEvent::deDataSetScroll:
+        Q_EMIT currentRowChanged(CurrentRow());
+        break;
+    case TDataEvent::deDataSetChange:
+    case TDataEvent::deLayoutChange:
+    case TDataEvent::deUpdateState:
+        if (ev == TDataEvent::deUpdateState && ds && rowCount() == lastRows_) break;
+        beginResetModel();
+        endResetModel();
+        lastRows_ = rowCount();
+        Q_EMIT currentRowChanged(CurrentRow());
+        break;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A Qt item model over a data set, for grids: one column per grid column definition, display
+// texts as the fields give them, edits written through the data set, colours by callback.
+
+#include "platform/DB.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+
+struct TGridColumn {
+    QString FieldName;
+    int Width = 0;      // characters
+    QString Title;      // "~" breaks the title into lines
+    bool ReadOnly = false;
+    QString Group;      // header group
+};
+
+class TDataSetModel : public QAbstractTableModel, private TDataLink {
+    Q_OBJECT
+public:
+    explicit TDataSetModel(TDataSource* source, QObject* parent = nullptr);
+    ~TDataSetModel() override;
+
+    // Without columns every visible field is shown.
+    void SetColumns(const std::vector<TGridColumn>& cols);
+    const std::vector<TGridColumn>& Columns() const { return cols_; }
+    TField* FieldAt(int column) const;
+
+    // Colour and font of one cell; the callback may change any of them.
+    std::function<void(int row, TField* field, QColor& text, QColor& background, QFont& font)> OnCellColors;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int CurrentRow() const;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+
+private:
+    void DataEvent(TDataEvent ev, TField* field) override;
+    std::vector<TGridColumn> cols_;
+    int lastRows_ = 0;
+};

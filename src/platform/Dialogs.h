@@ -1,0 +1,55 @@
+#pragma once
+// Every message box and every modal form runs through this service, so tests and headless runs
+// answer them by script and nothing ever blocks on a dialog.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+// Buttons and results of the original's message boxes.
+enum TMsgDlgBtn { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+class TDialogService {
+public:
+    virtual ~TDialogService() = default;
+    // Shows a message with the buttons given (a TMsgDlgBtn set) and returns a TModalResult.
+    virtual int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) = 0;
+    // Runs a form modally and returns its modal result.
+    virtual int ShowModal(QDialog* form) = 0;
+};
+
+// The service in use; the default shows real Qt dialogs.
+TDialogService& Dialogs();
+// Replaces the service (tests); returns the previous one. Passing null restores the default.
+TDialogService* SetDialogService(TDialogService* s);
+
+// A scripted service: answers from a queue and records what was asked.
+class TScriptedDialogs : public TDialogService {
+public:
+    struct Shown {
+        QString text, title;
+        TMsgDlgType type;
+        int buttons;
+    };
+    std::vector<Shown> Messages;
+    std::vector<int> Answers; // consumed in order; when empty the default button answers
+    std::function<int(QDialog*)> OnModal; // acts on a modal form and returns its result
+    int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override;
+    int ShowModal(QDialog* form) override;
+};
+
+// Installs a scripted service for the lifetime of the object.
+class TScopedDialogs {
+public:
+    TScopedDialogs() : prev_(SetDialogService(&script)) {}
+    ~TScopedDialogs() { SetDialogService(prev_); }
+    TScriptedDialogs script;
+
+private:
+    TDialogService* prev_;
+};

@@ -1,0 +1,193 @@
+#include "platform/Query.h"
+
+class TCustomQuery::MasterLink : public TDataLink {
+public:
+    explicit MasterLink(TCustomQuery* q) : q_(q) {}
+    void DataEvent(TDataEvent ev, TField*) override {
+        if (ev != TDataEvent::deDataSetScroll && ev != TDataEvent::deDataSetChange) return;
+        TDataSet* m = DataSet();
+        if (!m || !m->Active() || m->State() == TDataSetState::dsInsert) return;
+        bool wasActive = q_->Active();
+        if (!wasActive) return;
+        q_->Close();
+        q_->Open();
+    }
+    TCustomQuery* q_;
+};
+
+TCustomQuery::TCustomQuery() {
+    SQL.OnChange = [this](TStrings*) { SQLChanged(); };
+}
+
+TCustomQuery::~TCustomQuery() = default;
+
+void TCustomQuery::SQLChanged() {
+    if (Active()) Close();
+    if (!ParamCheck) return;
+    TParams old;
+    for (int i = 0; i < params_.Count(); ++i) {
+        TParam* p = old.Add(params_[i]->Name);
+        p->DataType = params_[i]->DataType;
+        p->Value = params_[i]->Value;
+        p->Bound = params_[i]->Bound;
+    }
+    params_.Clear();
+    for (const QString& n : ParseSQLParams(SQL.Text())) params_.Add(n);
+    params_.AssignValues(old);
+}
+
+void TCustomQuery::SetMasterSource(TDataSource* master) {
+    if (!master) {
+        master_.reset();
+        return;
+    }
+    if (!master_) master_ = std::make_unique<MasterLink>(this);
+    master_->SetDataSource(master);
+}
+
+TDataSource* TCustomQuery::MasterSource() const { return master_ ? master_->DataSource() : nullptr; }
+
+std::unique_ptr<TPgResult> TCustomQuery::Run() {
+    if (!conn_) throw EDatabaseError(QStringLiteral("%1: Conexão não definida").arg(Name));
+    QString text = SQL.Text();
+    if (text.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("%1: Nenhum comando SQL disponível").arg(Name));
+    QString positional;
+    QStringList names = ParseSQLParams(text, &positional);
+    if (!ParamCheck) names.clear(), positional = text;
+    // master values fill the parameters named after master fields
+    if (master_ && master_->DataSet() && master_->DataSet()->Active()) {
+        TDataSet* m = master_->DataSet();
+        for (int i = 0; i < params_.Count(); ++i)
+            if (TField* f = m->FindField(params_[i]->Name)) params_[i]->AssignFieldValue(f, f->Value());
+    }
+    std::vector<const TParam*> ordered;
+    for (const QString& n : names) {
+        TParam* p = params_.FindParam(n);
+        if (!p || !p->Bound)
+            throw EDatabaseError(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(n));
+        ordered.push_back(p);
+    }
+    return conn_->Execute(positional, ordered);
+}
+
+void TCustomQuery::InternalOpen() {
+    auto r = Run();
+    rowsAffected_ = r->RowsAffected();
+    BeginLoad();
+    const int cols = r->Columns();
+    std::vector<int> map(cols, -1);
+    for (int c = 0; c < cols; ++c) {
+        TFieldType t;
+        int size, prec, scale;
+        r->Describe(c, t, size, prec, scale);
+        QString name = r->ColumnName(c);
+        bool dup = false;
+        for (int k = 0; k < c; ++k)
+            if (r->ColumnName(k).compare(name, Qt::CaseInsensitive) == 0) dup = true;
+        if (dup) name += QLatin1Char('_') + QString::number(c);
+        if (TField* f = BindResultColumn(name, t, size, prec, scale)) map[c] = f->Index();
+    }
+    if (HasPersistentFields()) {
+        for (int i = 0; i < FieldCount(); ++i) {
+            TField* f = Fields(i);
+            if (f->FieldKind == TFieldKind::fkData && std::find(map.begin(), map.end(), i) == map.end()) {
+                EndLoad();
+                throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(Name, f->FieldName));
+            }
+        }
+    }
+    resultMap_ = map;
+    const int rows = r->Rows();
+    std::vector<QVariant> values(cols);
+    for (int row = 0; row < rows; ++row) {
+        for (int c = 0; c < cols; ++c) values[c] = r->Value(row, c);
+        LoadRow(values);
+    }
+    EndLoad();
+}
+
+void TCustomQuery::ExecSQL() {
+    rowsAffected_ = Run()->RowsAffected();
+}
+
+// ================= TUniUpdateSQL =================
+
+TUniUpdateSQL::TUniUpdateSQL() {
+    TStrings* lists[] = {&ModifySQL, &InsertSQL, &DeleteSQL};
+    for (int k = 0; k < 3; ++k)
+        lists[k]->OnChange = [this, k](TStrings* s) {
+            if (queries_[k]) queries_[k]->SQL.Assign(*s);
+        };
+}
+
+TUniUpdateSQL::~TUniUpdateSQL() = default;
+
+TStrings& TUniUpdateSQL::SQL(TUpdateKind k) {
+    switch (k) {
+    case TUpdateKind::ukInsert: return InsertSQL;
+    case TUpdateKind::ukDelete: return DeleteSQL;
+    default: return ModifySQL;
+    }
+}
+
+TUniQuery* TUniUpdateSQL::Query(TUpdateKind k) {
+    int i = int(k);
+    if (!queries_[i]) {
+        queries_[i] = std::make_unique<TUniQuery>();
+        queries_[i]->SQL.Assign(SQL(k));
+    }
+    queries_[i]->SetConnection(ds_ ? ds_->Connection() : nullptr);
+    return queries_[i].get();
+}
+
+void TUniUpdateSQL::ExecSQL(TUpdateKind kind) {
+    TUniQuery* q = Query(kind);
+    AssignParamsFromFields(q->Params(), ds_);
+    q->ExecSQL();
+    auto* uni = dynamic_cast<TCustomUniDataSet*>(ds_);
+    bool strict = uni ? uni->Options.StrictUpdate : true;
+    if (strict && q->RowsAffected() != 1)
+        throw EDatabaseError(QStringLiteral("Falha na atualização. %1 registros encontrados").arg(q->RowsAffected()));
+}
+
+void TUniUpdateSQL::Apply(TUpdateKind kind) { ExecSQL(kind); }
+
+// ================= TVirtualTable =================
+
+void TVirtualTable::InternalOpen() {
+    BeginLoad();
+    for (auto& r : pending_) LoadRow(r);
+    pending_.clear();
+    EndLoad();
+}
+
+void TVirtualTable::Clear() {
+    bool wasActive = Active();
+    Close();
+    if (wasActive) Open();
+}
+
+void TVirtualTable::LoadFrom(TDataSet* src) {
+    Close();
+    if (!HasPersistentFields())
+        for (int i = 0; i < src->FieldCount(); ++i) {
+            TField* s = src->Fields(i);
+            TField* f = AddField(s->FieldName, s->DataType, s->Size);
+            f->Precision = s->Precision;
+            f->Scale = s->Scale;
+            f->DisplayLabel = s->DisplayLabel;
+            f->DisplayFormat = s->DisplayFormat;
+        }
+    pending_.clear();
+    if (src->Active()) {
+        for (int r = 0; r < src->RecordCount(); ++r) {
+            std::vector<QVariant> row(FieldCount());
+            for (int i = 0; i < FieldCount(); ++i) {
+                TField* s = src->FindField(Fields(i)->FieldName);
+                row[i] = s ? src->ValueAt(r, s) : QVariant();
+            }
+            pending_.push_back(std::move(row));
+        }
+    }
+    Open();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// Queries of the three connection layers the system uses (BDE, UniDAC, SQLDirect), all on
+// one implementation: statement lines with named :PARAM parameters sent as real bound
+// parameters, result columns as fields, cached updates through an update object.
+
+#include "platform/Connection.h"
+#include "platform/DB.h"
+
+class TCustomQuery : public TDataSet {
+public:
+    TCustomQuery();
+    ~TCustomQuery() override;
+
+    TStrings SQL;
+    bool ParamCheck = true;
+
+    TParams& Params() { return params_; }
+    const TParams& Params() const { return params_; }
+    int ParamCount() const { return params_.Count(); }
+    TParam* ParamByName(const QString& name) const { return params_.ParamByName(name); }
+    TParam* FindParam(const QString& name) const { return params_.FindParam(name); }
+
+    void SetConnection(TCustomConnection* c) { conn_ = c; }
+    TCustomConnection* Connection() const override { return conn_; }
+
+    // Runs a statement that returns no rows.
+    void ExecSQL();
+    int RowsAffected() const { return rowsAffected_; }
+    void Prepare() {}
+    void UnPrepare() {}
+    bool Prepared() const { return true; }
+
+    // Master data source: parameters named after the master's fields take its values and the
+    // query reopens whenever the master moves to another row.
+    void SetMasterSource(TDataSource* master);
+    TDataSource* MasterSource() const;
+
+protected:
+    void InternalOpen() override;
+    std::unique_ptr<TPgResult> Run();
+    virtual void SQLChanged();
+
+private:
+    class MasterLink;
+    TCustomConnection* conn_ = nullptr;
+    TParams params_;
+    int rowsAffected_ = -1;
+    std::unique_ptr<MasterLink> master_;
+};
+
+// BDE query (`TQuery`, and the InfoPower `TwwQuery` that derives from it).
+class TQuery : public TCustomQuery {
+public:
+    QString DatabaseName;
+    QString SessionName;
+    bool RequestLive = false;
+};
+class TwwQuery : public TQuery {};
+
+// UniDAC data sets.
+struct TUniOptions {
+    bool SetFieldsReadOnly = true;
+    bool RequiredFields = true;
+    bool StrictUpdate = true;
+};
+class TCustomUniDataSet : public TCustomQuery {
+public:
+    QStringList SpecificOptions;
+    TUniOptions Options;
+};
+class TUniQuery : public TCustomUniDataSet {};
+class TUniStoredProc : public TCustomUniDataSet {
+public:
+    QString StoredProcName;
+};
+
+// SQLDirect query.
+class TSDQuery : public TCustomQuery {
+public:
+    QString DatabaseName;
+};
+
+// UniDAC's update object: insert, modify, delete and refresh statements whose parameters are
+// matched to the data set's fields by name ("OLD_" + field for the old value). With
+// StrictUpdate on the data set, a statement that touches no row or several rows fails.
+class TUniUpdateSQL : public TDataSetUpdateObject {
+public:
+    TUniUpdateSQL();
+    ~TUniUpdateSQL() override;
+    TStrings InsertSQL, ModifySQL, DeleteSQL, RefreshSQL;
+    TStrings& SQL(TUpdateKind k);
+    // The statement of a kind, for a screen that runs it itself.
+    TUniQuery* Query(TUpdateKind k);
+    void Apply(TUpdateKind kind) override;
+    void ExecSQL(TUpdateKind kind);
+
+private:
+    std::unique_ptr<TUniQuery> queries_[3];
+};
+
+// An in-memory table (the original's virtual tables): defined with AddField, filled with
+// Append/Post or LoadFrom, never written anywhere.
+class TVirtualTable : public TDataSet {
+public:
+    // Copies the structure and rows of another data set.
+    void LoadFrom(TDataSet* src);
+    void Clear();
+
+protected:
+    void InternalOpen() override;
+
+private:
+    std::vector<std::vector<QVariant>> pending_;
+};

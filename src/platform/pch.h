@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QDateTime>
+#include <QByteArray>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>

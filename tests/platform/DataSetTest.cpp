@@ -1,0 +1,249 @@
+#include "platform/DataSetModel.h"
+#include "platform/Query.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small in-memory table: CODIGO, NOME, VALOR, DATA.
+struct Tabela {
+    TVirtualTable t;
+    Tabela() {
+        t.Name = "Tabela";
+        t.AddField("CODIGO", TFieldType::ftString, 6);
+        t.AddField("NOME", TFieldType::ftString, 40);
+        t.AddField("VALOR", TFieldType::ftFMTBcd);
+        t.AddField("DATA", TFieldType::ftDateTime);
+        t.Open();
+        add("     1", "Tinta Acrílica", 120.5, QDate(2026, 1, 10));
+        add("     2", "Pincel", 12.0, QDate(2026, 2, 1));
+        add("     3", "Rolo de lã", 35.9, QDate(2026, 3, 15));
+        add("    10", "Massa corrida", 0, QDate());
+    }
+    void add(const char* cod, const char* nome, double valor, QDate d) {
+        t.Append();
+        t.FieldByName("CODIGO")->SetAsString(QString::fromUtf8(cod));
+        t.FieldByName("NOME")->SetAsString(QString::fromUtf8(nome));
+        if (valor != 0) t.FieldByName("VALOR")->SetAsFloat(valor);
+        if (d.isValid()) t.FieldByName("DATA")->SetAsDateTime(QDateTime(d, QTime(0, 0)));
+        t.Post();
+    }
+    QStringList codes() {
+        QStringList l;
+        TBookmark b = t.GetBookmark();
+        for (t.First(); !t.Eof(); t.Next()) l << t.FieldByName("CODIGO")->AsString().trimmed();
+        if (t.BookmarkValid(b)) t.GotoBookmark(b);
+        return l;
+    }
+};
+
+} // namespace
+
+TEST(DataSet, NavigationEditAndCancel) {
+    Tabela tb;
+    auto& t = tb.t;
+    EXPECT_EQ(t.RecordCount(), 4);
+    t.First();
+    EXPECT_TRUE(t.Bof());
+    t.Next();
+    EXPECT_EQ(t.FieldByName("nome")->AsString(), "Pincel");
+    t.Edit();
+    t.FieldByName("NOME")->SetAsString("Trincha");
+    EXPECT_EQ(t.FieldByName("NOME")->OldValue().toString(), "Pincel");
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName("NOME")->AsString(), "Pincel");
+    t.Last();
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_THROW(t.FieldByName("NOME")->SetAsString("x"), EDatabaseError); // not in edit mode
+    EXPECT_THROW(t.FieldByName("NAOEXISTE"), EDatabaseError);
+    t.First();
+    t.Delete();
+    EXPECT_EQ(tb.codes(), QStringList({"2", "3", "10"}));
+}
+
+TEST(DataSet, TypedValuesAndDisplayFormats) {
+    Tabela tb;
+    auto& t = tb.t;
+    t.First();
+    TField* v = t.FieldByName("VALOR");
+    v->DisplayFormat = "#,##0.00";
+    EXPECT_EQ(v->DisplayText(), "120,50");
+    EXPECT_DOUBLE_EQ(v->AsFloat(), 120.5);
+    EXPECT_EQ(t.FieldByName("DATA")->AsString(), "10/01/2026");
+    t.Last();
+    EXPECT_TRUE(v->IsNull());
+    EXPECT_EQ(v->AsFloat(), 0);
+    t.Edit();
+    v->SetAsString("1.234,56");
+    EXPECT_DOUBLE_EQ(v->AsFloat(), 1234.56);
+    EXPECT_THROW(v->SetAsString("abc"), EConvertError);
+    t.Post();
+}
+
+TEST(DataSet, FiltersInTheOriginalSyntax) {
+    Tabela tb;
+    auto& t = tb.t;
+    struct Case {
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"CODIGO = '     2'", {"2"}},
+        {"NOME = 'Rolo*'", {"3"}},
+        {"NOME LIKE '*de*'", {"3"}},
+        {"VALOR > 30 AND VALOR < 200", {"1", "3"}},
+        {"VALOR IS NULL", {"10"}},
+        {"NOT (VALOR IS NULL) AND (NOME = 'Pincel' OR CODIGO = '     1')", {"1", "2"}},
+        {"CODIGO <> '     1'", {"2", "3", "10"}},
+        {"DATA >= '01/02/2026'", {"2", "3"}},
+        {"NOME = 'Rolo de lã'", {"3"}},
+    };
+    t.SetFiltered(true);
+    for (const auto& c : cases) {
+        t.SetFilter(QString::fromUtf8(c.filter));
+        EXPECT_EQ(tb.codes(), c.expected) << c.filter;
+    }
+    t.FilterOptions = foCaseInsensitive;
+    t.SetFilter("NOME = 'PINCEL'");
+    EXPECT_EQ(tb.codes(), QStringList({"2"}));
+    EXPECT_THROW(t.SetFilter("NOME = "), EDatabaseError);
+    t.SetFiltered(false);
+    EXPECT_EQ(t.RecordCount(), 4);
+}
+
+TEST(DataSet, LocateLookupAndBookmarks) {
+    Tabela tb;
+    auto& t = tb.t;
+    EXPECT_TRUE(t.Locate("CODIGO;NOME", {"     3", "Rolo de lã"}));
+    EXPECT_EQ(t.RecNo(), 3);
+    TBookmark b = t.GetBookmark();
+    EXPECT_FALSE(t.Locate("CODIGO;NOME", {"     3", "Pincel"}));
+    EXPECT_TRUE(t.Locate("NOME", QVariant("tinta"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(t.RecNo(), 1);
+    t.GotoBookmark(b);
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(t.Lookup("CODIGO", {"     2"}, "NOME").toString(), "Pincel");
+    t.First();
+    t.Delete();
+    EXPECT_TRUE(t.BookmarkValid(b));
+    EXPECT_TRUE(t.Locate("VALOR", QVariant(12.0)));
+}
+
+TEST(DataSet, EventsAbortAndDisableControls) {
+    Tabela tb;
+    auto& t = tb.t;
+    TDataSource src(&t);
+    QStringList changes;
+    src.OnDataChange = [&](TDataSource*, TField* f) {
+        if (f) changes << f->FieldName;
+    };
+    t.First();
+    t.Edit();
+    t.FieldByName("NOME")->SetAsString("A"); // code assignments notify too
+    EXPECT_EQ(changes, QStringList({"NOME"}));
+    t.DisableControls();
+    t.DisableControls();
+    t.FieldByName("NOME")->SetAsString("B");
+    t.EnableControls();
+    t.FieldByName("NOME")->SetAsString("C");
+    EXPECT_EQ(changes.size(), 1); // nested disable still silences
+    t.EnableControls();
+    t.FieldByName("NOME")->SetAsString("D");
+    EXPECT_EQ(changes.size(), 2);
+
+    // an event may stop an action silently; the edit stays pending
+    t.BeforePost = [](TDataSet*) { Abort(); };
+    EXPECT_THROW(t.Post(), EAbort);
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    t.BeforePost = nullptr;
+    t.Post();
+    EXPECT_EQ(t.FieldByName("NOME")->AsString(), "D");
+
+    // a handler may re-enter the data set
+    t.FieldByName("VALOR")->OnChange = [&](TField*) { t.FieldByName("NOME")->SetAsString("reentrou"); };
+    t.Edit();
+    t.FieldByName("VALOR")->SetAsFloat(1);
+    t.Post();
+    EXPECT_EQ(t.FieldByName("NOME")->AsString(), "reentrou");
+
+    // OnNewRecord defaults and calculated fields
+    TVirtualTable c;
+    c.AddField("QTD", TFieldType::ftInteger);
+    c.AddField("PRECO", TFieldType::ftFloat);
+    c.AddField("TOTAL", TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
+    c.OnNewRecord = [](TDataSet* d) { d->FieldByName("QTD")->SetAsInteger(1); };
+    c.OnCalcFields = [](TDataSet* d) {
+        d->FieldByName("TOTAL")->SetAsFloat(d->FieldByName("QTD")->AsInteger() * d->FieldByName("PRECO")->AsFloat());
+    };
+    c.Open();
+    c.Append();
+    c.FieldByName("PRECO")->SetAsFloat(2.5);
+    c.FieldByName("QTD")->SetAsInteger(4);
+    c.Post();
+    EXPECT_DOUBLE_EQ(c.FieldByName("TOTAL")->AsFloat(), 10.0);
+}
+
+TEST(DataSet, CachedUpdatesStatusAndUpdateRecord) {
+    Tabela tb;
+    auto& t = tb.t;
+    t.CachedUpdates = true;
+    t.First();
+    t.Edit();
+    t.FieldByName("NOME")->SetAsString("Tinta Epóxi");
+    t.Post();
+    t.Next();
+    t.Delete();
+    t.Append();
+    t.FieldByName("CODIGO")->SetAsString("    11");
+    t.Post();
+    EXPECT_TRUE(t.UpdatesPending());
+
+    t.SetUpdateStatusFilter({TUpdateStatus::usDeleted});
+    EXPECT_EQ(tb.codes(), QStringList({"2"}));
+    t.SetUpdateStatusFilter({TUpdateStatus::usModified, TUpdateStatus::usInserted});
+    EXPECT_EQ(tb.codes(), QStringList({"1", "11"}));
+    t.SetUpdateStatusFilter({TUpdateStatus::usUnmodified, TUpdateStatus::usModified, TUpdateStatus::usInserted});
+
+    QStringList applied;
+    t.OnUpdateRecord = [&](TDataSet* d, TUpdateKind k, TUpdateAction& a) {
+        QString what = k == TUpdateKind::ukInsert ? "I" : k == TUpdateKind::ukDelete ? "D" : "M";
+        applied << what + d->FieldByName("CODIGO")->AsString().trimmed() + ":" +
+                       d->FieldByName("NOME")->OldValue().toString();
+        a = TUpdateAction::uaApplied;
+    };
+    t.ApplyUpdates(); // no connection: committed at once
+    EXPECT_EQ(applied, QStringList({"M1:Tinta Acrílica", "D2:Pincel", "I11:"}));
+    EXPECT_FALSE(t.UpdatesPending());
+    EXPECT_EQ(tb.codes(), QStringList({"1", "3", "10", "11"}));
+
+    // CancelUpdates restores values read and drops inserted rows
+    t.First();
+    t.Edit();
+    t.FieldByName("NOME")->SetAsString("X");
+    t.Post();
+    t.Append();
+    t.FieldByName("CODIGO")->SetAsString("    12");
+    t.Post();
+    t.CancelUpdates();
+    t.First();
+    EXPECT_EQ(t.FieldByName("NOME")->AsString(), "Tinta Epóxi");
+    EXPECT_EQ(t.RecordCount(), 4);
+}
+
+TEST(DataSetModel, ShowsRowsAndWritesEdits) {
+    Tabela tb;
+    TDataSource src(&tb.t);
+    TDataSetModel m(&src);
+    m.SetColumns({{"CODIGO", 6, "Código", true, ""}, {"NOME", 30, "Descrição~do produto", false, ""}});
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Descrição\ndo produto");
+    EXPECT_EQ(m.data(m.index(2, 1), Qt::DisplayRole).toString(), "Rolo de lã");
+    EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.setData(m.index(1, 1), "Trincha", Qt::EditRole));
+    tb.t.Post();
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::DisplayRole).toString(), "Trincha");
+    m.OnCellColors = [](int row, TField*, QColor& fg, QColor&, QFont&) {
+        if (row == 0) fg = Qt::red;
+    };
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}

@@ -1,0 +1,197 @@
+#include "platform/Query.h"
+#include "support/TestDb.h"
+
+class QueryTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        Db.ExecSQL("DROP TABLE IF EXISTS tt_tst");
+        Db.ExecSQL("CREATE TABLE tt_tst (codfil varchar(3) NOT NULL, codigo varchar(6) NOT NULL, "
+                   "nome varchar(40), valor numeric(15,2), data timestamp, obs text, "
+                   "CONSTRAINT pk_tst PRIMARY KEY (codfil, codigo), "
+                   "CONSTRAINT ck_tst_valor CHECK (valor >= 0))");
+        Db.ExecSQL("INSERT INTO tt_tst VALUES ('001','     1','Tinta',10.50,'2026-12-31 23:59:59','obs'),"
+                   "('001','     2','Pincel',NULL,NULL,NULL)");
+    }
+    void open(TCustomQuery& q, const QString& sql) {
+        q.SetConnection(&Db);
+        q.SQL.SetText(sql);
+    }
+};
+
+TEST_F(QueryTest, ParametersBindByNameInAnyCaseAndUnknownOrUnboundRaise) {
+    TUniQuery q;
+    open(q, "SELECT nome FROM tt_tst WHERE codfil = :CodFil AND codigo = :CODIGO");
+    q.ParamByName("codfil")->SetAsString("001");
+    q.ParamByName("Codigo")->SetAsString("     2");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "Pincel");
+    q.Close();
+    EXPECT_THROW(q.ParamByName("NAOEXISTE"), EDatabaseError);
+
+    TUniQuery u;
+    open(u, "SELECT 1 FROM dual WHERE :A = 'x'");
+    EXPECT_THROW(u.Open(), EDatabaseError); // unbound
+    u.ParamByName("A")->Clear();             // an explicit NULL is bound
+    u.Open();
+    EXPECT_TRUE(u.IsEmpty());
+}
+
+TEST_F(QueryTest, TextsRoundTripUnchanged) {
+    const QString texts[] = {"Pré-Venda", "D'Ávila \"aspas\"", "C:\\dados\\pasta\\", "; DROP TABLE tt_tst; --",
+                             "ação ç ã õ é ü ñ €"};
+    TUniQuery q;
+    open(q, "SELECT CAST(:T AS varchar) AS t FROM dual");
+    for (const QString& t : texts) {
+        q.Close();
+        q.ParamByName("T")->SetAsString(t);
+        q.Open();
+        EXPECT_EQ(q.FieldByName("T")->AsString(), t);
+    }
+    EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst").toInt(), 2);
+}
+
+TEST_F(QueryTest, ResultColumnsKeepTheirTypes) {
+    TQuery q;
+    open(q, "SELECT codigo, valor, data, obs, 1::integer AS n, CAST(NULL AS numeric(15,4)) AS nulo "
+            "FROM tt_tst ORDER BY codigo");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("CODIGO")->DataType, TFieldType::ftString);
+    EXPECT_EQ(q.FieldByName("CODIGO")->Size, 6);
+    EXPECT_EQ(q.FieldByName("VALOR")->DataType, TFieldType::ftFMTBcd);
+    EXPECT_EQ(q.FieldByName("VALOR")->Scale, 2);
+    EXPECT_EQ(q.FieldByName("NULO")->Scale, 4);
+    EXPECT_TRUE(q.FieldByName("NULO")->IsNull());
+    EXPECT_EQ(q.FieldByName("DATA")->AsDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(q.FieldByName("OBS")->DataType, TFieldType::ftMemo);
+    EXPECT_EQ(q.FieldByName("N")->AsInteger(), 1);
+    q.Next();
+    EXPECT_TRUE(q.FieldByName("VALOR")->IsNull());
+    EXPECT_TRUE(q.FieldByName("DATA")->IsNull());
+    // every column is writable in the cache, computed ones too
+    q.CachedUpdates = true;
+    q.Edit();
+    q.FieldByName("N")->SetAsInteger(5);
+    q.Post();
+    EXPECT_EQ(q.FieldByName("N")->AsInteger(), 5);
+}
+
+TEST_F(QueryTest, ServerErrorsKeepTheirFields) {
+    try {
+        Db.ExecSQL("INSERT INTO tt_tst (codfil, codigo) VALUES ('001','     1')");
+        FAIL();
+    } catch (const EDBError& e) {
+        EXPECT_EQ(e.SQLState, "23505");
+        EXPECT_EQ(e.Constraint, "pk_tst");
+        EXPECT_EQ(e.Table, "tt_tst");
+        EXPECT_FALSE(e.Detail.isEmpty());
+    }
+    try {
+        Db.ExecSQL("INSERT INTO tt_tst (codfil, codigo, nome) VALUES ('001', NULL, 'x')");
+        FAIL();
+    } catch (const EDBError& e) {
+        EXPECT_EQ(e.SQLState, "23502");
+        EXPECT_EQ(e.Column, "codigo");
+    }
+    try {
+        Db.ExecSQL("SELECT raise_application_error(20010, 'Limite de crédito excedido.')");
+        FAIL();
+    } catch (const EDBError& e) {
+        EXPECT_EQ(e.Message, "PG-20010 Limite de crédito excedido.");
+        EXPECT_EQ(e.ErrorCode, 20010);
+        EXPECT_EQ(e.SQLState, "P0001");
+    }
+}
+
+namespace {
+// A minimal update object over tt_tst for the cached-update tests.
+struct Updater : TUniUpdateSQL {
+    Updater() {
+        InsertSQL.SetText("INSERT INTO tt_tst (codfil, codigo, nome, valor) VALUES (:CODFIL, :CODIGO, :NOME, :VALOR)");
+        ModifySQL.SetText("UPDATE tt_tst SET nome = :NOME, valor = :VALOR WHERE codfil = :OLD_CODFIL AND codigo = :OLD_CODIGO");
+        DeleteSQL.SetText("DELETE FROM tt_tst WHERE codfil = :OLD_CODFIL AND codigo = :OLD_CODIGO");
+    }
+};
+} // namespace
+
+TEST_F(QueryTest, AppliedRowsStayPendingUntilCommitAndRetryAfterRollback) {
+    TUniQuery q;
+    Updater up;
+    open(q, "SELECT codfil, codigo, nome, valor FROM tt_tst ORDER BY codigo");
+    q.CachedUpdates = true;
+    q.SetUpdateObject(&up);
+    q.Open();
+    q.Edit();
+    q.FieldByName("VALOR")->SetAsFloat(20);
+    q.Post();
+    q.Append();
+    q.FieldByName("CODFIL")->SetAsString("001");
+    q.FieldByName("CODIGO")->SetAsString("     3");
+    q.FieldByName("NOME")->SetAsString("Rolo");
+    q.FieldByName("VALOR")->SetAsFloat(-1); // violates the check: the save fails
+    q.Post();
+
+    EXPECT_THROW(ApplyUpdates(&Db, {&q}), EDBError);
+    EXPECT_FALSE(Db.InTransaction());
+    EXPECT_TRUE(q.UpdatesPending()); // edits and status kept after the rollback
+    EXPECT_EQ(Db.SelectValue("SELECT valor FROM tt_tst WHERE codigo = '     1'").toDouble(), 10.5);
+
+    q.Last();
+    q.Edit();
+    q.FieldByName("VALOR")->SetAsFloat(7);
+    q.Post();
+    Db.StartTransaction();
+    q.ApplyUpdates();
+    q.ApplyUpdates(); // nothing is written twice in one transaction
+    EXPECT_TRUE(q.UpdatesPending());
+    Db.Commit();
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(Db.SelectValue("SELECT valor FROM tt_tst WHERE codigo = '     1'").toDouble(), 20.0);
+    EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst").toInt(), 3);
+
+    // a strict update that finds no row fails
+    Db.ExecSQL("DELETE FROM tt_tst WHERE codigo = '     3'");
+    q.Last();
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("sumiu");
+    q.Post();
+    EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+}
+
+TEST_F(QueryTest, TransactionsSavepointsAndFailedCommit) {
+    TTransactionGuard outer(&Db);
+    Db.ExecSQL("UPDATE tt_tst SET nome = 'A' WHERE codigo = '     1'");
+    Db.Savepoint("tolera");
+    EXPECT_THROW(Db.ExecSQL("INSERT INTO tt_tst (codfil, codigo) VALUES ('001','     1')"), EDBError);
+    Db.RollbackToSavepoint("tolera");
+    Db.ExecSQL("UPDATE tt_tst SET nome = 'B' WHERE codigo = '     2'");
+    {
+        TTransactionGuard inner(&Db); // joins the open transaction
+        EXPECT_FALSE(inner.OwnsTransaction());
+    }
+    EXPECT_TRUE(Db.InTransaction());
+    outer.Commit();
+    EXPECT_EQ(Db.SelectValue("SELECT string_agg(nome, ',' ORDER BY codigo) FROM tt_tst").toString(), "A,B");
+
+    // a COMMIT after a failed statement is reported, not taken as success
+    Db.StartTransaction();
+    Db.ExecSQL("UPDATE tt_tst SET nome = 'C'");
+    EXPECT_THROW(Db.ExecSQL("SELECT 1/0"), EDBError);
+    EXPECT_THROW(Db.Commit(), EDBError);
+    EXPECT_FALSE(Db.InTransaction());
+    EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst WHERE nome = 'C'").toInt(), 0);
+}
+
+TEST_F(QueryTest, MasterSourceReopensTheDetail) {
+    TUniQuery m, d;
+    open(m, "SELECT codigo FROM tt_tst ORDER BY codigo");
+    open(d, "SELECT nome FROM tt_tst WHERE codigo = :CODIGO");
+    TDataSource ms(&m);
+    d.SetMasterSource(&ms);
+    m.Open();
+    d.Open();
+    EXPECT_EQ(d.FieldByName("NOME")->AsString(), "Tinta");
+    m.Next();
+    EXPECT_EQ(d.FieldByName("NOME")->AsString(), "Pincel");
+}

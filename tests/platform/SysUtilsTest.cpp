@@ -1,0 +1,69 @@
+#include "platform/DB.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+TEST(Format, PlaceholdersAndErrors) {
+    EXPECT_EQ(Format("   AND CODFIL = '%s'", {QString("001")}), "   AND CODFIL = '001'");
+    EXPECT_EQ(Format("%d-%5d|%-4s|%.3d", {7, 42, QString("ab"), 5}), "7-   42|ab  |005");
+    EXPECT_EQ(Format("%.2f %%", {2.5}), "2,50 %");
+    EXPECT_EQ(Format("%n", {1234567.891}), "1.234.567,89");
+    EXPECT_THROW(Format("%d", {QString("x")}), EConvertError);
+    EXPECT_THROW(Format("%s %s", {QString("x")}), EConvertError);
+}
+
+TEST(FormatFloat, Patterns) {
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"#,##0.00", 1234567.891, "1.234.567,89"},
+        {"#,##0.00", -1234.5, "-1.234,50"},
+        {"#,##0.00", 0, "0,00"},
+        {"0.000", 2.5, "2,500"},
+        {"#,##0.00;(#,##0.00)", -5, "(5,00)"},
+        {"#,##0.00;-#,##0.00;Zero", 0, "Zero"},
+        {"0", 12.4, "12"},
+        {"0.##", 3.1, "3,1"},
+        {"R$ #,##0.00", 10, "R$ 10,00"},
+        {"00000", 42, "00042"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), QString::fromUtf8(c.expected)) << c.pattern;
+}
+
+TEST(QuotedStr, DoublesQuotes) {
+    EXPECT_EQ(QuotedStr("D'Ávila"), "'D''Ávila'");
+    EXPECT_EQ(QuotedStr(""), "''");
+}
+
+TEST(ParseSQLParams, FindsNamesOutsideQuotesCommentsAndCasts) {
+    struct Case {
+        const char* sql;
+        QStringList names;
+        const char* positional;
+    } cases[] = {
+        {"SELECT * FROM T WHERE A = :A AND B = :b", {"A", "b"}, "SELECT * FROM T WHERE A = $1 AND B = $2"},
+        {"WHERE A = :x OR B = :X", {"x"}, "WHERE A = $1 OR B = $1"},
+        {"SELECT ':NAO', \"a:b\" FROM T WHERE C = :SIM", {"SIM"}, "SELECT ':NAO', \"a:b\" FROM T WHERE C = $1"},
+        {"SELECT 'it''s :no' || :P", {"P"}, "SELECT 'it''s :no' || $1"},
+        {"SELECT x::text, :P::int", {"P"}, "SELECT x::text, $1::int"},
+        {"-- :NAO\nSELECT /* :NAO */ :SIM", {"SIM"}, "-- :NAO\nSELECT /* :NAO */ $1"},
+        {"BEGIN v:= f(:A); END;", {"A"}, "BEGIN v:= f($1); END;"},
+        {"DO $$ BEGIN x := :NAO; END $$", {}, "DO $$ BEGIN x := :NAO; END $$"},
+        {"SELECT E'\\':NAO' , :SIM", {"SIM"}, "SELECT E'\\':NAO' , $1"},
+        {"SELECT :OLD_CODFIL, :CODFIL", {"OLD_CODFIL", "CODFIL"}, "SELECT $1, $2"},
+    };
+    for (const auto& c : cases) {
+        QString pos;
+        EXPECT_EQ(ParseSQLParams(QString::fromUtf8(c.sql), &pos), c.names) << c.sql;
+        EXPECT_EQ(pos, QString::fromUtf8(c.positional)) << c.sql;
+    }
+}
+
+TEST(Params, UnknownNameRaises) {
+    TParams p;
+    p.Add("CODCLI");
+    EXPECT_EQ(p.ParamByName("codcli"), p.FindParam("CODCLI"));
+    EXPECT_THROW(p.ParamByName("NAOEXISTE"), EDatabaseError);
+}

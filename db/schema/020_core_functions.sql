@@ -1,9 +1,6 @@
 -- Server functions over the core tables.
 SET search_path = public, oracle, pg_catalog;
 
--- One counter row per table, branch and series.
-CREATE UNIQUE INDEX uq_cod_chave ON tt_cod (codtab, filcod, coalesce(codser, ''));
-
 -- The next value of a named server counter, as text. Server counters live in TT_COD under
 -- the branch '*', apart from the per-branch counters the program keeps itself.
 CREATE FUNCTION proximocodigo(nome text, serie text) RETURNS text

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,5 +46,11 @@ int main(int argc, char** argv) {
         Dialogs().MessageDlg(e.Message, QStringLiteral("Atenção"), TMsgDlgType::mtWarning, mbOK);
     }
     win.show();
+    // NV_SCREENSHOT=file.png: saves a picture of the main window and quits (documentation, checks)
+    if (QString shot = qEnvironmentVariable("NV_SCREENSHOT"); !shot.isEmpty())
+        QTimer::singleShot(1500, &win, [&win, shot] {
+            win.grab().save(shot);
+            QApplication::quit();
+        });
     return app.exec();
 }

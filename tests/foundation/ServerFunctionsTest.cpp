@@ -100,8 +100,8 @@ TEST_F(ServerFunctions, TreeOverATwoRootForest) {
                    .arg(q.FieldByName("codigo")->AsString(), q.FieldByName("codpai")->AsString())
                    .arg(q.FieldByName("nivel")->AsInteger())
                    .arg(q.FieldByName("ordem")->AsInteger());
-    // the virtual root is level 1 and position 0, so the real rows start at level 2, position 1
-    EXPECT_EQ(got, QStringList({"A//2/1", "A1/A/3/2", "A11/A1/4/3", "A2/A/3/4", "B//2/5", "B1/B/3/6"}));
+    // the virtual root (level 0, position 0) is left out: the real rows start at level 1, position 1
+    EXPECT_EQ(got, QStringList({"A//1/1", "A1/A/2/2", "A11/A1/3/3", "A2/A/2/4", "B//1/5", "B1/B/2/6"}));
     q.Close();
     q.SQL.SetText(sub + " ORDER BY ordem");
     q.Open();

@@ -1066,6 +1066,22 @@ void TDataSet::RevertRecord() {
     DataEventToSources(TDataEvent::deRecordChange, nullptr);
 }
 
+void TDataSet::RefreshRecord() {
+    CheckBrowseMode();
+    Record* r = CurrentRecord();
+    if (!r) return;
+    auto cols = InternalRefreshRecord();
+    for (auto& [name, value] : cols) {
+        TField* f = FindField(name);
+        if (!f) continue;
+        r->values[f->index_] = value;
+        r->old[f->index_] = value;
+        r->changed[f->index_] = false;
+    }
+    CalcRecord(r);
+    DataEventToSources(TDataEvent::deRecordChange, nullptr);
+}
+
 // ---- locate, bookmarks ----
 
 static bool valuesMatch(const QVariant& a, const QVariant& b, const TField* f, int options) {

@@ -338,6 +338,8 @@ public:
     bool ReadOnly = false;
     // Puts the current row back to its values as read, dropping its cached change.
     void RevertRecord();
+    // Reads the current row again from its source; the columns read replace the row's values.
+    void RefreshRecord();
 
     // navigation helpers
     bool Locate(const QString& keyFields, const QVariantList& values, int options = 0);
@@ -416,6 +418,8 @@ protected:
     // Writes one row's change to the database when not in cached-updates mode; the default
     // uses the update object or OnUpdateRecord when present and otherwise keeps the row in memory.
     virtual void InternalApplyRow(TUpdateKind kind);
+    // Reads the current row again: names and values of the columns read (none: nothing to read).
+    virtual std::vector<std::pair<QString, QVariant>> InternalRefreshRecord() { return {}; }
     void ClearFields();
     // Creates a data field for a result column when no persistent field has this name.
     TField* BindResultColumn(const QString& name, TFieldType type, int size, int precision, int scale);

@@ -106,6 +106,20 @@ void TCustomQuery::InternalOpen() {
     EndLoad();
 }
 
+std::vector<std::pair<QString, QVariant>> TCustomQuery::InternalRefreshRecord() {
+    auto* up = dynamic_cast<TUniUpdateSQL*>(UpdateObject());
+    if (!up || up->RefreshSQL.Count() == 0 || !conn_) return {};
+    TUniQuery q;
+    q.SetConnection(conn_);
+    q.SQL.Assign(up->RefreshSQL);
+    AssignParamsFromFields(q.Params(), this);
+    q.Open();
+    std::vector<std::pair<QString, QVariant>> out;
+    if (q.IsEmpty()) return out;
+    for (int i = 0; i < q.FieldCount(); ++i) out.push_back({q.Fields(i)->FieldName, q.Fields(i)->Value()});
+    return out;
+}
+
 void TCustomQuery::ExecSQL() {
     rowsAffected_ = Run()->RowsAffected();
 }

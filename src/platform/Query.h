@@ -37,6 +37,7 @@ public:
 
 protected:
     void InternalOpen() override;
+    std::vector<std::pair<QString, QVariant>> InternalRefreshRecord() override;
     std::unique_ptr<TPgResult> Run();
     virtual void SQLChanged();
 

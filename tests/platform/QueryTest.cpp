@@ -150,6 +150,14 @@ TEST_F(QueryTest, AppliedRowsStayPendingUntilCommitAndRetryAfterRollback) {
     EXPECT_EQ(Db.SelectValue("SELECT valor FROM tt_tst WHERE codigo = '     1'").toDouble(), 20.0);
     EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst").toInt(), 3);
 
+    // re-reading one row takes the server's values
+    up.RefreshSQL.SetText("SELECT nome, valor FROM tt_tst WHERE codfil = :CODFIL AND codigo = :CODIGO");
+    Db.ExecSQL("UPDATE tt_tst SET nome = 'Relido' WHERE codigo = '     1'");
+    q.First();
+    q.RefreshRecord();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "Relido");
+    EXPECT_FALSE(q.UpdatesPending());
+
     // a strict update that finds no row fails
     Db.ExecSQL("DELETE FROM tt_tst WHERE codigo = '     3'");
     q.Last();

@@ -456,3 +456,15 @@ QString OptionValue(const QStringList& options, const QString& name) {
         if (o.startsWith(prefix, Qt::CaseInsensitive)) return o.mid(prefix.size());
     return QString();
 }
+
+TSession& Session() {
+    static TSession s;
+    return s;
+}
+
+TDatabase::TDatabase(const QString& name) : TCustomConnection(name) { Session().dbs_.push_back(this); }
+
+TDatabase::~TDatabase() {
+    auto& v = Session().dbs_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}

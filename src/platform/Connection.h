@@ -110,7 +110,8 @@ public:
 };
 class TDatabase : public TCustomConnection { // BDE
 public:
-    using TCustomConnection::TCustomConnection;
+    explicit TDatabase(const QString& name = QString());
+    ~TDatabase() override;
     QString DatabaseName;
     QString AliasName;
     QString DriverName;
@@ -123,6 +124,21 @@ public:
     QString RemoteDatabase;
     QString ServerType;
 };
+
+// The BDE session: the BDE databases of the process, in creation order ("the session's first
+// database" is the main window's DBGeral).
+class TSession {
+public:
+    int DatabaseCount() const { return int(dbs_.size()); }
+    TDatabase* Databases(int i) const { return dbs_[i]; }
+    // The first database, or null when there is none.
+    TDatabase* FirstDatabase() const { return dbs_.empty() ? nullptr : dbs_.front(); }
+
+private:
+    friend class TDatabase;
+    std::vector<TDatabase*> dbs_;
+};
+TSession& Session();
 
 // Sets "Name=Value" in an options list, replacing an earlier value of that name.
 void SetOptionValue(QStringList& options, const QString& name, const QString& value);

@@ -49,7 +49,16 @@ TField::TField(TDataSet* ds, const QString& name, TFieldType type, int size, TFi
 
 QVariant TField::Value() const { return ds_->GetFieldValue(this); }
 
-void TField::SetValue(const QVariant& v) { ds_->SetFieldValue(this, Convert(v)); }
+void TField::SetValue(const QVariant& v) {
+    QVariant c = Convert(v);
+    if ((MinValue != 0 || MaxValue != 0) && IsNumericType(DataType) && !isNull(c)) {
+        double d = c.toDouble();
+        if (d < MinValue || d > MaxValue)
+            throw ERangeError(QStringLiteral("%1 não é um valor válido para o campo '%2'. A faixa permitida é de %3 a %4")
+                                  .arg(FloatToStr(d), FieldName, FloatToStr(MinValue), FloatToStr(MaxValue)));
+    }
+    ds_->SetFieldValue(this, c);
+}
 
 bool TField::IsNull() const { return isNull(Value()); }
 

@@ -53,6 +53,11 @@ public:
     using Exception::Exception;
 };
 
+class ERangeError : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // An error reported by the database server, with the server's own fields kept.
 class EDBError : public EDatabaseError {
 public:
@@ -89,6 +94,9 @@ public:
     QString EditFormat;
     QString EditMask;
     QString Origin; // table.column the field comes from, where known
+    // Bounds of a numeric field; both 0: no bounds. A value set outside them raises ERangeError.
+    double MinValue = 0;
+    double MaxValue = 0;
 
     std::function<void(TField*)> OnChange;
     std::function<void(TField*)> OnValidate;

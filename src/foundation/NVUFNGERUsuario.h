@@ -1,0 +1,29 @@
+#pragma once
+// General functions: system users (look-up, password digests, schema owner) and the permission
+// flags applied to menus and toolbars. Statements run on the BDE session's first database.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QMenu;
+class QToolBar;
+
+bool LocalizaUsuario(const QString& identificacao, QString& filialUsuario, QString& codigoUsuario);
+// The older numeric digest of a password (variant 1 for SENHA1, 2 for SENHA2); empty when the
+// password, branch or code is blank. A code that is not a number raises EConvertError.
+QString CodificaSenha(const QString& filial, const QString& codigo, std::uint8_t variante, const QString& senha);
+bool AutenticaUsuario(const QString& identificacao, const QString& senha, QString& filialUsuario,
+                      QString& codigoUsuario, QString& permissoes);
+bool ValidaSenhaUsuario(const QString& identificacao, const QString& senha);
+QString DonoBanco(bool atualiza = false);
+void LeDonoBanco(QString& dono, QString& localDado, QString& localIndice);
+void DonoBancoPadrao(QString& dono, QString& localDado, QString& localIndice);
+
+// Permission N (1..1000) is flag N-1.
+using TPermissoes = std::array<bool, 1000>;
+// The flags of a permission text (character N "S" grants N); the master user gets them all.
+TPermissoes MontaPermissoes(const QString& texto, bool usuarioMestre);
+// Menu items and toolbar buttons carry their permission number in the property "Tag".
+int AplicaPermissoesMenu(QMenu* menu, const TPermissoes& flags);
+void AplicaPermissoesBarra(QToolBar* barra, const TPermissoes& flags);

@@ -1,0 +1,221 @@
+#include "platform/IniFiles.h"
+#include "platform/CodePage.h"
+#include "platform/SysUtils.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString decode(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    // files copied from Windows workstations are in Windows-1252
+    return utf8.hasError() ? FromWin1252(bytes) : text;
+}
+
+bool headerName(const QString& line, QString& name) {
+    QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('['))) return false;
+    int close = t.indexOf(QLatin1Char(']'));
+    if (close < 0) return false;
+    name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+bool keyValue(const QString& line, QString& key, QString& value) {
+    QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('['))) return false;
+    int eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0) return false;
+    key = t.left(eq).trimmed();
+    value = t.mid(eq + 1).trimmed();
+    return !key.isEmpty();
+}
+
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int findSection(const QStringList& lines, const QString& section, int from = 0) {
+    QString name;
+    for (int i = from; i < lines.size(); ++i)
+        if (headerName(lines[i], name) && same(name, section)) return i;
+    return -1;
+}
+
+int sectionEnd(const QStringList& lines, int header) {
+    QString name;
+    for (int i = header + 1; i < lines.size(); ++i)
+        if (headerName(lines[i], name)) return i;
+    return int(lines.size());
+}
+
+int findKey(const QStringList& lines, int header, const QString& ident) {
+    QString k, v;
+    int end = sectionEnd(lines, header);
+    for (int i = header + 1; i < end; ++i)
+        if (keyValue(lines[i], k, v) && same(k, ident)) return i;
+    return -1;
+}
+
+QString oneLine(const QString& s) {
+    // a line break would end the value and start a line of its own
+    QString t = s;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+} // namespace
+
+QStringList ReadTextLines(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString text = decode(f.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void WriteTextLines(const QString& fileName, const QStringList& lines) {
+    QSaveFile f(fileName);
+    f.setDirectWriteFallback(true);
+    QByteArray data;
+    for (const QString& l : lines)
+        data += l.toUtf8() + "\r\n";
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+}
+
+TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
+
+QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const {
+    QStringList lines = ReadTextLines(fileName_);
+    int h = findSection(lines, section);
+    if (h < 0) return def;
+    int i = findKey(lines, h, ident);
+    if (i < 0) return def;
+    QString k, v;
+    keyValue(lines[i], k, v);
+    return v;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    QStringList lines = ReadTextLines(fileName_);
+    QString line = ident.trimmed() + QLatin1Char('=') + oneLine(value);
+    int h = findSection(lines, section);
+    if (h < 0) {
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
+    } else if (int i = findKey(lines, h, ident); i >= 0) {
+        lines[i] = line;
+    } else {
+        int pos = sectionEnd(lines, h);
+        while (pos > h + 1 && lines[pos - 1].trimmed().isEmpty())
+            --pos;
+        lines.insert(pos, line);
+    }
+    WriteTextLines(fileName_, lines);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& ident, int def) const {
+    QString s = ReadString(section, ident, QString()).trimmed();
+    if (s.isEmpty()) return def;
+    bool ok = false;
+    int n;
+    if (s.startsWith(QLatin1Char('$')))
+        n = s.mid(1).toInt(&ok, 16);
+    else if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        n = s.mid(2).toInt(&ok, 16);
+    else
+        n = s.toInt(&ok, 10);
+    return ok ? n : def;
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
+    WriteString(section, ident, QString::number(value));
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& ident, bool def) const {
+    return ReadInteger(section, ident, def ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const {
+    QStringList out;
+    QStringList lines = ReadTextLines(fileName_);
+    int h = findSection(lines, section);
+    if (h < 0) return out;
+    QString k, v;
+    for (int i = h + 1, end = sectionEnd(lines, h); i < end; ++i)
+        if (keyValue(lines[i], k, v)) out << k;
+    return out;
+}
+
+void TIniFile::ReadSection(const QString& section, TStrings& strings) const {
+    strings.Assign(ReadSection(section));
+}
+
+QStringList TIniFile::ReadSections() const {
+    QStringList out;
+    QString name;
+    for (const QString& l : ReadTextLines(fileName_))
+        if (headerName(l, name)) out << name;
+    return out;
+}
+
+void TIniFile::ReadSections(TStrings& strings) const {
+    strings.Assign(ReadSections());
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
+    QStringList out;
+    QStringList lines = ReadTextLines(fileName_);
+    int h = findSection(lines, section);
+    if (h < 0) return out;
+    QString k, v;
+    for (int i = h + 1, end = sectionEnd(lines, h); i < end; ++i)
+        if (keyValue(lines[i], k, v)) out << k + QLatin1Char('=') + v;
+    return out;
+}
+
+void TIniFile::ReadSectionValues(const QString& section, TStrings& strings) const {
+    strings.Assign(ReadSectionValues(section));
+}
+
+void TIniFile::EraseSection(const QString& section) {
+    QStringList lines = ReadTextLines(fileName_);
+    bool changed = false;
+    for (int h = findSection(lines, section); h >= 0; h = findSection(lines, section, h)) {
+        lines.erase(lines.begin() + h, lines.begin() + sectionEnd(lines, h));
+        changed = true;
+    }
+    if (changed) WriteTextLines(fileName_, lines);
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& ident) {
+    QStringList lines = ReadTextLines(fileName_);
+    int h = findSection(lines, section);
+    if (h < 0) return;
+    bool changed = false;
+    for (int i = findKey(lines, h, ident); i >= 0; i = findKey(lines, h, ident)) {
+        lines.removeAt(i);
+        changed = true;
+    }
+    if (changed) WriteTextLines(fileName_, lines);
+}
+
+bool TIniFile::SectionExists(const QString& section) const {
+    return findSection(ReadTextLines(fileName_), section) >= 0;
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
+    QStringList lines = ReadTextLines(fileName_);
+    int h = findSection(lines, section);
+    return h >= 0 && findKey(lines, h, ident) >= 0;
+}

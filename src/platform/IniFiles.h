@@ -1,0 +1,53 @@
+#pragma once
+// Ini files in the Windows format: "[Section]" headers and "Key=Value" lines. Sections and keys
+// are found ignoring case, the file keeps its order, comments and blank lines, and values are
+// read and written verbatim (blanks around them trimmed, no escaping). Every read looks at the
+// file on disk and every write goes to disk at once, so several objects on one file, and other
+// programs, always see the same content.
+
+#include "platform/Classes.h"
+
+#include <QString>
+#include <QStringList>
+
+class TIniFile {
+  public:
+    explicit TIniFile(const QString& fileName);
+
+    const QString& FileName() const { return fileName_; }
+
+    QString ReadString(const QString& section, const QString& ident, const QString& def) const;
+    void WriteString(const QString& section, const QString& ident, const QString& value);
+    // A value that is not an integer (decimal, or hexadecimal with "$" or "0x") gives the default.
+    int ReadInteger(const QString& section, const QString& ident, int def) const;
+    void WriteInteger(const QString& section, const QString& ident, int value);
+    // Stored as "1" / "0"; any integer other than 0 reads as true.
+    bool ReadBool(const QString& section, const QString& ident, bool def) const;
+    void WriteBool(const QString& section, const QString& ident, bool value);
+
+    // The keys of a section, in file order.
+    QStringList ReadSection(const QString& section) const;
+    void ReadSection(const QString& section, TStrings& strings) const;
+    // The names of all sections, in file order.
+    QStringList ReadSections() const;
+    void ReadSections(TStrings& strings) const;
+    // The "Key=Value" lines of a section, in file order.
+    QStringList ReadSectionValues(const QString& section) const;
+    void ReadSectionValues(const QString& section, TStrings& strings) const;
+
+    void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& ident);
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& ident) const;
+    // Writes are immediate; kept for the callers that flush.
+    void UpdateFile() {}
+
+  private:
+    QString fileName_;
+};
+
+// The lines of a text file (UTF-8, or Windows-1252 when the bytes are not valid UTF-8; CR LF,
+// LF or CR end a line). A missing file has no lines.
+QStringList ReadTextLines(const QString& fileName);
+// Writes the lines, each ended by CR LF, in UTF-8; raises Exception when the file cannot be written.
+void WriteTextLines(const QString& fileName, const QStringList& lines);

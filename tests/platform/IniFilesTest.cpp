@@ -1,0 +1,126 @@
+#include "platform/IniFiles.h"
+#include "platform/SysUtils.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray le(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void grava(const QString& arquivo, const QByteArray& dados) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+class IniFile : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString arquivo = dir.path() + "/NVORDER.INI";
+};
+
+} // namespace
+
+TEST_F(IniFile, ReadsSectionsAndKeysIgnoringCaseAndValuesVerbatim) {
+    grava(arquivo, "; preferências\r\n"
+                   "[Geral]\r\n"
+                   "Filial = 001 \r\n"
+                   "Filtro=CODCLI = '  42' AND NOME LIKE \"A%\"\r\n"
+                   "Vazio=\r\n"
+                   "sem sinal de igual\r\n"
+                   "\r\n"
+                   "[_frmAchaPar]\n"
+                   "Largura=120\n"
+                   "[geral]\r\n"
+                   "Filial=999\r\n");
+    TIniFile ini(arquivo);
+    EXPECT_EQ(ini.ReadString("GERAL", "filial", "x"), "001");
+    EXPECT_EQ(ini.ReadString("geral", "FILTRO", "x"), "CODCLI = '  42' AND NOME LIKE \"A%\"");
+    EXPECT_EQ(ini.ReadString("Geral", "Vazio", "padrão"), ""); // present but empty is not the default
+    EXPECT_EQ(ini.ReadString("Geral", "Falta", "padrão"), "padrão");
+    EXPECT_EQ(ini.ReadString("Outra", "Filial", "padrão"), "padrão");
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"Geral", "_frmAchaPar", "geral"}));
+    EXPECT_EQ(ini.ReadSection("GERAL"), (QStringList{"Filial", "Filtro", "Vazio"}));
+    EXPECT_EQ(ini.ReadSectionValues("_FRMACHAPAR"), QStringList{"Largura=120"});
+    EXPECT_TRUE(ini.SectionExists("_frmachapar"));
+    EXPECT_FALSE(ini.SectionExists("Falta"));
+    EXPECT_TRUE(ini.ValueExists("GERAL", "VAZIO"));
+    EXPECT_FALSE(ini.ValueExists("GERAL", "sem sinal de igual"));
+
+    TStrings chaves;
+    ini.ReadSection("Geral", chaves);
+    EXPECT_EQ(chaves.Count(), 3);
+}
+
+TEST_F(IniFile, WritesGoToDiskAtOnceKeepingOrderCommentsAndOtherLines) {
+    grava(arquivo, "; topo\r\n[A]\r\nx=1\r\n; nota\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+    TIniFile ini(arquivo);
+    TIniFile outro(arquivo);
+
+    ini.WriteString("a", "Y", "dois");    // replaced in place
+    ini.WriteString("A", "w", "novo");    // appended at the end of its section, before the blank line
+    ini.WriteString("C", "k", "v=1;'q'"); // a new section at the end
+    EXPECT_EQ(le(arquivo),
+              "; topo\r\n[A]\r\nx=1\r\n; nota\r\nY=dois\r\nw=novo\r\n\r\n[B]\r\nz=3\r\n[C]\r\nk=v=1;'q'\r\n");
+    EXPECT_EQ(outro.ReadString("c", "K", ""), "v=1;'q'");
+
+    ini.WriteString("B", "quebra", "linha1\nlinha2"); // a value never spans lines
+    EXPECT_EQ(outro.ReadString("B", "quebra", ""), "linha1 linha2");
+
+    ini.DeleteKey("A", "X");
+    ini.EraseSection("b");
+    EXPECT_EQ(le(arquivo), "; topo\r\n[A]\r\n; nota\r\nY=dois\r\nw=novo\r\n\r\n[C]\r\nk=v=1;'q'\r\n");
+    ini.DeleteKey("Falta", "x"); // nothing to do
+    ini.UpdateFile();
+    EXPECT_EQ(outro.ReadSections(), (QStringList{"A", "C"}));
+}
+
+TEST_F(IniFile, EraseSectionRemovesEveryCopyOfIt) {
+    grava(arquivo, "[IMP]\r\na=1\r\n[X]\r\nb=2\r\n[imp]\r\nc=3\r\n");
+    TIniFile ini(arquivo);
+    ini.EraseSection("Imp");
+    EXPECT_EQ(le(arquivo), "[X]\r\nb=2\r\n");
+    EXPECT_FALSE(ini.SectionExists("IMP"));
+}
+
+TEST_F(IniFile, IntegersAndBooleans) {
+    TIniFile ini(arquivo); // the file does not exist yet: reads give the defaults
+    EXPECT_EQ(ini.ReadInteger("N", "a", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("N", "b", true));
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+
+    ini.WriteInteger("N", "a", -42);
+    ini.WriteBool("N", "b", false);
+    ini.WriteBool("N", "c", true);
+    ini.WriteString("N", "hex", "$1F");
+    ini.WriteString("N", "hex2", "0x10");
+    ini.WriteString("N", "texto", "True");
+    EXPECT_EQ(ini.ReadInteger("N", "a", 0), -42);
+    EXPECT_FALSE(ini.ReadBool("N", "b", true));
+    EXPECT_TRUE(ini.ReadBool("N", "c", false));
+    EXPECT_EQ(ini.ReadString("N", "c", ""), "1");
+    EXPECT_EQ(ini.ReadInteger("N", "hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("N", "hex2", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("N", "texto", 5), 5); // not an integer: the default
+    EXPECT_FALSE(ini.ReadBool("N", "texto", false));
+}
+
+TEST_F(IniFile, ReadsWindows1252FilesAndWritesUtf8) {
+    grava(arquivo, "[Usu\xE1rio]\r\nDescri\xE7\xE3o=Caf\xE9 \x80 1\r\n");
+    TIniFile ini(arquivo);
+    EXPECT_EQ(ini.ReadString("Usuário", "Descrição", ""), "Café € 1");
+    ini.WriteString("Usuário", "Outra", "ação");
+    EXPECT_EQ(le(arquivo), QString("[Usuário]\r\nDescrição=Café € 1\r\nOutra=ação\r\n").toUtf8());
+}
+
+TEST_F(IniFile, AWriteThatCannotReachTheDiskRaises) {
+    grava(dir.path() + "/arquivo", "x");
+    TIniFile ini(dir.path() + "/arquivo/dentro.ini"); // a folder that is a file
+    EXPECT_THROW(ini.WriteString("A", "b", "c"), Exception);
+    EXPECT_EQ(ini.ReadString("A", "b", "d"), "d");
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Plain text of the RTF documents that other programs write into text columns (observations,
+// product descriptions). Formatting, pictures, tables of fonts and colours are dropped.
+
+#include <QByteArray>
+#include <QString>
+
+// True when the text is an RTF document ("{\rtf" after leading blanks).
+bool IsRtf(const QString& text);
+
+// The document's text: paragraphs and line breaks become "\n", tabs "\t", characters written as
+// \'hh in the document's code page (Windows-1252 unless \ansicpg says otherwise) or as \uN are
+// decoded. A text that is not RTF comes back unchanged.
+QString RtfToPlainText(const QString& rtf);
+
+// The same for the raw bytes of a file or blob; bytes outside RTF escapes are read as Windows-1252.
+QString RtfToPlainText(const QByteArray& rtf);

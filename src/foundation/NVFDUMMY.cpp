@@ -68,6 +68,7 @@ QPixmap TImageList::Pixmap(int index) const { return Icon(index).pixmap(size_, s
 TDUMMY::TDUMMY() = default;
 
 TDUMMY& DUMMY() {
-    static TDUMMY d;
-    return d;
+    // lives to the end of the process: its pictures must not outlive the application object
+    static TDUMMY* d = new TDUMMY;
+    return *d;
 }

@@ -111,8 +111,10 @@ QString maiusculas(const QString& s) {
 } // namespace
 
 QString ArquivoIni() {
+    const QString pasta = PastaTemporaria();
+    if (pasta.isEmpty()) return QString(); // never a file of a fixed name in a shared folder
     const QString nome = nomeIni();
-    const QString destino = PastaTemporaria() + nome;
+    const QString destino = pasta + nome;
     const QString origem = ExecutableDir() + nome;
     if (QFile::exists(origem) && !QFile::exists(destino))
         QFile::copy(origem, destino); // a failed copy is ignored

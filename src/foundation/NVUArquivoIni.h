@@ -10,6 +10,8 @@
 
 // The private temporary folder plus the executable's name with ".INI"; a copy beside the
 // executable seeds it when it does not exist yet (an existing file is never overwritten).
+// An empty text when there is no private folder: writes to it then fail instead of landing in
+// a shared folder.
 QString ArquivoIni();
 
 // Stores every section but "GERAL" and "IMP" of the file in TT_INI for the user and module;

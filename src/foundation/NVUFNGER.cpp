@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Query.h"
+#include "platform/RtfText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,6 +180,16 @@ QString CaminhoRelatorio(const QString& Entrada, const QString& Escolhido) {
 
 void AbreArquivo(const QString& Arquivo, QWidget*) {
     AbreNoDesktop(Arquivo.contains(QLatin1String("://")) ? Arquivo : NormalizePath(Arquivo));
+}
+
+QString RTFParaTexto(const QString& Texto, QWidget*) {
+    if (Texto.trimmed().isEmpty()) return Texto;
+    QStringList linhas = RtfToPlainText(Texto).split(QLatin1Char('\n'));
+    if (linhas.size() > 1 && linhas.last().isEmpty()) linhas.removeLast();
+    QString r;
+    for (const QString& l : linhas)
+        r += l + QStringLiteral("\r\n");
+    return r;
 }
 
 QString UsuarioWindows() {

@@ -48,6 +48,8 @@ QString PastaRelatorios();
 // The folder of a print action's report (Entrada "key=sub-folder"; Escolhido the chosen template).
 QString CaminhoRelatorio(const QString& Entrada, const QString& Escolhido);
 void AbreArquivo(const QString& Arquivo, QWidget* Janela = nullptr);
+// The plain text of an RTF text, each line followed by CR LF; a blank text comes back unchanged.
+QString RTFParaTexto(const QString& Texto, QWidget* Form = nullptr);
 QString UsuarioWindows();
 QString NomeComputador();
 // Processes events until Milissegundos have passed on the program's clock or the program closes.

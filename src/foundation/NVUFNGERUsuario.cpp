@@ -1,5 +1,6 @@
 #include "foundation/NVUFNGERUsuario.h"
 #include "foundation/NVUCRMD5.h"
+#include "foundation/NVUMensagens.h"
 #include "platform/CodePage.h"
 #include "platform/Query.h"
 
@@ -128,8 +129,12 @@ void LeDonoBanco(QString& dono, QString& localDado, QString& localIndice) {
             localIndice = q->FieldByName(QStringLiteral("LOCALINDICE"))->AsString();
             return;
         }
-    } catch (const std::exception&) {
-        // falls back to the default owner below
+    } catch (const std::exception& e) {
+        // the default owner stands in, and the failure is kept in the error log
+        try {
+            GravaLogErro(QString::fromUtf8(e.what()), QStringLiteral("ERRO"), QStringLiteral("LeDonoBanco"));
+        } catch (...) {
+        }
     }
     DonoBancoPadrao(dono, localDado, localIndice);
 }

@@ -13,6 +13,11 @@ namespace {
 
 const int Passos = 5;
 
+TCustomConnection* conexaoDe(TCustomConnection* c) {
+    if (!c) throw EDatabaseError(QStringLiteral("Conexão não definida para o próximo código"));
+    return c;
+}
+
 QString id(const char* nome) {
     return AjustaCaixaIdentificador(QLatin1String(nome));
 }
@@ -231,7 +236,7 @@ qint64 ProximoCodigoSerie(bool UsaTransacao, const QString& Tabela, const QStrin
                           const QString& ColunaFilial, const QString& ColunaCodigo,
                           const QString& ColunaSerie, const QString& Filial, const QString& Serie,
                           int Tamanho, bool Mostra, const QString& NomeTabela) {
-    TCustomConnection* c = DataSet->Connection();
+    TCustomConnection* c = conexaoDe(DataSet->Connection());
     const QString tabela = tabelaNumerada(Tabela, NomeTabela);
     const Contador contador{c, Tabela, Filial, Serie, !ColunaSerie.trimmed().isEmpty()};
     qint64 n = 0;
@@ -299,7 +304,8 @@ qint64 ProximoCodigoSerieUni(bool UsaTransacao, const QString& Tabela, const QSt
                              const QString& ColunaCodigo, const QString& ColunaSerie, const QString& Filial,
                              const QString& Serie, int Tamanho, bool Mostra, const QString& NomeTabela,
                              TUniConnection* Conexao, QChar Caractere) {
-    TCustomConnection* c = Conexao ? static_cast<TCustomConnection*>(Conexao) : DataSet->Connection();
+    TCustomConnection* c =
+        conexaoDe(Conexao ? static_cast<TCustomConnection*>(Conexao) : DataSet->Connection());
     const QString tabela = tabelaNumerada(Tabela, NomeTabela);
     const bool san = Tabela.trimmed().compare(QLatin1String("SAN"), Qt::CaseInsensitive) == 0;
     const Contador contador{c, Tabela, Filial, Serie, !ColunaSerie.trimmed().isEmpty()};

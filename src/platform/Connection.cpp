@@ -141,7 +141,7 @@ QVariant TPgResult::Value(int r, int c) const {
 
 // ================= TCustomConnection =================
 
-quint64 TCustomConnection::txCounter_ = 0;
+std::atomic<quint64> TCustomConnection::txCounter_{0};
 
 TCustomConnection::TCustomConnection(const QString& name) : Name(name) {}
 

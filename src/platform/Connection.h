@@ -7,6 +7,7 @@
 #include "platform/DB.h"
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,7 +100,7 @@ private:
     pg_conn* conn_ = nullptr;
     bool inTx_ = false;
     quint64 txNumber_ = 0;
-    static quint64 txCounter_;
+    static std::atomic<quint64> txCounter_;
     std::vector<TDataSet*> pending_;
 };
 

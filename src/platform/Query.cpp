@@ -19,7 +19,10 @@ TCustomQuery::TCustomQuery() {
     SQL.OnChange = [this](TStrings*) { SQLChanged(); };
 }
 
-TCustomQuery::~TCustomQuery() = default;
+TCustomQuery::~TCustomQuery() {
+    // a query freed after applying inside a still-open transaction leaves nothing behind
+    if (conn_) conn_->ForgetPending(this);
+}
 
 void TCustomQuery::SQLChanged() {
     if (Active()) Close();

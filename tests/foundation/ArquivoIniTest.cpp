@@ -14,6 +14,11 @@ TEST(ArquivoIni, LivesInThePrivateFolderSeededFromTheExecutablesCopy) {
     // an existing copy is never overwritten
     PastasTeste::Grava(pastas.temp + "NVORDER.INI", "[GERAL]\r\nOrigem=usuario\r\n");
     EXPECT_EQ(PastasTeste::Le(ArquivoIni()), "[GERAL]\r\nOrigem=usuario\r\n");
+
+    // no private folder: no path, so nothing is written beside other users' files
+    PastasTeste::Grava(pastas.raiz.path() + "/arquivo", "x");
+    DefinePastaTemporaria(pastas.raiz.path() + "/arquivo/tmp");
+    EXPECT_EQ(ArquivoIni(), "");
 }
 
 TEST(ArquivoIni, KeepsOnlyTheWorkstationSections) {

@@ -145,6 +145,12 @@ TEST(FNGER, DatasetAndComboHelpers) {
     EXPECT_EQ(DescricaoItemCombo("a", itens), "");
 }
 
+TEST(FNGER, RichTextToPlainLines) {
+    EXPECT_EQ(RTFParaTexto("{\\rtf1\\ansi Ol\\'e1\\par Mundo}"), "Olá\r\nMundo\r\n");
+    EXPECT_EQ(RTFParaTexto("  "), "  ");
+    EXPECT_EQ(RTFParaTexto("texto simples"), "texto simples\r\n");
+}
+
 TEST(FNGER, WaitRunsOnTheProgramsClock) {
     PastasTeste pastas;
     const QDateTime antes = pastas.relogio.Now();

@@ -8,6 +8,7 @@ inline QApplication* EnsureApp() {
     static char name[] = "nvtest";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    static QApplication app(argc, argv);
-    return &app;
+    // never destroyed: tearing Qt down during static destruction can crash the test run at exit
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
 }

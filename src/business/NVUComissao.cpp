@@ -1,6 +1,6 @@
 #include "business/NVUComissao.h"
 
-#include "business/RoundABNT.h"
+#include "foundation/NVUFuncoes.h"
 
 void TComissao::SetComissaoSobre(int valor) {
     if (valor >= 0 && valor <= 8) FComissaoSobre = quint8(valor);
@@ -17,9 +17,9 @@ double TComissao::Calcula(double parteParcelas, double parteEntrada, double valo
 
     // The plan's rate weighs the down payment and the instalments; without a total there is nothing to
     // weigh and the plan adds nothing.
-    const double plano = RoundABNT(PercentualPlano, 4);
+    const double plano = ArredondaDecimais(PercentualPlano, 4);
     double m;
-    if (plano == 0 || plano == RoundABNT(PercentualEntrada, 4))
+    if (plano == 0 || plano == ArredondaDecimais(PercentualEntrada, 4))
         m = PercentualEntrada;
     else if (valorTotal != 0)
         m = (parteEntrada * PercentualEntrada / 100 + parteParcelas * PercentualPlano / 100) * 100 /

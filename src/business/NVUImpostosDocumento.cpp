@@ -166,3 +166,18 @@ TImpostosItemDocumento* TImpostosDocumento::LocalizaItem(const QString& chave) c
         if (item->Chave == chave) return item;
     return nullptr;
 }
+
+void TImpostosDocumento::LimpaResultados() {
+    OperacaoInterna = Contribuinte = ConsumidorFinal = IndicadorIPI = NaturezaTributada = CreditoSimples =
+        false;
+    RegraUFDestino = true;
+    BaseICMS = ValorICMS = BaseICMSST = ValorICMSST = BaseIPI = ValorIPI = 0;
+    BaseICMSSTRetido = ValorICMSSTRetido = CreditoSimplesNacional = 0;
+    ValorICMSUFOrigem = BaseICMSUFDestino = ValorICMSUFDestino = ValorFCPUFDestino = 0;
+    BaseFCP = ValorFCP = BaseFCPST = ValorFCPST = 0;
+    ValorICMSDesonerado = Currency();
+    BaseISS = ValorISS = ValorPISRetido = ValorCOFINSRetido = ValorCSLLRetido = 0;
+    ObservacoesFiscais.clear();
+    for (TImpostosItemDocumento* item : *FItens)
+        item->LimpaResultados();
+}

@@ -55,6 +55,9 @@ class TImpostosDocumento {
     Currency SomaValorAduaneiro() const;
     // The first item whose key is exactly the given one (letter case included); null when none.
     TImpostosItemDocumento* LocalizaItem(const QString& chave) const;
+    // Clears what a calculation computed: the derived flags, the totals, the fiscal remarks and every
+    // item's results; the caller's inputs stay.
+    void LimpaResultados();
 
     // Inputs
     double DescontoAcrescimo = 0; // negative a discount, positive a surcharge

@@ -1,8 +1,8 @@
 #pragma once
 // State (ICMS) data of a product in one state.
 
-#include "business/NVUImpostosEnumeradores.h"
 #include "business/NVUImpostosValidacao.h"
+#include "foundation/NVUEnumeradores.h"
 
 #include <array>
 

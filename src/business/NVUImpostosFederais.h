@@ -1,7 +1,7 @@
 #pragma once
 // Federal data of a product: IPI, PIS, COFINS, income tax and CSLL.
 
-#include "business/NVUImpostosEnumeradores.h"
+#include "foundation/NVUEnumeradores.h"
 
 #include <QString>
 

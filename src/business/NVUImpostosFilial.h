@@ -2,8 +2,8 @@
 // Issuing branch of a tax document (also the destination branch of a transfer).
 
 #include "business/Currency.h"
-#include "business/NVUImpostosEnumeradores.h"
 #include "business/NVUImpostosValidacao.h"
+#include "foundation/NVUEnumeradores.h"
 
 class TImpostosFilial {
   public:

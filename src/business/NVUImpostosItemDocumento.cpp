@@ -2,6 +2,7 @@
 
 #include "business/NVUNorvelList.h"
 #include "business/RoundABNT.h"
+#include "foundation/NVUFuncoes.h"
 
 #include <cmath>
 
@@ -52,7 +53,7 @@ void TImpostosItemDocumento::SetQuantidadeVendida(double valor) {
 
 double TImpostosItemDocumento::ValorVariacaoItem() const {
     if (ValorVariacao != 0) return ValorVariacao;
-    return RoundABNT(FPrecoVenda - FPrecoUnitarioSemVariacoes * FQuantidadeVendida, 2);
+    return ArredondaDecimais(FPrecoVenda - FPrecoUnitarioSemVariacoes * FQuantidadeVendida, 2);
 }
 
 double TImpostosItemDocumento::ValorMercadoriaItem() const {
@@ -79,6 +80,55 @@ bool TImpostosItemDocumento::AceitaAjuste(double valor) const {
     // compared in cents, so that a discount of exactly the value is accepted despite binary noise
     return valor >= 0 ||
            RoundABNT(std::fabs(valor + DescontoAcrescimoRateado), 2) <= RoundABNT(FPrecoVenda, 2);
+}
+
+void TImpostosItemDocumento::LimpaResultados() {
+    TipoTributacao = TEnumTipoTributacao::Nenhum;
+    DispensaST = false;
+    ModalidadeST = 0;
+    CSTICMS.clear();
+    BaseICMSBruta = Currency();
+    BaseICMSIntegral = ValorICMSIntegral = BaseICMS = ValorICMS = 0;
+    PercentualReducaoBaseICMS = PercentualReducaoICMS = 0;
+    AliquotaICMS = AliquotaICMSAplicada = AliquotaDesoneracao = 0;
+    ValorICMSReduzidoPorDentro = ValorICMSIntegralPorDentro = 0;
+    PercentualMVA = AliquotaICMSST = PercentualReducaoBaseST = BaseICMSST = ValorICMSST = 0;
+    BaseICMSSTRetido = ValorICMSSTRetido = ValorICMSEntradaItem = 0;
+    PercentualReducaoEfetiva = BaseICMSEfetiva = AliquotaICMSEfetiva = ValorICMSEfetivo = Currency();
+    AliquotaFCP = BaseFCP = ValorFCP = AliquotaICMSSTComFCP = 0;
+    AliquotaFCPST = BaseFCPST = ValorFCPST = 0;
+    ValorICMSDesonerado = Currency();
+    MotivoDesoneracao = 0;
+    CodigoBeneficio.clear();
+    PercentualDiferimento = ValorICMSDiferido = ValorICMSOperacao = Currency();
+    CreditoSimplesNacional = ValorICMSEntidadeIsenta = 0;
+
+    AliquotaInternaUFDestino = AliquotaInterestadualDIFAL = PercentualPartilha = 0;
+    BaseICMSUFDestino = ValorICMSUFDestino = ValorICMSUFOrigem = 0;
+    AliquotaFCPUFDestino = BaseFCPUFDestino = ValorFCPUFDestino = 0;
+
+    CSTIPI.clear();
+    CSTPIS.clear();
+    CSTCOFINS.clear();
+    AliquotaIPI = BaseIPI = ValorIPI = ValorIPIFrete = 0;
+    AliquotaIPIInformativo = BaseIPIInformativo = ValorIPIInformativo = 0;
+    CodigoEnquadramentoIPI = 0;
+    PercentualBaseIPITransferencia = Currency();
+    AliquotaPIS = BasePIS = ValorPIS = AliquotaCOFINS = BaseCOFINS = ValorCOFINS = 0;
+    BaseISS = ValorISS = 0;
+    BaseRetencao = AliquotaPISRetencao = AliquotaCOFINSRetencao = AliquotaCSLLRetencao = 0;
+    ValorPISRetido = ValorCOFINSRetido = ValorCSLLRetido = 0;
+
+    ValorComissao = ValorComissaoSugestao = ValorDespesaVariavel = ValorDespesaFixa = 0;
+    ValorLucro = PercentualLucro = ValorCSLL = ValorIR = 0;
+    CFOP.clear();
+    ObservacoesItem.clear();
+
+    FOBMoeda = FreteMoeda = SeguroMoeda = CIFMoeda = Currency();
+    ValorAduaneiro = ValorAduaneiroUnitario = FOBReais = Currency();
+    DespesaAduaneira1Rateada = DespesaAduaneira2Rateada = Currency();
+    BaseII = AliquotaII = ValorII = Currency();
+    AliquotaPISImportacao = ValorPISImportacao = AliquotaCOFINSImportacao = ValorCOFINSImportacao = 0;
 }
 
 int TImpostosItemDocumentoList::Add(TImpostosItemDocumento* item) {

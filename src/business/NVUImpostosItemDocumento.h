@@ -42,6 +42,9 @@ class TImpostosItemDocumento {
     bool TemEntrega() const;
     // Whether a rounding remainder may be added to the apportioned discount without passing the value.
     bool AceitaAjuste(double valor) const;
+    // Clears everything the engines compute for the line (taxes, codes, costs, remarks, import values),
+    // keeping what the caller gave: inputs, apportioned amounts and the import inputs.
+    void LimpaResultados();
 
     // Inputs
     QString Chave;

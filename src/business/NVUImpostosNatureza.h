@@ -1,8 +1,8 @@
 #pragma once
 // Nature of operation of a tax document.
 
-#include "business/NVUImpostosEnumeradores.h"
 #include "business/NVUImpostosValidacao.h"
+#include "foundation/NVUEnumeradores.h"
 
 class TImpostosNatureza {
   public:

@@ -1,8 +1,8 @@
 #pragma once
 // Partner (customer) of a tax document.
 
-#include "business/NVUImpostosEnumeradores.h"
 #include "business/NVUImpostosValidacao.h"
+#include "foundation/NVUEnumeradores.h"
 
 class TImpostosParceiro {
   public:

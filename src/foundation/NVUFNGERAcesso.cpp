@@ -1,0 +1,247 @@
+#include "foundation/NVUFNGERAcesso.h"
+#include "foundation/NVUFuncoesBanco.h"
+#include "foundation/NVUFuncoesUniDAC.h"
+#include "foundation/NVUMensagens.h"
+#include "foundation/NVUProximoCodigo.h"
+#include "foundation/NVUSEGURDLL.h"
+#include "foundation/nvusegur.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+
+namespace {
+
+// The connection of a registration and a query on it.
+struct ConexaoAcesso {
+    TCustomConnection* conexao = nullptr;
+    TUniConnection* uni = nullptr;
+    bool sqlDirect = false;
+
+    ConexaoAcesso(TUniConnection* conexaoUniDAC, bool uniDAC, TSDDatabase* bancoSQLDirect) {
+        if (uniDAC) {
+            uni = conexaoUniDAC;
+            conexao = conexaoUniDAC;
+        } else if (bancoSQLDirect) {
+            conexao = bancoSQLDirect;
+            sqlDirect = true;
+        } else {
+            conexao = Session().FirstDatabase();
+        }
+    }
+    std::unique_ptr<TCustomQuery> Consulta(const QStringList& sql) const {
+        std::unique_ptr<TCustomQuery> q;
+        if (uni)
+            q = TFuncoesUniDAC::CriaQuery(uni);
+        else if (sqlDirect)
+            q = std::make_unique<TSDQuery>();
+        else
+            q = std::make_unique<TQuery>();
+        q->SetConnection(conexao);
+        q->SQL.Assign(sql);
+        return q;
+    }
+};
+
+void RegistraErro(const QString& texto, const QString& titulo) {
+    try {
+        GravaLogErro(texto, titulo, QString());
+    } catch (...) {
+        // an unwritable log must not hide the failure itself
+    }
+}
+
+[[noreturn]] void FalhaVersao(const QString& texto) {
+    RegistraErro(texto, QStringLiteral("RegistraAcesso:"));
+    throw EDLLError(texto);
+}
+
+} // namespace
+
+void ConfereVersaoSeguranca(const QString& VERSEG, const QString& VersaoModulo) {
+    if (VERSEG.trimmed().isEmpty())
+        FalhaVersao(QStringLiteral("A versão da NVSEGUR.dll não foi configurada no banco de dados."));
+    // a plain text comparison, as the installations have always made it ("10.0" sorts below "2.4")
+    if (VersaoModulo.isEmpty() || VersaoModulo < QLatin1String("2.4"))
+        FalhaVersao(QStringLiteral("É necessário atualizar a versão da NVSEGUR.dll para: ") + VERSEG +
+                    QLatin1Char('!'));
+    double modulo = 0, minima = 0;
+    if (!TryStrToFloat(QString(VersaoModulo).replace(QLatin1Char('.'), QLatin1Char(',')), modulo) ||
+        !TryStrToFloat(VERSEG.trimmed(), minima))
+        FalhaVersao(QStringLiteral("Except ao Converte versão para numerico."));
+    if (modulo < minima)
+        FalhaVersao(
+            QStringLiteral("A NVSEGUR.dll está com uma versão inferior a mínima exigida pelo sistema(") +
+            VERSEG + QStringLiteral(")."));
+}
+
+void RegistraAcesso(const QString& UsuarioWindows, const QString& NomeComputador, const QString& Versao,
+                    TSDDatabase* BancoSQLDirect, std::uint8_t ASSINS, bool UniDAC, std::uint8_t TipoBanco,
+                    TUniConnection* ConexaoUniDAC, const QString& NomeSistema) {
+    const ConexaoAcesso c(ConexaoUniDAC, UniDAC, BancoSQLDirect);
+    if (!c.conexao)
+        throw EDatabaseError(QStringLiteral("RegistraAcesso: nenhuma conexão com o banco de dados."));
+
+    const qint64 codigo =
+        ProximoSQUID(QStringLiteral("TT_UID"), QStringLiteral("001"), ConexaoUniDAC, TipoBanco)
+            .trimmed()
+            .toLongLong();
+    const int tipo = TipoBanco == 5 ? int(TipoBancoAtual) : int(TipoBanco);
+
+    // rows of sessions the server no longer knows are closed
+    QStringList encerra{QStringLiteral("   UPDATE TT_UID"), QStringLiteral("      SET TERMIN = 'T'"),
+                        QStringLiteral("    WHERE TERMIN = 'F'")};
+    if (tipo == int(TTipoBanco::tbOracle))
+        encerra << QStringLiteral("      AND NOT SESSION_ID IN (SELECT audsid FROM v$session)");
+    else if (tipo == int(TTipoBanco::tbPostgreSQL))
+        encerra << QStringLiteral("      AND NOT SESSION_ID IN (SELECT PROCPID FROM TV_PG_STAT_ACTIVITY)");
+    c.Consulta(encerra)->ExecSQL();
+
+    auto idf = c.Consulta({QStringLiteral("SELECT VERBAS,"), QStringLiteral("       VERSEG,"),
+                           QStringLiteral("       USERENV('SESSIONID') AS SESSION_ID, "),
+                           QStringLiteral("       Agora() AS DATOPE"), QStringLiteral("  FROM TT_IDF")});
+    idf->Open();
+    const bool temIdf = !idf->Eof();
+    const qint64 verbas = temIdf ? idf->FieldByName(QStringLiteral("VERBAS"))->AsLargeInt() : 0;
+    const qint64 sessao = temIdf ? idf->FieldByName(QStringLiteral("SESSION_ID"))->AsLargeInt() : 0;
+    const QDateTime datope = temIdf ? idf->FieldByName(QStringLiteral("DATOPE"))->AsDateTime() : QDateTime();
+    const QString verseg = temIdf ? idf->FieldByName(QStringLiteral("VERSEG"))->AsString() : QString();
+    idf->Close();
+
+    ConfereVersaoSeguranca(verseg, VersaoSeguranca());
+
+    QString assina;
+    try {
+        std::int32_t id = 0;
+        while (id == 0) // 0 is no connection to the service
+            id = Conecta(0);
+        IdConexaoAssinatura = QString::number(id);
+        assina = AssinaRegistroAcesso(codigo, UsuarioWindows, NomeComputador, datope, verbas, Versao,
+                                      NomeSistema, sessao);
+        // the service answers failures as text: an access row never carries one as its signature
+        if (!EhAssinatura(assina)) throw Exception(assina);
+    } catch (const Exception& e) {
+        const QString texto =
+            QStringLiteral("Erro ao gerar assinatura do registro de acesso [TT_UID]: ") + e.Message;
+        RegistraErro(texto, QStringLiteral("RegistraAcesso:"));
+        throw Exception(texto);
+    }
+
+    auto fun = c.Consulta(
+        {QStringLiteral(" SELECT CAST(COUNT(*) AS INTEGER) AS EXISTE FROM TT_FUN WHERE NOMFUN = 'ASSINS'")});
+    fun->Open();
+    const bool gravaAssins = fun->FieldByName(QStringLiteral("EXISTE"))->AsInteger() > 0;
+    fun->Close();
+    const QString assins = QString(QChar(ASSINS));
+
+    QStringList insere{QStringLiteral("INSERT INTO TT_UID"), QStringLiteral("  (USEROS, DATOPE, NOMMAQ,"),
+                       QStringLiteral("   VERBAS, VERSIS, NOMSIS,"),
+                       QStringLiteral("   SESSION_ID, CODUID, ASSINA")};
+    if (gravaAssins) insere << QStringLiteral("   ,ASSINS");
+    insere << QStringLiteral("   )") << QStringLiteral("SELECT :USEROS,") << QStringLiteral("       :DATOPE,")
+           << QStringLiteral("       :NOMMAQ,") << QStringLiteral("       :VERBAS,")
+           << QStringLiteral("       :VERSIS,") << QStringLiteral("       :NOMSIS,")
+           << QStringLiteral("       :SESSION_ID,") << QStringLiteral("       :CODUID,")
+           << QStringLiteral("       :ASSINA");
+    if (gravaAssins) insere << QStringLiteral("       ,:ASSINS");
+    insere << QStringLiteral("   FROM DUAL");
+    auto ins = c.Consulta(insere);
+    ins->ParamByName(QStringLiteral("USEROS"))->SetAsString(UsuarioWindows);
+    ins->ParamByName(QStringLiteral("DATOPE"))->SetAsDateTime(datope);
+    ins->ParamByName(QStringLiteral("NOMMAQ"))->SetAsString(NomeComputador);
+    ins->ParamByName(QStringLiteral("VERBAS"))->SetAsInteger(verbas);
+    ins->ParamByName(QStringLiteral("VERSIS"))->SetAsString(Versao);
+    ins->ParamByName(QStringLiteral("NOMSIS"))->SetAsString(NomeSistema);
+    ins->ParamByName(QStringLiteral("SESSION_ID"))->SetAsInteger(sessao);
+    ins->ParamByName(QStringLiteral("CODUID"))->SetAsInteger(codigo);
+    ins->ParamByName(QStringLiteral("ASSINA"))->SetAsString(assina);
+    if (gravaAssins) ins->ParamByName(QStringLiteral("ASSINS"))->SetAsString(assins);
+    ins->ExecSQL();
+
+    // the session's temporary table
+    if (tipo == int(TTipoBanco::tbPostgreSQL)) {
+        c.Consulta({QStringLiteral(
+                       "CREATE TEMPORARY TABLE IF NOT EXISTS TMP_UID (CODUID NUMERIC, APEUSU VARCHAR(10), "
+                       "ASSINS VARCHAR(1) DEFAULT 'T' )")})
+            ->ExecSQL();
+    } else if (tipo == int(TTipoBanco::tbOracle)) {
+        auto existe = c.Consulta(
+            {QStringLiteral("SELECT COUNT(*) AS C FROM USER_TABLES WHERE TABLE_NAME = 'TMP_UID'")});
+        existe->Open();
+        const bool criada = existe->FieldByName(QStringLiteral("C"))->AsInteger() > 0;
+        existe->Close();
+        if (!criada)
+            c.Consulta(
+                 {QStringLiteral("CREATE GLOBAL TEMPORARY TABLE TMP_UID (CODUID Number, APEUSU VARCHAR2(10), "
+                                 "ASSINS VARCHAR2(1) DEFAULT 'T') ON COMMIT PRESERVE ROWS")})
+                ->ExecSQL();
+    }
+    auto tmp = c.Consulta({QStringLiteral("INSERT INTO TMP_UID "),
+                           gravaAssins ? QStringLiteral("  (CODUID, ASSINS) VALUES (:CODUID, :ASSINS)")
+                                       : QStringLiteral("  (CODUID) VALUES (:CODUID)")});
+    tmp->ParamByName(QStringLiteral("CODUID"))->SetAsInteger(codigo);
+    if (gravaAssins) tmp->ParamByName(QStringLiteral("ASSINS"))->SetAsString(assins);
+    tmp->ExecSQL();
+}
+
+void SetUsuarioTmpUID(const QString& Usuario, TUniConnection* ConexaoUniDAC, bool UniDAC,
+                      TSDDatabase* BancoSQLDirect) {
+    const ConexaoAcesso c(ConexaoUniDAC, UniDAC, BancoSQLDirect);
+    try {
+        if (!c.conexao) throw EDatabaseError(QStringLiteral("nenhuma conexão com o banco de dados."));
+        TTransactionGuard transacao(c.conexao);
+        auto q = c.Consulta({QStringLiteral("UPDATE TMP_UID SET APEUSU = :APEUSU")});
+        q->ParamByName(QStringLiteral("APEUSU"))->SetAsString(Usuario);
+        q->ExecSQL();
+        transacao.Commit();
+    } catch (const Exception& e) {
+        const QString texto = QStringLiteral("Erro ao atualizar nome temporário do usuário: ") + e.Message;
+        RegistraErro(texto, QStringLiteral("SetUsuarioTmpUID"));
+        throw Exception(texto);
+    }
+}
+
+bool VerificaManutencao() {
+    try {
+        TQuery q;
+        q.SetConnection(Session().FirstDatabase());
+        q.SQL.Add(QStringLiteral("SELECT MANUT FROM TT_IDF"));
+        q.Open();
+        if (q.Eof()) throw EDatabaseError(QStringLiteral("TT_IDF sem registro"));
+        if (q.FieldByName(QStringLiteral("MANUT"))->AsString() == QLatin1String("T")) {
+            Dialogs().MessageDlg(QStringLiteral("O sistema está em manutenção. Tente novamente mais tarde."),
+                                 QStringLiteral("Aviso"), TMsgDlgType::mtWarning, mbOK);
+            return true;
+        }
+        return false;
+    } catch (const Exception&) {
+        Dialogs().MessageDlg(QStringLiteral("Erro na verificação de manutenção!"), QStringLiteral("Erro"),
+                             TMsgDlgType::mtError, mbOK);
+        return true;
+    }
+}
+
+void AtivaTraceSQL() {
+    const QDir pasta(ExecutableDir());
+    // Windows names ignore case
+    if (pasta.entryList({QStringLiteral("ALTERSYS.TXT")}, QDir::Files).isEmpty()) return;
+    TDatabase* db = Session().FirstDatabase();
+    if (!db) return;
+    // a failed statement must not cost an open PostgreSQL transaction its work
+    const bool ponto = db->InTransaction();
+    try {
+        if (ponto) db->Savepoint(QStringLiteral("ATIVA_TRACE"));
+        TQuery q;
+        q.SetConnection(db);
+        q.SQL.Add(QStringLiteral("ALTER SESSION SET SQL_TRACE = TRUE"));
+        q.ExecSQL();
+        if (ponto) db->ReleaseSavepoint(QStringLiteral("ATIVA_TRACE"));
+    } catch (const Exception&) {
+        if (ponto) {
+            try {
+                db->RollbackToSavepoint(QStringLiteral("ATIVA_TRACE"));
+            } catch (const Exception&) {
+            }
+        }
+    }
+}

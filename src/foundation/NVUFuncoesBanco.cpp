@@ -1,5 +1,10 @@
 #include "foundation/NVUFuncoesBanco.h"
+#include "foundation/NVUFNGER.h"
+#include "foundation/NVUFNGERAcesso.h"
+#include "foundation/NVUSQLAD.h"
+#include "foundation/NVUVersao.h"
 #include "platform/DB.h"
+#include "platform/Query.h"
 #include "platform/SysUtils.h"
 
 TTipoBanco TipoBancoAtual = TTipoBanco::tbOracle;
@@ -124,4 +129,89 @@ QString MontaSQLArvore(const QString& campos, const QString& tabela, const QStri
          QStringLiteral(")") + CRLF;
     s += QStringLiteral(" where conn_codigo<>'NULL' ");
     return s;
+}
+
+namespace {
+
+// The BDE database of the session with that name (its DatabaseName, else its component name).
+TDatabase* bancoDaSessao(const QString& nome) {
+    TSession& s = Session();
+    for (int i = 0; i < s.DatabaseCount(); ++i)
+        if (s.Databases(i)->DatabaseName.compare(nome, Qt::CaseInsensitive) == 0) return s.Databases(i);
+    for (int i = 0; i < s.DatabaseCount(); ++i)
+        if (s.Databases(i)->Name.compare(nome, Qt::CaseInsensitive) == 0) return s.Databases(i);
+    throw EDatabaseError(QStringLiteral("Banco de dados \"%1\" não encontrado na sessão.").arg(nome));
+}
+
+} // namespace
+
+TConnDatabase GetConnDatabase(const QString& AliasBDE) {
+    if (TipoBancoAtual != TTipoBanco::tbOracle && TipoBancoAtual != TTipoBanco::tbPostgreSQL)
+        throw Exception(QStringLiteral("Função [GetConnDatabase] não implementada para o [") + NomeTipoBanco() +
+                        QStringLiteral("]."));
+    TDatabase* db = bancoDaSessao(AliasBDE);
+    TQuery q;
+    q.SetConnection(db);
+    q.DatabaseName = AliasBDE;
+    TSqlAdd sql(&q);
+    QString colunaBanco;
+    if (TipoBancoAtual == TTipoBanco::tbOracle) {
+        sql.Add(QStringLiteral(" SELECT UTL_INADDR.get_host_address AS IP, "));
+        sql.Add(QStringLiteral("        UTL_INADDR.get_host_name AS HOST,  "));
+        sql.Add(QStringLiteral("        PAR.VALUE AS SID                   "));
+        sql.Add(QStringLiteral("   FROM v$parameter PAR                    "));
+        sql.Add(QStringLiteral("  WHERE NAME = 'service_names'           "));
+        colunaBanco = QStringLiteral("SID");
+    } else {
+        sql.Add(QStringLiteral(" select inet_server_addr() as ip,         "));
+        sql.Add(QStringLiteral("        inet_server_port() as port,       "));
+        sql.Add(QStringLiteral("        host(inet_server_addr()) as host, "));
+        sql.Add(QStringLiteral("        current_database() as database;   "));
+        colunaBanco = QStringLiteral("DATABASE");
+    }
+    q.Open();
+    TConnDatabase r;
+    if (!q.IsEmpty()) {
+        const QString ip = q.FieldByName(QStringLiteral("IP"))->AsString();
+        r.Host = ip == QLatin1String("127.0.0.1") ? q.FieldByName(QStringLiteral("HOST"))->AsString() : ip;
+        r.Database = q.FieldByName(colunaBanco)->AsString();
+        if (TField* porta = q.FindField(QStringLiteral("PORT"))) r.Porta = porta->AsString();
+    }
+    q.Close();
+    // a local-socket connection has no server address: the connection's own host stands in
+    if (r.Host.isEmpty()) r.Host = db->Server;
+    if (r.Porta.isEmpty() && TipoBancoAtual == TTipoBanco::tbPostgreSQL) r.Porta = QString::number(db->Port);
+    return r;
+}
+
+void ConectaSQLDirect(TSDDatabase* Banco, const QString& Alias, bool RegistraAcesso, const QString& /*Ignorado*/) {
+    TDatabase* bde = Session().FirstDatabase();
+    if (!bde) throw EDatabaseError(QStringLiteral("Nenhum banco de dados aberto na sessão"));
+    // PostgreSQL goes through the ODBC source behind the BDE alias, whatever Alias says
+    if (TipoBancoAtual != TTipoBanco::tbOracle) {
+        Banco->ServerType = QStringLiteral("ODBC");
+        Banco->RemoteDatabase = bde->AliasName;
+    } else {
+        Banco->ServerType = QStringLiteral("Oracle");
+        Banco->RemoteDatabase = Alias;
+    }
+    // the same server as the same user: the connection parameters of the BDE database
+    Banco->Disconnect();
+    Banco->ProviderName = bde->ProviderName;
+    Banco->Server = bde->Server;
+    Banco->Port = bde->Port;
+    Banco->Database = bde->Database;
+    Banco->Username = bde->Username;
+    Banco->Password = bde->Password;
+    Banco->SpecificOptions = bde->SpecificOptions;
+    Banco->LoginPrompt = false;
+    Banco->Connect();
+
+    if (!Banco->InTransaction()) Banco->StartTransaction();
+    if (RegistraAcesso) {
+        ::RegistraAcesso(UsuarioWindows(), NomeComputador(), VersaoSistema(), Banco, 84, false, 5, nullptr,
+                         NomeSistema);
+        SetUsuarioTmpUID(QString(), nullptr, false, Banco);
+    }
+    if (Banco->InTransaction()) Banco->Commit();
 }

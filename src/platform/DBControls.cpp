@@ -1,0 +1,398 @@
+#include "platform/DBControls.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/SysUtils.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// ---- field link ----
+
+TField* TFieldDataLink::Field() const {
+    TDataSet* ds = DataSet();
+    return ds && !FieldName.isEmpty() ? ds->FindField(FieldName) : nullptr;
+}
+
+void TFieldDataLink::DataEvent(TDataEvent ev, TField* field) {
+    switch (ev) {
+    case TDataEvent::deFieldChange:
+        if (field && field == Field() && OnDataChange) OnDataChange();
+        break;
+    case TDataEvent::deUpdateState: {
+        TDataSet* ds = DataSet();
+        const bool editando =
+            ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+        if (editando) {
+            if (OnUpdateData) OnUpdateData();
+        } else if (OnDataChange) {
+            OnDataChange();
+        }
+        break;
+    }
+    default:
+        if (OnDataChange) OnDataChange();
+        break;
+    }
+}
+
+bool TFieldDataLink::CanModify() const {
+    TField* f = Field();
+    TDataSet* ds = DataSet();
+    return f && ds && ds->Active() && !f->ReadOnly && !ds->ReadOnly && !f->Calculated();
+}
+
+bool TFieldDataLink::Edit() {
+    TDataSet* ds = DataSet();
+    if (!CanModify()) return false;
+    if (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert) return true;
+    if (!DataSource() || !DataSource()->AutoEdit) return false;
+    ds->Edit();
+    return true;
+}
+
+// ---- text editor ----
+
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
+    link_.OnDataChange = [this] {
+        if (!modified_) Show();
+    };
+    link_.OnUpdateData = [this] {
+        if (modified_) UpdateRecord();
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (modified_) return;
+        try {
+            if (!link_.Edit()) {
+                Show();
+                return;
+            }
+        } catch (const std::exception& e) {
+            Show();
+            HandleException(this, e);
+            return;
+        }
+        modified_ = true;
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] { Protegido(this, [this] { UpdateRecord(); }); });
+}
+
+void TDBEdit::SetDataSource(TDataSource* source) {
+    link_.SetDataSource(source);
+    Show();
+}
+
+void TDBEdit::SetDataField(const QString& field) {
+    link_.FieldName = field;
+    Show();
+}
+
+void TDBEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Show();
+}
+
+void TDBEdit::Show() {
+    TField* f = link_.Field();
+    modified_ = false;
+    QLineEdit::setReadOnly(readOnly_ || !link_.CanModify());
+    if (f && f->Size > 0 && (f->DataType == TFieldType::ftString || f->DataType == TFieldType::ftFixedChar))
+        setMaxLength(f->Size);
+    const QString t = !f || !f->DataSet()->Active() || f->DataSet()->IsEmpty() ? QString()
+                      : hasFocus()                                             ? f->Text()
+                                                                               : f->DisplayText();
+    if (text() != t) setText(t);
+}
+
+void TDBEdit::UpdateRecord() {
+    if (!modified_) return;
+    TField* f = link_.Field();
+    if (!f) return;
+    WriteText(f, text());
+    modified_ = false;
+    Show();
+}
+
+void TDBEdit::WriteText(TField* f, const QString& text) {
+    f->SetText(text);
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!modified_) Show();
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (!modified_) Show();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && modified_) {
+        modified_ = false;
+        Show();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+TDBDateEdit::TDBDateEdit(QWidget* parent) : TDBEdit(parent) {
+    setPlaceholderText(QStringLiteral("DD/MM/AAAA"));
+}
+
+void TDBDateEdit::WriteText(TField* f, const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        f->Clear();
+    else
+        f->SetAsDateTime(StrToDateTime(t));
+}
+
+// ---- check box ----
+
+TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
+    link_.OnDataChange = [this] { Show(); };
+    connect(this, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (showing_) return;
+        Protegido(this, [&] {
+            TField* f = link_.Field();
+            if (readOnly_ || !f || !link_.Edit()) {
+                Show();
+                return;
+            }
+            if (f->DataType == TFieldType::ftBoolean)
+                f->SetAsBoolean(marcado);
+            else
+                f->SetAsString(marcado ? ValueChecked : ValueUnchecked);
+        });
+    });
+}
+
+void TDBCheckBox::SetDataSource(TDataSource* source) {
+    link_.SetDataSource(source);
+    Show();
+}
+
+void TDBCheckBox::SetDataField(const QString& field) {
+    link_.FieldName = field;
+    Show();
+}
+
+void TDBCheckBox::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Show();
+}
+
+void TDBCheckBox::Show() {
+    showing_ = true;
+    TField* f = link_.Field();
+    setEnabled(!readOnly_ && link_.CanModify());
+    bool marcado = false;
+    if (f && f->DataSet()->Active() && !f->DataSet()->IsEmpty() && !f->IsNull())
+        marcado = f->DataType == TFieldType::ftBoolean
+                      ? f->AsBoolean()
+                      : f->AsString().trimmed().compare(ValueChecked, Qt::CaseInsensitive) == 0;
+    setChecked(marcado);
+    showing_ = false;
+}
+
+// ---- record view ----
+
+namespace {
+struct Navegador {
+    TwwNavButton botao;
+    const char* nome;
+    const char* dica;
+    QStyle::StandardPixmap icone;
+};
+const Navegador navegador[] = {
+    {nbFirst, "nbFirst", "Primeiro", QStyle::SP_MediaSkipBackward},
+    {nbPrior, "nbPrior", "Anterior", QStyle::SP_MediaSeekBackward},
+    {nbNext, "nbNext", "Próximo", QStyle::SP_MediaSeekForward},
+    {nbLast, "nbLast", "Último", QStyle::SP_MediaSkipForward},
+    {nbInsert, "nbInsert", "Inserir", QStyle::SP_FileDialogNewFolder},
+    {nbDelete, "nbDelete", "Excluir", QStyle::SP_TrashIcon},
+    {nbPost, "nbPost", "Gravar", QStyle::SP_DialogApplyButton},
+    {nbCancel, "nbCancel", "Cancelar", QStyle::SP_DialogCancelButton},
+    {nbSaveBookmark, "nbSaveBookmark", "Marcar posição", QStyle::SP_DialogSaveButton},
+    {nbRestoreBookmark, "nbRestoreBookmark", "Voltar à posição marcada", QStyle::SP_DialogResetButton},
+};
+} // namespace
+
+TwwRecordViewDialog::TwwRecordViewDialog(QWidget* owner) : QDialog(owner) {
+    layout_ = new QVBoxLayout(this);
+    resize(420, 380);
+}
+
+void TwwRecordViewDialog::Build() {
+    delete body_;
+    editors_.clear();
+    labels_.clear();
+    nav_.clear();
+    ok_ = cancel_ = nullptr;
+    body_ = new QWidget(this);
+    auto* raiz = new QVBoxLayout(body_);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(body_);
+
+    auto* barra = new QHBoxLayout;
+    for (const Navegador& n : navegador) {
+        if (!(NavigatorButtons & n.botao)) continue;
+        auto* b = new QToolButton(body_);
+        b->setObjectName(QString::fromLatin1(n.nome));
+        b->setToolTip(QString::fromUtf8(n.dica));
+        b->setIcon(style()->standardIcon(n.icone));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, n] { Protegido(this, [&] { Navigate(n.botao); }); });
+        barra->addWidget(b);
+        nav_[n.botao] = b;
+    }
+    barra->addStretch(1);
+    raiz->addLayout(barra);
+
+    auto* rolagem = new QScrollArea(body_);
+    rolagem->setWidgetResizable(true);
+    auto* campos = new QWidget(rolagem);
+    auto* form = new QFormLayout(campos);
+    TDataSet* ds = DataSource ? DataSource->DataSet() : nullptr;
+    for (const QString& linha : Selected.Lines()) {
+        const QStringList p = linha.split(QLatin1Char('\t'));
+        const QString nome = p.value(0).trimmed();
+        TField* f = ds ? ds->FindField(nome) : nullptr;
+        if (!f) continue;
+        QString rotulo = p.size() > 2 && !p[2].isEmpty() ? p[2] : f->DisplayLabel;
+        rotulo.replace(QLatin1Char('~'), QLatin1Char('\n'));
+        const bool somenteLeitura =
+            p.value(3).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+        QWidget* editor;
+        if (f->DataType == TFieldType::ftBoolean) {
+            auto* e = new TDBCheckBox(campos);
+            e->SetDataSource(DataSource);
+            e->SetDataField(f->FieldName);
+            e->SetReadOnly(somenteLeitura);
+            editor = e;
+        } else {
+            TDBEdit* e = (f->DataType == TFieldType::ftDate || f->DataType == TFieldType::ftDateTime)
+                             ? new TDBDateEdit(campos)
+                             : new TDBEdit(campos);
+            e->SetDataSource(DataSource);
+            e->SetDataField(f->FieldName);
+            e->SetReadOnly(somenteLeitura);
+            const int largura = p.value(1).trimmed().toInt();
+            if (largura > 0)
+                e->setMinimumWidth(std::min(largura, 60) * e->fontMetrics().averageCharWidth() + 12);
+            editor = e;
+        }
+        editor->setObjectName(QStringLiteral("ed") + f->FieldName);
+        editor->installEventFilter(this);
+        form->addRow(rotulo, editor);
+        editors_[f->FieldName.toUpper()] = editor;
+        labels_[f->FieldName.toUpper()] = rotulo;
+    }
+    rolagem->setWidget(campos);
+    raiz->addWidget(rolagem, 1);
+
+    if (OKCancelOptions & rvokShowOKCancel) {
+        auto* botoes = new QDialogButtonBox(body_);
+        ok_ = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        cancel_ = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+        connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        raiz->addWidget(botoes);
+    } else {
+        auto* botoes = new QDialogButtonBox(QDialogButtonBox::Close, body_);
+        connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        raiz->addWidget(botoes);
+    }
+}
+
+void TwwRecordViewDialog::Navigate(TwwNavButton b) {
+    TDataSet* ds = DataSource ? DataSource->DataSet() : nullptr;
+    if (!ds || !ds->Active()) return;
+    switch (b) {
+    case nbFirst:
+        ds->First();
+        break;
+    case nbPrior:
+        ds->Prior();
+        break;
+    case nbNext:
+        ds->Next();
+        break;
+    case nbLast:
+        ds->Last();
+        break;
+    case nbInsert:
+        ds->Insert();
+        break;
+    case nbDelete:
+        if (!ds->IsEmpty() &&
+            Dialogs().MessageDlg(QStringLiteral("Excluir o registro?"), QStringLiteral("Confirmação"),
+                                 TMsgDlgType::mtConfirmation, mbOK | mbCancel) == mrOk)
+            ds->Delete();
+        break;
+    case nbPost:
+        ds->Post();
+        break;
+    case nbCancel:
+        ds->Cancel();
+        break;
+    case nbSaveBookmark:
+        mark_ = ds->GetBookmark();
+        marked_ = true;
+        break;
+    case nbRestoreBookmark:
+        if (marked_ && ds->BookmarkValid(mark_)) ds->GotoBookmark(mark_);
+        break;
+    }
+}
+
+bool TwwRecordViewDialog::Execute() {
+    Build();
+    const int r = Dialogs().ShowModal(this);
+    TDataSet* ds = DataSource ? DataSource->DataSet() : nullptr;
+    const bool editando =
+        ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+    if (r == mrOk) {
+        if (editando) ds->Post();
+        return true;
+    }
+    if (editando) ds->Cancel();
+    return false;
+}
+
+QWidget* TwwRecordViewDialog::Editor(const QString& field) const {
+    auto it = editors_.find(field.trimmed().toUpper());
+    return it == editors_.end() ? nullptr : it->second;
+}
+
+QString TwwRecordViewDialog::LabelText(const QString& field) const {
+    auto it = labels_.find(field.trimmed().toUpper());
+    return it == labels_.end() ? QString() : it->second;
+}
+
+QAbstractButton* TwwRecordViewDialog::NavigatorButton(TwwNavButton button) const {
+    auto it = nav_.find(button);
+    return it == nav_.end() ? nullptr : it->second;
+}
+
+bool TwwRecordViewDialog::eventFilter(QObject* watched, QEvent* e) {
+    if ((Options & rvoEnterToTab) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (auto* w = qobject_cast<QWidget*>(watched)) {
+                if (auto* edit = dynamic_cast<TDBEdit*>(w)) Protegido(edit, [edit] { edit->UpdateRecord(); });
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The program's data grid: a table view over a data set laid out by column lines (field, tab,
+// width in characters, tab, title with "~" line breaks, tab, read-only "T"/"F", optional tab and
+// header group), with header groups, a button in the indicator corner, per-cell colours,
+// footers filled by code, a grid-level field-changed event, its layout kept in a section of an
+// ini file, and exports of its rows to HTML, SYLK, XLSX, text, CSV and PDF files.
+
+#include "platform/Classes.h"
+#include "platform/DataSetModel.h"
+
+#include <QTableView>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAbstractButton;
+class TwwFooterBar;
+
+enum TwwDBGridOption : int {
+    dgEditing = 0x01,
+    dgTitles = 0x02,
+    dgIndicator = 0x04,
+    dgColumnResize = 0x08, // the user may resize and move columns
+    dgRowSelect = 0x10,
+    dgAlwaysShowSelection = 0x20,
+    dgShowFooter = 0x40
+};
+enum TwwDBGridKeyOption : int { dgEnterToTab = 0x01, dgAllowDelete = 0x02, dgAllowInsert = 0x04 };
+
+// Where the grid keeps its layout: the columns lines go to SectionName of FileName.
+struct TwwIniAttributes {
+    bool Enabled = false;
+    bool CheckNewFields = false; // columns of fields unknown when the layout was saved are kept
+    QString FileName;
+    QString SectionName;
+};
+
+enum class TwwGridExportType { wwgetHTML, wwgetSYLK, wwgetTxt, wwgetCSV, wwgetPDF, wwgetXLSX };
+enum TwwExportSaveOption : int {
+    esoShowHeader = 0x001,
+    esoShowFooter = 0x002,
+    esoDynamicColors = 0x004,
+    esoShowTitle = 0x008,
+    esoDblQuoteFields = 0x010,
+    esoBestColFit = 0x020,
+    esoShowRecordNo = 0x040,
+    esoEmbedURL = 0x080,
+    esoShowAlternating = 0x100
+};
+struct TwwExportOptions {
+    TwwGridExportType ExportType = TwwGridExportType::wwgetHTML;
+    QString FileName;
+    QString Delimiter; // text export: empty gives fixed-width columns
+    QString TitleName; // the title line; empty: the window title of the grid's form
+    int Options = esoShowHeader | esoShowTitle;
+};
+
+class TwwDBGrid : public QTableView {
+    Q_OBJECT
+  public:
+    explicit TwwDBGrid(QWidget* parent = nullptr);
+    ~TwwDBGrid() override;
+
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const;
+    TDataSet* DataSet() const;
+    TDataSetModel* Model() const { return model_.get(); }
+
+    // ---- columns ----
+    // The column lines; call ApplySelected after changing them. Without lines every visible
+    // field of the data set is a column.
+    TStrings Selected;
+    void ApplySelected();
+    // A column line to a column and back; false when the line has no field name or its width
+    // is not a number.
+    static bool ParseColumnLine(const QString& line, TGridColumn& column);
+    static QString ColumnLine(const TGridColumn& column);
+    int ColumnCount() const { return int(cols_.size()); }
+    const TGridColumn& Column(int index) const { return cols_[index]; }
+    int ColumnIndex(const QString& fieldName) const; // -1 when there is no column of the field
+    QString ColumnTitle(const QString& fieldName) const;
+    void SetColumnTitle(const QString& fieldName, const QString& title);
+    bool ColumnReadOnly(const QString& fieldName) const;
+    void SetColumnReadOnly(const QString& fieldName, bool readOnly);
+    QString ColumnGroup(const QString& fieldName) const;
+    // Moves a column as the user does by dragging its title; fires OnColumnMoved.
+    void MoveColumn(int fromIndex, int toIndex);
+    // Sets a column's width in characters as the user does with the mouse; fires OnColWidthChanged.
+    void ResizeColumn(int index, int chars);
+    // Pixels of a width in characters and back, in the grid's font.
+    int CharsToPixels(int chars) const;
+    int PixelsToChars(int pixels) const;
+    // Whether a column is shown (its field exists and is visible).
+    bool ColumnShown(int index) const;
+    // Shows and hides the columns again after code changed the fields' visibility.
+    void UpdateHidden();
+
+    int Options() const { return options_; }
+    void SetOptions(int options);
+    int KeyOptions = dgEnterToTab;
+    int TitleLines() const { return titleLines_; }
+    void SetTitleLines(int lines);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    // The "Tag" property every control of the program carries.
+    int Tag() const;
+    void SetTag(int tag);
+
+    // ---- layout in an ini file ----
+    TwwIniAttributes IniAttributes;
+    void SaveToIniFile();
+    // Loads the section's layout; nothing changes when the section holds none; raises Exception
+    // when it is damaged (then nothing changes either).
+    void LoadFromIniFile();
+
+    // ---- events ----
+    std::function<void(TwwDBGrid*, int fromIndex, int toIndex)> OnColumnMoved;
+    std::function<void(TwwDBGrid*, int column)> OnColWidthChanged;
+    // Any change of a field's value, by the user or by code (silenced by DisableControls).
+    std::function<void(TwwDBGrid*, TField*)> OnFieldChanged;
+    // Colour and font of one cell (row of the data set's visible rows).
+    std::function<void(TwwDBGrid*, TField*, int row, QColor& text, QColor& background, QFont& font)>
+        OnCalcCellColors;
+
+    // ---- indicator corner ----
+    // Places the button in the top-left corner; the grid takes it as a child.
+    void SetIndicatorButton(QAbstractButton* button);
+    QAbstractButton* IndicatorButton() const { return indicator_; }
+
+    // ---- footers ----
+    void SetColumnFooter(const QString& fieldName, const QString& text);
+    QString ColumnFooter(const QString& fieldName) const;
+    QWidget* FooterBar() const;
+
+    // Writes a pending cell edit into its field.
+    void UpdateRecord();
+
+    // ---- export ----
+    TwwExportOptions ExportOptions;
+    // Writes the rows to ExportOptions.FileName in its format; raises Exception on failure.
+    void Export();
+
+  protected:
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    class FieldLink;
+    friend class TwwFooterBar;
+    void ApplyColumns();
+    void ApplyWidths();
+    void SyncCurrent(int row);
+    void WriteSelectedLine(int index);
+    int ColumnOfField(const QString& fieldName) const { return ColumnIndex(fieldName); }
+    std::vector<int> ExportColumns() const;
+
+    std::unique_ptr<TDataSetModel> model_;
+    std::unique_ptr<FieldLink> link_;
+    std::vector<TGridColumn> cols_;
+    std::map<QString, QString> footers_; // upper-case field name -> text
+    int options_ = dgEditing | dgTitles | dgIndicator | dgColumnResize;
+    int titleLines_ = 1;
+    bool readOnly_ = false;
+    bool applying_ = false;
+    bool syncing_ = false;
+    int resizedColumn_ = -1;
+    QAbstractButton* indicator_ = nullptr;
+    TwwFooterBar* footer_ = nullptr;
+};

@@ -1,0 +1,356 @@
+#include "shell/NVORDER.h"
+#include "foundation/NVDDB.h"
+#include "foundation/NVFDUMMY.h"
+#include "foundation/NVFMSGER.h"
+#include "foundation/NVUFuncoesImpressora.h"
+#include "foundation/NVUVersao.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Query.h"
+#include "shell/NVFESPER.h"
+#include "shell/NVFPRINC.h"
+#include "shell/NVURegistroTelas.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QSettings>
+
+// ---- single instance ----
+
+TInstanciaUnica::TInstanciaUnica(const QString& Nome) : nome_(Nome) {}
+
+TInstanciaUnica::~TInstanciaUnica() {
+    if (servidor_) servidor_->close();
+}
+
+QString TInstanciaUnica::ArquivoTrava(const QString& Nome) {
+    const QString pasta = PastaTemporaria();
+    return pasta.isEmpty() ? QString() : pasta + Nome + QStringLiteral(".lock");
+}
+
+QString TInstanciaUnica::NomeServidor(const QString& Nome) {
+#ifdef Q_OS_WIN
+    return Nome + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
+#else
+    // a socket in the user's private folder: other users never see it
+    const QString pasta = PastaTemporaria();
+    return pasta.isEmpty() ? QString() : pasta + Nome + QStringLiteral(".sock");
+#endif
+}
+
+bool TInstanciaUnica::Adquire() {
+    const QString arquivo = ArquivoTrava(nome_);
+    if (arquivo.isEmpty()) return true; // without a private folder there is nothing to guard with
+    auto trava = std::make_unique<QLockFile>(arquivo);
+    trava->setStaleLockTime(0); // held for the whole run; a dead owner's lock is taken over
+    if (!trava->tryLock(0)) {
+        // a lock file that cannot be written at all does not keep the program from running
+        const QLockFile::LockError e = trava->error();
+        return e == QLockFile::PermissionError || e == QLockFile::UnknownError;
+    }
+    trava_ = std::move(trava);
+    const QString servidor = NomeServidor(nome_);
+    servidor_ = new QLocalServer(this);
+    servidor_->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(servidor); // left by a run that ended without closing it
+    servidor_->listen(servidor);
+    connect(servidor_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = servidor_->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QLocalSocket::readyRead, s, [this, s] {
+                if (!s->canReadLine()) return;
+                const QByteArray linha = s->readLine().trimmed();
+                if (linha.startsWith("ATIVA ")) {
+                    const qint64 handle = linha.mid(6).toLongLong();
+                    if (AoPedirAtivacao) Protegido(this, [&] { AoPedirAtivacao(handle); });
+                }
+                s->write("OK\n");
+                s->flush();
+                s->disconnectFromServer();
+            });
+        }
+    });
+    return true;
+}
+
+bool TInstanciaUnica::PedeAtivacao(const QString& Nome, qint64 Handle, int EsperaMs) {
+    const QString servidor = NomeServidor(Nome);
+    if (servidor.isEmpty()) return false;
+    QLocalSocket s;
+    s.connectToServer(servidor);
+    if (!s.waitForConnected(EsperaMs)) return false;
+    s.write("ATIVA " + QByteArray::number(Handle) + "\n");
+    if (!s.waitForBytesWritten(EsperaMs)) return false;
+    while (!s.canReadLine())
+        if (!s.waitForReadyRead(EsperaMs)) return false;
+    return s.readLine().trimmed() == "OK";
+}
+
+// ---- registry-backed ini ----
+
+namespace {
+QString chaveHandle() {
+    return NomeModulo + QStringLiteral("/Handle");
+}
+} // namespace
+
+qint64 LeHandleRegistro() {
+    QSettings reg(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("NORVEL2000.INI"));
+    return reg.value(chaveHandle(), QStringLiteral("0")).toString().toLongLong();
+}
+
+void GravaHandleRegistro(qint64 Handle) {
+    QSettings reg(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("NORVEL2000.INI"));
+    reg.setValue(chaveHandle(), QString::number(Handle));
+    reg.sync();
+}
+
+// ---- creation sequence ----
+
+const QStringList& SequenciaCriacao() {
+    static const QStringList l{
+        // the shared connection comes first: the modules bind their queries to it as they are made
+        QStringLiteral("TdmGeral"),
+        QStringLiteral("TdmDominio"),
+        QStringLiteral("TdmOrder"),
+        QStringLiteral("TdmVendPerd"),
+        QStringLiteral("TdmAchaGra"),
+        QStringLiteral("TdmAchaPar"),
+        QStringLiteral("TdmAchaRef"),
+        QStringLiteral("TdmAchaPro"),
+        QStringLiteral("TdmHistParc"),
+        QStringLiteral("TDmhispro"),
+        QStringLiteral("TdmParceiro"),
+        QStringLiteral("TdmSalEst"),
+        QStringLiteral("Tdmlcdou"),
+        QStringLiteral("TdmAchaOrd"),
+        QStringLiteral("TdmSERAVU"),
+        QStringLiteral("Tdmres"),
+        QStringLiteral("Tdmlcdro"),
+        QStringLiteral("Tdmlccid"),
+        QStringLiteral("TdmLucratividade"),
+        QStringLiteral("TdmAchaSimilar"),
+        QStringLiteral("TdmRespQuest"),
+        QStringLiteral("TdmSimulaRec"),
+        QStringLiteral("TdmBuscaProdRef"),
+        QStringLiteral("TdmPlanoseProduto"),
+        QStringLiteral("TdmRelacaoEmails"),
+        QStringLiteral("TdmAlterarSenha"),
+        QStringLiteral("TdmValidaDocumento"),
+        QStringLiteral("TdmDataPromessa"),
+        QStringLiteral("TdmAchaLot"),
+        QStringLiteral("TdmLocalizaVeiculo"),
+        QStringLiteral("TDUMMY"),
+        QStringLiteral("TfrmSenha"),
+        QStringLiteral("TfrmMsgDBError"),
+        QStringLiteral("TRecordPanelDemo"),
+        QStringLiteral("TFrmBuscaProdRef"),
+        QStringLiteral("TfrmAutorizacao"),
+        QStringLiteral("TdmAchaAcordoComercial"),
+        QStringLiteral("TDmHisMov"),
+        QStringLiteral("TDmConsultaNota"),
+        QStringLiteral("TdmChequesPagos"),
+        QStringLiteral("TdmLocalizaNF"),
+        QStringLiteral("TdmSaldoGrade"),
+        QStringLiteral("TFrmMensagem"),
+        QStringLiteral("TdmEfetivaEntregaFutura"),
+        QStringLiteral("TfrmReportEntregaFutura"),
+        QStringLiteral("TFrmimpBar"),
+        QStringLiteral("TFrmimpLin"),
+        QStringLiteral("TrelHisMov"),
+        QStringLiteral("TFormTeclas"),
+        QStringLiteral("TfrmAutoriza"),
+        QStringLiteral("TfrmSugestao"),
+        QStringLiteral("Tfrmlcdou"),
+        QStringLiteral("TFrmBigMessage"),
+        QStringLiteral("Tfrmlccid"),
+        QStringLiteral("Tfrmlcdro"),
+        QStringLiteral("TfrmRespQuest"),
+        QStringLiteral("TfrmRelacaoEmails"),
+        QStringLiteral("TfrmValidaDocumento"),
+        QStringLiteral("TfrmVendasPerdidasOrc"),
+        QStringLiteral("TfrmVendasPerdidas"),
+        QStringLiteral("TFrmDatPro"),
+        QStringLiteral("TdmSeparacaoMer"),
+        QStringLiteral("TfrmSepLeg"),
+        QStringLiteral("TfrmAchaRCT"),
+        QStringLiteral("Tfrmlccla"),
+        QStringLiteral("Tdmcaddou"),
+        QStringLiteral("Tdmlccla"),
+        QStringLiteral("TdmCadRct"),
+        QStringLiteral("Tfrmcaddou"),
+        QStringLiteral("TfrmVisualisaLctosFinanceiros"),
+        QStringLiteral("TdmVisualisaLctosFinanceiros"),
+        QStringLiteral("TfrmAchaProFon"),
+        QStringLiteral("TdmAchaProFon"),
+        QStringLiteral("TdmEtiquetasProd"),
+        QStringLiteral("TdmBusEqui"),
+        QStringLiteral("TfrmBusEqui"),
+        QStringLiteral("TdmDigitacaoAtacado"),
+        QStringLiteral("TdmIMPSEP"),
+        QStringLiteral("TfrmAlteraEntrega"),
+        QStringLiteral("TdmHistoricoOrcamento"),
+        QStringLiteral("TfrmAtualizaFinanc"),
+        QStringLiteral("TdmVenECo"),
+        QStringLiteral("TfrmConexaoSemBde"),
+        QStringLiteral("TdmDebitos"),
+        QStringLiteral("TdmAchaTinta"),
+        QStringLiteral("TdmConsultaServicosAdicionais"),
+        QStringLiteral("TfrmSugestaoServicosAdicionais"),
+        QStringLiteral("TdmSugestaoServicosAdicionais"),
+        QStringLiteral("TdmConsultaServicosAdicionaisAvulsos"),
+        QStringLiteral("TfrmRelatorioSERAVU"),
+        QStringLiteral("TdmHistVenSim"),
+        QStringLiteral("TfrmAutorizacaoRemota"),
+        QStringLiteral("TdmResgateBonus"),
+        QStringLiteral("TdmAtualizaIFC"),
+        QStringLiteral("TfrmAtualizaIFC"),
+        QStringLiteral("TdmImpressaoOrdemTingimento"),
+        QStringLiteral("Tdmrenegocia"),
+        QStringLiteral("TdmSelfColor"),
+        QStringLiteral("TdmAchaLis"),
+        QStringLiteral("TdmRDInt")};
+    return l;
+}
+
+const QStringList& FormasImpressao() {
+    static const QStringList l{QStringLiteral("TFrmimpBar"), QStringLiteral("TFrmimpLin"),
+                               QStringLiteral("TrelHisMov")};
+    return l;
+}
+
+const QStringList& DialogosIniciais() {
+    static const QStringList l{
+        QStringLiteral("TfrmAchaLot"),         QStringLiteral("TfrmAchaGra"),
+        QStringLiteral("TfrmAchaPar"),         QStringLiteral("TfrmAchaRef"),
+        QStringLiteral("TfrmAchaPro"),         QStringLiteral("TfrmAchaOrd"),
+        QStringLiteral("TFrmAchaSimilar"),     QStringLiteral("TfrmAchaTinta"),
+        QStringLiteral("TfrmAchaLis"),         QStringLiteral("TfrmDigitacaoAtacado"),
+        QStringLiteral("TfrmLucratividade"),   QStringLiteral("TfrmConsultaServicosAdicionaisAvulsos"),
+        QStringLiteral("TfrmHistVenSim"),      QStringLiteral("TfrmSugPro"),
+        QStringLiteral("TfrmLocalizaVeiculo"), QStringLiteral("TfrmAchaAcordoComercial"),
+        QStringLiteral("TfrmLocalizaNF")};
+    return l;
+}
+
+namespace {
+
+// The shared data module as one of the application's modules.
+class TModuloGeral : public QObject {
+  public:
+    TModuloGeral() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmGeral"));
+        RegistraDataSets(this, {&dm.qrGeral, &dm.qr_Modelo});
+    }
+    TdmGeral dm;
+};
+
+} // namespace
+
+void RegistraCriacaoShell() {
+    RegistraCriacaoInicial(QStringLiteral("TdmGeral"), [] { return new TModuloGeral; });
+    RegistraCriacaoInicial(QStringLiteral("TDUMMY"), []() -> QObject* {
+        DUMMY(); // the image lists live for the whole process
+        return nullptr;
+    });
+    RegistraCriacaoInicial(QStringLiteral("TfrmMsgDBError"), [] { return new TfrmMsgDBError; });
+}
+
+// ---- the main block ----
+
+TInicioNVORDER::TInicioNVORDER(TOpcoesInicio Opcoes) : opcoes_(std::move(Opcoes)), instancia_(NomeSistema) {
+    AlocaSessao();
+}
+
+TInicioNVORDER::~TInicioNVORDER() {
+    // what the start-up made goes in the reverse order
+    for (auto it = criados_.rbegin(); it != criados_.rend(); ++it)
+        delete it->data();
+    criados_.clear();
+    delete menu_;
+    delete espera_.data();
+    LiberaSessao();
+}
+
+bool TInicioNVORDER::VerificaInstancia() {
+    if (instancia_.Adquire()) {
+        instancia_.AoPedirAtivacao = [this](qint64 h) {
+            // a stale handle names no window of this run: nothing happens
+            if (menu_ && handle_ != 0 && h == handle_) menu_->TrazParaFrente();
+        };
+        return true;
+    }
+    const qint64 handle = LeHandleRegistro();
+    if (handle != 0)
+        TInstanciaUnica::PedeAtivacao(instancia_.Nome(), handle);
+    else
+        Dialogs().MessageDlg(QStringLiteral("Não foi possível carregar o ") + TituloSistema +
+                                 QStringLiteral(".\r\n") +
+                                 QStringLiteral("Feche um ou mais aplicativos e tente novamente."),
+                             TituloSistema, TMsgDlgType::mtError, mbOK);
+    return false;
+}
+
+void TInicioNVORDER::Inicia() {
+    espera_ = new TfrmEspera;
+    espera_->show();
+    espera_->repaint();
+    QCoreApplication::processEvents();
+
+    impressora_ =
+        opcoes_.ExisteImpressora ? opcoes_.ExisteImpressora() : TFuncoesImpressora::ExisteImpressoraPadrao();
+
+    menu_ = new TfrmMenu;
+    if (!FabricaInicial(QStringLiteral("TdmGeral"))) RegistraCriacaoShell();
+    QStringList feitas;
+    auto cria = [&](const QString& classe) {
+        feitas << classe.toLower();
+        if (TFabricaObjeto f = FabricaInicial(classe))
+            if (QObject* o = f()) criados_ << QPointer<QObject>(o);
+    };
+    for (const QString& classe : SequenciaCriacao()) {
+        if (FormasImpressao().contains(classe) && !impressora_) {
+            feitas << classe.toLower();
+            continue;
+        }
+        cria(classe);
+    }
+    // classes registered outside the known sequence come after it, in registration order
+    for (const QString& classe : ClassesIniciais())
+        if (!feitas.contains(classe.toLower())) cria(classe);
+
+    for (const QString& classe : DialogosIniciais())
+        if (TFabricaTela f = FabricaDialogoInicial(classe))
+            if (QWidget* w = menu_->CriaForm(f)) criados_ << QPointer<QObject>(w);
+    for (const QString& classe : DialogosRegistrados())
+        if (!DialogosIniciais().contains(classe))
+            if (QWidget* w = menu_->CriaForm(FabricaDialogoInicial(classe))) criados_ << QPointer<QObject>(w);
+
+    ConectaErrosBanco();
+
+    handle_ = qint64(menu_->winId());
+    GravaHandleRegistro(handle_);
+
+    delete espera_.data();
+}
+
+void TInicioNVORDER::ConectaErrosBanco() {
+    if (!frmMsgDBError) return;
+    QList<QObject*> donos{menu_};
+    for (const QPointer<QObject>& o : criados_)
+        if (o) donos << o.data();
+    for (QObject* dono : donos)
+        for (TDataSet* ds : DataSetsDe(dono))
+            if (dynamic_cast<TQuery*>(ds) || dynamic_cast<TCustomUniDataSet*>(ds)) frmMsgDBError->Conecta(ds);
+}
+
+int TInicioNVORDER::Executa() {
+    if (!VerificaInstancia()) return 0;
+    Inicia();
+    menu_->showMaximized();
+    if (opcoes_.AoExibir) opcoes_.AoExibir();
+    return QApplication::exec();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The program's main block: one instance per user (a second start brings the running one
+// forward and ends), the splash, the main window and the process-wide forms and data modules
+// created in a fixed order, the database-error hooks on their data sets, the running instance's
+// window handle in the registry-backed ini, and the message loop.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+class TfrmEspera;
+class TfrmMenu;
+
+// The named lock of the original: a per-user lock file in the private temporary folder and a
+// local socket beside it, through which a second instance asks the first to come forward.
+class TInstanciaUnica : public QObject {
+  public:
+    explicit TInstanciaUnica(const QString& Nome);
+    ~TInstanciaUnica() override;
+    // True when no other instance holds the lock (it is then held until this object goes).
+    bool Adquire();
+    const QString& Nome() const { return nome_; }
+    // In the first instance: a second one asks for the window of that handle.
+    std::function<void(qint64 Handle)> AoPedirAtivacao;
+    // From a second instance: asks the running one to bring the window forward; false when
+    // nobody answered within the wait.
+    static bool PedeAtivacao(const QString& Nome, qint64 Handle, int EsperaMs = 2000);
+    static QString ArquivoTrava(const QString& Nome);
+    static QString NomeServidor(const QString& Nome);
+
+  private:
+    QString nome_;
+    std::unique_ptr<QLockFile> trava_;
+    QLocalServer* servidor_ = nullptr;
+};
+
+// The registry-backed ini "NORVEL2000.INI", value "Handle" of the module's section.
+qint64 LeHandleRegistro();
+void GravaHandleRegistro(qint64 Handle);
+
+struct TOpcoesInicio {
+    // Whether a usable default printer exists (the three chart print forms need one).
+    std::function<bool()> ExisteImpressora;
+    // Runs once the main window shows, just before the message loop.
+    std::function<void()> AoExibir;
+};
+
+// The creation sequence, by class name: the forms and data modules after the main window
+// (the chart print forms among them), the three chart print forms, and the dialogs created
+// through the main window. Each subsystem registers its classes (NVURegistroTelas).
+const QStringList& SequenciaCriacao();
+const QStringList& FormasImpressao();
+const QStringList& DialogosIniciais();
+// Registers the start-up's own units of the lower layers (the shared connection, the image
+// lists, the database-error dialog).
+void RegistraCriacaoShell();
+
+class TInicioNVORDER {
+  public:
+    explicit TInicioNVORDER(TOpcoesInicio Opcoes = {});
+    ~TInicioNVORDER();
+    TInicioNVORDER(const TInicioNVORDER&) = delete;
+    TInicioNVORDER& operator=(const TInicioNVORDER&) = delete;
+
+    // The single-instance rule: false when another instance runs (it was asked to come
+    // forward, or the message was shown); the program then ends with exit code 0.
+    bool VerificaInstancia();
+    // The splash, the main window, the forms and data modules, the dialogs, the error hooks and
+    // the handle.
+    void Inicia();
+    // Everything, then the message loop; the exit code.
+    int Executa();
+
+    TfrmMenu* Menu() const { return menu_; }
+    const QList<QPointer<QObject>>& Criados() const { return criados_; }
+    bool ExisteImpressora() const { return impressora_; }
+    qint64 Handle() const { return handle_; }
+    TInstanciaUnica& Instancia() { return instancia_; }
+
+  private:
+    void ConectaErrosBanco();
+    TOpcoesInicio opcoes_;
+    TInstanciaUnica instancia_;
+    QPointer<TfrmEspera> espera_;
+    TfrmMenu* menu_ = nullptr;
+    QList<QPointer<QObject>> criados_;
+    bool impressora_ = false;
+    qint64 handle_ = 0;
+};

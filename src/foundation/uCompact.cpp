@@ -1,4 +1,5 @@
 #include "foundation/uCompact.h"
+#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -29,21 +30,6 @@ QString IncluiBarraPasta(QString pasta) {
     pasta.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
     return pasta;
-}
-
-// Stored names are Windows-1252 bytes.
-QString DeWin1252(const QByteArray& bytes) {
-    static const char16_t faixa80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString s;
-    s.reserve(bytes.size());
-    for (char c : bytes) {
-        auto u = static_cast<unsigned char>(c);
-        s += (u >= 0x80 && u < 0xA0) ? QChar(faixa80[u - 0x80]) : QChar(u);
-    }
-    return s;
 }
 
 // The last component of a stored path: "\", "/" and a drive's ":" separate.
@@ -268,7 +254,7 @@ bool TCompactFile::Extrai(const QString& Arquivo, const QString& Pasta) {
             leitor.Pula(8);
             const quint32 contagem = leitor.U32();
             const quint32 crcGravado = leitor.U32();
-            const QString nome = DeWin1252(leitor.Le(leitor.U16()));
+            const QString nome = FromWin1252(leitor.Le(leitor.U16()));
             leitor.Pula(leitor.U8());
             QByteArray versao = leitor.Le(leitor.U8());
             if (qsizetype zero = versao.indexOf('\0'); zero >= 0) versao.truncate(zero);

@@ -254,15 +254,9 @@ bool TfrmMsgDBError::ExtraiRestricao(const QString& texto, QString& restricao) {
 TCustomConnection* TfrmMsgDBError::ConexaoDicionario() {
     TDatabase* db = Session().FirstDatabase();
     if (!db || !db->InTransaction()) return db;
-    if (!dicionario_ || dicionario_->Server != db->Server || dicionario_->Port != db->Port ||
-        dicionario_->Database != db->Database || dicionario_->Username != db->Username) {
+    if (!dicionario_ || !dicionario_->MesmoDestino(*db)) {
         dicionario_ = std::make_unique<TCustomConnection>(QStringLiteral("Dicionario"));
-        dicionario_->ProviderName = db->ProviderName;
-        dicionario_->Server = db->Server;
-        dicionario_->Port = db->Port;
-        dicionario_->Database = db->Database;
-        dicionario_->Username = db->Username;
-        dicionario_->Password = db->Password;
+        dicionario_->CopiaParametros(*db);
     }
     dicionario_->Connect();
     return dicionario_.get();

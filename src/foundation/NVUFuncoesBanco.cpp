@@ -197,13 +197,7 @@ void ConectaSQLDirect(TSDDatabase* Banco, const QString& Alias, bool RegistraAce
     }
     // the same server as the same user: the connection parameters of the BDE database
     Banco->Disconnect();
-    Banco->ProviderName = bde->ProviderName;
-    Banco->Server = bde->Server;
-    Banco->Port = bde->Port;
-    Banco->Database = bde->Database;
-    Banco->Username = bde->Username;
-    Banco->Password = bde->Password;
-    Banco->SpecificOptions = bde->SpecificOptions;
+    Banco->CopiaParametros(*bde);
     Banco->LoginPrompt = false;
     Banco->Connect();
 

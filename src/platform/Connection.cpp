@@ -149,6 +149,20 @@ TCustomConnection::~TCustomConnection() {
     if (conn_) PQfinish(conn_);
 }
 
+void TCustomConnection::CopiaParametros(const TCustomConnection& o) {
+    ProviderName = o.ProviderName;
+    Server = o.Server;
+    Port = o.Port;
+    Database = o.Database;
+    Username = o.Username;
+    Password = o.Password;
+    SpecificOptions = o.SpecificOptions;
+}
+
+bool TCustomConnection::MesmoDestino(const TCustomConnection& o) const {
+    return Server == o.Server && Port == o.Port && Database == o.Database && Username == o.Username;
+}
+
 bool TCustomConnection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 void TCustomConnection::Connect() {

@@ -58,6 +58,12 @@ public:
     bool IsPostgreSQL() const { return ProviderName.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0; }
     bool IsOracle() const { return ProviderName.compare(QLatin1String("Oracle"), Qt::CaseInsensitive) == 0; }
 
+    // Takes another connection's provider, server, port, database, user, password and options
+    // (a second connection to the same database as the same user).
+    void CopiaParametros(const TCustomConnection& origem);
+    // True when both point at the same database as the same user.
+    bool MesmoDestino(const TCustomConnection& outra) const;
+
     bool Connected() const;
     void Connect();
     void Disconnect();

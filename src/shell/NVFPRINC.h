@@ -188,6 +188,43 @@ class TfrmMenu : public QMainWindow {
     // Restores the window when minimised and brings it forward (asked by a second instance).
     void TrazParaFrente();
 
+    // ---- login loop, user change, idle time-out and shutdown (NVFPRINCSessao.cpp) ----
+    // The login loop: the login dialog until a login or a cancel, the password change, the
+    // user's settings, screens and permissions; true when the session's temporary table exists.
+    bool ExecutaLogin();
+    void ReabreTela(const QString& Nome, const QString& Estado);
+    void SalvaSessao();
+    void ArmaTempoOcioso();
+    void TrocadeUsuarioClick();
+    void acFecharExecute();
+    void tmLiberaSessaoTimer();
+
+    // ---- branch configuration and per-user preferences (NVFPRINCPreferencias.cpp) ----
+    void CarregaConfiguracoesFilial();
+    bool PerfilEmitePreVenda();
+    bool PerfilEmiteDAVNaoFiscal();
+    bool PerfilExigePAF();
+    void MontaOperacoesDisp();
+    void LeIniFile();
+    void AplicaPreferencias();
+    void GravaIniOrder();
+    void GravaIniColunas();
+    void MontaMenuColunas();
+
+    // ---- menus, toolbars, actions, tree menu and layouts (NVFPRINCMenus.cpp) ----
+    // [BARRAS] and [POSICOES] of the per-user ini: the toolbars shown and where they sit.
+    void LeIniBarras();
+    void GravaIniBarras();
+    // [MENU] "LayoutNovo": the new or the classic layout.
+    void LeIniLayout();
+    void GravaIniLayout();
+    // (Re)builds the tree menu of the new layout.
+    void MontaArvoreMenu();
+    // The user's permissions on the main menu and the five toolbars (empty toolbars close).
+    void AplicaPermissoesUsuario();
+    // The business-intelligence queries: "Consultas" and its toolbar follow UsaBI.
+    void HabilitaConsultasBI();
+
   protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

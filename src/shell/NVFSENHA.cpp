@@ -1,0 +1,3 @@
+#include "shell/NVFSENHA.h"
+
+TfrmSenha::TfrmSenha(QWidget* owner) : QDialog(owner) { setObjectName(QStringLiteral("frmSenha")); }

@@ -5,12 +5,16 @@
 #include "platform/Application.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVORDER.h"
+#include "app/NVURegistroAtualizacaoImpostos.h"
+#include "shell/nvfConfi.h"
+#include "shell/nvfreeml.h"
 
 #include <QTimer>
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NVORDER"));
+    RegistraFilaEmails(); // the report window's "&Enviar" queues the PDF by e-mail
 
     TOpcoesInicio opcoes;
     // NV_SCREENSHOT=file.png: saves a picture of the main window and quits (documentation, checks)
@@ -21,6 +25,8 @@ int main(int argc, char** argv) {
                 QApplication::quit();
             });
         };
+    RegistraTelasAtualizacaoImpostos();
+    RegistraTelasPreferencias(); // the terminal settings screen
     TInicioNVORDER inicio(opcoes);
     return inicio.Executa();
 }

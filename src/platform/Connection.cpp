@@ -1,5 +1,8 @@
 #include "platform/Connection.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -143,10 +146,30 @@ QVariant TPgResult::Value(int r, int c) const {
 
 std::atomic<quint64> TCustomConnection::txCounter_{0};
 
-TCustomConnection::TCustomConnection(const QString& name) : Name(name) {}
+namespace {
+std::mutex vivasMutex;
+std::unordered_set<const TCustomConnection*>& Vivas() {
+    static auto* vivas = new std::unordered_set<const TCustomConnection*>; // outlives every static query
+    return *vivas;
+}
+} // namespace
+
+TCustomConnection::TCustomConnection(const QString& name) : Name(name) {
+    std::lock_guard lock(vivasMutex);
+    Vivas().insert(this);
+}
 
 TCustomConnection::~TCustomConnection() {
+    {
+        std::lock_guard lock(vivasMutex);
+        Vivas().erase(this);
+    }
     if (conn_) PQfinish(conn_);
+}
+
+bool TCustomConnection::Existe(const TCustomConnection* c) {
+    std::lock_guard lock(vivasMutex);
+    return c && Vivas().count(c) > 0;
 }
 
 void TCustomConnection::CopiaParametros(const TCustomConnection& o) {

@@ -98,6 +98,8 @@ public:
     // Data sets whose applied changes wait for this transaction's commit.
     void AddPending(TDataSet* ds);
     void ForgetPending(TDataSet* ds);
+    // Whether the connection still exists (a query may outlive the connection it pointed at).
+    static bool Existe(const TCustomConnection* c);
 
 private:
     void CheckConnected() const;

@@ -21,7 +21,7 @@ TCustomQuery::TCustomQuery() {
 
 TCustomQuery::~TCustomQuery() {
     // a query freed after applying inside a still-open transaction leaves nothing behind
-    if (conn_) conn_->ForgetPending(this);
+    if (TCustomConnection::Existe(conn_)) conn_->ForgetPending(this);
 }
 
 void TCustomQuery::SQLChanged() {

@@ -9,10 +9,12 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DBGrid.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -230,6 +232,12 @@ void TfrmMenu::CriaMenus() {
         connect(a, &QAction::triggered, this, [this, f] { Protegido(this, [&] { (this->*f)(); }); });
         return a;
     };
+    // "Principal", "Consultas", "Preferências" and "Visualizar" come first, with the toolbars
+    CriaAcoes();
+    CriaMenuPrincipal();
+    CriaMenusPreferencias();
+    if (MenuPreferencias) menuBar()->addMenu(MenuPreferencias);
+    CriaBarras();
     MenuEditar = menuBar()->addMenu(QStringLiteral("&Editar"));
     MenuEditar->setObjectName(QStringLiteral("Editar"));
     acao(MenuEditar, "miRecortar", QStringLiteral("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -253,9 +261,8 @@ void TfrmMenu::CriaMenus() {
          &TfrmMenu::MinimizaTodas);
     acao(MenuJanela, "miFecharAtual", QStringLiteral("Fechar Atual"), QKeySequence(), &TfrmMenu::FechaAtual);
     acao(MenuJanela, "miFecharTodas", QStringLiteral("Fechar Todas"), QKeySequence(), &TfrmMenu::FechaTodas);
-    MenuAjuda = menuBar()->addMenu(QStringLiteral("Aj&uda"));
-    MenuAjuda->setObjectName(QStringLiteral("Ajuda"));
-    MenuAjuda->addAction(QStringLiteral("Sobre"))->setObjectName(QStringLiteral("miSobre"));
+    CriaMenuAjuda();
+    CriaLayoutNovo();
 }
 
 void TfrmMenu::CriaBarraStatus() {
@@ -508,19 +515,37 @@ void TfrmMenu::SelecionarTudo() {
 
 // ---- events ----
 
-void TfrmMenu::FormActivate() {
-    if (ativado_ || ativando_) return;
-    ativando_ = true;
-    auto fim = qScopeGuard([this] {
-        ativando_ = false;
-        ativado_ = true;
-    });
-    // the splash goes when it is still the active window
+namespace {
+
+// The splash goes when it is still the active window.
+void FechaEspera() {
     if (auto* espera = qobject_cast<QWidget*>(
             BuscaComponente(QCoreApplication::instance(), QStringLiteral("FRMESPERA"))))
         if (espera->isActiveWindow()) espera->deleteLater();
-    // The login loop, the branch configuration and the tree menu follow here once the login is
-    // part of the program; until then the window connects nowhere.
+}
+
+} // namespace
+
+void TfrmMenu::FormActivate() {
+    // a re-activation while the first one runs (a modal dialog of it closing) starts nothing
+    if (ativando_ || fechando_) return;
+    if (!ativado_) {
+        ativando_ = true;
+        auto fim = qScopeGuard([this] {
+            ativando_ = false;
+            ativado_ = true;
+        });
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            FechaEspera();
+            ExecutaLogin();
+        }
+        if (!Sessao->LoginEfetuado) return; // the login was left: the window closed
+        if (DBGeral.Connected()) CarregaConfiguracoesFilial();
+        MontaArvoreMenu();
+    }
+    Sessao->EmitePreVenda = PerfilEmitePreVenda();
 }
 
 void TfrmMenu::TrazParaFrente() {
@@ -536,13 +561,72 @@ void TfrmMenu::changeEvent(QEvent* e) {
         Protegido(this, [this] { FormActivate(); });
 }
 
+void TfrmMenu::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // A display without a window manager never activates the window: the first showing then
+    // starts the session itself (an activation that came first has already done it).
+    if (!ativado_)
+        QTimer::singleShot(0, this, [this] {
+            if (!ativado_ && isVisible()) Protegido(this, [this] { FormActivate(); });
+        });
+}
+
 void TfrmMenu::closeEvent(QCloseEvent* e) {
-    // every screen is asked to close; one that refuses keeps the program open
-    area_->closeAllSubWindows();
-    for (QMdiSubWindow* s : area_->subWindowList())
-        if (!s->isHidden()) {
-            e->ignore();
-            return;
+    // a close while the window is still being created frees it at once
+    if (Sessao->SemGravarPreferencias || fechando_) {
+        QMainWindow::closeEvent(e);
+        return;
+    }
+    fechando_ = true;
+    auto fim = qScopeGuard([this] { fechando_ = false; });
+
+    if (TelasAbertas() &&
+        Dialogs().MessageDlg(QStringLiteral("Fechar o ") + TituloSistema + QStringLiteral("?"),
+                             QStringLiteral("Saída"), TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrNo) {
+        e->ignore();
+        if (!Sessao->CodigoUsuario.trimmed().isEmpty()) return;
+        // nobody logged in yet: the login again; leaving it closes the window after all
+        Sessao->PedeLogin = true;
+        FechaEspera();
+        ExecutaLogin();
+        if (Sessao->LoginEfetuado) return;
+    }
+
+    // A failure while saving or cleaning up is shown and the window closes all the same.
+    try {
+        if (Sessao->LoginEfetuado && Sessao->PodeGravarPreferencias) {
+            GravaIniOrder();
+            GravaIniColunas();
+            GravaIniBarras();
+            GravaIniLayout();
+            SalvaSessao();
+        } else {
+            area_->closeAllSubWindows();
         }
+    } catch (const std::exception& ex) {
+        HandleException(this, ex);
+    }
+    // every screen is asked to close; one that refuses keeps the program open
+    if (TelasAbertas()) {
+        e->ignore();
+        return;
+    }
+    try {
+        TmpDados.Close();
+        for (const QString& arquivo : Sessao->ArquivosTemporarios)
+            if (QFileInfo(arquivo).isFile()) QFile::remove(arquivo);
+        DBGeral.Disconnect();
+    } catch (const std::exception& ex) {
+        HandleException(this, ex);
+    }
+    DesarmaTempoOcioso();
+    // the session ends: nobody logged in, no rights, no password kept
+    Sessao->ArquivosTemporarios.clear();
+    Sessao->LoginEfetuado = false;
+    Sessao->PodeGravarPreferencias = false;
+    Sessao->PedeLogin = false;
+    Sessao->SenhaBanco.clear();
+    Sessao->Permissoes = TPermissoes{};
+    e->accept();
     QMainWindow::closeEvent(e);
 }

@@ -11,6 +11,8 @@
 #include "shell/NVURegistroTelas.h"
 
 #include <QDate>
+#include <QHash>
+#include <QVariant>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QStringList>
@@ -19,6 +21,8 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
+class TfrmAlterarSenha;
 class TwwDBGrid;
 
 // Who is logged in, where, with which rights, on which database, under which branch
@@ -181,8 +185,8 @@ class TfrmMenu : public QMainWindow {
     void SelecionarTudo();
 
     // ---- events ----
-    // Every activation of the window. The first one runs the login loop (the login is a later
-    // part of the program: for now it only frees the splash when that is still active).
+    // Every activation of the window. The first one frees the splash, runs the login loop,
+    // loads the branch configuration and builds the tree menu; every one reads the pre-sale flag.
     void FormActivate();
     bool PrimeiraAtivacaoFeita() const { return ativado_; }
     // Restores the window when minimised and brings it forward (asked by a second instance).
@@ -191,13 +195,40 @@ class TfrmMenu : public QMainWindow {
     // ---- login loop, user change, idle time-out and shutdown (NVFPRINCSessao.cpp) ----
     // The login loop: the login dialog until a login or a cancel, the password change, the
     // user's settings, screens and permissions; true when the session's temporary table exists.
+    // Leaving the login dialog closes the window.
     bool ExecutaLogin();
+    // Opens a screen of the last logout and gives it its window state ("0" normal, "1"
+    // minimised, "2" maximised; any other digit leaves the state as it is).
     void ReabreTela(const QString& Nome, const QString& Estado);
+    // Stores the session's [GERAL] values and the open screens in the per-user ini file, closes
+    // the screens and copies the file to TT_INI (users who keep it there).
     void SalvaSessao();
+    // Arms the idle timer from TT_CFG.LIBERASESSAOMIN (whole minutes; 0 or less: never).
     void ArmaTempoOcioso();
+    // Saves the user's settings, logs him out and asks for the login again; a screen that
+    // refuses to close keeps him logged in.
     void TrocadeUsuarioClick();
+    // "Fechar": disconnects and changes user.
     void acFecharExecute();
+    // The idle time-out: the screens close and the login is asked again, nothing saved.
     void tmLiberaSessaoTimer();
+    // After each login: whether the password-change screen is to be shown; by default the
+    // screen's own AbreAlterarSenha. Tests answer in its place.
+    std::function<bool(TfrmAlterarSenha& Tela, const QString& Senha)> PerguntaAlterarSenha;
+
+  private:
+    // The idle timer (interval 0 until armed) and the input hook that restarts it.
+    QTimer* tmLiberaSessao = nullptr;
+    QObject* ganchoOcioso_ = nullptr;
+    bool fechando_ = false;
+    QTimer* TimerLiberaSessao();
+    void DesarmaTempoOcioso();
+    // An MDI child still open (not closed nor on its way out).
+    bool TelasAbertas() const;
+    // Closes the window, or lets the close in progress go on.
+    void FechaJanela();
+
+  public:
 
     // ---- branch configuration and per-user preferences (NVFPRINCPreferencias.cpp) ----
     void CarregaConfiguracoesFilial();
@@ -210,6 +241,22 @@ class TfrmMenu : public QMainWindow {
     void GravaIniOrder();
     void GravaIniColunas();
     void MontaMenuColunas();
+    // Builds the "Preferências" menu (MenuPreferencias) with its sub-menus and the column menu
+    // "Apresentação de colunas" (MenuColunas); the menu bar places them.
+    void CriaMenusPreferencias();
+    QMenu* MenuPreferencias = nullptr;
+    QMenu* MenuColunas = nullptr;
+    // A preference or column item by its object name (null when there is none).
+    QAction* ItemPreferencia(const QString& Nome) const;
+    // The per-user ini values last read by LeIniFile, by "Section/Key".
+    QHash<QString, QVariant> IniLido;
+    // Opens the terminal settings screen modally, then rebuilds the column menu.
+    void AbreConfiguracoes();
+    // Set by the order screen while it is open: it applies the preferences, takes a changed
+    // preference item by name, and shows or hides its columns.
+    std::function<void()> AplicaConfiguracaoPedido;
+    std::function<void(const QString&)> ConfigPosicaoPedido;
+    std::function<void()> HabilitaColunasPedido;
 
     // ---- menus, toolbars, actions, tree menu and layouts (NVFPRINCMenus.cpp) ----
     // [BARRAS] and [POSICOES] of the per-user ini: the toolbars shown and where they sit.
@@ -225,8 +272,97 @@ class TfrmMenu : public QMainWindow {
     // The business-intelligence queries: "Consultas" and its toolbar follow UsaBI.
     void HabilitaConsultasBI();
 
+    // The commands: every action, menu item, toolbar button and shortcut is a QAction (or a
+    // QShortcut) named as its component, carrying its permission number in "Tag". One guard
+    // runs them all: a permission the user lacks is refused with its warning.
+    QAction* Componente(const QString& Nome) const;
+    bool TemPermissao(int Numero) const;
+    // Runs the command after the permission guard; false when refused or unknown.
+    bool ExecutaComponente(QAction* Item);
+    bool ExecutaComponente(const QString& Nome);
+    // Entries whose screens are not registered yet are disabled with "Disponível em breve".
+    void AtualizaTelasDisponiveis();
+    QMenu* MenuPrincipal = nullptr; // "Principal"
+    QMenu* MenuConsultas = nullptr; // "Consultas", with "Listar" (MenuListar) and "Geral"
+    QMenu* MenuListar = nullptr;
+    QMenu* MenuVisualizar = nullptr;
+    QMenu* pm_MenuConsulta = nullptr; // popup of the "Consultas" button: "BI     " > "Listar"
+    QMenu* PopupListar = nullptr;
+    class TTBToolbar *TBParceiro = nullptr, *TBProduto = nullptr, *TBOrder = nullptr, *TBVendas = nullptr,
+                     *TBGeral = nullptr;
+    class QToolBar* tbConsultas = nullptr;
+    class QToolBar* TBDock1 = nullptr;      // classic link panel
+    class QToolBar* pn_layoutTopo = nullptr; // header of the new layout
+    QLabel* lb_link = nullptr;
+    QLabel* lb_link2 = nullptr;
+    QLabel* lb_site = nullptr;
+    class QToolButton *bt_link = nullptr, *bt_site = nullptr, *ImgMenuCom = nullptr, *ImgMenuSem = nullptr;
+    QWidget* pn_menu = nullptr;
+    class QTreeWidget* TreeMenu = nullptr;
+    class TNorvelBI* NorvelBI = nullptr;  // "Consultas" > "Listar"
+    class TNorvelBI* NorvelBI2 = nullptr; // the popup's "Listar"
+    // The queries: authorisation, rebuilt tree, then the menu opens.
+    void ConsultasClick(TNorvelBI* Ponte);
+    bool ConsultasAutorizadas() const { return consultasAutorizadas_; }
+    void ConsultasGeralClick() { consultasAutorizadas_ = false; }
+    // The layouts: true shows the new one (header and tree), false the classic one.
+    bool LayoutNovo() const { return layoutNovo_; }
+    void AplicaLayout(bool Novo);
+    void AlterarMenuClick();
+    // The background picture kept while the new layout hides it.
+    QPixmap FundoGuardado;
+    // Tree menu: the slide-out panel and the entry chosen.
+    void AbreMenuArvore();
+    void FechaMenuArvore();
+    void TreeMenuChange();
+    void TreeMenuClick();
+    QString EntradaArvore() const { return entradaArvore_; }
+    void PosicionaControles();
+    // Handlers of the actions.
+    void acParceiroExecute();
+    void MenuParceirosCadastroClick() {}
+    void acSaldoExecute();
+    void SeparacaoMercadorias(bool Conferencia);
+    void MovimentacaoDAVClick();
+    void acAcessoExecute();
+    void AjudaClick();
+    void TeclasRapidasClick();
+    void SobreClick();
+    // Order screen entry: the price-table configuration is checked (and regenerated) first.
+    void MenuPedidoClick();
+    // Regenerates the "Preco" section from the newest usable price table; false when none was
+    // found or the user's file could not be restored from the database.
+    bool GeraConfiguracaoPreco();
+    // Switches the goods-separation screen to checking (true) or picking mode; set by the
+    // fulfilment screens.
+    std::function<void(QWidget* Tela, bool Conferencia)> DefineModoSeparacao;
+
+  private:
+    void CriaAcoes();
+    void CriaMenuPrincipal();
+    void CriaMenuAjuda();
+    void CriaBarras();
+    void CriaLayoutNovo();
+    void MostraBarras();
+    // A menu item running the action Acao (or its own handler under Nome); Atalho as "Ctrl+H".
+    QAction* NovoItem(QMenu* Menu, const QString& Acao, const QString& Nome, int Tag = 0,
+                      const QString& Atalho = QString(), const QString& Texto = QString());
+    void NovoAtalho(const QString& Tecla, const QString& Componente);
+    void AbreAoLado(const QString& Nome, QWidget*& Tela);
+    QHash<QString, std::function<void()>> execucoes_;
+    QWidget* parceiroAoLado_ = nullptr; // the stay-on-top screens beside the order screen
+    QWidget* saldoAoLado_ = nullptr;
+    bool consultasAutorizadas_ = false;
+    bool consultasAtualizar_ = false;
+    bool layoutNovo_ = true;
+    QString entradaArvore_;
+    QString pastaFundo_;
+
+  public:
+
   protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
   private:

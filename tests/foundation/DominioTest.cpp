@@ -17,12 +17,11 @@ class DominioTest : public DbTest {
         EnsureApp(); // before the fixture's combo is made
         DbTest::SetUpTestSuite();
         if (!database_) return;
-        // a closed branch and a second one, for the branch list
+        // one more branch beside the demo's (003 of the demo is closed), for the branch list
         TCustomConnection c;
         database_->Configure(c);
         c.Connect();
-        c.ExecSQL("INSERT INTO TD_FIL (CODFIL, NOMFIL, FILATI) VALUES ('010', 'DEPÓSITO CENTRAL', 'T'), "
-                  "('002', 'LOJA FECHADA', 'F')");
+        c.ExecSQL("INSERT INTO TD_FIL (CODFIL, NOMFIL, FILATI) VALUES ('010', 'DEPÓSITO CENTRAL', 'T')");
     }
     void SetUp() override {
         DbTest::SetUp();
@@ -88,18 +87,21 @@ TEST_F(DominioTest, EveryKindFillsFromTheDemo) {
 TEST_F(DominioTest, BranchesAndUsers) {
     NV_REQUIRE_DB();
     EXPECT_EQ(Carrega(31),
-              (QStringList{"001 (NORVEL TINTAS E MATERIAIS)\t001", "002 (LOJA FECHADA) --> Desativado\t002",
-                           "010 (DEPÓSITO CENTRAL)\t010"}));
+              (QStringList{"001 (NORVEL TINTAS E MATERIAIS)\t001", "002 (NORVEL FILIAL CENTRO)\t002",
+                           "003 (NORVEL FILIAL ANTIGA) --> Desativado\t003", "010 (DEPÓSITO CENTRAL)\t010"}));
     // the branch typed at the login goes in as a value, never as statement text
     EXPECT_TRUE(Carrega(31, "CODFIL = :CODFIL", {{"CODFIL", "001' OR '1'='1"}}).isEmpty());
     EXPECT_EQ(Carrega(31, "CODFIL = :CODFIL", {{"CODFIL", "010"}}),
               QStringList{"010 (DEPÓSITO CENTRAL)\t010"});
 
-    EXPECT_EQ(Carrega(39), (QStringList{"NORVEL\tNORVEL", "SUPERVISOR\tSUPERVISOR", "VENDEDOR\tVENDEDOR"}));
-    EXPECT_EQ(Carrega(55), (QStringList{"NORVEL\t001  1", "SUPERVISOR\t001  3", "VENDEDOR\t001  2"}));
+    EXPECT_EQ(Carrega(39), (QStringList{"ANTIGO\tANTIGO", "CAIXA\tCAIXA", "NORVEL\tNORVEL", "SUPERVISOR\tSUPERVISOR",
+                           "VENDEDOR\tVENDEDOR"}));
+    EXPECT_EQ(Carrega(55), (QStringList{"ANTIGO\t001  5", "CAIXA\t001  4", "NORVEL\t001  1", "SUPERVISOR\t001  3",
+                           "VENDEDOR\t001  2"}));
     Db.ExecSQL("UPDATE TT_USU SET SIGNAT = -1 WHERE APEUSU = 'SUPERVISOR'");
     EXPECT_EQ(Carrega(126),
-              (QStringList{"NORVEL\t001  1T", "SUPERVISOR --> Desativado\t001  3F", "VENDEDOR\t001  2T"}));
+              (QStringList{"ANTIGO --> Desativado\t001  5F", "CAIXA\t001  4T", "NORVEL\t001  1T",
+                           "SUPERVISOR --> Desativado\t001  3F", "VENDEDOR\t001  2T"}));
     Db.ExecSQL("UPDATE TT_USU SET SIGNAT = 2 WHERE APEUSU = 'SUPERVISOR'");
 }
 

@@ -21,7 +21,7 @@ protected:
                    {{"MD5", MD5Hexa("segredo")}});
         // a user still on the older digests
         Db.ExecSQL("INSERT INTO TT_USU (FILUSU, CODUSU, APEUSU, SENHA1, SENHA2, SIGNAT) VALUES "
-                   "('001','945','ANTIGO', :S1, :S2, NULL)",
+                   "('001','945','LEGADO', :S1, :S2, NULL)",
                    {{"S1", CodificaSenha("001", "945", 1, "velha")}, {"S2", CodificaSenha("001", "945", 2, "velha")}});
     }
     TDatabase geral{"DBGeral"};
@@ -51,10 +51,10 @@ TEST_F(UsuarioTest, Authentication) {
     EXPECT_FALSE(AutenticaUsuario("INATIVO", "segredo", f, c, p));   // an inactive user is refused
     EXPECT_FALSE(AutenticaUsuario("X' OR '1'='1", "segredo", f, c, p));
     EXPECT_TRUE(AutenticaUsuario("D'AVILA", "segredo", f, c, p));
-    EXPECT_TRUE(AutenticaUsuario("ANTIGO", "velha", f, c, p));
+    EXPECT_TRUE(AutenticaUsuario("LEGADO", "velha", f, c, p));
     EXPECT_EQ(c, "945");
-    EXPECT_FALSE(AutenticaUsuario("ANTIGO", "nova", f, c, p));
-    EXPECT_FALSE(AutenticaUsuario("ANTIGO", "   ", f, c, p));
+    EXPECT_FALSE(AutenticaUsuario("LEGADO", "nova", f, c, p));
+    EXPECT_FALSE(AutenticaUsuario("LEGADO", "   ", f, c, p));
     EXPECT_TRUE(ValidaSenhaUsuario("VENDEDOR", "vendedor"));
 }
 

@@ -203,3 +203,16 @@ TEST_F(QueryTest, MasterSourceReopensTheDetail) {
     m.Next();
     EXPECT_EQ(d.FieldByName("NOME")->AsString(), "Pincel");
 }
+
+// A query that outlives its connection (a process-wide look-up over a data module freed first)
+// is destroyed without touching the freed connection.
+TEST(QueryLifetime, QueryOutlivesItsConnection) {
+    auto conexao = std::make_unique<TUniConnection>();
+    const TCustomConnection* endereco = conexao.get();
+    auto q = std::make_unique<TUniQuery>();
+    q->SetConnection(conexao.get());
+    EXPECT_TRUE(TCustomConnection::Existe(endereco));
+    conexao.reset();
+    EXPECT_FALSE(TCustomConnection::Existe(endereco));
+    q.reset(); // must not reach the freed connection
+}

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -522,4 +523,57 @@ TEST_F(ReportEngine, SampleTemplates) {
             RenderReportPage(*doc, 0, 100)
                 .save(qEnvironmentVariable("NV_REPORT_SAMPLE_PNG") + "/" + file + ".png");
     }
+}
+
+// A graphic report with a title, a grouped detail with footers, a sub-report and a barcode
+// written to PDF: the PDF's own text (as pdftotext reads it) holds the values in print order.
+TEST_F(ReportEngine, PdfTextInPrintOrder) {
+    using T = TFieldType;
+    auto pedidos = MakeTable("Pedidos", {{"GRUPO", T::ftString}, {"NUMERO", T::ftInteger}, {"EAN", T::ftString}},
+                             {{"Balcão", 101, "7891234567895"}, {"Balcão", 102, "7891234567888"},
+                              {"Entrega", 201, "7891234567871"}});
+    auto itens = MakeTable("Itens", {{"NUMERO", T::ftInteger}, {"PRODUTO", T::ftString}, {"VALOR", T::ftFloat}},
+                           {{101, "Tinta acrílica", 389.9}, {101, "Rolo de lã", 35.0}, {201, "Massa corrida", 48.2}});
+    TReport r;
+    r.RegisterDataSet(QStringLiteral("Pedidos"), pedidos.get());
+    r.RegisterDataSet(QStringLiteral("Itens"), itens.get());
+    r.Template.LoadFromText(R"({
+      "report": "Pedidos do dia", "page": {"size": "A4", "margins": 10}, "dataSet": "Pedidos",
+      "font": {"family": "DejaVu Sans", "size": 10},
+      "title": {"height": 12, "elements": [{"type": "text", "text": "Pedidos do dia", "width": 120, "height": 9,
+                                              "font": {"size": 14, "bold": true}}]},
+      "groups": [{"field": "GRUPO",
+        "header": {"height": 7, "elements": [{"type": "field", "field": "GRUPO", "width": 80, "font": {"bold": true}}]},
+        "footer": {"height": 7, "elements": [
+          {"type": "text", "text": "Pedidos no grupo:", "width": 40},
+          {"type": "aggregate", "function": "count", "mask": "0", "x": 42, "width": 10}]}}],
+      "detail": {"height": 16, "elements": [
+        {"type": "field", "field": "NUMERO", "mask": "0", "width": 20},
+        {"type": "barcode", "symbology": "ean13", "field": "EAN", "x": 140, "width": 40, "height": 14},
+        {"type": "subreport", "x": 25, "dataSet": "Itens", "masterFields": "NUMERO",
+         "detail": {"height": 6, "elements": [
+           {"type": "field", "field": "PRODUTO", "width": 60},
+           {"type": "field", "field": "VALOR", "mask": "#,##0.00", "x": 62, "width": 25, "align": "right"}]}}]}
+    })");
+    QTemporaryDir dir;
+    r.DeviceType = "PDFFile";
+    r.TextFileName = dir.filePath("pedidos.pdf");
+    ASSERT_TRUE(r.Print());
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), r.TextFileName, QStringLiteral("-")});
+    if (!pdftotext.waitForStarted()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_TRUE(pdftotext.waitForFinished());
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    int pos = 0;
+    for (const char* esperado : {"Pedidos do dia", "Balcão", "101", "Tinta acrílica", "389,90", "Rolo de lã", "35,00",
+                                 "102", "Pedidos no grupo:", "2", "Entrega", "201", "Massa corrida", "48,20",
+                                 "Pedidos no grupo:", "1"}) {
+        const int at = text.indexOf(QString::fromUtf8(esperado), pos);
+        ASSERT_GE(at, 0) << "\"" << esperado << "\" missing after offset " << pos << " in:\n"
+                         << text.toStdString();
+        pos = at + int(qstrlen(esperado));
+    }
+    if (!qEnvironmentVariableIsEmpty("NV_REPORT_SAMPLE_PNG"))
+        RenderReportPage(*r.Generate(), 0, 80).save(qEnvironmentVariable("NV_REPORT_SAMPLE_PNG") + "/pedidos.png");
 }

@@ -285,6 +285,18 @@ TEST_F(ReportPreview, PerPageFormatsIntoAFolder) {
     EXPECT_EQ(w->FormatoAtual(), 4);
     EXPECT_TRUE(w->ppViewer->isVisibleTo(w.get()));
 
+    // a second export into the same folder asks first; No keeps the earlier pages
+    QFile::remove(out.filePath("imagens/IMG00003.png"));
+    const size_t antes = dialogs.script.Messages.size();
+    dialogs.script.Answers = {mrNo};
+    Item(*w, "ItemPNG")->trigger();
+    ASSERT_EQ(dialogs.script.Messages.size(), antes + 1);
+    EXPECT_TRUE(dialogs.script.Messages.back().text.contains("IMG00001.png"));
+    EXPECT_FALSE(QFile::exists(out.filePath("imagens/IMG00003.png")));
+    dialogs.script.Answers = {mrYes};
+    Item(*w, "ItemPNG")->trigger();
+    EXPECT_TRUE(QFile::exists(out.filePath("imagens/IMG00003.png")));
+
     folder.clear(); // cancelled
     Item(*w, "ItemBMP")->trigger();
     EXPECT_FALSE(QFile::exists(out.filePath("imagens/IMG00001.bmp")));

@@ -1,0 +1,14 @@
+-- Demo store: the configuration switches the main window loads after every login.
+
+SET client_encoding = 'UTF8';
+
+UPDATE TT_CFG
+   SET TIPFAR = COALESCE(TIPFAR, 'F'),
+       VLDCLIEXT = COALESCE(VLDCLIEXT, 'F'),
+       VLDESTEXT = COALESCE(VLDESTEXT, 'F'),
+       VALIDA_ESTOQUE_ORDER = COALESCE(VALIDA_ESTOQUE_ORDER, 'T'),
+       MULT_VENDEDORES = COALESCE(MULT_VENDEDORES, 'F'),
+       TIPSOFT = COALESCE(TIPSOFT, 'T'),
+       PAPHOTO = COALESCE(PAPHOTO, 'F'),
+       TAMCODLOTE = COALESCE(TAMCODLOTE, 0),
+       SEMESTLOTE = COALESCE(SEMESTLOTE, 0);

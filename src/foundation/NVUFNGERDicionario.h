@@ -1,0 +1,44 @@
+#pragma once
+// Queries built from the data dictionary: the SELECT of a table from its column layout
+// (TT_LAY, with domain descriptions and joined values), the detail query of a partner-history
+// event, the display formats of numeric layout columns and the custom fields (TP_LAY) of a
+// table in a record panel.
+
+#include <QString>
+
+class TDataSet;
+class TQuery;
+class TCustomQuery;
+class TUniQuery;
+class TStrings;
+class TwwRecordViewPanel;
+
+// The SELECT of Tabela from its layout. Prefixo "TD" reads the layout of "D" + Tabela.
+// CamposExcluidos: column names joined by "-". Columns whose name or expression holds ":"
+// are never selected. A layout that cannot be read stops the caller silently (EAbort).
+QString MontaSelectLayout(const QString& Prefixo, const QString& Tabela, const QString& ColunasExtras,
+                          const QString& JuncoesExtras, const QString& Condicao,
+                          const QString& CamposExcluidos);
+
+// Sets Texto as the statement unless the query already holds it, then opens the query when
+// it is closed (the same statement keeps its open result).
+void AbreSQL(TCustomQuery* Query, const QString& Texto);
+
+// The detail statement of a partner-history event of Tabela (REC, PAG, IOR, IVE, IPE, ICO ...).
+QString MontaSQLDetalheEvento(const QString& Prefixo, const QString& Tabela, const QString& Condicao);
+void AbreDetalheEvento(const QString& Prefixo, TCustomQuery* Query, const QString& Tabela,
+                       const QString& Condicao);
+
+// Display formats of the numeric layout columns of Tabela present in Query; ColunaNome
+// ("NOMCPO" or "NOMUSU") tells how the query names its columns.
+void FormataCamposLayout(TQuery* Query, const QString& Tabela, const QString& ColunaNome);
+void FormataCamposLayoutUni(TUniQuery* Query, const QString& Tabela, const QString& ColunaNome);
+
+// Lists DataSet's fields in the panel with the labels and captions of TP_LAY; CamposExcluidos
+// holds names each followed by ",". Check-box lines ("FIELD;CheckBox;T;F") of the "Y"/"L"
+// custom fields go to TiposControle when given. The panel shows only when a field was listed.
+void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TDataSet* DataSet,
+                           const QString& CamposExcluidos, TStrings* TiposControle = nullptr);
+
+// True when TP_LAY marks the custom field as not nullable (names compared in upper case).
+bool CampoPersonalizadoObrigatorio(const QString& Tabela, const QString& Campo);

@@ -1,0 +1,155 @@
+#include "foundation/NVUParamCfgSistema.h"
+
+#include "foundation/NVUFuncoesBanco.h"
+#include "platform/Connection.h"
+#include "platform/Query.h"
+#include "platform/SysUtils.h"
+
+#include <cmath>
+
+TParamCfgSistema::TParamCfgSistema(const QString& nome, TEnumTipoParametro tipo) : FNome(nome), FTipo(tipo) {
+    if (nome.trimmed().isEmpty()) throw Exception(QStringLiteral("Nome do parâmetro não informado"));
+}
+
+namespace {
+
+std::unique_ptr<TUniQuery> NovaQuery(TCustomConnection* conexao) {
+    auto q = std::make_unique<TUniQuery>();
+    q->SetConnection(conexao);
+    return q;
+}
+
+bool Informado(const QString& s) {
+    return !s.trimmed().isEmpty();
+}
+
+// One level of the union: the common part and the level's own condition.
+void AdicionaNivel(QStringList& sql, int ordem, const QString& condicao) {
+    sql << QStringLiteral("SELECT IPC.VLRNUM, IPC.VLRINT, IPC.VLRTXT, IPC.VLRBOO, IPC.VLRDAT, %1 AS ORDEM")
+               .arg(ordem)
+        << QStringLiteral("  FROM TT_IPC IPC")
+        << QStringLiteral(" INNER JOIN TT_PCS PCS ON PCS.ID_PCS = IPC.ID_PCS")
+        << QStringLiteral(" WHERE PCS.NOMPCS = :NOMPCS") << QStringLiteral("   AND PCS.PCSATI = 'T'")
+        << QStringLiteral("   AND IPC.IPCATI = 'T'") << condicao;
+}
+
+} // namespace
+
+QStringList TFabricaParamCfgSistema::MontaSQLValor(const QString& filial, const QString& filialECF,
+                                                   const QString& numeroECF, const QString& serie) {
+    QStringList sql;
+    sql << QStringLiteral("SELECT * FROM (") << QStringLiteral("SELECT * FROM (");
+    AdicionaNivel(sql, 4,
+                  QStringLiteral("   AND PCS.PCSGER = 'T' AND IPC.FILIPC IS NULL AND IPC.FILECF IS NULL AND "
+                                 "IPC.NUMECF IS NULL AND IPC.CODSER IS NULL"));
+    if (Informado(filial)) {
+        sql << QStringLiteral("UNION ALL");
+        AdicionaNivel(sql, 3, QStringLiteral("   AND PCS.PCSFIL = 'T' AND IPC.FILIPC = :FILIPC"));
+    }
+    if (Informado(filialECF) && Informado(numeroECF)) {
+        sql << QStringLiteral("UNION ALL");
+        AdicionaNivel(
+            sql, 2,
+            QStringLiteral("   AND PCS.PCSECF = 'T' AND IPC.FILECF = :FILECF AND IPC.NUMECF = :NUMECF"));
+    }
+    if (Informado(serie)) {
+        sql << QStringLiteral("UNION ALL");
+        AdicionaNivel(sql, 1, QStringLiteral("   AND PCS.PCSSER = 'T' AND IPC.CODSER = :CODSER"));
+    }
+    sql << QStringLiteral(") TAB") << QStringLiteral(" ORDER BY TAB.ORDEM") << QStringLiteral(") TAB2");
+    // PostgreSQL keeps no order of a derived table: the outer query sorts again before its limit.
+    QString limite = QStringLiteral(" WHERE 1 = 1 ") + ClausulaLimite(1, 'O');
+    if (TipoBancoAtual == TTipoBanco::tbPostgreSQL) limite += QStringLiteral(" ORDER BY TAB2.ORDEM");
+    limite += ClausulaLimite(1, 'P');
+    sql << limite;
+    return sql;
+}
+
+void TFabricaParamCfgSistema::ConfereTipo(TCustomConnection* conexao, TParamCfgSistema* parametro) {
+    auto q = NovaQuery(conexao);
+    q->SQL.Assign(
+        QStringList{QStringLiteral("SELECT PCS.TIPPCS, COUNT(*) AS C"), QStringLiteral("  FROM TT_PCS PCS"),
+                    QStringLiteral(" WHERE PCS.NOMPCS = :NOMPCS"), QStringLiteral("   AND PCS.PCSATI = 'T'"),
+                    QStringLiteral(" GROUP BY PCS.TIPPCS")});
+    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro->Nome());
+    q->Open();
+    if (q->IsEmpty()) return;
+    TEnumTipoParametro declarado =
+        TEnum::TipoParametroDoCodigo(q->FieldByName(QStringLiteral("TIPPCS"))->AsString());
+    if (declarado != parametro->Tipo())
+        throw Exception(QStringLiteral("Parâmetro [") + parametro->Nome() +
+                        QStringLiteral("] criado com tipo incorreto.\r\n") + QStringLiteral("Esperado: ") +
+                        TEnum::DescricaoTipoParametro(declarado) + QStringLiteral("\r\n") +
+                        QStringLiteral("Solicitado: ") + TEnum::DescricaoTipoParametro(parametro->Tipo()));
+    parametro->Declarado = true;
+}
+
+QVariant TFabricaParamCfgSistema::LeValor(TCustomConnection* conexao, TParamCfgSistema* parametro,
+                                          const QString& filial, const QString& filialECF,
+                                          const QString& numeroECF, const QString& serie) {
+    if (!parametro->Declarado) return QVariant();
+    auto q = NovaQuery(conexao);
+    q->SQL.Assign(MontaSQLValor(filial, filialECF, numeroECF, serie));
+    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro->Nome().trimmed());
+    if (TParam* p = q->FindParam(QStringLiteral("FILIPC"))) p->SetAsString(filial);
+    if (TParam* p = q->FindParam(QStringLiteral("FILECF"))) p->SetAsString(filialECF);
+    if (TParam* p = q->FindParam(QStringLiteral("NUMECF"))) p->SetAsString(numeroECF);
+    if (TParam* p = q->FindParam(QStringLiteral("CODSER"))) p->SetAsString(serie);
+    q->Open();
+    if (q->IsEmpty()) return QVariant();
+    parametro->Encontrado = true;
+    auto campo = [&](const char* nome) { return q->FieldByName(QLatin1String(nome)); };
+    switch (parametro->Tipo()) {
+    case TEnumTipoParametro::Texto:
+        return campo("VLRTXT")->AsString();
+    case TEnumTipoParametro::Numerico:
+        return campo("VLRNUM")->IsNull() ? QVariant(0.0) : QVariant(campo("VLRNUM")->AsFloat());
+    case TEnumTipoParametro::Inteiro:
+        return campo("VLRINT")->IsNull() ? QVariant(0) : QVariant(campo("VLRINT")->AsInteger());
+    case TEnumTipoParametro::Booleano:
+        return campo("VLRBOO")->AsString() == QLatin1String("T");
+    case TEnumTipoParametro::Data:
+        return campo("VLRDAT")->Value();
+    default:
+        return QVariant();
+    }
+}
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> Cria(TCustomConnection* conexao, const QString& nome, const QString& filial,
+                        const QString& filialECF, const QString& numeroECF, const QString& serie) {
+    auto p = std::make_unique<T>(nome);
+    TFabricaParamCfgSistema::ConfereTipo(conexao, p.get());
+    QVariant v = TFabricaParamCfgSistema::LeValor(conexao, p.get(), filial, filialECF, numeroECF, serie);
+    if (v.isValid()) {
+        if constexpr (std::is_same_v<T, TParamCfgSistemaTxt>)
+            p->Valor = v.toString();
+        else if constexpr (std::is_same_v<T, TParamCfgSistemaNum>)
+            p->Valor = std::llround(v.toDouble() * 10000.0);
+        else
+            p->Valor = v.toBool();
+    }
+    return p;
+}
+
+} // namespace
+
+std::unique_ptr<TParamCfgSistemaTxt>
+TFabricaParamCfgSistema::CriaTxt(TCustomConnection* conexao, const QString& nome, const QString& filial,
+                                 const QString& filialECF, const QString& numeroECF, const QString& serie) {
+    return Cria<TParamCfgSistemaTxt>(conexao, nome, filial, filialECF, numeroECF, serie);
+}
+
+std::unique_ptr<TParamCfgSistemaNum>
+TFabricaParamCfgSistema::CriaNum(TCustomConnection* conexao, const QString& nome, const QString& filial,
+                                 const QString& filialECF, const QString& numeroECF, const QString& serie) {
+    return Cria<TParamCfgSistemaNum>(conexao, nome, filial, filialECF, numeroECF, serie);
+}
+
+std::unique_ptr<TParamCfgSistemaBoo>
+TFabricaParamCfgSistema::CriaBoo(TCustomConnection* conexao, const QString& nome, const QString& filial,
+                                 const QString& filialECF, const QString& numeroECF, const QString& serie) {
+    return Cria<TParamCfgSistemaBoo>(conexao, nome, filial, filialECF, numeroECF, serie);
+}

@@ -1,0 +1,115 @@
+// The order screen's entry and the price-table configuration of the per-user ini file.
+
+#include "foundation/NVUArquivoIni.h"
+#include "foundation/NVUFuncoesBanco.h"
+#include "foundation/NVUMensagens.h"
+#include "platform/Clock.h"
+#include "platform/IniFiles.h"
+#include "shell/NVFPRINC.h"
+#include "shell/nvfConfi.h"
+
+#include <QAction>
+
+namespace {
+const QString Aviso = QStringLiteral("Aviso");
+}
+
+void TfrmMenu::MenuPedidoClick() {
+    if (Sessao->ConfiguracaoPrecoAlterada) {
+        const QString pergunta = QStringLiteral(
+            "O arquivo de configuração não foi encontrado ou foi alterado.\n\n"
+            "O sistema pode gerar um novo arquivo de configuração com base nas informações do banco "
+            "de dados.\n\nConfirma a geração do arquivo?");
+        if (Mensagem(pergunta, Aviso, 3) != 6) {
+            Mensagem(QStringLiteral("Nesse caso, será necessário realizar a configuração de forma manual."),
+                     Aviso, 2);
+            AbreConfiguracoes();
+            return;
+        }
+        // without a usable table or a restored file the order screen has nothing to price with
+        if (!GeraConfiguracaoPreco()) return;
+    } else {
+        UsoGeral.Close();
+        UsoGeral.SQL.Assign(QStringList{QStringLiteral("SELECT COUNT(*) AS QTD         "),
+                                        QStringLiteral("  FROM TT_TPR                  "),
+                                        QStringLiteral(" WHERE CATEG1 IS NULL          "),
+                                        QStringLiteral("   AND CATEG2 IS NULL          "),
+                                        QStringLiteral("   AND CATEG3 IS NULL          "),
+                                        QStringLiteral("   AND COALESCE(SIGNAT,0) >= 0 ")});
+        UsoGeral.Open();
+        const int qtd = UsoGeral.FieldByName(QStringLiteral("QTD"))->AsInteger();
+        UsoGeral.Close();
+        if (qtd == 0) {
+            Mensagem(QStringLiteral(
+                         "É necessário ter configurado na base ao menos uma tabela de preço ativa e sem "
+                         "categoria definida!"),
+                     Aviso, 1);
+            return;
+        }
+    }
+    AbreTela(QStringLiteral("frmOrder"));
+}
+
+bool TfrmMenu::GeraConfiguracaoPreco() {
+    Sessao->Modulo = QStringLiteral("O");
+    // the newest active table of the working branch, or of no branch at all; a table without
+    // a change date never beats a dated one
+    const bool oracle = TipoBancoAtual == TTipoBanco::tbOracle;
+    QStringList sql;
+    if (oracle) sql << QStringLiteral("SELECT CODPRE FROM (");
+    sql << QStringLiteral("SELECT TPR.CODPRE") << QStringLiteral("  FROM TT_TPR TPR")
+        << QStringLiteral(" WHERE COALESCE(TPR.SIGNAT,0) >= 0")
+        << QStringLiteral("   AND (TPR.FILDES = :CODFIL")
+        << QStringLiteral("        OR EXISTS (SELECT 1 FROM TT_TPRXFIL TPRXFIL")
+        << QStringLiteral(
+               "                    WHERE TPRXFIL.FILPRE = TPR.CODFIL AND TPRXFIL.CODPRE = TPR.CODPRE")
+        << QStringLiteral("                      AND TPRXFIL.CODFIL = :CODFIL)")
+        << QStringLiteral("        OR (TPR.FILDES IS NULL")
+        << QStringLiteral("            AND NOT EXISTS (SELECT 1 FROM TT_TPRXFIL TPRXFIL")
+        << QStringLiteral("                             WHERE TPRXFIL.FILPRE = TPR.CODFIL AND TPRXFIL.CODPRE "
+                          "= TPR.CODPRE)))");
+    if (oracle)
+        sql << QStringLiteral(" ORDER BY TPR.ATU_EM DESC NULLS LAST) WHERE ROWNUM <= 1");
+    else
+        sql << QStringLiteral(" ORDER BY TPR.ATU_EM DESC NULLS LAST LIMIT 1");
+    UsoGeral.Close();
+    UsoGeral.SQL.Assign(sql);
+    UsoGeral.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Sessao->FilialAtual);
+    UsoGeral.Open();
+    const bool achou = !UsoGeral.Eof();
+    const QString codigo =
+        achou ? UsoGeral.FieldByName(QStringLiteral("CODPRE"))->AsString().trimmed() : QString();
+    UsoGeral.Close();
+    if (!achou)
+        Mensagem(QStringLiteral("É necessário ter configurado na base ao menos uma tabela de preço ativa!"),
+                 Aviso, 1);
+
+    const QString arquivo = ArquivoIni();
+    if (arquivo.isEmpty()) return false;
+    {
+        TIniFile ini(arquivo);
+        if (!CarregaIniDoBanco(ini, Sessao->ApelidoUsuario, Sessao->FilialUsuario, Sessao->CodigoUsuario,
+                               QStringLiteral("OR"))
+                 .isEmpty())
+            return false;
+    }
+    LeIniFile();
+    AplicaPreferencias();
+    TSessao& s = *Sessao;
+    if (achou) s.CodigoPreco = codigo;
+    s.FilialPreco = s.FilialAtual;
+    s.FilialUsuarioPreco = s.FilialAtual;
+    s.CodigoUsuarioPreco = s.CodigoUsuario;
+    s.SenhaOperacao = QStringLiteral("0");
+    const QDateTime agora = Clock().Now();
+    s.DataAlteracao = agora.toString(QStringLiteral("dd/MM/yyyy"));
+    s.HoraAlteracao = agora.toString(QStringLiteral("HH:mm:ss"));
+    s.FilialReserva = false;
+    if (QAction* montagem = ItemPreferencia(QStringLiteral("miUsaMontagem"))) montagem->setChecked(false);
+    s.SenhaFilial = ChecagemConfiguracao(s.FilialPreco + s.CodigoPreco + s.FilialUsuarioPreco +
+                                         s.CodigoUsuarioPreco.trimmed() + s.SenhaOperacao + s.DataAlteracao +
+                                         s.HoraAlteracao + s.Modulo);
+    GravaIniOrder();
+    SalvaSessao();
+    return achou;
+}

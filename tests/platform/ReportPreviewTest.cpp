@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -486,6 +487,40 @@ TEST_F(ReportPreview, TextFileAndDirectPrinting) {
     }
     EXPECT_EQ(w->Report()->Template.ReportName, "Etiqueta");
     EXPECT_TRUE(w->PastaModelo().isEmpty());
+}
+
+// Direct printing to a named printer: a PDF printer of the print system (scripts/test sets one up
+// when it can and names it in NV_TEST_PDF_PRINTER, with the folder its files land in).
+TEST_F(ReportPreview, DirectPrintToANamedPdfPrinter) {
+    const QString impressora = qEnvironmentVariable("NV_TEST_PDF_PRINTER");
+    const QString saida = qEnvironmentVariable("NV_TEST_PDF_PRINTER_DIR");
+    if (impressora.isEmpty() || saida.isEmpty()) GTEST_SKIP() << "no PDF printer set up for the tests";
+    QDir pasta(saida);
+    const QStringList antes = pasta.entryList({"*.pdf"}, QDir::Files);
+    Args a;
+    a.templ = root.filePath("nada");
+    auto w = Open(a);
+    WriteFile(root.filePath("ETIQUETA.RTM"),
+              R"({"report": "Etiqueta direta", "page": {"size": [50, 30], "margins": 1},
+      "detail": {"elements": [{"type": "text", "text": "x"}]}})");
+    w->ImprimeDireto(root.filePath("ETIQUETA.RTM"), impressora);
+    // the print system writes the file a moment later
+    QStringList novos;
+    for (int i = 0; i < 600 && novos.isEmpty(); ++i) { // up to a minute: the first job starts the filters
+        QThread::msleep(100);
+        novos = pasta.entryList({"*.pdf"}, QDir::Files);
+        for (const QString& f : antes) novos.removeAll(f);
+    }
+    ASSERT_FALSE(novos.isEmpty()) << "nothing printed into " << saida.toStdString();
+    // and finishes it a moment after that
+    QByteArray conteudo;
+    for (int i = 0; i < 300 && !conteudo.trimmed().endsWith("%%EOF"); ++i) {
+        QThread::msleep(100);
+        QFile pdf(pasta.filePath(novos.first()));
+        if (pdf.open(QIODevice::ReadOnly)) conteudo = pdf.readAll();
+    }
+    EXPECT_TRUE(conteudo.startsWith("%PDF"));
+    EXPECT_TRUE(conteudo.trimmed().endsWith("%%EOF"));
 }
 
 // "Expandir Tudo" and "Encolher Tudo" serve reports with drill-down sub-reports.

@@ -2,7 +2,9 @@
 // instance, splash, main window, process-wide forms and data modules, message loop). Each
 // subsystem registers its screens and start-up units with the shell before the main block runs.
 
+#include "foundation/NVUFNGER.h"
 #include "platform/Application.h"
+#include "platform/ReportPreview.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVORDER.h"
 #include "app/NVURegistroAtualizacaoImpostos.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NVORDER"));
     RegistraFilaEmails(); // the report window's "&Enviar" queues the PDF by e-mail
+    // the report window's file dialogs start in the installation's report folder (TT_CFG.RBPATH)
+    TFRMRELATORIOS::Hooks().PastaRelatorios = [] { return PastaRelatorios(); };
 
     TOpcoesInicio opcoes;
     // NV_SCREENSHOT=file.png: saves a picture of the main window and quits (documentation, checks)

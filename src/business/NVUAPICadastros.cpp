@@ -69,17 +69,17 @@ qint64 DezMilesimos(double valor) {
     return qint64(std::nearbyint(static_cast<long double>(valor) * 10000.0L));
 }
 
-} // namespace APIJSON
-
-using namespace APIJSON;
-
-namespace {
-TJSONValue novo(const QString& chave) {
+TJSONValue NovoComChave(const QString& chave) {
     TJSONValue o = TJSONUtil::NovoObjeto();
     Texto(o, "Chave", chave);
     return o;
 }
 
+} // namespace APIJSON
+
+using namespace APIJSON;
+
+namespace {
 // A whole number read as a number, or else from a text (0 when it is not a number).
 qint32 leInteiroOuTexto(const TJSONValue* o, const char* nome) {
     qint32 v = LeInteiro(o, nome);
@@ -122,7 +122,7 @@ std::unique_ptr<TMedida> TMedidaHelper::DoJSON(const TJSONValue* objeto) {
 
 std::optional<TJSONValue> TMedidaHelper::ParaJSON(const TMedida* medida) {
     if (!medida) return std::nullopt;
-    TJSONValue o = novo(medida->GetKey());
+    TJSONValue o = NovoComChave(medida->GetKey());
     Texto(o, "UniMed", medida->UniMed);
     Texto(o, "Desmed", medida->Desmed);
     Logico(o, "Medati", medida->Medati);
@@ -249,7 +249,7 @@ std::unique_ptr<TParceiro> TParceiroHelper::DoJSON(const TJSONValue* o) {
 
 std::optional<TJSONValue> TParceiroHelper::ParaJSON(TParceiro* p) {
     if (!p) return std::nullopt;
-    TJSONValue o = novo(p->GetKey());
+    TJSONValue o = NovoComChave(p->GetKey());
     Texto(o, "FilCli", p->FilCli);
     Texto(o, "CodCli", p->CodCli);
     Texto(o, "FilVin", p->FilVin);
@@ -316,7 +316,7 @@ std::unique_ptr<TTabelaDePrecos> TTabelaDePrecosHelper::DoJSON(const TJSONValue*
 
 std::optional<TJSONValue> TTabelaDePrecosHelper::ParaJSON(const TTabelaDePrecos* t) {
     if (!t) return std::nullopt;
-    TJSONValue o = novo(t->GetKey());
+    TJSONValue o = NovoComChave(t->GetKey());
     Texto(o, "Filial", t->Filial);
     Inteiro(o, "Codigo", t->Codigo);
     Texto(o, "Descricao", t->Descricao);
@@ -334,7 +334,7 @@ std::unique_ptr<TPlanoDePagamento> TPlanoDePagamentoHelper::DoJSON(const TJSONVa
 
 std::optional<TJSONValue> TPlanoDePagamentoHelper::ParaJSON(const TPlanoDePagamento* p) {
     if (!p) return std::nullopt;
-    TJSONValue o = novo(p->GetKey());
+    TJSONValue o = NovoComChave(p->GetKey());
     Texto(o, "Filial", p->Filial);
     Texto(o, "Codigo", p->Codigo);
     Texto(o, "Descricao", p->Descricao);
@@ -442,7 +442,7 @@ std::unique_ptr<TProdutoServico> TProdutoServicoHelper::DoJSON(const TJSONValue*
 
 std::optional<TJSONValue> TProdutoServicoHelper::ParaJSON(const TProdutoServico* p) {
     if (!p) return std::nullopt;
-    TJSONValue o = novo(p->GetKey());
+    TJSONValue o = NovoComChave(p->GetKey());
     Texto(o, "ProdutoServicoChave", ProdutoChave(*p));
     Texto(o, "GradeProdutoServicoChave", GradeChave(*p));
     Texto(o, "ChaveAlternativa", p->ChaveAlternativa);

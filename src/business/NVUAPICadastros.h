@@ -241,4 +241,6 @@ double LeQuantidade(const TJSONValue* o, const char* nome);
 const TJSONValue* LeObjeto(const TJSONValue* o, const char* nome);
 // Ten-thousandths of a float, halves to even.
 qint64 DezMilesimos(double valor);
+// A new object whose first member is "Chave".
+TJSONValue NovoComChave(const QString& chave);
 } // namespace APIJSON

@@ -16,12 +16,6 @@ template <class T> void substitui(std::unique_ptr<T>& parte, T* nova) {
     if (nova != parte.get()) parte.reset(nova);
 }
 
-TJSONValue novo(const QString& chave) {
-    TJSONValue o = TJSONUtil::NovoObjeto();
-    Texto(o, "Chave", chave);
-    return o;
-}
-
 // Reads each element of a JSON list (absent or not a list: no elements) into a new list.
 template <class Lista, class Ler> std::unique_ptr<Lista> leLista(const TJSONValue* lista, Ler ler) {
     auto r = std::make_unique<Lista>();
@@ -191,7 +185,7 @@ std::unique_ptr<TCupomDeDesconto> TCupomDeDescontoHelper::DoJSON(const TJSONValu
 
 std::optional<TJSONValue> TCupomDeDescontoHelper::ParaJSON(const TCupomDeDesconto* c) {
     if (!c) return std::nullopt;
-    TJSONValue o = novo(c->GetKey());
+    TJSONValue o = NovoComChave(c->GetKey());
     Texto(o, "Filial", c->Filial);
     Texto(o, "Sequen", c->Sequen);
     Texto(o, "Descricao", c->Descricao);
@@ -243,7 +237,7 @@ std::unique_ptr<TCampanhaDeDesconto> TCampanhaDeDescontoHelper::DoJSON(const TJS
 std::optional<TJSONValue> TCampanhaDeDescontoHelper::ParaJSON(TCampanhaDeDesconto* c) {
     if (!c) return std::nullopt;
     TCupomDeDesconto* cupom = c->GetCupom();
-    TJSONValue o = novo(c->GetKey());
+    TJSONValue o = NovoComChave(c->GetKey());
     Texto(o, "Filial", c->Filial);
     Texto(o, "Sequen", c->Sequen);
     Texto(o, "Descricao", c->Descricao);
@@ -298,7 +292,7 @@ TCampanhaDeDescontoDocumentoItemCampanhaHelper::ParaJSON(TCampanhaDeDescontoDocu
         campanha = new TCampanhaDeDesconto();
         i->SetCampanhaDeDesconto(campanha);
     }
-    TJSONValue o = novo(i->GetKey());
+    TJSONValue o = NovoComChave(i->GetKey());
     Objeto(o, "CampanhaDeDesconto", TCampanhaDeDescontoHelper::ParaJSON(campanha));
     Texto(o, "CampanhaDescontoChave", campanha->GetKey());
     Texto(o, "CupomDescontoChave", campanha->GetCupom()->GetKey());
@@ -351,7 +345,7 @@ TCampanhaDeDescontoDocumentoItemHelper::DoJSON(const TJSONValue* o) {
 std::optional<TJSONValue>
 TCampanhaDeDescontoDocumentoItemHelper::ParaJSON(TCampanhaDeDescontoDocumentoItem* i) {
     if (!i) return std::nullopt;
-    TJSONValue o = novo(i->GetKey());
+    TJSONValue o = NovoComChave(i->GetKey());
     Inteiro(o, "NumeroItem", i->NumeroItem);
     Objeto(o, "ProdutoServico", TProdutoServicoHelper::ParaJSON(i->GetProdutoServico()));
     Quantidade(o, "Quantidade", i->Quantidade);
@@ -407,7 +401,7 @@ TCampanhaDeDescontoDocumentoHelper::DoJSON(const TJSONValue* o) {
 
 std::optional<TJSONValue> TCampanhaDeDescontoDocumentoHelper::ParaJSON(TCampanhaDeDescontoDocumento* d) {
     if (!d) return std::nullopt;
-    TJSONValue o = novo(d->GetKey());
+    TJSONValue o = NovoComChave(d->GetKey());
     Texto(o, "Filial", d->Filial);
     Texto(o, "CNPJFilial", d->CNPJFilial);
     Texto(o, "CanalVenda", TEnum::CodigoCanalVenda(d->CanalVenda));

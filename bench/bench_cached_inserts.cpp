@@ -24,7 +24,8 @@ void configure(TCustomConnection& c) {
 constexpr int kRows = 1000;
 
 void prepare(TCustomConnection& c) {
-    c.ExecSQL("CREATE TEMP TABLE IF NOT EXISTS bench_ins (codfil varchar(3), sequen integer, nome varchar(40), valor numeric(15,2))");
+    c.ExecSQL("CREATE TEMP TABLE IF NOT EXISTS bench_ins (codfil varchar(3), sequen integer, nome "
+              "varchar(40), valor numeric(15,2))");
     c.ExecSQL("TRUNCATE bench_ins");
 }
 
@@ -41,7 +42,8 @@ void DataSetLayer(benchmark::State& state) {
         q.SetConnection(&c);
         q.CachedUpdates = true;
         q.SQL.SetText("SELECT codfil, sequen, nome, valor FROM bench_ins");
-        up.InsertSQL.SetText("INSERT INTO bench_ins (codfil, sequen, nome, valor) VALUES (:CODFIL, :SEQUEN, :NOME, :VALOR)");
+        up.InsertSQL.SetText(
+            "INSERT INTO bench_ins (codfil, sequen, nome, valor) VALUES (:CODFIL, :SEQUEN, :NOME, :VALOR)");
         q.SetUpdateObject(&up);
         q.Open();
         state.ResumeTiming();
@@ -64,9 +66,13 @@ void BareLibpq(benchmark::State& state) {
     c.Connect();
     prepare(c);
     QByteArray ci = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                        .arg(c.Server).arg(c.Port).arg(c.Database, c.Username, c.Password).toUtf8();
+                        .arg(c.Server)
+                        .arg(c.Port)
+                        .arg(c.Database, c.Username, c.Password)
+                        .toUtf8();
     PGconn* pg = PQconnectdb(ci.constData());
-    PQclear(PQexec(pg, "CREATE TEMP TABLE bench_ins (codfil varchar(3), sequen integer, nome varchar(40), valor numeric(15,2))"));
+    PQclear(PQexec(pg, "CREATE TEMP TABLE bench_ins (codfil varchar(3), sequen integer, nome varchar(40), "
+                       "valor numeric(15,2))"));
     for (auto _ : state) {
         state.PauseTiming();
         PQclear(PQexec(pg, "TRUNCATE bench_ins"));
@@ -75,8 +81,9 @@ void BareLibpq(benchmark::State& state) {
         for (int i = 0; i < kRows; ++i) {
             QByteArray seq = QByteArray::number(i), val = QByteArray::number(i * 1.25);
             const char* values[] = {"001", seq.constData(), "Produto de teste", val.constData()};
-            PGresult* r = PQexecParams(pg, "INSERT INTO bench_ins (codfil, sequen, nome, valor) VALUES ($1, $2, $3, $4)",
-                                       4, nullptr, values, nullptr, nullptr, 0);
+            PGresult* r = PQexecParams(
+                pg, "INSERT INTO bench_ins (codfil, sequen, nome, valor) VALUES ($1, $2, $3, $4)", 4, nullptr,
+                values, nullptr, nullptr, 0);
             PQclear(r);
         }
         PQclear(PQexec(pg, "COMMIT"));

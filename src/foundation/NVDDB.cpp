@@ -12,7 +12,8 @@ TdmGeral::TdmGeral() : Db(QStringLiteral("Db")) {
     qrGeral.SetConnection(&Db);
     qrGeral.Options.SetFieldsReadOnly = false;
     qrGeral.Options.RequiredFields = false;
-    qrGeral.SpecificOptions << QStringLiteral("PostgreSQL.UnknownAsString=True") << QStringLiteral("PostgreSQL.FetchAll=True")
+    qrGeral.SpecificOptions << QStringLiteral("PostgreSQL.UnknownAsString=True")
+                            << QStringLiteral("PostgreSQL.FetchAll=True")
                             << QStringLiteral("PostgreSQL.ExtendedFieldsInfo=False");
 
     qr_Modelo.Name = QStringLiteral("qr_Modelo");
@@ -24,13 +25,13 @@ TdmGeral::TdmGeral() : Db(QStringLiteral("Db")) {
                               << QStringLiteral("PostgreSQL.UnknownAsString=True");
     qr_Modelo.SQL.Assign(QStringList{QStringLiteral("SELECT *"), QStringLiteral("  FROM TABELA")});
     ds_Modelo.SetDataSet(&qr_Modelo);
-    up_Modelo.InsertSQL.Assign(QStringList{"insert into TABELA", "  (CODFIL, SEQUEN, COLUN1, COLUN2, COLUN3)", "values",
-                                           "  (:CODFIL, :SEQUEN, :COLUN1, :COLUN2, :COLUN3)"});
-    up_Modelo.ModifySQL.Assign(QStringList{"update TABELA", "set", "  COLUN1 = :COLUN1,", "  COLUN2 = :COLUN2,",
-                                           "  COLUN3 = :COLUN3", "where", "  CODFIL = :OLD_CODFIL and",
-                                           "  SEQUEN = :OLD_SEQUEN"});
-    up_Modelo.DeleteSQL.Assign(QStringList{"delete from TABELA", "where", "  CODFIL = :OLD_CODFIL and",
-                                           "  SEQUEN = :OLD_SEQUEN"});
+    up_Modelo.InsertSQL.Assign(QStringList{"insert into TABELA", "  (CODFIL, SEQUEN, COLUN1, COLUN2, COLUN3)",
+                                           "values", "  (:CODFIL, :SEQUEN, :COLUN1, :COLUN2, :COLUN3)"});
+    up_Modelo.ModifySQL.Assign(QStringList{"update TABELA", "set", "  COLUN1 = :COLUN1,",
+                                           "  COLUN2 = :COLUN2,", "  COLUN3 = :COLUN3", "where",
+                                           "  CODFIL = :OLD_CODFIL and", "  SEQUEN = :OLD_SEQUEN"});
+    up_Modelo.DeleteSQL.Assign(
+        QStringList{"delete from TABELA", "where", "  CODFIL = :OLD_CODFIL and", "  SEQUEN = :OLD_SEQUEN"});
     qr_Modelo.SetUpdateObject(&up_Modelo);
     if (!dmGeral) dmGeral = this;
 }
@@ -39,10 +40,11 @@ TdmGeral::~TdmGeral() {
     if (dmGeral == this) dmGeral = nullptr;
 }
 
-void TdmGeral::Conecta(std::uint8_t tipoBanco, const QString& servidor, const QString& banco, const QString& usuario,
-                       const QString& senha, const QString& porta) {
+void TdmGeral::Conecta(std::uint8_t tipoBanco, const QString& servidor, const QString& banco,
+                       const QString& usuario, const QString& senha, const QString& porta) {
     Db.Disconnect();
-    QString p = porta.trimmed().isEmpty() ? (tipoBanco == 0 ? QStringLiteral("1521") : QStringLiteral("5432")) : porta;
+    QString p = porta.trimmed().isEmpty() ? (tipoBanco == 0 ? QStringLiteral("1521") : QStringLiteral("5432"))
+                                          : porta;
     if (tipoBanco == 0) {
         Db.ProviderName = QStringLiteral("Oracle");
         Db.Server = servidor + QLatin1Char(':') + p + QLatin1Char(':') + banco;

@@ -5,7 +5,7 @@
 #include "platform/Query.h"
 
 class TdmGeral {
-public:
+  public:
     TdmGeral();
     ~TdmGeral();
     TdmGeral(const TdmGeral&) = delete;
@@ -19,8 +19,8 @@ public:
     TUniUpdateSQL up_Modelo;
 
     // (Re)opens Db on the server of the given kind; raises on an unknown kind or a failed connect.
-    void Conecta(std::uint8_t tipoBanco, const QString& servidor, const QString& banco, const QString& usuario,
-                 const QString& senha, const QString& porta);
+    void Conecta(std::uint8_t tipoBanco, const QString& servidor, const QString& banco,
+                 const QString& usuario, const QString& senha, const QString& porta);
 };
 
 extern TdmGeral* dmGeral;

@@ -11,26 +11,46 @@ QIcon glifo(int index) {
     QStyle* st = QApplication::style();
     auto std = [&](QStyle::StandardPixmap p) { return st ? st->standardIcon(p) : QIcon(); };
     switch (index) {
-    case Glifo::Zoom: return std(QStyle::SP_FileDialogContentsView);
-    case Glifo::Ajuda: return std(QStyle::SP_DialogHelpButton);
-    case Glifo::Anterior: return std(QStyle::SP_MediaSeekBackward);
-    case Glifo::Desativar: return std(QStyle::SP_DialogDiscardButton);
-    case Glifo::Pesquisar: return std(QStyle::SP_FileDialogDetailedView);
-    case Glifo::Cancelar: return std(QStyle::SP_DialogCancelButton);
-    case Glifo::Desfazer: return std(QStyle::SP_ArrowBack);
-    case Glifo::Editar: return std(QStyle::SP_FileDialogInfoView);
-    case Glifo::Abrir: return std(QStyle::SP_DialogOpenButton);
-    case Glifo::Proibido: return std(QStyle::SP_BrowserStop);
-    case Glifo::Limpar: return std(QStyle::SP_DialogResetButton);
-    case Glifo::Novo: return std(QStyle::SP_FileIcon);
-    case Glifo::Ok: return std(QStyle::SP_DialogOkButton);
-    case Glifo::Primeiro: return std(QStyle::SP_MediaSkipBackward);
-    case Glifo::Proximo: return std(QStyle::SP_MediaSeekForward);
-    case Glifo::Sair: return std(QStyle::SP_DialogCloseButton);
-    case Glifo::Ultimo: return std(QStyle::SP_MediaSkipForward);
-    case Glifo::Aprovado: return std(QStyle::SP_DialogApplyButton);
-    case Glifo::Alerta: return std(QStyle::SP_MessageBoxWarning);
-    case Glifo::Reprovado: return std(QStyle::SP_MessageBoxCritical);
+    case Glifo::Zoom:
+        return std(QStyle::SP_FileDialogContentsView);
+    case Glifo::Ajuda:
+        return std(QStyle::SP_DialogHelpButton);
+    case Glifo::Anterior:
+        return std(QStyle::SP_MediaSeekBackward);
+    case Glifo::Desativar:
+        return std(QStyle::SP_DialogDiscardButton);
+    case Glifo::Pesquisar:
+        return std(QStyle::SP_FileDialogDetailedView);
+    case Glifo::Cancelar:
+        return std(QStyle::SP_DialogCancelButton);
+    case Glifo::Desfazer:
+        return std(QStyle::SP_ArrowBack);
+    case Glifo::Editar:
+        return std(QStyle::SP_FileDialogInfoView);
+    case Glifo::Abrir:
+        return std(QStyle::SP_DialogOpenButton);
+    case Glifo::Proibido:
+        return std(QStyle::SP_BrowserStop);
+    case Glifo::Limpar:
+        return std(QStyle::SP_DialogResetButton);
+    case Glifo::Novo:
+        return std(QStyle::SP_FileIcon);
+    case Glifo::Ok:
+        return std(QStyle::SP_DialogOkButton);
+    case Glifo::Primeiro:
+        return std(QStyle::SP_MediaSkipBackward);
+    case Glifo::Proximo:
+        return std(QStyle::SP_MediaSeekForward);
+    case Glifo::Sair:
+        return std(QStyle::SP_DialogCloseButton);
+    case Glifo::Ultimo:
+        return std(QStyle::SP_MediaSkipForward);
+    case Glifo::Aprovado:
+        return std(QStyle::SP_DialogApplyButton);
+    case Glifo::Alerta:
+        return std(QStyle::SP_MessageBoxWarning);
+    case Glifo::Reprovado:
+        return std(QStyle::SP_MessageBoxCritical);
     default: {
         QPixmap pm(32, 32);
         pm.fill(Qt::transparent);
@@ -63,7 +83,9 @@ QIcon TImageList::Icon(int index) const {
     return index >= 0 && index < Count() ? icons_[index] : QIcon();
 }
 
-QPixmap TImageList::Pixmap(int index) const { return Icon(index).pixmap(size_, size_); }
+QPixmap TImageList::Pixmap(int index) const {
+    return Icon(index).pixmap(size_, size_);
+}
 
 TDUMMY::TDUMMY() = default;
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 class TImageList {
-public:
+  public:
     TImageList(int size, bool cinza);
     int Width() const { return size_; }
     int Count() const { return int(icons_.size()); }
     QIcon Icon(int index) const;
     QPixmap Pixmap(int index) const;
 
-private:
+  private:
     int size_;
     std::vector<QIcon> icons_;
 };
@@ -22,16 +22,46 @@ private:
 // Indices of the form image lists by action.
 namespace Glifo {
 enum : int {
-    Zoom = 0, Detalhes = 0, Ajuda = 2, Anexo = 5, Anterior = 6, Desativar = 9, Pesquisar = 10, Cancelar = 12,
-    Copiar = 15, Desfazer = 16, DesmarcarTodos = 17, Editar = 19, EnviarEmail = 21, Abrir = 24, Filtro = 25,
-    Proibido = 29, Imprimir = 33, Inverter = 37, Limpar = 42, MarcarTodos = 44, Novo = 49, Entregue = 50, Ok = 50,
-    Pedido = 52, Primeiro = 56, Proximo = 60, SemPermissao = 65, Sair = 71, Ultimo = 79, Aprovado = 81,
-    Marcado = 83, Mais = 84, Menos = 85, Alerta = 97, Reprovado = 99
+    Zoom = 0,
+    Detalhes = 0,
+    Ajuda = 2,
+    Anexo = 5,
+    Anterior = 6,
+    Desativar = 9,
+    Pesquisar = 10,
+    Cancelar = 12,
+    Copiar = 15,
+    Desfazer = 16,
+    DesmarcarTodos = 17,
+    Editar = 19,
+    EnviarEmail = 21,
+    Abrir = 24,
+    Filtro = 25,
+    Proibido = 29,
+    Imprimir = 33,
+    Inverter = 37,
+    Limpar = 42,
+    MarcarTodos = 44,
+    Novo = 49,
+    Entregue = 50,
+    Ok = 50,
+    Pedido = 52,
+    Primeiro = 56,
+    Proximo = 60,
+    SemPermissao = 65,
+    Sair = 71,
+    Ultimo = 79,
+    Aprovado = 81,
+    Marcado = 83,
+    Mais = 84,
+    Menos = 85,
+    Alerta = 97,
+    Reprovado = 99
 };
 }
 
 class TDUMMY {
-public:
+  public:
     TDUMMY();
     TImageList img_forms_cor_16{16, false};
     TImageList img_forms_cinza_16{16, true};

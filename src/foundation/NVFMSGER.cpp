@@ -21,11 +21,13 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString entreAspas(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString entreAspas(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
 
 bool letraOuDigito(QChar c) {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-           c == QLatin1Char('_');
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
 }
 
 // The server's raw text: its message with the detail and hint lines.
@@ -91,9 +93,8 @@ TfrmMsgDBError::~TfrmMsgDBError() {
 }
 
 void TfrmMsgDBError::Conecta(TDataSet* ds) {
-    ds->OnEditError = ds->OnPostError = ds->OnDeleteError = [this](TDataSet* d, EDatabaseError& e, TDataAction& a) {
-        TrataErroDataSet(d, e, a);
-    };
+    ds->OnEditError = ds->OnPostError = ds->OnDeleteError =
+        [this](TDataSet* d, EDatabaseError& e, TDataAction& a) { TrataErroDataSet(d, e, a); };
     ds->OnUpdateError = [this](TDataSet* d, EDatabaseError& e, TUpdateKind k, TUpdateAction& a) {
         TrataErroAtualizacao(d, e, k, a);
     };
@@ -128,7 +129,8 @@ void TfrmMsgDBError::TrataExcecao(QObject*, const std::exception& e) {
                 int i = t.indexOf(de);
                 if (i >= 0) t.replace(i, de.size(), para);
             };
-            troca(QStringLiteral("is not a valid value for field"), QStringLiteral("não é um valor válido para o campo"));
+            troca(QStringLiteral("is not a valid value for field"),
+                  QStringLiteral("não é um valor válido para o campo"));
             troca(QStringLiteral("The allowed range is"), QStringLiteral("O intervalo válido é de"));
             troca(QStringLiteral(" to "), QStringLiteral(" até "));
             troca(QStringLiteral("~"), QStringLiteral(" "));
@@ -210,7 +212,8 @@ bool TfrmMsgDBError::ExtraiRestricao(const QString& texto, QString& restricao) {
         int i = t.indexOf(QLatin1String(p));
         if (i < 0) continue;
         int j = i;
-        while (j < t.size() && letraOuDigito(t[j])) ++j;
+        while (j < t.size() && letraOuDigito(t[j]))
+            ++j;
         QString nome = t.mid(i, j - i);
         QString pre = QLatin1String(p);
         if (pre == QLatin1String("UQ") || pre == QLatin1String("PK")) nome.insert(2, QLatin1Char('_'));
@@ -219,10 +222,12 @@ bool TfrmMsgDBError::ExtraiRestricao(const QString& texto, QString& restricao) {
         return true;
     }
     // a NOT NULL without a name: the server gives table and column
-    if (atual_ && atual_->SQLState == QLatin1String("23502") && !atual_->Table.isEmpty() && !atual_->Column.isEmpty()) {
+    if (atual_ && atual_->SQLState == QLatin1String("23502") && !atual_->Table.isEmpty() &&
+        !atual_->Column.isEmpty()) {
         t = QStringLiteral("NORVEL.%1.%2) NULL").arg(atual_->Table.toUpper(), atual_->Column.toUpper());
     }
-    static const char* const tabelas[] = {"NORVEL.TT_", "NORVEL.TD_", "NORVEL.TL_", "NORVEL.TW_", "NORVEL.TP_", "NORVEL.TR_"};
+    static const char* const tabelas[] = {"NORVEL.TT_", "NORVEL.TD_", "NORVEL.TL_",
+                                          "NORVEL.TW_", "NORVEL.TP_", "NORVEL.TR_"};
     if (!t.contains(QLatin1String("NULL"))) return false;
     for (const char* tb : tabelas) {
         int i = t.indexOf(QLatin1String(tb));
@@ -234,9 +239,11 @@ bool TfrmMsgDBError::ExtraiRestricao(const QString& texto, QString& restricao) {
         int fecha = t.indexOf(QLatin1Char(')'), ponto + 1);
         QString coluna = t.mid(ponto + 1, fecha < 0 ? -1 : fecha - ponto - 1);
         QString nome = QStringLiteral("NN_%1_%2").arg(tabela, coluna);
-        if (nome.contains(QLatin1String("TT_"))) nome.remove(QLatin1String("TT_"));
+        if (nome.contains(QLatin1String("TT_")))
+            nome.remove(QLatin1String("TT_"));
         else {
-            static const char* const kinds[][2] = {{"TD_", "D"}, {"TL_", "L"}, {"TW_", "W"}, {"TP_", "P"}, {"TR_", "R"}};
+            static const char* const kinds[][2] = {
+                {"TD_", "D"}, {"TL_", "L"}, {"TW_", "W"}, {"TP_", "P"}, {"TR_", "R"}};
             for (auto& k : kinds)
                 if (nome.contains(QLatin1String(k[0]))) {
                     nome.replace(QLatin1String(k[0]), QLatin1String(k[1]));
@@ -304,8 +311,9 @@ bool TfrmMsgDBError::DecodificaRestricao(const QString& restricao, TmsgDBErro& e
     if (tipo >= 2) {
         TQuery q;
         q.SetConnection(ConexaoDicionario());
-        q.SQL.SetText(QStringLiteral("SELECT LAY.NOMCPO,LAY.NOMUSU FROM TT_ARQ ARQ, TT_LAY LAY WHERE ARQ.CODTAB = "
-                                     "LAY.CODTAB AND ARQ.PATH = :NOMETBL AND LAY.NOMCPO = :NOMECOL "));
+        q.SQL.SetText(
+            QStringLiteral("SELECT LAY.NOMCPO,LAY.NOMUSU FROM TT_ARQ ARQ, TT_LAY LAY WHERE ARQ.CODTAB = "
+                           "LAY.CODTAB AND ARQ.PATH = :NOMETBL AND LAY.NOMCPO = :NOMECOL "));
         q.ParamByName(QStringLiteral("NOMETBL"))->SetAsString(e.Tabela);
         q.ParamByName(QStringLiteral("NOMECOL"))->SetAsString(segunda);
         q.Open();
@@ -328,31 +336,35 @@ bool TfrmMsgDBError::MontaMensagem(QString& texto) {
     QString restricao;
     TmsgDBErro e;
     if (!ExtraiRestricao(texto, restricao) || !DecodificaRestricao(restricao, e)) return false;
-    QString a = e.NomeTabela.isEmpty() ? QStringLiteral("Na tabela ") + e.Tabela : QStringLiteral("Em ") + entreAspas(e.NomeTabela);
+    QString a = e.NomeTabela.isEmpty() ? QStringLiteral("Na tabela ") + e.Tabela
+                                       : QStringLiteral("Em ") + entreAspas(e.NomeTabela);
     QString b = e.NomeReferencia.isEmpty() ? e.Referencia : entreAspas(e.NomeReferencia);
     QString c = e.NomeReferencia.isEmpty() ? QStringLiteral("na tabela ") + e.Referencia
                                            : QStringLiteral("em ") + entreAspas(e.NomeReferencia);
     QString d = e.NomeTabela.isEmpty() ? e.Tabela : entreAspas(e.NomeTabela);
     switch (e.Tipo) {
     case 0:
-        texto = a + QStringLiteral(", já existe um item com este código. Defina um código exclusivo e tente novamente.");
+        texto = a + QStringLiteral(
+                        ", já existe um item com este código. Defina um código exclusivo e tente novamente.");
         break;
     case 1:
         texto = QStringLiteral("Ocorreu uma das situações abaixo:") + CRLF + QStringLiteral("1) ") + a +
                 QStringLiteral(", tentou-se gravar um código que precisar existir em ") + b +
                 QStringLiteral(". Entre com um código existente e tente mais uma vez.") + CRLF +
-                QStringLiteral("2) Antes de eliminar um código ") + c + QStringLiteral(", é preciso eliminá-lo em ") + d +
-                QStringLiteral(".");
+                QStringLiteral("2) Antes de eliminar um código ") + c +
+                QStringLiteral(", é preciso eliminá-lo em ") + d + QStringLiteral(".");
         break;
     case 2:
         texto = a + QStringLiteral(", tentou-se gravar um valor em ") + b +
                 QStringLiteral(" que não é válido. Verifique os valores permitidos e tente novamente.");
         break;
     case 3:
-        texto = a + QStringLiteral(", faltou definir um valor para ") + b + QStringLiteral(". Informe qual o valor e tente outra vez.");
+        texto = a + QStringLiteral(", faltou definir um valor para ") + b +
+                QStringLiteral(". Informe qual o valor e tente outra vez.");
         break;
     default:
-        texto = a + QStringLiteral(", tentou-se gravar um valor em ") + b + QStringLiteral(" que já é utilizado.");
+        texto = a + QStringLiteral(", tentou-se gravar um valor em ") + b +
+                QStringLiteral(" que já é utilizado.");
         break;
     }
     return true;
@@ -386,7 +398,9 @@ void TfrmMsgDBError::btDetalheClick() {
     }
 }
 
-void TfrmMsgDBError::btOkClick() { close(); }
+void TfrmMsgDBError::btOkClick() {
+    close();
+}
 
 void TfrmMsgDBError::closeEvent(QCloseEvent* e) {
     if (detalhe_) btDetalheClick();

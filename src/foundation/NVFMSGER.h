@@ -22,7 +22,7 @@ struct TmsgDBErro {
 };
 
 class TfrmMsgDBError : public QDialog {
-public:
+  public:
     explicit TfrmMsgDBError(QWidget* parent = nullptr);
     ~TfrmMsgDBError() override;
 
@@ -50,11 +50,11 @@ public:
     QString TextoOriginal() const { return original_; }
     QString TextoExibido() const { return exibido_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     TCustomConnection* ConexaoDicionario();
     std::unique_ptr<TCustomConnection> dicionario_;
     bool BuscaTabela(const QString& codigo, QString& nomeTabela, QString& tabela);

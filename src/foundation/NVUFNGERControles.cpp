@@ -16,11 +16,21 @@ const QColor CorDesabilitado(0xF0, 0xF0, 0xF0);
 
 namespace {
 
-QList<QWidget*> filhos(QWidget* w) { return w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly); }
-bool ehRotulo(const QWidget* w) { return qobject_cast<const QLabel*>(w) != nullptr; }
-bool ehCheck(const QWidget* w) { return qobject_cast<const QCheckBox*>(w) != nullptr; }
-int tag(const QObject* o) { return o->property("Tag").toInt(); }
-int helpContext(const QObject* o) { return o->property("HelpContext").toInt(); }
+QList<QWidget*> filhos(QWidget* w) {
+    return w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+bool ehRotulo(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) != nullptr;
+}
+bool ehCheck(const QWidget* w) {
+    return qobject_cast<const QCheckBox*>(w) != nullptr;
+}
+int tag(const QObject* o) {
+    return o->property("Tag").toInt();
+}
+int helpContext(const QObject* o) {
+    return o->property("HelpContext").toInt();
+}
 
 void pinta(QWidget* w, const QColor& c) {
     QPalette p = w->palette();

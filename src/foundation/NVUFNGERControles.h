@@ -32,7 +32,7 @@ void CarregaImagem(QLabel* imagem, int indice, int tamanho);
 void CarregaGlifo(QAbstractButton* botao, int indice, int tamanho);
 // A toolbar with a close event of its own, fired when it is left without a visible item.
 class TTBToolbar : public QToolBar {
-public:
+  public:
     using QToolBar::QToolBar;
     std::function<void(QObject*)> OnClose;
 };

@@ -36,10 +36,12 @@ bool LocalizaUsuario(const QString& identificacao, QString& filialUsuario, QStri
     QString id = identificacao.trimmed();
     auto q = consulta();
     if (ehInteiro(id)) {
-        q->SQL.SetText(QStringLiteral("SELECT CODUSU, FILUSU  FROM TT_USU WHERE CODEXT = :VALOR AND coalesce(SIGNAT,0) >= 0"));
+        q->SQL.SetText(QStringLiteral(
+            "SELECT CODUSU, FILUSU  FROM TT_USU WHERE CODEXT = :VALOR AND coalesce(SIGNAT,0) >= 0"));
         q->ParamByName(QStringLiteral("VALOR"))->SetAsString(id.rightJustified(10, QLatin1Char('0')));
     } else {
-        q->SQL.SetText(QStringLiteral("SELECT CODUSU, FILUSU  FROM TT_USU WHERE APEUSU = :VALOR AND coalesce(SIGNAT,0) >= 0"));
+        q->SQL.SetText(QStringLiteral(
+            "SELECT CODUSU, FILUSU  FROM TT_USU WHERE APEUSU = :VALOR AND coalesce(SIGNAT,0) >= 0"));
         q->ParamByName(QStringLiteral("VALOR"))->SetAsString(id.toUpper());
     }
     q->Open();
@@ -49,14 +51,17 @@ bool LocalizaUsuario(const QString& identificacao, QString& filialUsuario, QStri
     return true;
 }
 
-QString CodificaSenha(const QString& filial, const QString& codigo, std::uint8_t variante, const QString& senha) {
+QString CodificaSenha(const QString& filial, const QString& codigo, std::uint8_t variante,
+                      const QString& senha) {
     // the scheme's two constants
     constexpr long double kDivisor = 7919.0L;
     constexpr long double kEscala = 9999999999.0L;
-    if (senha.trimmed().isEmpty() || filial.trimmed().isEmpty() || codigo.trimmed().isEmpty()) return QString();
+    if (senha.trimmed().isEmpty() || filial.trimmed().isEmpty() || codigo.trimmed().isEmpty())
+        return QString();
     QByteArray s = ToWin1252(filial + senha.trimmed());
     long double a = 0;
-    for (int i = 0; i < s.size(); ++i) a += static_cast<unsigned char>(s[i]) + (i + 1);
+    for (int i = 0; i < s.size(); ++i)
+        a += static_cast<unsigned char>(s[i]) + (i + 1);
     bool ok = false;
     qlonglong cod = codigo.trimmed().toLongLong(&ok);
     if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo));
@@ -74,9 +79,11 @@ bool AutenticaUsuario(const QString& identificacao, const QString& senha, QStrin
     const QString coluna = ehInteiro(identificacao) ? QStringLiteral("CODEXT") : QStringLiteral("APEUSU");
     auto q = consulta();
     // an inactive user is refused: the supervisor prompt relies on this check alone
-    QString base = QStringLiteral("SELECT FILUSU,CODUSU,cast(PERMISSOESUSUARIO(FILUSU, CODUSU) as varchar (1000)) AS PERMIS,"
-                                  "CSENHA FROM TT_USU WHERE %1 = :VALOR AND coalesce(SIGNAT,0) >= 0")
-                       .arg(coluna);
+    QString base =
+        QStringLiteral(
+            "SELECT FILUSU,CODUSU,cast(PERMISSOESUSUARIO(FILUSU, CODUSU) as varchar (1000)) AS PERMIS,"
+            "CSENHA FROM TT_USU WHERE %1 = :VALOR AND coalesce(SIGNAT,0) >= 0")
+            .arg(coluna);
     q->SQL.SetText(base);
     q->ParamByName(QStringLiteral("VALOR"))->SetAsString(identificacao);
     q->Open();
@@ -150,18 +157,23 @@ QString DonoBanco(bool atualiza) {
 
 TPermissoes MontaPermissoes(const QString& texto, bool usuarioMestre) {
     TPermissoes p{};
-    for (int n = 1; n <= 1000; ++n) p[n - 1] = usuarioMestre || (n <= texto.size() && texto[n - 1] == QLatin1Char('S'));
+    for (int n = 1; n <= 1000; ++n)
+        p[n - 1] = usuarioMestre || (n <= texto.size() && texto[n - 1] == QLatin1Char('S'));
     return p;
 }
 
-static int tagOf(const QAction* a) { return a->property("Tag").toInt(); }
+static int tagOf(const QAction* a) {
+    return a->property("Tag").toInt();
+}
 
 int AplicaPermissoesMenu(QMenu* menu, const TPermissoes& flags) {
     const TPermissoes copia = flags;
     for (QAction* a : menu->actions()) {
         int tag = tagOf(a);
-        if (tag > 0 && tag <= int(copia.size())) a->setEnabled(copia[tag - 1]);
-        else if (a->menu()) AplicaPermissoesMenu(a->menu(), copia);
+        if (tag > 0 && tag <= int(copia.size()))
+            a->setEnabled(copia[tag - 1]);
+        else if (a->menu())
+            AplicaPermissoesMenu(a->menu(), copia);
     }
     return 0;
 }

@@ -12,7 +12,8 @@ class QToolBar;
 bool LocalizaUsuario(const QString& identificacao, QString& filialUsuario, QString& codigoUsuario);
 // The older numeric digest of a password (variant 1 for SENHA1, 2 for SENHA2); empty when the
 // password, branch or code is blank. A code that is not a number raises EConvertError.
-QString CodificaSenha(const QString& filial, const QString& codigo, std::uint8_t variante, const QString& senha);
+QString CodificaSenha(const QString& filial, const QString& codigo, std::uint8_t variante,
+                      const QString& senha);
 bool AutenticaUsuario(const QString& identificacao, const QString& senha, QString& filialUsuario,
                       QString& codigoUsuario, QString& permissoes);
 bool ValidaSenhaUsuario(const QString& identificacao, const QString& senha);

@@ -11,34 +11,49 @@ TTipoBanco TipoBancoAtual = TTipoBanco::tbOracle;
 
 static const QString CRLF = QStringLiteral("\r\n");
 
-void DefineTipoBanco(TTipoBanco tipo) { TipoBancoAtual = tipo; }
+void DefineTipoBanco(TTipoBanco tipo) {
+    TipoBancoAtual = tipo;
+}
 
-TTipoBanco ObtemTipoBanco() { return TipoBancoAtual; }
+TTipoBanco ObtemTipoBanco() {
+    return TipoBancoAtual;
+}
 
 QString NomeTipoBanco() {
     switch (TipoBancoAtual) {
-    case TTipoBanco::tbOracle: return QStringLiteral("Oracle");
-    case TTipoBanco::tbPostgreSQL: return QStringLiteral("PostGreSQL");
-    case TTipoBanco::tbInterBase: return QStringLiteral("bdInterBase");
-    case TTipoBanco::tbSQLServer: return QStringLiteral("SQLServer");
-    case TTipoBanco::tbMySQL: return QStringLiteral("MySQL");
+    case TTipoBanco::tbOracle:
+        return QStringLiteral("Oracle");
+    case TTipoBanco::tbPostgreSQL:
+        return QStringLiteral("PostGreSQL");
+    case TTipoBanco::tbInterBase:
+        return QStringLiteral("bdInterBase");
+    case TTipoBanco::tbSQLServer:
+        return QStringLiteral("SQLServer");
+    case TTipoBanco::tbMySQL:
+        return QStringLiteral("MySQL");
     }
     return QStringLiteral("Nenhum");
 }
 
 QString MontaSQLChamadaFuncao(const QString& expressao) {
     switch (TipoBancoAtual) {
-    case TTipoBanco::tbOracle: return QStringLiteral("DECLARE v varchar2(254); BEGIN v:= ") + expressao + QStringLiteral("; END;");
-    case TTipoBanco::tbPostgreSQL: return QStringLiteral("select ") + expressao + QStringLiteral(";");
-    default: return QString();
+    case TTipoBanco::tbOracle:
+        return QStringLiteral("DECLARE v varchar2(254); BEGIN v:= ") + expressao + QStringLiteral("; END;");
+    case TTipoBanco::tbPostgreSQL:
+        return QStringLiteral("select ") + expressao + QStringLiteral(";");
+    default:
+        return QString();
     }
 }
 
 QString MontaSQLChamadaProcedimento(const QString& nome, const QString& argumentos) {
     switch (TipoBancoAtual) {
-    case TTipoBanco::tbOracle: return QStringLiteral("BEGIN ") + nome + "(" + argumentos + ")" + QStringLiteral("; END;");
-    case TTipoBanco::tbPostgreSQL: return QStringLiteral("select ") + nome + "(" + argumentos + ")" + QStringLiteral(" ;");
-    default: return QString();
+    case TTipoBanco::tbOracle:
+        return QStringLiteral("BEGIN ") + nome + "(" + argumentos + ")" + QStringLiteral("; END;");
+    case TTipoBanco::tbPostgreSQL:
+        return QStringLiteral("select ") + nome + "(" + argumentos + ")" + QStringLiteral(" ;");
+    default:
+        return QString();
     }
 }
 
@@ -49,10 +64,13 @@ QString AjustaCaixaIdentificador(const QString& nome) {
 QString MontaSQLProximaSequencia(const QString& sequencia) {
     switch (TipoBancoAtual) {
     case TTipoBanco::tbOracle:
-        return QStringLiteral("SELECT CAST(") + sequencia + QStringLiteral(".NextVal AS VARCHAR(10)) as SEQUEN FROM dual");
+        return QStringLiteral("SELECT CAST(") + sequencia +
+               QStringLiteral(".NextVal AS VARCHAR(10)) as SEQUEN FROM dual");
     case TTipoBanco::tbPostgreSQL:
-        return QStringLiteral("SELECT CAST(NextVal('") + sequencia + QStringLiteral("'") + QStringLiteral(") AS VARCHAR(10)) as SEQUEN");
-    default: return QString();
+        return QStringLiteral("SELECT CAST(NextVal('") + sequencia + QStringLiteral("'") +
+               QStringLiteral(") AS VARCHAR(10)) as SEQUEN");
+    default:
+        return QString();
     }
 }
 
@@ -60,26 +78,32 @@ QString MontaSQLUsuarioDBA(const QString& usuario) {
     if (TipoBancoAtual != TTipoBanco::tbOracle) return QString();
     // the user name is a literal: its quotes are doubled so it can never change the statement
     return QStringLiteral("SELECT GRANTEE") + CRLF + QStringLiteral("  FROM DBA_ROLE_PRIVS") + CRLF +
-           QStringLiteral(" WHERE GRANTEE = ") + QuotedStr(usuario) + CRLF + QStringLiteral("   AND GRANTED_ROLE = 'DBA'");
+           QStringLiteral(" WHERE GRANTEE = ") + QuotedStr(usuario) + CRLF +
+           QStringLiteral("   AND GRANTED_ROLE = 'DBA'");
 }
 
 QString ClausulaLimite(int limite, char posicao) {
     switch (TipoBancoAtual) {
     case TTipoBanco::tbOracle:
-        if (posicao == 'O' || posicao == 'T') return QStringLiteral("   AND ROWNUM<=") + QString::number(limite);
+        if (posicao == 'O' || posicao == 'T')
+            return QStringLiteral("   AND ROWNUM<=") + QString::number(limite);
         return QString();
     case TTipoBanco::tbPostgreSQL:
         if (posicao == 'P' || posicao == 'T') return QStringLiteral(" LIMIT ") + QString::number(limite);
         return QString();
-    default: return QString();
+    default:
+        return QString();
     }
 }
 
 QString ColunaIdLinha() {
     switch (TipoBancoAtual) {
-    case TTipoBanco::tbOracle: return QStringLiteral("ROWID");
-    case TTipoBanco::tbPostgreSQL: return QStringLiteral("OID");
-    default: return QString();
+    case TTipoBanco::tbOracle:
+        return QStringLiteral("ROWID");
+    case TTipoBanco::tbPostgreSQL:
+        return QStringLiteral("OID");
+    default:
+        return QString();
     }
 }
 
@@ -95,10 +119,14 @@ QString MontaSQLArvore(const QString& campos, const QString& tabela, const QStri
         if (comNivel)
             s += colunaFilho + QStringLiteral(" as codigo, ") + colunaPai +
                  QStringLiteral(" as codpai, level as nivel, rownum as ordem ");
-        s += campos + CRLF + QStringLiteral("  FROM ") + tabela + CRLF + QStringLiteral("CONNECT BY PRIOR (") +
-             colunaFilho + QStringLiteral(") = (") + colunaPai + QStringLiteral(")") + CRLF;
-        if (!raiz.isEmpty()) s += QStringLiteral("  START WITH (") + colunaFilho + QStringLiteral(") = (") + raiz + QStringLiteral(")");
-        else s += QStringLiteral("  START WITH (") + colunaPai + QStringLiteral(") is null ");
+        s += campos + CRLF + QStringLiteral("  FROM ") + tabela + CRLF +
+             QStringLiteral("CONNECT BY PRIOR (") + colunaFilho + QStringLiteral(") = (") + colunaPai +
+             QStringLiteral(")") + CRLF;
+        if (!raiz.isEmpty())
+            s += QStringLiteral("  START WITH (") + colunaFilho + QStringLiteral(") = (") + raiz +
+                 QStringLiteral(")");
+        else
+            s += QStringLiteral("  START WITH (") + colunaPai + QStringLiteral(") is null ");
         return s;
     }
     if (TipoBancoAtual != TTipoBanco::tbPostgreSQL) return QString();
@@ -108,7 +136,8 @@ QString MontaSQLArvore(const QString& campos, const QString& tabela, const QStri
     if (inicio.size() >= 2 && inicio.startsWith(QLatin1Char('\'')) && inicio.endsWith(QLatin1Char('\'')))
         inicio = inicio.mid(1, inicio.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
     QString colunas = campos;
-    if (!colunas.isEmpty()) colunas = QStringLiteral(" t.") + QString(colunas).replace(QLatin1Char(','), QLatin1String(",t."));
+    if (!colunas.isEmpty())
+        colunas = QStringLiteral(" t.") + QString(colunas).replace(QLatin1Char(','), QLatin1String(",t."));
 
     // One virtual root row ("NULL") adopts every row without a parent, so a forest is one tree.
     QString origem = QStringLiteral("(SELECT 'NULL' AS filho, NULL AS pai, 0 AS ordem FROM dual UNION ALL "
@@ -122,11 +151,14 @@ QString MontaSQLArvore(const QString& campos, const QString& tabela, const QStri
              QStringLiteral("                               else c.conn_codpai") + CRLF +
              QStringLiteral("   end as codpai, c.level as nivel, c.ordem-1 as ordem , ");
     s += colunas + CRLF;
-    s += QStringLiteral("  FROM connectby(") + QuotedStr(origem) + QStringLiteral(", 'filho', 'pai', 'ordem', ") +
-         QuotedStr(inicio) + QStringLiteral(", 0, '~')") + CRLF;
-    s += QStringLiteral("       AS c (conn_codigo VARCHAR, conn_codpai VARCHAR, level int, arvore text, ordem int)") + CRLF;
-    s += QStringLiteral("       INNER JOIN ") + tabela + QStringLiteral(" t ON c.conn_codigo  = (") + colunaFilho +
-         QStringLiteral(")") + CRLF;
+    s += QStringLiteral("  FROM connectby(") + QuotedStr(origem) +
+         QStringLiteral(", 'filho', 'pai', 'ordem', ") + QuotedStr(inicio) + QStringLiteral(", 0, '~')") +
+         CRLF;
+    s += QStringLiteral(
+             "       AS c (conn_codigo VARCHAR, conn_codpai VARCHAR, level int, arvore text, ordem int)") +
+         CRLF;
+    s += QStringLiteral("       INNER JOIN ") + tabela + QStringLiteral(" t ON c.conn_codigo  = (") +
+         colunaFilho + QStringLiteral(")") + CRLF;
     s += QStringLiteral(" where conn_codigo<>'NULL' ");
     return s;
 }
@@ -147,8 +179,8 @@ TDatabase* bancoDaSessao(const QString& nome) {
 
 TConnDatabase GetConnDatabase(const QString& AliasBDE) {
     if (TipoBancoAtual != TTipoBanco::tbOracle && TipoBancoAtual != TTipoBanco::tbPostgreSQL)
-        throw Exception(QStringLiteral("Função [GetConnDatabase] não implementada para o [") + NomeTipoBanco() +
-                        QStringLiteral("]."));
+        throw Exception(QStringLiteral("Função [GetConnDatabase] não implementada para o [") +
+                        NomeTipoBanco() + QStringLiteral("]."));
     TDatabase* db = bancoDaSessao(AliasBDE);
     TQuery q;
     q.SetConnection(db);
@@ -184,7 +216,8 @@ TConnDatabase GetConnDatabase(const QString& AliasBDE) {
     return r;
 }
 
-void ConectaSQLDirect(TSDDatabase* Banco, const QString& Alias, bool RegistraAcesso, const QString& /*Ignorado*/) {
+void ConectaSQLDirect(TSDDatabase* Banco, const QString& Alias, bool RegistraAcesso,
+                      const QString& /*Ignorado*/) {
     TDatabase* bde = Session().FirstDatabase();
     if (!bde) throw EDatabaseError(QStringLiteral("Nenhum banco de dados aberto na sessão"));
     // PostgreSQL goes through the ODBC source behind the BDE alias, whatever Alias says

@@ -8,7 +8,13 @@
 class TParam;
 class TSDDatabase;
 
-enum class TTipoBanco : std::uint8_t { tbOracle = 0, tbPostgreSQL = 1, tbInterBase = 2, tbSQLServer = 3, tbMySQL = 4 };
+enum class TTipoBanco : std::uint8_t {
+    tbOracle = 0,
+    tbPostgreSQL = 1,
+    tbInterBase = 2,
+    tbSQLServer = 3,
+    tbMySQL = 4
+};
 
 extern TTipoBanco TipoBancoAtual;
 
@@ -39,4 +45,5 @@ TConnDatabase GetConnDatabase(const QString& AliasBDE);
 // Prepares the SQLDirect database as a copy of the session's first BDE database (same server,
 // user and password), connects it and, when asked, registers its access like the login does.
 // Errors reach the caller.
-void ConectaSQLDirect(TSDDatabase* Banco, const QString& Alias, bool RegistraAcesso, const QString& Ignorado = QString());
+void ConectaSQLDirect(TSDDatabase* Banco, const QString& Alias, bool RegistraAcesso,
+                      const QString& Ignorado = QString());

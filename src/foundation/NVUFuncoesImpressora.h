@@ -2,7 +2,7 @@
 // Printer questions the screens ask before printing.
 
 class TFuncoesImpressora {
-public:
+  public:
     TFuncoesImpressora() = delete;
     // True when the system has a usable default printer.
     static bool ExisteImpressoraPadrao();

@@ -6,7 +6,7 @@
 class QObject;
 
 class TFuncoesUniDAC {
-public:
+  public:
     TFuncoesUniDAC() = delete;
     // A new query on the connection with the standard options; the caller owns it.
     static std::unique_ptr<TUniQuery> CriaQuery(TUniConnection* conexao);

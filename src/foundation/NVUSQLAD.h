@@ -7,7 +7,7 @@
 #include <vector>
 
 class TSqlAdd {
-public:
+  public:
     TSqlAdd(TCustomUniDataSet* query, bool buffered = false);
     explicit TSqlAdd(TSDQuery* query);
     explicit TSqlAdd(TQuery* query);
@@ -22,7 +22,7 @@ public:
     void Apply();
     void Inspeciona(bool) {}
 
-private:
+  private:
     TCustomQuery* target_;
     bool buffered_ = false;
     std::unique_ptr<QStringList> buffer_;

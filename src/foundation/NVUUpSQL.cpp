@@ -1,7 +1,8 @@
 #include "foundation/NVUUpSQL.h"
 
 TNORVELUpdateSQL::TNORVELUpdateSQL() {
-    for (auto& s : sql_) s.OnChange = [this](TStrings* sender) { SQLChanged(sender); };
+    for (auto& s : sql_)
+        s.OnChange = [this](TStrings* sender) { SQLChanged(sender); };
 }
 
 TNORVELUpdateSQL::~TNORVELUpdateSQL() = default;

@@ -5,7 +5,7 @@
 #include "platform/Query.h"
 
 class TNORVELUpdateSQL : public TDataSetUpdateObject {
-public:
+  public:
     TNORVELUpdateSQL();
     ~TNORVELUpdateSQL() override;
 
@@ -27,7 +27,7 @@ public:
     virtual void ExecSQL(TUpdateKind kind);
     virtual void SetParams(TUpdateKind kind, bool postgreSQL);
 
-private:
+  private:
     void SQLChanged(TStrings* sender);
     TStrings sql_[3];
     std::unique_ptr<TQuery> queries_[3];

@@ -16,7 +16,9 @@ struct Slot {
 Slot slots_[15];
 int atual = -1;
 
-QString padded(const QString& n) { return n.rightJustified(30, QLatin1Char(' ')); }
+QString padded(const QString& n) {
+    return n.rightJustified(30, QLatin1Char(' '));
+}
 
 // Controls locked themselves although they hold child widgets.
 bool travaNoLugar(const QWidget* w) {
@@ -28,7 +30,9 @@ bool temFilhos(const QWidget* w) {
     return !w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
 }
 
-bool ehPagina(const QWidget* w) { return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr; }
+bool ehPagina(const QWidget* w) {
+    return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr;
+}
 
 void percorre(QWidget* container, bool destrava) {
     Slot& s = slots_[atual];
@@ -37,8 +41,10 @@ void percorre(QWidget* container, bool destrava) {
         bool contem = temFilhos(c);
         if (!contem || travaNoLugar(c)) {
             if (!destrava) {
-                if (!c->testAttribute(Qt::WA_Disabled)) c->setEnabled(false);
-                else s.desabilitados += padded(c->objectName());
+                if (!c->testAttribute(Qt::WA_Disabled))
+                    c->setEnabled(false);
+                else
+                    s.desabilitados += padded(c->objectName());
             } else if (!s.desabilitados.contains(padded(c->objectName())))
                 c->setEnabled(true);
         }
@@ -46,7 +52,9 @@ void percorre(QWidget* container, bool destrava) {
     }
 }
 
-QWidget* formDe(QWidget* w) { return w->window(); }
+QWidget* formDe(QWidget* w) {
+    return w->window();
+}
 
 } // namespace
 
@@ -75,8 +83,10 @@ void TravaContainer(QWidget* container, bool destrava) {
     }
     atual = slot;
     slots_[slot].nome = nome;
-    if (destrava) container->setEnabled(true);
-    else slots_[slot].desabilitados.clear();
+    if (destrava)
+        container->setEnabled(true);
+    else
+        slots_[slot].desabilitados.clear();
     percorre(container, destrava);
     if (destrava) slots_[slot] = Slot{};
 }

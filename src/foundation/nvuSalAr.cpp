@@ -19,7 +19,8 @@ const QString kSep = QStringLiteral("\\");
 const QString kCps = QStringLiteral(".cps");
 
 QString SemDelimitadorFinal(QString s) {
-    while (!s.isEmpty() && IsPathDelimiter(s.back())) s.chop(1);
+    while (!s.isEmpty() && IsPathDelimiter(s.back()))
+        s.chop(1);
     return s;
 }
 
@@ -27,11 +28,14 @@ QString SemDelimitadorFinal(QString s) {
 QString ParteRelativa(const QString& s) {
     QString r = s.trimmed();
     r.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    while (r.startsWith(kSep)) r.remove(0, 1);
+    while (r.startsWith(kSep))
+        r.remove(0, 1);
     return SemDelimitadorFinal(r);
 }
 
-QString Junta(const QString& pasta, const QString& nome) { return pasta.isEmpty() ? nome : pasta + kSep + nome; }
+QString Junta(const QString& pasta, const QString& nome) {
+    return pasta.isEmpty() ? nome : pasta + kSep + nome;
+}
 
 QString UltimoComponente(const QString& caminho) {
     const QString n = NormalizePath(caminho);
@@ -59,19 +63,24 @@ QByteArray LeArquivo(const QString& arquivo) {
 } // namespace
 
 QString FraseArquivosServidor() {
-    return Segredo(QStringLiteral("FraseArquivosServidor"), QStringLiteral("Q3K8W2M7R9T4B6N1V5X0C8L2P7H3J9D"));
+    return Segredo(QStringLiteral("FraseArquivosServidor"),
+                   QStringLiteral("Q3K8W2M7R9T4B6N1V5X0C8L2P7H3J9D"));
 }
 
-TnvSalvaArqServidor::TnvSalvaArqServidor(QCoreApplication* application, TSession* session, const QString& arquivo,
-                                         const QString& subPasta, bool criptografa, bool pastasData)
+TnvSalvaArqServidor::TnvSalvaArqServidor(QCoreApplication* application, TSession* session,
+                                         const QString& arquivo, const QString& subPasta, bool criptografa,
+                                         bool pastasData)
     : SubPasta(subPasta), Arquivo(arquivo), Criptografa(criptografa), PastasData(pastasData),
       Application(application), Session(session) {}
 
-TnvSalvaArqServidor TnvSalvaArqServidor::CreateCriptografado(const QString& pastaOrigem, const QString& nomeArquivo,
-                                                             const QString& subPasta, const QString& caminhoPublico,
+TnvSalvaArqServidor TnvSalvaArqServidor::CreateCriptografado(const QString& pastaOrigem,
+                                                             const QString& nomeArquivo,
+                                                             const QString& subPasta,
+                                                             const QString& caminhoPublico,
                                                              const QString& nomeCopia) {
     TnvSalvaArqServidor a(QCoreApplication::instance(), &::Session(),
-                          WithTrailingDelimiter(NormalizePath(pastaOrigem)) + nomeArquivo, subPasta, true, true);
+                          WithTrailingDelimiter(NormalizePath(pastaOrigem)) + nomeArquivo, subPasta, true,
+                          true);
     a.CaminhoPublico = caminhoPublico;
     a.NomeCopia = nomeCopia;
     return a;
@@ -80,18 +89,22 @@ TnvSalvaArqServidor TnvSalvaArqServidor::CreateCriptografado(const QString& past
 QString TnvSalvaArqServidor::LeCaminhoArquivos() {
     TDatabase* db = Session ? Session->FirstDatabase() : nullptr;
     if (!db) throw Exception(QStringLiteral("Informe um objeto Session."));
-    const QVariant v = db->SelectValue(QStringLiteral("SELECT LTRIM(RTRIM(PATH_ARQUIVOS)) as PATH from TT_CFG "));
+    const QVariant v =
+        db->SelectValue(QStringLiteral("SELECT LTRIM(RTRIM(PATH_ARQUIVOS)) as PATH from TT_CFG "));
     return v.isNull() ? QString() : v.toString();
 }
 
-QString TnvSalvaArqServidor::Raiz() const { return SemDelimitadorFinal(NormalizePath(CaminhoPublico)); }
+QString TnvSalvaArqServidor::Raiz() const {
+    return SemDelimitadorFinal(NormalizePath(CaminhoPublico));
+}
 
 void TnvSalvaArqServidor::CriaPastas() {
     CaminhoPublico = SemDelimitadorFinal(CaminhoPublico);
     const QString raiz = Raiz();
     if (!QFileInfo(raiz).isDir() && !CriaDiretorios(raiz))
-        throw Exception(QStringLiteral("Erro ao criar o diretório público para os Arquivos. Caminho Atual: \r\n") +
-                        CaminhoPublico);
+        throw Exception(
+            QStringLiteral("Erro ao criar o diretório público para os Arquivos. Caminho Atual: \r\n") +
+            CaminhoPublico);
     const auto existeOuCria = [&raiz](const QString& relativo) {
         const QString local = raiz + QLatin1Char('/') + NormalizePath(relativo);
         return QFileInfo(local).isDir() || QDir().mkdir(local);
@@ -110,17 +123,20 @@ void TnvSalvaArqServidor::CriaPastas() {
         Caminho = Junta(Caminho, QString::number(hoje.year()).rightJustified(4, QLatin1Char('0')));
         if (!existeOuCria(Caminho))
             throw Exception(
-                QStringLiteral("Erro ao criar o diretório público de ano para os Arquivos. Caminho Atual: \r\n") +
+                QStringLiteral(
+                    "Erro ao criar o diretório público de ano para os Arquivos. Caminho Atual: \r\n") +
                 Caminho);
         Caminho = Junta(Caminho, QString::number(hoje.month()).rightJustified(2, QLatin1Char('0')));
         if (!existeOuCria(Caminho))
             throw Exception(
-                QStringLiteral("Erro ao criar o diretório público de mes para os Arquivos. Caminho Atual: \r\n") +
+                QStringLiteral(
+                    "Erro ao criar o diretório público de mes para os Arquivos. Caminho Atual: \r\n") +
                 Caminho);
         Caminho = Junta(Caminho, QString::number(hoje.day()).rightJustified(2, QLatin1Char('0')));
         if (!existeOuCria(Caminho))
             throw Exception(
-                QStringLiteral("Erro ao criar o diretório público de dia para os Arquivos. Caminho Atual: \r\n") +
+                QStringLiteral(
+                    "Erro ao criar o diretório público de dia para os Arquivos. Caminho Atual: \r\n") +
                 CaminhoPublico + kSep + Caminho);
     }
 }
@@ -207,11 +223,12 @@ QString TnvSalvaArqServidor::SalvaCriptografado() {
     return Caminho;
 }
 
-QString SalvaArquivoCriptografado(const QString& pastaTemp, const QString& nomeArquivo, const QString& caminhoPublico,
-                                  const QString& subPasta, const QString& nomeCopia, const QString& exclui) {
+QString SalvaArquivoCriptografado(const QString& pastaTemp, const QString& nomeArquivo,
+                                  const QString& caminhoPublico, const QString& subPasta,
+                                  const QString& nomeCopia, const QString& exclui) {
     try {
-        TnvSalvaArqServidor a =
-            TnvSalvaArqServidor::CreateCriptografado(pastaTemp, nomeArquivo, subPasta, caminhoPublico, nomeCopia);
+        TnvSalvaArqServidor a = TnvSalvaArqServidor::CreateCriptografado(pastaTemp, nomeArquivo, subPasta,
+                                                                         caminhoPublico, nomeCopia);
         const QString caminho = a.SalvaCriptografado();
         if (exclui == QLatin1String("T")) QFile::remove(a.Arquivo);
         return caminho;

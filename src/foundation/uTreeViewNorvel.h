@@ -7,13 +7,13 @@
 #include <functional>
 
 class TfcTreeNodeNORVEL : public QTreeWidgetItem {
-public:
+  public:
     using QTreeWidgetItem::QTreeWidgetItem;
     QVariant Dados; // what the screen keeps on the node
 };
 
 class TfcTreeViewNORVEL : public QTreeWidget {
-public:
+  public:
     using QTreeWidget::QTreeWidget;
     QStringList ListNodes;
     void SetListNodes(const QStringList& l) { ListNodes = l; }
@@ -24,7 +24,7 @@ public:
 
 // Marker of the non-standard SQL a form's queries use; it does nothing at run time.
 class TANSI : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool ConnectBy = false;
     bool RowNum = false;

@@ -18,8 +18,11 @@ TExceptionHandler SetApplicationExceptionHandler(TExceptionHandler h) {
 void HandleException(QObject* sender, const std::exception& e) {
     if (dynamic_cast<const EAbort*>(&e)) return;
     try {
-        if (handler()) handler()(sender, e);
-        else Dialogs().MessageDlg(QString::fromUtf8(e.what()), QStringLiteral("Erro"), TMsgDlgType::mtError, mbOK);
+        if (handler())
+            handler()(sender, e);
+        else
+            Dialogs().MessageDlg(QString::fromUtf8(e.what()), QStringLiteral("Erro"), TMsgDlgType::mtError,
+                                 mbOK);
     } catch (...) {
         // the handler of last resort never raises
     }

@@ -19,7 +19,7 @@ void HandleException(QObject* sender, const std::exception& e);
 bool Protegido(QObject* sender, const std::function<void()>& trabalho);
 
 class TApplication : public QApplication {
-public:
+  public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -5,7 +5,7 @@
 #include <functional>
 
 class TStrings {
-public:
+  public:
     std::function<void(TStrings*)> OnChange;
 
     int Count() const { return int(lines_.size()); }
@@ -38,7 +38,7 @@ public:
         if (--updating_ == 0 && pending_) Changed();
     }
 
-private:
+  private:
     void Changed() {
         if (updating_ > 0) {
             pending_ = true;

@@ -4,7 +4,7 @@
 
 namespace {
 class SystemClock : public TClock {
-public:
+  public:
     QDateTime Now() const override { return QDateTime::currentDateTime(); }
     void Sleep(int ms) override { QThread::msleep(ms); }
 };
@@ -12,7 +12,9 @@ SystemClock systemClock;
 TClock* current = nullptr;
 } // namespace
 
-TClock& Clock() { return current ? *current : systemClock; }
+TClock& Clock() {
+    return current ? *current : systemClock;
+}
 
 TClock* SetClock(TClock* c) {
     TClock* prev = current;

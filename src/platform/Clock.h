@@ -5,7 +5,7 @@
 #include <QDateTime>
 
 class TClock {
-public:
+  public:
     virtual ~TClock() = default;
     virtual QDateTime Now() const = 0;
     virtual void Sleep(int ms) = 0;
@@ -16,13 +16,14 @@ TClock* SetClock(TClock* c); // null restores the system clock
 
 // A clock that moves only when told to (tests).
 class TManualClock : public TClock {
-public:
-    explicit TManualClock(const QDateTime& start = QDateTime(QDate(2026, 1, 2), QTime(10, 0))) : now_(start) {}
+  public:
+    explicit TManualClock(const QDateTime& start = QDateTime(QDate(2026, 1, 2), QTime(10, 0)))
+        : now_(start) {}
     QDateTime Now() const override { return now_; }
     void Sleep(int ms) override { now_ = now_.addMSecs(ms); }
     void Advance(int ms) { now_ = now_.addMSecs(ms); }
     void Set(const QDateTime& t) { now_ = t; }
 
-private:
+  private:
     QDateTime now_;
 };

@@ -32,8 +32,10 @@ QString FromWin1252(const QByteArray& b) {
     out.reserve(b.size());
     for (char c : b) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80]) out += QChar(kHigh[u - 0x80]);
-        else out += QChar(u);
+        if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80])
+            out += QChar(kHigh[u - 0x80]);
+        else
+            out += QChar(u);
     }
     return out;
 }

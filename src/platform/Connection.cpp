@@ -51,14 +51,30 @@ QString quoteConnValue(const QString& v) {
 // ================= TPgResult =================
 
 TPgResult::TPgResult(pg_result* r) : r_(r) {}
-TPgResult::~TPgResult() { PQclear(r_); }
-int TPgResult::Rows() const { return PQntuples(r_); }
-int TPgResult::Columns() const { return PQnfields(r_); }
-QString TPgResult::ColumnName(int c) const { return QString::fromUtf8(PQfname(r_, c)); }
-unsigned TPgResult::ColumnType(int c) const { return PQftype(r_, c); }
-int TPgResult::ColumnTypmod(int c) const { return PQfmod(r_, c); }
-bool TPgResult::IsNull(int r, int c) const { return PQgetisnull(r_, r, c); }
-QByteArray TPgResult::RawValue(int r, int c) const { return QByteArray(PQgetvalue(r_, r, c), PQgetlength(r_, r, c)); }
+TPgResult::~TPgResult() {
+    PQclear(r_);
+}
+int TPgResult::Rows() const {
+    return PQntuples(r_);
+}
+int TPgResult::Columns() const {
+    return PQnfields(r_);
+}
+QString TPgResult::ColumnName(int c) const {
+    return QString::fromUtf8(PQfname(r_, c));
+}
+unsigned TPgResult::ColumnType(int c) const {
+    return PQftype(r_, c);
+}
+int TPgResult::ColumnTypmod(int c) const {
+    return PQfmod(r_, c);
+}
+bool TPgResult::IsNull(int r, int c) const {
+    return PQgetisnull(r_, r, c);
+}
+QByteArray TPgResult::RawValue(int r, int c) const {
+    return QByteArray(PQgetvalue(r_, r, c), PQgetlength(r_, r, c));
+}
 
 int TPgResult::RowsAffected() const {
     const char* t = PQcmdTuples(r_);
@@ -72,14 +88,26 @@ void TPgResult::Describe(int c, TFieldType& type, int& size, int& precision, int
     precision = 0;
     scale = -1;
     switch (oid) {
-    case OID_BOOL: type = TFieldType::ftBoolean; break;
-    case OID_INT2: type = TFieldType::ftSmallint; break;
-    case OID_INT4: type = TFieldType::ftInteger; break;
+    case OID_BOOL:
+        type = TFieldType::ftBoolean;
+        break;
+    case OID_INT2:
+        type = TFieldType::ftSmallint;
+        break;
+    case OID_INT4:
+        type = TFieldType::ftInteger;
+        break;
     case OID_INT8:
-    case OID_OID: type = TFieldType::ftLargeint; break;
+    case OID_OID:
+        type = TFieldType::ftLargeint;
+        break;
     case OID_FLOAT4:
-    case OID_FLOAT8: type = TFieldType::ftFloat; break;
-    case OID_MONEY: type = TFieldType::ftCurrency; break;
+    case OID_FLOAT8:
+        type = TFieldType::ftFloat;
+        break;
+    case OID_MONEY:
+        type = TFieldType::ftCurrency;
+        break;
     case OID_NUMERIC:
         type = TFieldType::ftFMTBcd;
         if (mod >= 4) {
@@ -87,12 +115,22 @@ void TPgResult::Describe(int c, TFieldType& type, int& size, int& precision, int
             scale = (mod - 4) & 0xffff;
         }
         break;
-    case OID_DATE: type = TFieldType::ftDate; break;
-    case OID_TIME: type = TFieldType::ftTime; break;
+    case OID_DATE:
+        type = TFieldType::ftDate;
+        break;
+    case OID_TIME:
+        type = TFieldType::ftTime;
+        break;
     case OID_TIMESTAMP:
-    case OID_TIMESTAMPTZ: type = TFieldType::ftDateTime; break;
-    case OID_BYTEA: type = TFieldType::ftBlob; break;
-    case OID_TEXT: type = TFieldType::ftMemo; break;
+    case OID_TIMESTAMPTZ:
+        type = TFieldType::ftDateTime;
+        break;
+    case OID_BYTEA:
+        type = TFieldType::ftBlob;
+        break;
+    case OID_TEXT:
+        type = TFieldType::ftMemo;
+        break;
     case OID_BPCHAR:
         type = TFieldType::ftFixedChar;
         size = mod >= 4 ? mod - 4 : 1;
@@ -101,7 +139,9 @@ void TPgResult::Describe(int c, TFieldType& type, int& size, int& precision, int
         type = TFieldType::ftString;
         size = mod >= 4 ? mod - 4 : 0;
         break;
-    default: type = TFieldType::ftString; break; // unknown types read as texts
+    default:
+        type = TFieldType::ftString;
+        break; // unknown types read as texts
     }
 }
 
@@ -109,16 +149,22 @@ QVariant TPgResult::Value(int r, int c) const {
     if (IsNull(r, c)) return QVariant();
     const char* v = PQgetvalue(r_, r, c);
     switch (ColumnType(c)) {
-    case OID_BOOL: return QVariant(v[0] == 't');
+    case OID_BOOL:
+        return QVariant(v[0] == 't');
     case OID_INT2:
     case OID_INT4:
     case OID_INT8:
-    case OID_OID: return QVariant(qlonglong(strtoll(v, nullptr, 10)));
+    case OID_OID:
+        return QVariant(qlonglong(strtoll(v, nullptr, 10)));
     case OID_FLOAT4:
     case OID_FLOAT8:
-    case OID_NUMERIC: return QVariant(QByteArray(v).toDouble());
-    case OID_DATE: return QVariant(QDateTime(QDate::fromString(QString::fromLatin1(v), Qt::ISODate), QTime(0, 0)));
-    case OID_TIME: return QVariant(QDateTime(QDate(1899, 12, 30), QTime::fromString(QString::fromLatin1(v), Qt::ISODateWithMs)));
+    case OID_NUMERIC:
+        return QVariant(QByteArray(v).toDouble());
+    case OID_DATE:
+        return QVariant(QDateTime(QDate::fromString(QString::fromLatin1(v), Qt::ISODate), QTime(0, 0)));
+    case OID_TIME:
+        return QVariant(
+            QDateTime(QDate(1899, 12, 30), QTime::fromString(QString::fromLatin1(v), Qt::ISODateWithMs)));
     case OID_TIMESTAMP: {
         QString s = QString::fromLatin1(v);
         s.replace(QLatin1Char(' '), QLatin1Char('T'));
@@ -138,7 +184,8 @@ QVariant TPgResult::Value(int r, int c) const {
         PQfreemem(raw);
         return QVariant(b);
     }
-    default: return QVariant(QString::fromUtf8(v, PQgetlength(r_, r, c)));
+    default:
+        return QVariant(QString::fromUtf8(v, PQgetlength(r_, r, c)));
     }
 }
 
@@ -186,13 +233,16 @@ bool TCustomConnection::MesmoDestino(const TCustomConnection& o) const {
     return Server == o.Server && Port == o.Port && Database == o.Database && Username == o.Username;
 }
 
-bool TCustomConnection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+bool TCustomConnection::Connected() const {
+    return conn_ && PQstatus(conn_) == CONNECTION_OK;
+}
 
 void TCustomConnection::Connect() {
     if (Connected()) return;
     if (BeforeConnect) BeforeConnect(this);
     if (IsOracle())
-        throw EDatabaseError(QStringLiteral("Não há cliente Oracle nesta instalação; use uma base PostgreSQL."));
+        throw EDatabaseError(
+            QStringLiteral("Não há cliente Oracle nesta instalação; use uma base PostgreSQL."));
     if (!IsPostgreSQL())
         throw EDatabaseError(QStringLiteral("Provedor de banco de dados desconhecido: %1").arg(ProviderName));
     QString ci = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5 client_encoding=UTF8 "
@@ -295,7 +345,8 @@ void TCustomConnection::Commit() {
     }
     std::vector<TDataSet*> done;
     done.swap(pending_);
-    for (TDataSet* ds : done) ds->CommitUpdates();
+    for (TDataSet* ds : done)
+        ds->CommitUpdates();
 }
 
 void TCustomConnection::Rollback() {
@@ -321,7 +372,8 @@ void TCustomConnection::ReleaseSavepoint(const QString& name) {
     RunSimple(("RELEASE SAVEPOINT " + savepointName(name)).toLatin1().constData());
 }
 
-std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql, const std::vector<const TParam*>& params) {
+std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
+                                                      const std::vector<const TParam*>& params) {
     CheckConnected();
     if (OnTrace) OnTrace(sql);
     const int n = int(params.size());
@@ -336,21 +388,34 @@ std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql, const 
         Oid oid = 0;
         int format = 0;
         switch (p->DataType) {
-        case TFieldType::ftDate: oid = OID_DATE; break;
-        case TFieldType::ftTime: oid = OID_TIME; break;
-        case TFieldType::ftDateTime: oid = OID_TIMESTAMP; break;
-        case TFieldType::ftBoolean: oid = OID_BOOL; break;
-        case TFieldType::ftBlob: oid = OID_BYTEA; format = 1; break;
-        default: break;
+        case TFieldType::ftDate:
+            oid = OID_DATE;
+            break;
+        case TFieldType::ftTime:
+            oid = OID_TIME;
+            break;
+        case TFieldType::ftDateTime:
+            oid = OID_TIMESTAMP;
+            break;
+        case TFieldType::ftBoolean:
+            oid = OID_BOOL;
+            break;
+        case TFieldType::ftBlob:
+            oid = OID_BYTEA;
+            format = 1;
+            break;
+        default:
+            break;
         }
         if (!null) {
             switch (v.typeId()) {
             case QMetaType::QDateTime:
                 if (!oid) oid = OID_TIMESTAMP;
-                buffers[i] = (oid == OID_DATE ? v.toDateTime().date().toString(Qt::ISODate)
-                              : oid == OID_TIME ? v.toDateTime().time().toString(QStringLiteral("HH:mm:ss.zzz"))
-                                                : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
-                                 .toLatin1();
+                buffers[i] =
+                    (oid == OID_DATE   ? v.toDateTime().date().toString(Qt::ISODate)
+                     : oid == OID_TIME ? v.toDateTime().time().toString(QStringLiteral("HH:mm:ss.zzz"))
+                                       : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                        .toLatin1();
                 break;
             case QMetaType::QDate:
                 if (!oid) oid = OID_DATE;
@@ -396,8 +461,8 @@ std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql, const 
     return std::make_unique<TPgResult>(r);
 }
 
-std::unique_ptr<TPgResult> TCustomConnection::ExecuteNamed(const QString& sql,
-                                                           const std::vector<std::pair<QString, QVariant>>& params) {
+std::unique_ptr<TPgResult>
+TCustomConnection::ExecuteNamed(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
     QString positional;
     QStringList names = ParseSQLParams(sql, &positional);
     std::vector<std::unique_ptr<TParam>> owned;
@@ -405,15 +470,17 @@ std::unique_ptr<TPgResult> TCustomConnection::ExecuteNamed(const QString& sql,
     for (const QString& name : names) {
         auto it = std::find_if(params.begin(), params.end(),
                                [&](auto& p) { return p.first.compare(name, Qt::CaseInsensitive) == 0; });
-        if (it == params.end()) throw EDatabaseError(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(name));
+        if (it == params.end())
+            throw EDatabaseError(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(name));
         auto p = std::make_unique<TParam>(name);
         p->SetValue(it->second);
         ordered.push_back(p.get());
         owned.push_back(std::move(p));
     }
     for (auto& p : params) {
-        bool used = std::any_of(names.begin(), names.end(),
-                                [&](const QString& n) { return n.compare(p.first, Qt::CaseInsensitive) == 0; });
+        bool used = std::any_of(names.begin(), names.end(), [&](const QString& n) {
+            return n.compare(p.first, Qt::CaseInsensitive) == 0;
+        });
         if (!used) throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(p.first));
     }
     return Execute(positional, ordered);
@@ -423,7 +490,8 @@ int TCustomConnection::ExecSQL(const QString& sql, const std::vector<std::pair<Q
     return ExecuteNamed(sql, params)->RowsAffected();
 }
 
-QVariant TCustomConnection::SelectValue(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+QVariant TCustomConnection::SelectValue(const QString& sql,
+                                        const std::vector<std::pair<QString, QVariant>>& params) {
     auto r = ExecuteNamed(sql, params);
     if (r->Rows() == 0 || r->Columns() == 0) return QVariant();
     return r->Value(0, 0);
@@ -473,7 +541,8 @@ void TTransactionGuard::Commit() {
 
 void ApplyUpdates(TCustomConnection* c, std::initializer_list<TDataSet*> dataSets) {
     TTransactionGuard tx(c);
-    for (TDataSet* ds : dataSets) ds->ApplyUpdates();
+    for (TDataSet* ds : dataSets)
+        ds->ApplyUpdates();
     tx.Commit();
 }
 
@@ -499,7 +568,9 @@ TSession& Session() {
     return s;
 }
 
-TDatabase::TDatabase(const QString& name) : TCustomConnection(name) { Session().dbs_.push_back(this); }
+TDatabase::TDatabase(const QString& name) : TCustomConnection(name) {
+    Session().dbs_.push_back(this);
+}
 
 TDatabase::~TDatabase() {
     auto& v = Session().dbs_;

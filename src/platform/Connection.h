@@ -17,7 +17,7 @@ struct pg_result;
 
 // A server result, fully fetched.
 class TPgResult {
-public:
+  public:
     explicit TPgResult(pg_result* r);
     ~TPgResult();
     TPgResult(const TPgResult&) = delete;
@@ -34,12 +34,12 @@ public:
     // Field type, size, precision and scale of a column as the data sets see them.
     void Describe(int c, TFieldType& type, int& size, int& precision, int& scale) const;
 
-private:
+  private:
     pg_result* r_;
 };
 
 class TCustomConnection {
-public:
+  public:
     explicit TCustomConnection(const QString& name = QString());
     virtual ~TCustomConnection();
     TCustomConnection(const TCustomConnection&) = delete;
@@ -55,7 +55,9 @@ public:
     QStringList SpecificOptions;
     bool LoginPrompt = false;
 
-    bool IsPostgreSQL() const { return ProviderName.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0; }
+    bool IsPostgreSQL() const {
+        return ProviderName.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+    }
     bool IsOracle() const { return ProviderName.compare(QLatin1String("Oracle"), Qt::CaseInsensitive) == 0; }
 
     // Takes another connection's provider, server, port, database, user, password and options
@@ -83,9 +85,11 @@ public:
     void ReleaseSavepoint(const QString& name);
 
     // Runs a statement whose :PARAM markers have been turned into $n; values in that order.
-    std::unique_ptr<TPgResult> Execute(const QString& positionalSql, const std::vector<const TParam*>& params);
+    std::unique_ptr<TPgResult> Execute(const QString& positionalSql,
+                                       const std::vector<const TParam*>& params);
     // Runs a statement with named :PARAM parameters (values matched by name, ignoring case).
-    std::unique_ptr<TPgResult> ExecuteNamed(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
+    std::unique_ptr<TPgResult> ExecuteNamed(const QString& sql,
+                                            const std::vector<std::pair<QString, QVariant>>& params = {});
     int ExecSQL(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
     QVariant SelectValue(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
 
@@ -101,7 +105,7 @@ public:
     // Whether the connection still exists (a query may outlive the connection it pointed at).
     static bool Existe(const TCustomConnection* c);
 
-private:
+  private:
     void CheckConnected() const;
     [[noreturn]] void RaiseError(pg_result* r, const QString& sql);
     void RunSimple(const char* sql);
@@ -114,11 +118,11 @@ private:
 
 // The connection objects of each layer of the system.
 class TUniConnection : public TCustomConnection {
-public:
+  public:
     using TCustomConnection::TCustomConnection;
 };
 class TDatabase : public TCustomConnection { // BDE
-public:
+  public:
     explicit TDatabase(const QString& name = QString());
     ~TDatabase() override;
     QString DatabaseName;
@@ -127,7 +131,7 @@ public:
     QStringList Params;
 };
 class TSDDatabase : public TCustomConnection { // SQLDirect
-public:
+  public:
     using TCustomConnection::TCustomConnection;
     QString DatabaseName;
     QString RemoteDatabase;
@@ -137,13 +141,13 @@ public:
 // The BDE session: the BDE databases of the process, in creation order ("the session's first
 // database" is the main window's DBGeral).
 class TSession {
-public:
+  public:
     int DatabaseCount() const { return int(dbs_.size()); }
     TDatabase* Databases(int i) const { return dbs_[i]; }
     // The first database, or null when there is none.
     TDatabase* FirstDatabase() const { return dbs_.empty() ? nullptr : dbs_.front(); }
 
-private:
+  private:
     friend class TDatabase;
     std::vector<TDatabase*> dbs_;
 };
@@ -156,7 +160,7 @@ QString OptionValue(const QStringList& options, const QString& name);
 // Starts a transaction when none is open, commits it at Commit(), and rolls it back when the
 // guard goes out of scope first (an exception). An outer transaction is left to its owner.
 class TTransactionGuard {
-public:
+  public:
     explicit TTransactionGuard(TCustomConnection* c);
     ~TTransactionGuard();
     TTransactionGuard(const TTransactionGuard&) = delete;
@@ -164,7 +168,7 @@ public:
     void Commit();
     bool OwnsTransaction() const { return owner_; }
 
-private:
+  private:
     TCustomConnection* c_;
     bool owner_ = false;
     bool done_ = false;

@@ -8,21 +8,36 @@
 
 const char* FieldTypeName(TFieldType t) {
     switch (t) {
-    case TFieldType::ftString: return "String";
-    case TFieldType::ftFixedChar: return "FixedChar";
-    case TFieldType::ftSmallint: return "Smallint";
-    case TFieldType::ftInteger: return "Integer";
-    case TFieldType::ftLargeint: return "Largeint";
-    case TFieldType::ftBoolean: return "Boolean";
-    case TFieldType::ftFloat: return "Float";
-    case TFieldType::ftCurrency: return "Currency";
-    case TFieldType::ftFMTBcd: return "FMTBcd";
-    case TFieldType::ftDate: return "Date";
-    case TFieldType::ftTime: return "Time";
-    case TFieldType::ftDateTime: return "DateTime";
-    case TFieldType::ftMemo: return "Memo";
-    case TFieldType::ftBlob: return "Blob";
-    default: return "Unknown";
+    case TFieldType::ftString:
+        return "String";
+    case TFieldType::ftFixedChar:
+        return "FixedChar";
+    case TFieldType::ftSmallint:
+        return "Smallint";
+    case TFieldType::ftInteger:
+        return "Integer";
+    case TFieldType::ftLargeint:
+        return "Largeint";
+    case TFieldType::ftBoolean:
+        return "Boolean";
+    case TFieldType::ftFloat:
+        return "Float";
+    case TFieldType::ftCurrency:
+        return "Currency";
+    case TFieldType::ftFMTBcd:
+        return "FMTBcd";
+    case TFieldType::ftDate:
+        return "Date";
+    case TFieldType::ftTime:
+        return "Time";
+    case TFieldType::ftDateTime:
+        return "DateTime";
+    case TFieldType::ftMemo:
+        return "Memo";
+    case TFieldType::ftBlob:
+        return "Blob";
+    default:
+        return "Unknown";
     }
 }
 
@@ -40,33 +55,40 @@ bool IsNumericType(TFieldType t) {
     }
 }
 
-static bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+static bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
 // ================= TField =================
 
 TField::TField(TDataSet* ds, const QString& name, TFieldType type, int size, TFieldKind kind)
     : FieldName(name), DataType(type), Size(size), FieldKind(kind), DisplayLabel(name), ds_(ds) {}
 
-QVariant TField::Value() const { return ds_->GetFieldValue(this); }
+QVariant TField::Value() const {
+    return ds_->GetFieldValue(this);
+}
 
 void TField::SetValue(const QVariant& v) {
     QVariant c = Convert(v);
     if ((MinValue != 0 || MaxValue != 0) && IsNumericType(DataType) && !isNull(c)) {
         double d = c.toDouble();
         if (d < MinValue || d > MaxValue)
-            throw ERangeError(QStringLiteral("%1 não é um valor válido para o campo '%2'. A faixa permitida é de %3 a %4")
-                                  .arg(FloatToStr(d), FieldName, FloatToStr(MinValue), FloatToStr(MaxValue)));
+            throw ERangeError(
+                QStringLiteral("%1 não é um valor válido para o campo '%2'. A faixa permitida é de %3 a %4")
+                    .arg(FloatToStr(d), FieldName, FloatToStr(MinValue), FloatToStr(MaxValue)));
     }
     ds_->SetFieldValue(this, c);
 }
 
-bool TField::IsNull() const { return isNull(Value()); }
+bool TField::IsNull() const {
+    return isNull(Value());
+}
 
 QVariant TField::Convert(const QVariant& v) const {
     if (isNull(v)) return QVariant();
     auto bad = [&]() {
-        return EConvertError(QStringLiteral("'%1' não é um valor válido para o campo '%2'")
-                                 .arg(v.toString(), FieldName));
+        return EConvertError(
+            QStringLiteral("'%1' não é um valor válido para o campo '%2'").arg(v.toString(), FieldName));
     };
     switch (DataType) {
     case TFieldType::ftString:
@@ -123,9 +145,12 @@ QVariant TField::Convert(const QVariant& v) const {
     case TFieldType::ftDateTime:
     case TFieldType::ftTime: {
         QDateTime dt;
-        if (v.typeId() == QMetaType::QDateTime) dt = v.toDateTime();
-        else if (v.typeId() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
-        else if (v.typeId() == QMetaType::QTime) dt = QDateTime(QDate(1899, 12, 30), v.toTime());
+        if (v.typeId() == QMetaType::QDateTime)
+            dt = v.toDateTime();
+        else if (v.typeId() == QMetaType::QDate)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (v.typeId() == QMetaType::QTime)
+            dt = QDateTime(QDate(1899, 12, 30), v.toTime());
         else if (v.typeId() == QMetaType::QString) {
             QString s = v.toString().trimmed();
             if (s.isEmpty()) return QVariant();
@@ -204,14 +229,18 @@ bool TField::AsBoolean() const {
     return v.toBool();
 }
 
-QVariant TField::OldValue() const { return ds_->GetOldValue(this); }
+QVariant TField::OldValue() const {
+    return ds_->GetOldValue(this);
+}
 
 std::optional<QVariant> TField::NewValue() const {
     if (!ds_->GetFieldModified(this)) return std::nullopt;
     return Value();
 }
 
-bool TField::IsModified() const { return ds_->GetFieldModified(this); }
+bool TField::IsModified() const {
+    return ds_->GetFieldModified(this);
+}
 
 QString TField::FormatValue(const QVariant& v, bool display) const {
     switch (DataType) {
@@ -261,8 +290,10 @@ QString TField::Text() const {
 }
 
 void TField::SetText(const QString& t) {
-    if (OnSetText) OnSetText(this, t);
-    else SetAsString(t);
+    if (OnSetText)
+        OnSetText(this, t);
+    else
+        SetAsString(t);
 }
 
 // ================= parameters =================
@@ -295,7 +326,9 @@ void TParams::AssignValues(const TParams& other) {
     }
 }
 
-static bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+static bool identStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
 static bool identChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
@@ -351,7 +384,8 @@ QStringList ParseSQLParams(const QString& sql, QString* positional) {
         if (c == QLatin1Char('$') && (i == 0 || !identChar(sql[i - 1]))) {
             // dollar quoting: $$ ... $$ or $tag$ ... $tag$
             int j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_'))) ++j;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
             if (j < n && sql[j] == QLatin1Char('$') && (j == i + 1 || !sql[i + 1].isDigit())) {
                 QString tag = sql.mid(i, j - i + 1);
                 int end = sql.indexOf(tag, j + 1);
@@ -366,7 +400,8 @@ QStringList ParseSQLParams(const QString& sql, QString* positional) {
             }
             if (i + 1 < n && identStart(sql[i + 1]) && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
                 int j = i + 1;
-                while (j < n && identChar(sql[j])) ++j;
+                while (j < n && identChar(sql[j]))
+                    ++j;
                 QString name = sql.mid(i + 1, j - i - 1);
                 int idx = -1;
                 for (int k = 0; k < names.size(); ++k)
@@ -392,7 +427,9 @@ QStringList ParseSQLParams(const QString& sql, QString* positional) {
 
 // ================= data sources =================
 
-TDataLink::~TDataLink() { SetDataSource(nullptr); }
+TDataLink::~TDataLink() {
+    SetDataSource(nullptr);
+}
 
 void TDataLink::SetDataSource(TDataSource* ds) {
     if (src_ == ds) return;
@@ -404,11 +441,14 @@ void TDataLink::SetDataSource(TDataSource* ds) {
     if (src_) src_->links_.push_back(this);
 }
 
-TDataSet* TDataLink::DataSet() const { return src_ ? src_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const {
+    return src_ ? src_->DataSet() : nullptr;
+}
 
 TDataSource::~TDataSource() {
     SetDataSet(nullptr);
-    for (TDataLink* l : std::vector<TDataLink*>(links_)) l->SetDataSource(nullptr);
+    for (TDataLink* l : std::vector<TDataLink*>(links_))
+        l->SetDataSource(nullptr);
 }
 
 void TDataSource::SetDataSet(TDataSet* ds) {
@@ -419,11 +459,14 @@ void TDataSource::SetDataSet(TDataSet* ds) {
     Notify(TDataEvent::deDataSetChange, nullptr);
 }
 
-TDataSetState TDataSource::State() const { return ds_ ? ds_->State() : TDataSetState::dsInactive; }
+TDataSetState TDataSource::State() const {
+    return ds_ ? ds_->State() : TDataSetState::dsInactive;
+}
 
 void TDataSource::Notify(TDataEvent ev, TField* field) {
     if (!Enabled) return;
-    for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataEvent(ev, field);
+    for (TDataLink* l : std::vector<TDataLink*>(links_))
+        l->DataEvent(ev, field);
     switch (ev) {
     case TDataEvent::deUpdateState:
         if (OnStateChange) OnStateChange(this);
@@ -447,7 +490,9 @@ TDataSetUpdateObject::~TDataSetUpdateObject() {
     if (ds_ && ds_->UpdateObject() == this) ds_->SetUpdateObject(nullptr);
 }
 
-void TDataSetUpdateObject::SetDataSet(TDataSet* ds) { ds_ = ds; }
+void TDataSetUpdateObject::SetDataSet(TDataSet* ds) {
+    ds_ = ds;
+}
 
 void AssignParamsFromFields(TParams& params, const TDataSet* ds) {
     for (int i = 0; i < params.Count(); ++i) {
@@ -465,15 +510,21 @@ TDataSet::TDataSet() = default;
 
 TDataSet::~TDataSet() {
     if (updateObject_ && updateObject_->GetDataSet() == this) updateObject_->SetDataSet(nullptr);
-    for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->SetDataSet(nullptr);
+    for (TDataSource* s : std::vector<TDataSource*>(sources_))
+        s->SetDataSet(nullptr);
 }
 
-void TDataSet::AttachSource(TDataSource* s) { sources_.push_back(s); }
-void TDataSet::DetachSource(TDataSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
+void TDataSet::AttachSource(TDataSource* s) {
+    sources_.push_back(s);
+}
+void TDataSet::DetachSource(TDataSource* s) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
 
 void TDataSet::DataEventToSources(TDataEvent ev, TField* f) {
     if (disableCount_ > 0 || loading_) return;
-    for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->Notify(ev, f);
+    for (TDataSource* s : std::vector<TDataSource*>(sources_))
+        s->Notify(ev, f);
 }
 
 void TDataSet::EnableControls() {
@@ -496,7 +547,8 @@ TField* TDataSet::FieldByName(const QString& name) const {
 
 QStringList TDataSet::FieldNames() const {
     QStringList l;
-    for (auto& f : fields_) l << f->FieldName;
+    for (auto& f : fields_)
+        l << f->FieldName;
     return l;
 }
 
@@ -566,7 +618,8 @@ void TDataSet::LoadRow(const std::vector<QVariant>& values) {
         for (size_t c = 0; c < values.size() && c < resultMap_.size(); ++c)
             if (resultMap_[c] >= 0) r->values[resultMap_[c]] = values[c];
     } else {
-        for (size_t c = 0; c < values.size() && c < r->values.size(); ++c) r->values[c] = values[c];
+        for (size_t c = 0; c < values.size() && c < r->values.size(); ++c)
+            r->values[c] = values[c];
     }
     r->old = r->values;
     CalcRecord(r.get());
@@ -705,7 +758,8 @@ TDataSet::Record* TDataSet::CurrentRecord() const {
 
 TDataSet::Record* TDataSet::ActiveBuffer() const {
     if (tempRec_) return tempRec_;
-    if ((state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) && editBuf_) return editBuf_.get();
+    if ((state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) && editBuf_)
+        return editBuf_.get();
     return CurrentRecord();
 }
 
@@ -844,13 +898,15 @@ void TDataSet::Edit() {
         Insert();
         return;
     }
-    if (ReadOnly) throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+    if (ReadOnly)
+        throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
     RunEvent(BeforeEdit);
     Record* r = CurrentRecord();
     editBuf_ = std::make_unique<Record>(*r);
     std::fill(editBuf_->changed.begin(), editBuf_->changed.end(), false);
     // keep which fields the pending cached change already touched
-    for (size_t i = 0; i < r->changed.size(); ++i) editBuf_->changed[i] = r->changed[i];
+    for (size_t i = 0; i < r->changed.size(); ++i)
+        editBuf_->changed[i] = r->changed[i];
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     RunEvent(AfterEdit);
@@ -859,7 +915,8 @@ void TDataSet::Edit() {
 void TDataSet::Insert() {
     EnsureBrowse("Insert");
     CheckBrowseMode();
-    if (ReadOnly) throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+    if (ReadOnly)
+        throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
     RunEvent(BeforeInsert);
     RunEvent(BeforeScroll);
     editBuf_ = NewRecord();
@@ -911,8 +968,10 @@ void TDataSet::Post() {
                 auto rec = std::move(editBuf_);
                 Record* raw = rec.get();
                 int rowPos;
-                if (insertPos_ < 0 || insertPos_ >= int(view_.size())) rowPos = int(rows_.size());
-                else rowPos = view_[insertPos_];
+                if (insertPos_ < 0 || insertPos_ >= int(view_.size()))
+                    rowPos = int(rows_.size());
+                else
+                    rowPos = view_[insertPos_];
                 rows_.insert(rows_.begin() + rowPos, std::move(rec));
                 try {
                     if (!CachedUpdates) {
@@ -927,8 +986,8 @@ void TDataSet::Post() {
                 } catch (...) {
                     tempRec_ = nullptr;
                     state_ = TDataSetState::dsInsert;
-                    auto it = std::find_if(rows_.begin(), rows_.end(),
-                                           [&](auto& p) { return p.get() == raw; });
+                    auto it =
+                        std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == raw; });
                     editBuf_ = std::move(*it);
                     rows_.erase(it);
                     throw;
@@ -1009,7 +1068,9 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (view_.empty()) throw EDatabaseError(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio"));
+    if (view_.empty())
+        throw EDatabaseError(
+            QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio"));
     if (state_ == TDataSetState::dsEdit) Cancel();
     RunEvent(BeforeDelete);
     for (;;) {
@@ -1122,7 +1183,8 @@ bool TDataSet::Locate(const QString& keyFields, const QVariantList& values, int 
     CheckBrowseMode();
     QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<TField*> fs;
-    for (auto& n : names) fs.push_back(FieldByName(n.trimmed()));
+    for (auto& n : names)
+        fs.push_back(FieldByName(n.trimmed()));
     if (int(fs.size()) != values.size())
         throw EDatabaseError(QStringLiteral("Número de valores diferente do número de campos em Locate"));
     for (int i = 0; i < int(view_.size()); ++i) {
@@ -1142,7 +1204,8 @@ bool TDataSet::Locate(const QString& keyFields, const QVariantList& values, int 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
     QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<TField*> fs;
-    for (auto& n : names) fs.push_back(FieldByName(n.trimmed()));
+    for (auto& n : names)
+        fs.push_back(FieldByName(n.trimmed()));
     QStringList res = resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (int i = 0; i < int(view_.size()); ++i) {
         Record* r = rows_[view_[i]].get();
@@ -1152,7 +1215,8 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, 
         if (!ok) continue;
         if (res.size() == 1) return r->values[FieldByName(res[0].trimmed())->index_];
         QVariantList out;
-        for (auto& n : res) out << r->values[FieldByName(n.trimmed())->index_];
+        for (auto& n : res)
+            out << r->values[FieldByName(n.trimmed())->index_];
         return out;
     }
     return QVariant();
@@ -1276,11 +1340,15 @@ void TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
             tempRec_ = saved;
             state_ = savedState;
             switch (action) {
-            case TUpdateAction::uaRetry: continue;
+            case TUpdateAction::uaRetry:
+                continue;
             case TUpdateAction::uaSkip:
-            case TUpdateAction::uaApplied: return;
-            case TUpdateAction::uaAbort: Abort();
-            default: throw;
+            case TUpdateAction::uaApplied:
+                return;
+            case TUpdateAction::uaAbort:
+                Abort();
+            default:
+                throw;
             }
         }
     }
@@ -1292,20 +1360,23 @@ void TDataSet::ApplyUpdates() {
     quint64 tx = conn && conn->InTransaction() ? conn->TransactionNumber() : 0;
     for (auto& rp : std::vector<Record*>([&] {
              std::vector<Record*> v;
-             for (auto& r : rows_) v.push_back(r.get());
+             for (auto& r : rows_)
+                 v.push_back(r.get());
              return v;
          }())) {
         Record* r = rp;
         if (r->status == TUpdateStatus::usUnmodified) continue;
         if (tx && r->appliedTx == tx) continue; // already written in this transaction
-        TUpdateKind kind = r->status == TUpdateStatus::usInserted   ? TUpdateKind::ukInsert
+        TUpdateKind kind = r->status == TUpdateStatus::usInserted  ? TUpdateKind::ukInsert
                            : r->status == TUpdateStatus::usDeleted ? TUpdateKind::ukDelete
-                                                                    : TUpdateKind::ukModify;
+                                                                   : TUpdateKind::ukModify;
         ApplyOne(r, kind);
         r->appliedTx = tx ? tx : quint64(-1);
     }
-    if (tx) conn->AddPending(this);
-    else CommitUpdates();
+    if (tx)
+        conn->AddPending(this);
+    else
+        CommitUpdates();
 }
 
 void TDataSet::ApplyRecord(TUpdateKind kind) {

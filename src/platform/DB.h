@@ -41,7 +41,14 @@ enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 enum class TUpdateKind { ukModify = 0, ukInsert = 1, ukDelete = 2 };
 enum class TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
 enum class TDataAction { daFail, daAbort, daRetry };
-enum class TDataEvent { deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateState };
+enum class TDataEvent {
+    deFieldChange,
+    deRecordChange,
+    deDataSetChange,
+    deDataSetScroll,
+    deLayoutChange,
+    deUpdateState
+};
 
 const char* FieldTypeName(TFieldType t);
 bool IsNumericType(TFieldType t);
@@ -49,24 +56,24 @@ bool IsNumericType(TFieldType t);
 // ---- errors ----
 
 class EDatabaseError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class ERangeError : public EDatabaseError {
-public:
+  public:
     using EDatabaseError::EDatabaseError;
 };
 
 // An error reported by the database server, with the server's own fields kept.
 class EDBError : public EDatabaseError {
-public:
+  public:
     explicit EDBError(const QString& msg) : EDatabaseError(msg) {}
-    QString SQLState;   // five-character SQLSTATE
-    QString Severity;   // ERROR, FATAL ...
+    QString SQLState;      // five-character SQLSTATE
+    QString Severity;      // ERROR, FATAL ...
     QString ServerMessage; // the primary message alone
     QString Detail, Hint, Constraint, Table, Column, Schema, DataType;
-    int ErrorCode = 0;  // the application error number of a "PG-n" / "ORA-n" raise, else 0
+    int ErrorCode = 0; // the application error number of a "PG-n" / "ORA-n" raise, else 0
 };
 
 // The names the screens of each connection layer know their errors by.
@@ -76,14 +83,15 @@ using EUniError = EDBError;
 // ---- fields ----
 
 class TField {
-public:
-    TField(TDataSet* ds, const QString& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::fkData);
+  public:
+    TField(TDataSet* ds, const QString& name, TFieldType type, int size = 0,
+           TFieldKind kind = TFieldKind::fkData);
 
     QString FieldName;
     TFieldType DataType;
-    int Size = 0;       // characters for texts
-    int Precision = 0;  // digits of a numeric
-    int Scale = -1;     // decimals of a numeric; -1 when the server did not say
+    int Size = 0;      // characters for texts
+    int Precision = 0; // digits of a numeric
+    int Scale = -1;    // decimals of a numeric; -1 when the server did not say
     TFieldKind FieldKind = TFieldKind::fkData;
     bool Required = false;
     bool ReadOnly = false;
@@ -134,13 +142,13 @@ public:
     bool IsModified() const;
 
     QString DisplayText() const;
-    QString Text() const;            // the edit text
+    QString Text() const;           // the edit text
     void SetText(const QString& t); // goes through OnSetText when set
 
     // Converts a value to this field's type; raises EConvertError when it cannot.
     QVariant Convert(const QVariant& v) const;
 
-private:
+  private:
     friend class TDataSet;
     QString FormatValue(const QVariant& v, bool display) const;
     TDataSet* ds_;
@@ -150,7 +158,7 @@ private:
 // ---- parameters ----
 
 class TParam {
-public:
+  public:
     explicit TParam(const QString& name) : Name(name) {}
     QString Name;
     TFieldType DataType = TFieldType::ftUnknown;
@@ -207,7 +215,7 @@ public:
 };
 
 class TParams {
-public:
+  public:
     int Count() const { return int(items_.size()); }
     TParam* operator[](int i) const { return items_[i].get(); }
     TParam* FindParam(const QString& name) const;
@@ -217,7 +225,7 @@ public:
     // Keeps the values of the parameters whose names are in both lists.
     void AssignValues(const TParams& other);
 
-private:
+  private:
     std::vector<std::unique_ptr<TParam>> items_;
 };
 
@@ -230,19 +238,19 @@ QStringList ParseSQLParams(const QString& sql, QString* positional = nullptr);
 // ---- data sources ----
 
 class TDataLink {
-public:
+  public:
     virtual ~TDataLink();
     virtual void DataEvent(TDataEvent ev, TField* field) = 0;
     void SetDataSource(TDataSource* ds);
     TDataSource* DataSource() const { return src_; }
     TDataSet* DataSet() const;
 
-private:
+  private:
     TDataSource* src_ = nullptr;
 };
 
 class TDataSource {
-public:
+  public:
     TDataSource() = default;
     explicit TDataSource(TDataSet* ds) { SetDataSet(ds); }
     ~TDataSource();
@@ -259,7 +267,7 @@ public:
     std::function<void(TDataSource*)> OnStateChange;
     std::function<void(TDataSource*)> OnUpdateData;
 
-private:
+  private:
     friend class TDataSet;
     friend class TDataLink;
     void Notify(TDataEvent ev, TField* field);
@@ -271,13 +279,13 @@ private:
 
 // Writes one cached change of a data set to the database.
 class TDataSetUpdateObject {
-public:
+  public:
     virtual ~TDataSetUpdateObject();
     virtual void Apply(TUpdateKind kind) = 0;
     virtual TDataSet* GetDataSet() const { return ds_; }
     virtual void SetDataSet(TDataSet* ds);
 
-protected:
+  protected:
     TDataSet* ds_ = nullptr;
 };
 
@@ -295,7 +303,7 @@ enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 class TFilterExpr;
 
 class TDataSet {
-public:
+  public:
     TDataSet();
     virtual ~TDataSet();
     TDataSet(const TDataSet&) = delete;
@@ -310,7 +318,8 @@ public:
     TField* FieldByName(const QString& name) const; // raises when missing
     QVariant FieldValues(const QString& name) const { return FieldByName(name)->Value(); }
     // Defines a persistent field before the data set opens (data fields bind to result columns by name).
-    TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::fkData);
+    TField* AddField(const QString& name, TFieldType type, int size = 0,
+                     TFieldKind kind = TFieldKind::fkData);
     bool HasPersistentFields() const { return persistent_; }
     QStringList FieldNames() const;
 
@@ -393,8 +402,8 @@ public:
     // events
     using Event = std::function<void(TDataSet*)>;
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
-        BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
-        BeforeRefresh, AfterRefresh, OnNewRecord, OnCalcFields;
+        BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll,
+        AfterScroll, BeforeRefresh, AfterRefresh, OnNewRecord, OnCalcFields;
     std::function<void(TDataSet*, EDatabaseError&, TDataAction&)> OnPostError, OnEditError, OnDeleteError;
     std::function<void(TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction&)> OnUpdateError;
     std::function<void(TDataSet*, TUpdateKind, TUpdateAction&)> OnUpdateRecord;
@@ -419,7 +428,7 @@ public:
     void AttachSource(TDataSource* s);
     void DetachSource(TDataSource* s);
 
-protected:
+  protected:
     // Subclasses fill the field definitions and rows in InternalOpen (through BeginLoad/LoadRow).
     virtual void InternalOpen() {}
     virtual void InternalClose() {}
@@ -433,7 +442,7 @@ protected:
     TField* BindResultColumn(const QString& name, TFieldType type, int size, int precision, int scale);
     std::vector<int> resultMap_; // result column -> field index
 
-private:
+  private:
     friend class TField;
     struct Record {
         std::vector<QVariant> values;
@@ -466,7 +475,7 @@ private:
     bool eof_ = true, bof_ = true;
     TDataSetState state_ = TDataSetState::dsInactive;
     std::unique_ptr<Record> editBuf_;
-    int insertPos_ = -1; // view position before which an inserted row goes (-1: at the end)
+    int insertPos_ = -1;        // view position before which an inserted row goes (-1: at the end)
     Record* tempRec_ = nullptr; // filter / calc / apply buffer
     bool modified_ = false;
     quint64 nextId_ = 1;

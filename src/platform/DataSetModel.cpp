@@ -94,13 +94,16 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!ds || !f) return false;
     if (ds->State() != TDataSetState::dsInsert) ds->SetRecNo(index.row() + 1);
     if (ds->State() == TDataSetState::dsBrowse) ds->Edit();
-    if (role == Qt::CheckStateRole) f->SetAsBoolean(value.toInt() == Qt::Checked);
-    else f->SetText(value.toString());
+    if (role == Qt::CheckStateRole)
+        f->SetAsBoolean(value.toInt() == Qt::Checked);
+    else
+        f->SetText(value.toString());
     return true;
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, o, role);
     if (!cols_.empty() && section < int(cols_.size()) && !cols_[section].Title.isEmpty()) {
         QString t = cols_[section].Title;
         t.replace(QLatin1Char('~'), QLatin1Char('\n'));

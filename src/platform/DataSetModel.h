@@ -10,15 +10,15 @@
 
 struct TGridColumn {
     QString FieldName;
-    int Width = 0;      // characters
-    QString Title;      // "~" breaks the title into lines
+    int Width = 0; // characters
+    QString Title; // "~" breaks the title into lines
     bool ReadOnly = false;
-    QString Group;      // header group
+    QString Group; // header group
 };
 
 class TDataSetModel : public QAbstractTableModel, private TDataLink {
     Q_OBJECT
-public:
+  public:
     explicit TDataSetModel(TDataSource* source, QObject* parent = nullptr);
     ~TDataSetModel() override;
 
@@ -39,10 +39,10 @@ public:
 
     int CurrentRow() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void currentRowChanged(int row);
 
-private:
+  private:
     void DataEvent(TDataEvent ev, TField* field) override;
     std::vector<TGridColumn> cols_;
     int lastRows_ = 0;

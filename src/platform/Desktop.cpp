@@ -18,4 +18,6 @@ bool AbreNoDesktop(const QString& alvo) {
     return QDesktopServices::openUrl(url);
 }
 
-void DefineAbridorDesktop(std::function<bool(const QString&)> f) { abridor() = std::move(f); }
+void DefineAbridorDesktop(std::function<bool(const QString&)> f) {
+    abridor() = std::move(f);
+}

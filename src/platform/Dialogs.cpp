@@ -7,17 +7,26 @@
 namespace {
 
 class QtDialogs : public TDialogService {
-public:
+  public:
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override {
         QMessageBox box;
         box.setWindowTitle(title);
         box.setText(text);
         switch (type) {
-        case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
-        case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
-        case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
-        case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
-        default: break;
+        case TMsgDlgType::mtWarning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case TMsgDlgType::mtError:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case TMsgDlgType::mtInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case TMsgDlgType::mtConfirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            break;
         }
         struct B {
             int flag;
@@ -53,7 +62,9 @@ TDialogService* current = nullptr;
 
 } // namespace
 
-TDialogService& Dialogs() { return current ? *current : defaultService(); }
+TDialogService& Dialogs() {
+    return current ? *current : defaultService();
+}
 
 TDialogService* SetDialogService(TDialogService* s) {
     TDialogService* prev = current;

@@ -12,10 +12,19 @@ class QWidget;
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 // Buttons and results of the original's message boxes.
 enum TMsgDlgBtn { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64 };
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 
 class TDialogService {
-public:
+  public:
     virtual ~TDialogService() = default;
     // Shows a message with the buttons given (a TMsgDlgBtn set) and returns a TModalResult.
     virtual int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) = 0;
@@ -30,14 +39,14 @@ TDialogService* SetDialogService(TDialogService* s);
 
 // A scripted service: answers from a queue and records what was asked.
 class TScriptedDialogs : public TDialogService {
-public:
+  public:
     struct Shown {
         QString text, title;
         TMsgDlgType type;
         int buttons;
     };
     std::vector<Shown> Messages;
-    std::vector<int> Answers; // consumed in order; when empty the default button answers
+    std::vector<int> Answers;             // consumed in order; when empty the default button answers
     std::function<int(QDialog*)> OnModal; // acts on a modal form and returns its result
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override;
     int ShowModal(QDialog* form) override;
@@ -45,11 +54,11 @@ public:
 
 // Installs a scripted service for the lifetime of the object.
 class TScopedDialogs {
-public:
+  public:
     TScopedDialogs() : prev_(SetDialogService(&script)) {}
     ~TScopedDialogs() { SetDialogService(prev_); }
     TScriptedDialogs script;
 
-private:
+  private:
     TDialogService* prev_;
 };

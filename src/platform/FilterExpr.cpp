@@ -14,10 +14,11 @@ struct Token {
 };
 
 class Lexer {
-public:
+  public:
     explicit Lexer(const QString& s) : s_(s) {}
     Token Next() {
-        while (i_ < s_.size() && s_[i_].isSpace()) ++i_;
+        while (i_ < s_.size() && s_[i_].isSpace())
+            ++i_;
         if (i_ >= s_.size()) return {Tok::End, {}};
         QChar c = s_[i_];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -48,22 +49,29 @@ public:
             i_ = j + 1;
             return {Tok::Ident, name};
         }
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') || c == QLatin1Char('!')) {
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') ||
+            c == QLatin1Char('!')) {
             QString op(c);
             ++i_;
-            if (i_ < s_.size() && (s_[i_] == QLatin1Char('=') || (c == QLatin1Char('<') && s_[i_] == QLatin1Char('>')))) op += s_[i_++];
+            if (i_ < s_.size() &&
+                (s_[i_] == QLatin1Char('=') || (c == QLatin1Char('<') && s_[i_] == QLatin1Char('>'))))
+                op += s_[i_++];
             return {Tok::Op, op};
         }
-        if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i_ + 1 < s_.size() && s_[i_ + 1].isDigit())) {
+        if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i_ + 1 < s_.size() &&
+                            s_[i_ + 1].isDigit())) {
             int j = i_ + 1;
-            while (j < s_.size() && (s_[j].isDigit() || s_[j] == QLatin1Char('.'))) ++j;
+            while (j < s_.size() && (s_[j].isDigit() || s_[j] == QLatin1Char('.')))
+                ++j;
             Token t{Tok::Num, s_.mid(i_, j - i_)};
             i_ = j;
             return t;
         }
         if (c.isLetter() || c == QLatin1Char('_')) {
             int j = i_ + 1;
-            while (j < s_.size() && (s_[j].isLetterOrNumber() || s_[j] == QLatin1Char('_') || s_[j] == QLatin1Char('.'))) ++j;
+            while (j < s_.size() &&
+                   (s_[j].isLetterOrNumber() || s_[j] == QLatin1Char('_') || s_[j] == QLatin1Char('.')))
+                ++j;
             Token t{Tok::Ident, s_.mid(i_, j - i_)};
             i_ = j;
             return t;
@@ -71,7 +79,7 @@ public:
         throw EDatabaseError(QStringLiteral("Filtro inválido: caractere '%1'").arg(c));
     }
 
-private:
+  private:
     QString s_;
     int i_ = 0;
 };
@@ -82,13 +90,18 @@ struct Operand {
     bool isNullLit = false;
 };
 
-QVariant operandValue(const Operand& o) { return o.field ? o.field->Value() : o.literal; }
+QVariant operandValue(const Operand& o) {
+    return o.field ? o.field->Value() : o.literal;
+}
 
-bool nullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool nullish(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
 class Compare : public TFilterExpr {
-public:
-    Compare(Operand a, QString op, Operand b, int opts) : a_(std::move(a)), op_(std::move(op)), b_(std::move(b)), opts_(opts) {}
+  public:
+    Compare(Operand a, QString op, Operand b, int opts)
+        : a_(std::move(a)), op_(std::move(op)), b_(std::move(b)), opts_(opts) {}
     bool Evaluate(const TDataSet*) const override {
         QVariant x = operandValue(a_), y = operandValue(b_);
         if (nullish(x) || nullish(y)) {
@@ -108,7 +121,8 @@ public:
         } else {
             QString sx = x.toString(), sy = y.toString();
             Qt::CaseSensitivity cs = (opts_ & foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            if (op_ == QLatin1String("=") && !(opts_ & foNoPartialCompare) && !b_.field && sy.endsWith(QLatin1Char('*')))
+            if (op_ == QLatin1String("=") && !(opts_ & foNoPartialCompare) && !b_.field &&
+                sy.endsWith(QLatin1Char('*')))
                 return sx.startsWith(sy.left(sy.size() - 1), cs);
             c = sx.compare(sy, cs);
             c = c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -122,7 +136,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static double toNum(const QVariant& v) {
         if (v.typeId() == QMetaType::QString) {
             double d = 0;
@@ -138,7 +152,7 @@ private:
 };
 
 class IsNull : public TFilterExpr {
-public:
+  public:
     IsNull(Operand a, bool negate) : a_(std::move(a)), neg_(negate) {}
     bool Evaluate(const TDataSet*) const override {
         QVariant v = operandValue(a_);
@@ -146,19 +160,22 @@ public:
         return neg_ ? !n : n;
     }
 
-private:
+  private:
     Operand a_;
     bool neg_;
 };
 
 class Like : public TFilterExpr {
-public:
+  public:
     Like(Operand a, const QString& pattern, bool negate, int opts) : a_(std::move(a)), neg_(negate) {
         QString rx;
         for (QChar c : pattern) {
-            if (c == QLatin1Char('*') || c == QLatin1Char('%')) rx += QStringLiteral(".*");
-            else if (c == QLatin1Char('_') || c == QLatin1Char('?')) rx += QLatin1Char('.');
-            else rx += QRegularExpression::escape(QString(c));
+            if (c == QLatin1Char('*') || c == QLatin1Char('%'))
+                rx += QStringLiteral(".*");
+            else if (c == QLatin1Char('_') || c == QLatin1Char('?'))
+                rx += QLatin1Char('.');
+            else
+                rx += QRegularExpression::escape(QString(c));
         }
         re_ = QRegularExpression(QRegularExpression::anchoredPattern(rx),
                                  (opts & foCaseInsensitive) ? QRegularExpression::CaseInsensitiveOption
@@ -171,31 +188,34 @@ public:
         return neg_ ? !m : m;
     }
 
-private:
+  private:
     Operand a_;
     QRegularExpression re_;
     bool neg_;
 };
 
 class Logic : public TFilterExpr {
-public:
+  public:
     Logic(char op, std::unique_ptr<TFilterExpr> a, std::unique_ptr<TFilterExpr> b)
         : op_(op), a_(std::move(a)), b_(std::move(b)) {}
     bool Evaluate(const TDataSet* ds) const override {
         switch (op_) {
-        case '&': return a_->Evaluate(ds) && b_->Evaluate(ds);
-        case '|': return a_->Evaluate(ds) || b_->Evaluate(ds);
-        default: return !a_->Evaluate(ds);
+        case '&':
+            return a_->Evaluate(ds) && b_->Evaluate(ds);
+        case '|':
+            return a_->Evaluate(ds) || b_->Evaluate(ds);
+        default:
+            return !a_->Evaluate(ds);
         }
     }
 
-private:
+  private:
     char op_;
     std::unique_ptr<TFilterExpr> a_, b_;
 };
 
 class Parser {
-public:
+  public:
     Parser(const QString& text, const TDataSet* ds) : lex_(text), ds_(ds), text_(text) { tok_ = lex_.Next(); }
 
     std::unique_ptr<TFilterExpr> ParseAll() {
@@ -204,10 +224,8 @@ public:
         return e;
     }
 
-private:
-    [[noreturn]] void fail() const {
-        throw EDatabaseError(QStringLiteral("Filtro inválido: %1").arg(text_));
-    }
+  private:
+    [[noreturn]] void fail() const { throw EDatabaseError(QStringLiteral("Filtro inválido: %1").arg(text_)); }
     bool keyword(const char* kw) const {
         return tok_.kind == Tok::Ident && tok_.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
     }
@@ -238,13 +256,18 @@ private:
     }
     Operand parseOperand() {
         Operand o;
-        if (tok_.kind == Tok::Str) o.literal = tok_.text;
-        else if (tok_.kind == Tok::Num) o.literal = tok_.text.toDouble();
+        if (tok_.kind == Tok::Str)
+            o.literal = tok_.text;
+        else if (tok_.kind == Tok::Num)
+            o.literal = tok_.text.toDouble();
         else if (tok_.kind == Tok::Ident) {
-            if (tok_.text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) o.isNullLit = true;
+            if (tok_.text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+                o.isNullLit = true;
             else {
                 o.field = ds_->FindField(tok_.text);
-                if (!o.field) throw EDatabaseError(QStringLiteral("Filtro inválido: campo '%1' não encontrado").arg(tok_.text));
+                if (!o.field)
+                    throw EDatabaseError(
+                        QStringLiteral("Filtro inválido: campo '%1' não encontrado").arg(tok_.text));
             }
         } else
             fail();

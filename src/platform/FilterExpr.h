@@ -9,7 +9,7 @@
 class TDataSet;
 
 class TFilterExpr {
-public:
+  public:
     virtual ~TFilterExpr() = default;
     // Raises EDatabaseError for a text that is not a valid filter or names an unknown field.
     static std::unique_ptr<TFilterExpr> Parse(const QString& text, const TDataSet* ds);

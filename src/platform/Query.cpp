@@ -1,7 +1,7 @@
 #include "platform/Query.h"
 
 class TCustomQuery::MasterLink : public TDataLink {
-public:
+  public:
     explicit MasterLink(TCustomQuery* q) : q_(q) {}
     void DataEvent(TDataEvent ev, TField*) override {
         if (ev != TDataEvent::deDataSetScroll && ev != TDataEvent::deDataSetChange) return;
@@ -35,7 +35,8 @@ void TCustomQuery::SQLChanged() {
         p->Bound = params_[i]->Bound;
     }
     params_.Clear();
-    for (const QString& n : ParseSQLParams(SQL.Text())) params_.Add(n);
+    for (const QString& n : ParseSQLParams(SQL.Text()))
+        params_.Add(n);
     params_.AssignValues(old);
 }
 
@@ -48,12 +49,15 @@ void TCustomQuery::SetMasterSource(TDataSource* master) {
     master_->SetDataSource(master);
 }
 
-TDataSource* TCustomQuery::MasterSource() const { return master_ ? master_->DataSource() : nullptr; }
+TDataSource* TCustomQuery::MasterSource() const {
+    return master_ ? master_->DataSource() : nullptr;
+}
 
 std::unique_ptr<TPgResult> TCustomQuery::Run() {
     if (!conn_) throw EDatabaseError(QStringLiteral("%1: Conexão não definida").arg(Name));
     QString text = SQL.Text();
-    if (text.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("%1: Nenhum comando SQL disponível").arg(Name));
+    if (text.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Nenhum comando SQL disponível").arg(Name));
     QString positional;
     QStringList names = ParseSQLParams(text, &positional);
     if (!ParamCheck) names.clear(), positional = text;
@@ -103,7 +107,8 @@ void TCustomQuery::InternalOpen() {
     const int rows = r->Rows();
     std::vector<QVariant> values(cols);
     for (int row = 0; row < rows; ++row) {
-        for (int c = 0; c < cols; ++c) values[c] = r->Value(row, c);
+        for (int c = 0; c < cols; ++c)
+            values[c] = r->Value(row, c);
         LoadRow(values);
     }
     EndLoad();
@@ -119,7 +124,8 @@ std::vector<std::pair<QString, QVariant>> TCustomQuery::InternalRefreshRecord() 
     q.Open();
     std::vector<std::pair<QString, QVariant>> out;
     if (q.IsEmpty()) return out;
-    for (int i = 0; i < q.FieldCount(); ++i) out.push_back({q.Fields(i)->FieldName, q.Fields(i)->Value()});
+    for (int i = 0; i < q.FieldCount(); ++i)
+        out.push_back({q.Fields(i)->FieldName, q.Fields(i)->Value()});
     return out;
 }
 
@@ -141,9 +147,12 @@ TUniUpdateSQL::~TUniUpdateSQL() = default;
 
 TStrings& TUniUpdateSQL::SQL(TUpdateKind k) {
     switch (k) {
-    case TUpdateKind::ukInsert: return InsertSQL;
-    case TUpdateKind::ukDelete: return DeleteSQL;
-    default: return ModifySQL;
+    case TUpdateKind::ukInsert:
+        return InsertSQL;
+    case TUpdateKind::ukDelete:
+        return DeleteSQL;
+    default:
+        return ModifySQL;
     }
 }
 
@@ -164,16 +173,20 @@ void TUniUpdateSQL::ExecSQL(TUpdateKind kind) {
     auto* uni = dynamic_cast<TCustomUniDataSet*>(ds_);
     bool strict = uni ? uni->Options.StrictUpdate : true;
     if (strict && q->RowsAffected() != 1)
-        throw EDatabaseError(QStringLiteral("Falha na atualização. %1 registros encontrados").arg(q->RowsAffected()));
+        throw EDatabaseError(
+            QStringLiteral("Falha na atualização. %1 registros encontrados").arg(q->RowsAffected()));
 }
 
-void TUniUpdateSQL::Apply(TUpdateKind kind) { ExecSQL(kind); }
+void TUniUpdateSQL::Apply(TUpdateKind kind) {
+    ExecSQL(kind);
+}
 
 // ================= TVirtualTable =================
 
 void TVirtualTable::InternalOpen() {
     BeginLoad();
-    for (auto& r : pending_) LoadRow(r);
+    for (auto& r : pending_)
+        LoadRow(r);
     pending_.clear();
     EndLoad();
 }

@@ -7,7 +7,7 @@
 #include "platform/DB.h"
 
 class TCustomQuery : public TDataSet {
-public:
+  public:
     TCustomQuery();
     ~TCustomQuery() override;
 
@@ -35,13 +35,13 @@ public:
     void SetMasterSource(TDataSource* master);
     TDataSource* MasterSource() const;
 
-protected:
+  protected:
     void InternalOpen() override;
     std::vector<std::pair<QString, QVariant>> InternalRefreshRecord() override;
     std::unique_ptr<TPgResult> Run();
     virtual void SQLChanged();
 
-private:
+  private:
     class MasterLink;
     TCustomConnection* conn_ = nullptr;
     TParams params_;
@@ -51,7 +51,7 @@ private:
 
 // BDE query (`TQuery`, and the InfoPower `TwwQuery` that derives from it).
 class TQuery : public TCustomQuery {
-public:
+  public:
     QString DatabaseName;
     QString SessionName;
     bool RequestLive = false;
@@ -65,19 +65,19 @@ struct TUniOptions {
     bool StrictUpdate = true;
 };
 class TCustomUniDataSet : public TCustomQuery {
-public:
+  public:
     QStringList SpecificOptions;
     TUniOptions Options;
 };
 class TUniQuery : public TCustomUniDataSet {};
 class TUniStoredProc : public TCustomUniDataSet {
-public:
+  public:
     QString StoredProcName;
 };
 
 // SQLDirect query.
 class TSDQuery : public TCustomQuery {
-public:
+  public:
     QString DatabaseName;
 };
 
@@ -85,7 +85,7 @@ public:
 // matched to the data set's fields by name ("OLD_" + field for the old value). With
 // StrictUpdate on the data set, a statement that touches no row or several rows fails.
 class TUniUpdateSQL : public TDataSetUpdateObject {
-public:
+  public:
     TUniUpdateSQL();
     ~TUniUpdateSQL() override;
     TStrings InsertSQL, ModifySQL, DeleteSQL, RefreshSQL;
@@ -95,21 +95,21 @@ public:
     void Apply(TUpdateKind kind) override;
     void ExecSQL(TUpdateKind kind);
 
-private:
+  private:
     std::unique_ptr<TUniQuery> queries_[3];
 };
 
 // An in-memory table (the original's virtual tables): defined with AddField, filled with
 // Append/Post or LoadFrom, never written anywhere.
 class TVirtualTable : public TDataSet {
-public:
+  public:
     // Copies the structure and rows of another data set.
     void LoadFrom(TDataSet* src);
     void Clear();
 
-protected:
+  protected:
     void InternalOpen() override;
 
-private:
+  private:
     std::vector<std::vector<QVariant>> pending_;
 };

@@ -480,12 +480,13 @@ void TFRMRELATORIOS::ItemClick(int index) {
         if (pasta.trimmed().isEmpty()) return;
         // pages of an earlier export in the same folder are replaced only when the user agrees
         const QDir destino(NormalizePath(pasta));
-        const QStringList anteriores = destino.entryList(
-            {QStringLiteral("IMG?????") + mask.mid(1)}, QDir::Files | QDir::CaseSensitive);
+        const QStringList anteriores =
+            destino.entryList({QStringLiteral("IMG?????") + mask.mid(1)}, QDir::Files | QDir::CaseSensitive);
         if (!anteriores.isEmpty() &&
-            Dialogs().MessageDlg(QStringLiteral("Já existem páginas gravadas nesta pasta (") + anteriores.first() +
-                                     QStringLiteral("). Deseja substituí-las?"),
-                                 QStringLiteral("Confirmação"), TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+            Dialogs().MessageDlg(QStringLiteral("Já existem páginas gravadas nesta pasta (") +
+                                     anteriores.first() + QStringLiteral("). Deseja substituí-las?"),
+                                 QStringLiteral("Confirmação"), TMsgDlgType::mtConfirmation,
+                                 mbYes | mbNo) != mrYes)
             return;
         WriteFile(device, WithTrailingDelimiter(NormalizePath(pasta)) + nome);
         return;

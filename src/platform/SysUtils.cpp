@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <cmath>
 
-void Abort() { throw EAbort(); }
+void Abort() {
+    throw EAbort();
+}
 
 QString QuotedStr(const QString& s) {
     QString t = s;
@@ -75,12 +77,14 @@ QString Format(const QString& fmt, const std::vector<QVariant>& args) {
         }
         int width = -1, prec = -1;
         QString w;
-        while (j < fmt.size() && fmt[j].isDigit()) w += fmt[j++];
+        while (j < fmt.size() && fmt[j].isDigit())
+            w += fmt[j++];
         if (!w.isEmpty()) width = w.toInt();
         if (j < fmt.size() && fmt[j] == QLatin1Char('.')) {
             ++j;
             QString p;
-            while (j < fmt.size() && fmt[j].isDigit()) p += fmt[j++];
+            while (j < fmt.size() && fmt[j].isDigit())
+                p += fmt[j++];
             prec = p.isEmpty() ? 0 : p.toInt();
         }
         if (j >= fmt.size()) throw EConvertError(formatError(fmt));
@@ -202,8 +206,10 @@ QString applySection(const QString& sec, double absValue, bool withMinus) {
             if (firstPh < 0) firstPh = i;
             lastPh = i;
             if (seenPoint) {
-                if (c == QLatin1Char('0')) fracZeros = fracZeros + fracHashes + 1, fracHashes = 0;
-                else ++fracHashes;
+                if (c == QLatin1Char('0'))
+                    fracZeros = fracZeros + fracHashes + 1, fracHashes = 0;
+                else
+                    ++fracHashes;
             } else {
                 ++intDigits;
                 if (c == QLatin1Char('0') || intZeros > 0) ++intZeros;
@@ -224,8 +230,10 @@ QString applySection(const QString& sec, double absValue, bool withMinus) {
         QChar q;
         for (QChar c : sec) {
             if (!q.isNull()) {
-                if (c == q) q = QChar();
-                else lit += c;
+                if (c == q)
+                    q = QChar();
+                else
+                    lit += c;
                 continue;
             }
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -242,7 +250,8 @@ QString applySection(const QString& sec, double absValue, bool withMinus) {
     int dot = num.indexOf(QLatin1Char('.'));
     QString ip = dot < 0 ? num : num.left(dot);
     QString fp = dot < 0 ? QString() : num.mid(dot + 1);
-    while (fp.size() > fracZeros && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+    while (fp.size() > fracZeros && fp.endsWith(QLatin1Char('0')))
+        fp.chop(1);
     if (ip == QLatin1String("0") && intZeros == 0) ip.clear();
     if (ip.size() < intZeros) ip = ip.rightJustified(intZeros, QLatin1Char('0'));
     if (thousands && !ip.isEmpty()) ip = groupThousands(ip);
@@ -268,8 +277,10 @@ QString applySection(const QString& sec, double absValue, bool withMinus) {
         }
         if (!inQuote && i >= firstPh && i <= lastPh) continue;
         if (!inQuote && (c == QLatin1Char(',') && i > firstPh && i < lastPh)) continue;
-        if (i < firstPh) prefix += c;
-        else suffix += c;
+        if (i < firstPh)
+            prefix += c;
+        else
+            suffix += c;
     }
     QString sign = (withMinus && !allZero) ? QStringLiteral("-") : QString();
     return prefix + sign + numText + suffix;
@@ -292,7 +303,9 @@ QString FloatToStr(double value) {
     return s;
 }
 
-QString DateToStr(const QDate& d) { return d.toString(QString::fromLatin1(BR::ShortDateFormat)); }
+QString DateToStr(const QDate& d) {
+    return d.toString(QString::fromLatin1(BR::ShortDateFormat));
+}
 
 QString DateTimeToStr(const QDateTime& dt) {
     if (dt.time() == QTime(0, 0)) return DateToStr(dt.date());
@@ -322,8 +335,9 @@ double StrToFloat(const QString& text) {
 }
 
 QDateTime StrToDateTime(const QString& text) {
-    static const char* const fmts[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy",
-                                       "d/M/yyyy H:mm:ss", "d/M/yyyy H:mm", "d/M/yyyy", "dd/MM/yy"};
+    static const char* const fmts[] = {
+        "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "d/M/yyyy H:mm:ss",
+        "d/M/yyyy H:mm",       "d/M/yyyy",         "dd/MM/yy"};
     QString t = text.trimmed();
     for (const char* f : fmts) {
         QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));

@@ -8,7 +8,7 @@
 #include <vector>
 
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(const QString& msg) : Message(msg), utf8_(msg.toUtf8()) {}
     ~Exception() override = default;
     const char* what() const noexcept override { return utf8_.constData(); }
@@ -18,13 +18,13 @@ public:
     }
     QString Message;
 
-private:
+  private:
     QByteArray utf8_;
 };
 
 // Stops an action silently: handlers at the top swallow it without a message.
 class EAbort : public Exception {
-public:
+  public:
     EAbort() : Exception(QStringLiteral("Operação abortada")) {}
 };
 [[noreturn]] void Abort();

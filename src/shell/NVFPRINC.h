@@ -229,7 +229,6 @@ class TfrmMenu : public QMainWindow {
     void FechaJanela();
 
   public:
-
     // ---- branch configuration and per-user preferences (NVFPRINCPreferencias.cpp) ----
     void CarregaConfiguracoesFilial();
     bool PerfilEmitePreVenda();
@@ -291,7 +290,7 @@ class TfrmMenu : public QMainWindow {
     class TTBToolbar *TBParceiro = nullptr, *TBProduto = nullptr, *TBOrder = nullptr, *TBVendas = nullptr,
                      *TBGeral = nullptr;
     class QToolBar* tbConsultas = nullptr;
-    class QToolBar* TBDock1 = nullptr;      // classic link panel
+    class QToolBar* TBDock1 = nullptr;       // classic link panel
     class QToolBar* pn_layoutTopo = nullptr; // header of the new layout
     QLabel* lb_link = nullptr;
     QLabel* lb_link2 = nullptr;
@@ -359,7 +358,6 @@ class TfrmMenu : public QMainWindow {
     QString pastaFundo_;
 
   public:
-
   protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -16,7 +16,9 @@ namespace {
 const QString kSecao = QStringLiteral("RBPopupMenu");
 const char* const kTag = "Tag";
 
-bool Gerado(const QAction* a) { return a->property(kTag).toInt() == TRBPopupMenu::TagGerado; }
+bool Gerado(const QAction* a) {
+    return a->property(kTag).toInt() == TRBPopupMenu::TagGerado;
+}
 
 bool ExtensaoModelo(const QString& sufixo) {
     const QString s = sufixo.toUpper();
@@ -69,7 +71,8 @@ QIcon TRBPopupMenu::IconeExtensao(const QString& extensao) {
     g.drawRect(3, 1, 9, 13);
     if (e == QLatin1String(".R80") || e == QLatin1String(".R40")) {
         const int largura = e == QLatin1String(".R80") ? 7 : 4;
-        for (int y = 4; y <= 11; y += 2) g.drawLine(5, y, 4 + largura, y);
+        for (int y = 4; y <= 11; y += 2)
+            g.drawLine(5, y, 4 + largura, y);
     } else {
         g.fillRect(5, 4, 6, 4, QColor(0, 0, 160));
         g.drawLine(5, 10, 10, 10);
@@ -109,7 +112,9 @@ void TRBPopupMenu::SetRBToolButton(QToolButton* botao) {
     if (botao_) conexaoBotao_ = connect(botao_, &QToolButton::clicked, this, &TRBPopupMenu::CliqueBotao);
 }
 
-QString TRBPopupMenu::ChaveIni() const { return RBIniVar.trimmed().isEmpty() ? objectName() : RBIniVar; }
+QString TRBPopupMenu::ChaveIni() const {
+    return RBIniVar.trimmed().isEmpty() ? objectName() : RBIniVar;
+}
 
 QString TRBPopupMenu::ArquivoIni() const {
     return WithTrailingDelimiter(ExecutableDir()) + ExecutableName() + QStringLiteral(".INI");
@@ -132,11 +137,14 @@ QString TRBPopupMenu::PastaDoItem(const QString& nomeItem) const {
             break;
         }
     QString sub = NormalizePath(linha.section(QLatin1Char('='), 1).trimmed());
-    while (sub.startsWith(QLatin1Char('/'))) sub.remove(0, 1);
+    while (sub.startsWith(QLatin1Char('/')))
+        sub.remove(0, 1);
     return PastaRaiz() + WithTrailingDelimiter(sub);
 }
 
-QAction* TRBPopupMenu::Item(const QString& nome) const { return Busca(this, nome); }
+QAction* TRBPopupMenu::Item(const QString& nome) const {
+    return Busca(this, nome);
+}
 
 QList<TRBMenuItem*> TRBPopupMenu::ItensModelo() const {
     QList<TRBMenuItem*> r;
@@ -254,7 +262,8 @@ void TRBPopupMenu::Lista() {
                 if (!algumMarcado && caminho.compare(ultimoItem, Qt::CaseInsensitive) == 0) {
                     auto* item = qobject_cast<TRBMenuItem*>(destino->actions().last());
                     for (QAction* a : destino->actions())
-                        if (auto* m = qobject_cast<TRBMenuItem*>(a); m && m->Arquivo == arquivos[0].fileName()) {
+                        if (auto* m = qobject_cast<TRBMenuItem*>(a);
+                            m && m->Arquivo == arquivos[0].fileName()) {
                             item = m;
                             break;
                         }
@@ -336,7 +345,8 @@ void TRBPopupMenu::Salva() {
         TIniFile ini(ArquivoIni());
         const QString chave = ChaveIni();
         ini.WriteInteger(kSecao, chave + QStringLiteral("_IMAGEM_") + botao_->objectName(),
-                         botao_->property("ImageIndex").isValid() ? botao_->property("ImageIndex").toInt() : -1);
+                         botao_->property("ImageIndex").isValid() ? botao_->property("ImageIndex").toInt()
+                                                                  : -1);
         ini.DeleteKey(kSecao, chave + QStringLiteral("_MenuItem"));
         for (QAction* a : actions()) {
             if (!a->isChecked()) continue;

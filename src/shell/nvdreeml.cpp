@@ -52,21 +52,17 @@ void TdmRelacaoEmails::Abre(const QString& FILCLI, const QString& CODCLI) {
     Prepara(qr_Emails, db,
             {QStringLiteral("SELECT E_MCON AS E_MAIL FROM TT_CLI"),
              QStringLiteral(" WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI AND E_MCON IS NOT NULL"),
-             QStringLiteral("UNION ALL"),
-             QStringLiteral("SELECT E_MAIL FROM TT_CON"),
+             QStringLiteral("UNION ALL"), QStringLiteral("SELECT E_MAIL FROM TT_CON"),
              QStringLiteral(" WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI AND E_MAIL IS NOT NULL"),
-             QStringLiteral("UNION ALL"),
-             QStringLiteral("SELECT E_MAIL FROM TT_SPC"),
+             QStringLiteral("UNION ALL"), QStringLiteral("SELECT E_MAIL FROM TT_SPC"),
              QStringLiteral(" WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI AND E_MAIL IS NOT NULL")});
     Prepara(qr_EmailCli, db,
             {QStringLiteral("SELECT E_MAIL FROM ("),
              QStringLiteral("SELECT 0 AS ORDEM, E_MCON AS E_MAIL FROM TT_CLI"),
              QStringLiteral(" WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI AND E_MCON IS NOT NULL"),
-             QStringLiteral("UNION ALL"),
-             QStringLiteral("SELECT NUMCON AS ORDEM, E_MAIL FROM TT_CON"),
+             QStringLiteral("UNION ALL"), QStringLiteral("SELECT NUMCON AS ORDEM, E_MAIL FROM TT_CON"),
              QStringLiteral(" WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI AND E_MAIL IS NOT NULL"),
-             QStringLiteral("UNION ALL"),
-             QStringLiteral("SELECT 999 AS ORDEM, E_MAIL FROM TT_SPC"),
+             QStringLiteral("UNION ALL"), QStringLiteral("SELECT 999 AS ORDEM, E_MAIL FROM TT_SPC"),
              QStringLiteral(" WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI AND E_MAIL IS NOT NULL"),
              QStringLiteral(") EMAILS ORDER BY ORDEM")});
     for (TQuery* q : {&qr_Emails, &qr_EmailCli}) {
@@ -138,7 +134,8 @@ QString TdmRelacaoEmails::EmailUsuario(const QString& FILUSU, const QString& COD
 QString TdmRelacaoEmails::CaminhoArquivos() {
     Prepara(qr_cfg, Conexao(), {QStringLiteral("SELECT PATH_ARQUIVOS FROM TT_CFG")});
     qr_cfg.Open();
-    const QString r = qr_cfg.IsEmpty() ? QString() : qr_cfg.FieldByName(QStringLiteral("PATH_ARQUIVOS"))->AsString();
+    const QString r =
+        qr_cfg.IsEmpty() ? QString() : qr_cfg.FieldByName(QStringLiteral("PATH_ARQUIVOS"))->AsString();
     qr_cfg.Close();
     return r.trimmed();
 }

@@ -19,14 +19,14 @@ class TdmRelacaoEmails {
 
     TCustomConnection* Conexao() const;
 
-    TQuery qr_Emails;      // E_MAIL: every address of the partner
-    TQuery qr_EmailCli;    // E_MAIL: the same, the preferred one first
+    TQuery qr_Emails;          // E_MAIL: every address of the partner
+    TQuery qr_EmailCli;        // E_MAIL: the same, the preferred one first
     TVirtualTable qr_RelEmail; // E_MAIL: the recipients; a blank row is never posted
-    TQuery qrUsuario;      // E_MAIL of the logged-in user
-    TQuery qr_cfg;         // PATH_ARQUIVOS
-    TQuery qrDin_SeqMail;  // the next value of sqmai
-    TQuery qrGravaEmail;   // inserts one queued message
-    TQuery qrAnexos;       // inserts one attachment row
+    TQuery qrUsuario;          // E_MAIL of the logged-in user
+    TQuery qr_cfg;             // PATH_ARQUIVOS
+    TQuery qrDin_SeqMail;      // the next value of sqmai
+    TQuery qrGravaEmail;       // inserts one queued message
+    TQuery qrAnexos;           // inserts one attachment row
     TDataSource dsEmails{&qr_Emails};
     TDataSource dsRelEmail{&qr_RelEmail};
 
@@ -51,7 +51,8 @@ class TdmRelacaoEmails {
         QString MAI_TO, MAI_FR, ASSUNT, TEXTOS, CODFIL, SEQUEN, FILCLI, CODCLI, FILUSU, CODUSU;
     };
     void GravaMensagem(const TMensagemFila& m);
-    void GravaAnexo(const QString& CODFIL, const QString& SEQMAI, const QString& NOMANX, const QString& ANEXO);
+    void GravaAnexo(const QString& CODFIL, const QString& SEQMAI, const QString& NOMANX,
+                    const QString& ANEXO);
 
   private:
     TCustomConnection* db_;

@@ -103,7 +103,8 @@ TfrmRelacaoEmails::TfrmRelacaoEmails(TdmRelacaoEmails* dm, QWidget* parent) : QD
     connect(btExclui, &QPushButton::clicked, this, [this] { Protegido(this, [this] { ExcluiClick(); }); });
     connect(btOK, &QPushButton::clicked, this, [this] { GravaEmail(); });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    for (QWidget* w : std::initializer_list<QWidget*>{edAssunto, meCorpo, dgRelEmail}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{edAssunto, meCorpo, dgRelEmail})
+        w->installEventFilter(this);
     resize(520, 420);
 }
 
@@ -139,7 +140,8 @@ bool TfrmRelacaoEmails::Executa(const QString& filCli, const QString& codCli, co
     FILCLI = filCli;
     CODCLI = codCli;
     NomeFormRelatorio = nomeForm;
-    ArquivoRelatorio = arquivoPdf.isEmpty() ? WithTrailingDelimiter(PastaTemporaria()) + kRelatorio : arquivoPdf;
+    ArquivoRelatorio =
+        arquivoPdf.isEmpty() ? WithTrailingDelimiter(PastaTemporaria()) + kRelatorio : arquivoPdf;
     CaminhoArquivado.clear();
     setResult(QDialog::Rejected);
     bool ok = false;
@@ -154,7 +156,8 @@ bool TfrmRelacaoEmails::Executa(const QString& filCli, const QString& codCli, co
     dm_->Fecha();
     // the temporary report goes whatever the outcome
     if (QFileInfo::exists(ArquivoRelatorio) && !QFile::remove(ArquivoRelatorio))
-        Mensagem(QStringLiteral("Erro ao excluir arquivo temporario ") + ArquivoRelatorio, QStringLiteral("Erro"), 0);
+        Mensagem(QStringLiteral("Erro ao excluir arquivo temporario ") + ArquivoRelatorio,
+                 QStringLiteral("Erro"), 0);
     return ok;
 }
 
@@ -176,9 +179,10 @@ bool TfrmRelacaoEmails::GravaEmail() {
         return false;
     }
     if (remetente.isEmpty()) {
-        Mensagem(QStringLiteral("E-mail de usuário para remetente deve estar preenchido.\nCadastre o e-mail no "
-                                "cadastro de usuários."),
-                 QStringLiteral("Aviso"), 1);
+        Mensagem(
+            QStringLiteral("E-mail de usuário para remetente deve estar preenchido.\nCadastre o e-mail no "
+                           "cadastro de usuários."),
+            QStringLiteral("Aviso"), 1);
         return false;
     }
     dm_->PostaDestinatario();
@@ -194,7 +198,8 @@ bool TfrmRelacaoEmails::GravaEmail() {
         TCustomConnection* db = dm_->Conexao();
         TTransactionGuard transacao(db);
         const QString raiz = dm_->CaminhoArquivos();
-        if (raiz.isEmpty()) throw Exception(QStringLiteral("Informe um caminho público em TT_CFG.PATH_ARQUIVOS."));
+        if (raiz.isEmpty())
+            throw Exception(QStringLiteral("Informe um caminho público em TT_CFG.PATH_ARQUIVOS."));
         TnvSalvaArqServidor arquivo(QCoreApplication::instance(), &Session(), ArquivoRelatorio,
                                     QStringLiteral("Emails"), true, true);
         arquivo.CaminhoPublico = raiz;
@@ -205,9 +210,10 @@ bool TfrmRelacaoEmails::GravaEmail() {
         const QString corpo = meCorpo->toPlainText();
         for (const QString& destino : destinos) {
             const QString sequen = dm_->ProximaSequencia();
-            dm_->GravaMensagem({agora, destino, remetente, assunto, corpo, codFil, sequen, FILCLI, CODCLI, filUsu,
-                                codUsu});
-            if (!QFileInfo::exists(arquivado)) throw Exception(QStringLiteral("Arquivo em anexo não existe."));
+            dm_->GravaMensagem(
+                {agora, destino, remetente, assunto, corpo, codFil, sequen, FILCLI, CODCLI, filUsu, codUsu});
+            if (!QFileInfo::exists(arquivado))
+                throw Exception(QStringLiteral("Arquivo em anexo não existe."));
             dm_->GravaAnexo(codFil, sequen, kRelatorio, anexo);
         }
         transacao.Commit();
@@ -216,7 +222,8 @@ bool TfrmRelacaoEmails::GravaEmail() {
     } catch (const std::exception& e) {
         // the guard rolled the rows back; the archived copy goes too
         if (!arquivado.isEmpty()) QFile::remove(arquivado);
-        if (!dynamic_cast<const EAbort*>(&e)) Mensagem(QString::fromUtf8(e.what()), QStringLiteral("Erro"), 0);
+        if (!dynamic_cast<const EAbort*>(&e))
+            Mensagem(QString::fromUtf8(e.what()), QStringLiteral("Erro"), 0);
         done(QDialog::Rejected);
         return false;
     }

@@ -251,7 +251,8 @@ TEST(ClientWS, TrataRetornoReadsControlContentAndErrors) {
         EXPECT_EQ(r->GetControle()->Texto, QString::fromUtf8(c.texto)) << c.retorno;
     }
     // a value the reader cannot take is raised with the reader's name
-    const QString falha = textoDaExcecao([] { TClientWS::TrataRetorno(R"({"conteudo":{"int":1e30}})", true); });
+    const QString falha =
+        textoDaExcecao([] { TClientWS::TrataRetorno(R"({"conteudo":{"int":1e30}})", true); });
     EXPECT_TRUE(falha.endsWith(" [TClientWS.TrataRetorno]")) << falha.toStdString();
     EXPECT_TRUE(falha.contains("int")) << falha.toStdString();
 

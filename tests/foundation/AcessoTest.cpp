@@ -195,8 +195,9 @@ TEST_F(AcessoTest, OracleCreatesTheSessionTableOnlyWhenMissing) {
     const QString cria = "CREATE GLOBAL TEMPORARY TABLE TMP_UID (CODUID Number, APEUSU VARCHAR2(10), ASSINS "
                          "VARCHAR2(1) DEFAULT 'T') ON COMMIT PRESERVE ROWS";
     EXPECT_THROW(Registra(), EDBError); // PostgreSQL does not take the Oracle table
-    EXPECT_TRUE(enviados.contains("   UPDATE TT_UID\n      SET TERMIN = 'T'\n    WHERE TERMIN = 'F'\n      AND NOT "
-                                  "SESSION_ID IN (SELECT audsid FROM v$session)"));
+    EXPECT_TRUE(
+        enviados.contains("   UPDATE TT_UID\n      SET TERMIN = 'T'\n    WHERE TERMIN = 'F'\n      AND NOT "
+                          "SESSION_ID IN (SELECT audsid FROM v$session)"));
     EXPECT_TRUE(enviados.contains(cria));
 
     Db.ExecSQL("INSERT INTO user_tables VALUES ('TMP_UID')");

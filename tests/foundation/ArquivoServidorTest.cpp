@@ -34,8 +34,10 @@ QStringList Arquivos(const QString& pasta) {
     const QDir raiz(pasta);
     const std::function<void(const QString&)> varre = [&](const QString& p) {
         for (const QFileInfo& fi : QDir(p).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (fi.isDir()) varre(fi.filePath());
-            else r << raiz.relativeFilePath(fi.filePath());
+            if (fi.isDir())
+                varre(fi.filePath());
+            else
+                r << raiz.relativeFilePath(fi.filePath());
         }
     };
     varre(pasta);
@@ -75,9 +77,10 @@ TEST_F(ArquivoServidor, TwoStoresOfOneNameOnOneDayAreNumbered) {
     // a blank sub-folder without date folders stores in the root itself, under its bare name
     EXPECT_EQ(Salva("", false, false), "Relatorio.pdf");
 
-    EXPECT_EQ(Arquivos(raiz), (QStringList{"Anexos/2026/03/05/Relatorio.pdf.cps", "Anexos/2026/03/05/Relatorio1.pdf.cps",
-                                           "Emails/2026/03/05/Relatorio.pdf", "Emails/2026/03/05/Relatorio1.pdf",
-                                           "Relatorio.pdf"}));
+    EXPECT_EQ(Arquivos(raiz),
+              (QStringList{"Anexos/2026/03/05/Relatorio.pdf.cps", "Anexos/2026/03/05/Relatorio1.pdf.cps",
+                           "Emails/2026/03/05/Relatorio.pdf", "Emails/2026/03/05/Relatorio1.pdf",
+                           "Relatorio.pdf"}));
     EXPECT_EQ(Le(raiz + "/Emails/2026/03/05/Relatorio1.pdf"), conteudo);
     // the source stays where it was, unchanged, and no copy is left in the temporary folder
     EXPECT_EQ(Le(fonte), conteudo);
@@ -102,7 +105,8 @@ TEST_F(ArquivoServidor, EncryptedCopyDecryptsToTheSourceWithTheConfiguredPhrase)
 
 TEST_F(ArquivoServidor, TakenNamesAreSkippedAndNumbersGoBeforeTheExtension) {
     QDir().mkpath(raiz + "/Emails");
-    for (const char* ocupado : {"/Emails/Relatorio.pdf", "/Emails/Relatorio1.pdf", "/Emails/Relatorio2.pdf.cps"}) {
+    for (const char* ocupado :
+         {"/Emails/Relatorio.pdf", "/Emails/Relatorio1.pdf", "/Emails/Relatorio2.pdf.cps"}) {
         QFile f(raiz + ocupado);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("de outra estação");
@@ -117,9 +121,11 @@ TEST_F(ArquivoServidor, TakenNamesAreSkippedAndNumbersGoBeforeTheExtension) {
         int numero;
         QString esperado;
     };
-    for (const Caso& c : {Caso{"Emails\\2026\\Relatorio.pdf", 1, "Emails\\2026\\Relatorio1.pdf"},
-                          Caso{"v1.2\\Relatorio", 2, "v1.2\\Relatorio2"}, Caso{"Relatorio.pdf", 0, "Relatorio.pdf"}})
-        EXPECT_EQ(TnvSalvaArqServidor::NumeraArquivo(c.caminho, c.numero), c.esperado) << c.caminho.toStdString();
+    for (const Caso& c :
+         {Caso{"Emails\\2026\\Relatorio.pdf", 1, "Emails\\2026\\Relatorio1.pdf"},
+          Caso{"v1.2\\Relatorio", 2, "v1.2\\Relatorio2"}, Caso{"Relatorio.pdf", 0, "Relatorio.pdf"}})
+        EXPECT_EQ(TnvSalvaArqServidor::NumeraArquivo(c.caminho, c.numero), c.esperado)
+            << c.caminho.toStdString();
     EXPECT_EQ(TnvSalvaArqServidor::NumeraArquivoCriptografado("x.y\\Rel.pdf.CPS", 4), "x.y\\Rel4.pdf.CPS");
 }
 
@@ -131,11 +137,12 @@ TEST_F(ArquivoServidor, ValidationFailsBeforeAnythingIsWritten) {
         QString mensagem;
     };
     const QString inexistente = pastas.raiz.path() + "/origem/Nada.pdf";
-    for (const Caso& c : {Caso{nullptr, &Session(), fonte, "Informe um objeto Application."},
-                          Caso{QCoreApplication::instance(), nullptr, fonte, "Informe um objeto Session."},
-                          Caso{QCoreApplication::instance(), &Session(), "", "Informe um arquivo para a copia."},
-                          Caso{QCoreApplication::instance(), &Session(), inexistente,
-                               "Arquivo inexistente. Arquivo: \r\n" + inexistente}}) {
+    for (const Caso& c :
+         {Caso{nullptr, &Session(), fonte, "Informe um objeto Application."},
+          Caso{QCoreApplication::instance(), nullptr, fonte, "Informe um objeto Session."},
+          Caso{QCoreApplication::instance(), &Session(), "", "Informe um arquivo para a copia."},
+          Caso{QCoreApplication::instance(), &Session(), inexistente,
+               "Arquivo inexistente. Arquivo: \r\n" + inexistente}}) {
         TnvSalvaArqServidor a(c.app, c.sessao, c.arquivo, "Emails", true, true);
         a.CaminhoPublico = raiz;
         try {

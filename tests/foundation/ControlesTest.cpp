@@ -70,13 +70,10 @@ TEST(Controles, NumericKeyFilter) {
         char tecla;
         int esperado;
     } cases[] = {
-        {"#,##0.00", "1234", '5', 7},   // integer part full
-        {"#,##0.00", "1234,5", '6', '6'},
-        {"#,##0.00", "1234,56", '7', 0}, // as long as the format
-        {"#,##0.00", "12", '3', '3'},
-        {"#,##0.00", "1234", ',', ','},  // not a digit
-        {"000", "123", '4', 0},
-        {"", "123", '4', '4'},
+        {"#,##0.00", "1234", '5', 7},                                      // integer part full
+        {"#,##0.00", "1234,5", '6', '6'}, {"#,##0.00", "1234,56", '7', 0}, // as long as the format
+        {"#,##0.00", "12", '3', '3'},     {"#,##0.00", "1234", ',', ','},  // not a digit
+        {"000", "123", '4', 0},           {"", "123", '4', '4'},
     };
     for (const auto& c : cases) {
         QChar k(c.tecla);
@@ -124,7 +121,7 @@ TEST(TravaContainer, LocksAndRestoresExactlyWhatItLocked) {
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_FALSE(edit2->isEnabled());
     EXPECT_TRUE(interno->isEnabledTo(painel)); // the inner panel itself is not disabled
-    TravaContainer(painel, false);                // twice: nothing
+    TravaContainer(painel, false);             // twice: nothing
     TravaContainer(painel, true);
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(edit2->isEnabled());

@@ -18,16 +18,22 @@ TEST(Dialect, TextsForOracleAndPostgreSQL) {
     // Oracle text, and the PostgreSQL text where it is compared here (the tree has its own test)
     std::vector<std::pair<std::function<QString()>, std::pair<QString, std::optional<QString>>>> cases = {
         {[] { return MontaSQLChamadaFuncao("ProximoCodigo('CLI', NULL)"); },
-         {"DECLARE v varchar2(254); BEGIN v:= ProximoCodigo('CLI', NULL); END;", "select ProximoCodigo('CLI', NULL);"}},
+         {"DECLARE v varchar2(254); BEGIN v:= ProximoCodigo('CLI', NULL); END;",
+          "select ProximoCodigo('CLI', NULL);"}},
         {[] { return MontaSQLChamadaProcedimento("ATUALIZA", "'001', 2"); },
          {"BEGIN ATUALIZA('001', 2); END;", "select ATUALIZA('001', 2) ;"}},
         {[] { return AjustaCaixaIdentificador("CodCli"); }, {"CODCLI", "codcli"}},
         {[] { return MontaSQLProximaSequencia("SQUID"); },
-         {"SELECT CAST(SQUID.NextVal AS VARCHAR(10)) as SEQUEN FROM dual", "SELECT CAST(NextVal('SQUID') AS VARCHAR(10)) as SEQUEN"}},
+         {"SELECT CAST(SQUID.NextVal AS VARCHAR(10)) as SEQUEN FROM dual",
+          "SELECT CAST(NextVal('SQUID') AS VARCHAR(10)) as SEQUEN"}},
         {[] { return MontaSQLUsuarioDBA("NORVEL"); },
-         {"SELECT GRANTEE" + CRLF + "  FROM DBA_ROLE_PRIVS" + CRLF + " WHERE GRANTEE = 'NORVEL'" + CRLF + "   AND GRANTED_ROLE = 'DBA'", ""}},
+         {"SELECT GRANTEE" + CRLF + "  FROM DBA_ROLE_PRIVS" + CRLF + " WHERE GRANTEE = 'NORVEL'" + CRLF +
+              "   AND GRANTED_ROLE = 'DBA'",
+          ""}},
         {[] { return MontaSQLUsuarioDBA("X' OR '1'='1"); },
-         {"SELECT GRANTEE" + CRLF + "  FROM DBA_ROLE_PRIVS" + CRLF + " WHERE GRANTEE = 'X'' OR ''1''=''1'" + CRLF + "   AND GRANTED_ROLE = 'DBA'", ""}},
+         {"SELECT GRANTEE" + CRLF + "  FROM DBA_ROLE_PRIVS" + CRLF + " WHERE GRANTEE = 'X'' OR ''1''=''1'" +
+              CRLF + "   AND GRANTED_ROLE = 'DBA'",
+          ""}},
         {[] { return ClausulaLimite(10, 'O'); }, {"   AND ROWNUM<=10", ""}},
         {[] { return ClausulaLimite(10, 'P'); }, {"", " LIMIT 10"}},
         {[] { return ClausulaLimite(10, 'T'); }, {"   AND ROWNUM<=10", " LIMIT 10"}},
@@ -35,7 +41,8 @@ TEST(Dialect, TextsForOracleAndPostgreSQL) {
         {[] { return NomeTipoBanco(); }, {"Oracle", "PostGreSQL"}},
         {[] { return MontaSQLArvore("CODGRU,DESGRU", "TT_GRU", "CODGRU", "GRUPAI", "", true); },
          {"SELECT CODGRU as codigo, GRUPAI as codpai, level as nivel, rownum as ordem CODGRU,DESGRU" + CRLF +
-              "  FROM TT_GRU" + CRLF + "CONNECT BY PRIOR (CODGRU) = (GRUPAI)" + CRLF + "  START WITH (GRUPAI) is null ",
+              "  FROM TT_GRU" + CRLF + "CONNECT BY PRIOR (CODGRU) = (GRUPAI)" + CRLF +
+              "  START WITH (GRUPAI) is null ",
           std::nullopt}},
         {[] { return MontaSQLArvore("CODGRU", "TT_GRU", "CODGRU", "GRUPAI", "'01'", false); },
          {"SELECT CODGRU" + CRLF + "  FROM TT_GRU" + CRLF + "CONNECT BY PRIOR (CODGRU) = (GRUPAI)" + CRLF +
@@ -61,11 +68,13 @@ TEST(Dialect, PostgreSQLTreeStatement) {
     KindGuard g;
     DefineTipoBanco(TTipoBanco::tbPostgreSQL);
     QString s = MontaSQLArvore("CODGRU,DESGRU", "TT_GRU", "CODGRU", "GRUPAI", "", true);
-    EXPECT_TRUE(s.startsWith("SELECT   c.conn_codigo as codigo, case c.conn_codpai when 'NULL' then null " + CRLF))
+    EXPECT_TRUE(
+        s.startsWith("SELECT   c.conn_codigo as codigo, case c.conn_codpai when 'NULL' then null " + CRLF))
         << s.toStdString();
     EXPECT_TRUE(s.contains("c.ordem-1 as ordem ,  t.CODGRU,t.DESGRU" + CRLF));
     EXPECT_TRUE(s.contains("'NULL', 0, '~')"));
-    EXPECT_TRUE(s.contains("       AS c (conn_codigo VARCHAR, conn_codpai VARCHAR, level int, arvore text, ordem int)" + CRLF));
+    EXPECT_TRUE(s.contains(
+        "       AS c (conn_codigo VARCHAR, conn_codpai VARCHAR, level int, arvore text, ordem int)" + CRLF));
     EXPECT_TRUE(s.contains("       INNER JOIN TT_GRU t ON c.conn_codigo  = (CODGRU)" + CRLF));
     EXPECT_TRUE(s.endsWith(" where conn_codigo<>'NULL' "));
     // the source query is a text literal: its own quotes are doubled
@@ -97,7 +106,8 @@ TEST(Conecta, ServerTextsAndInvalidKind) {
     c.ProviderName = "postgresql";
     EXPECT_TRUE(TFuncoesUniDAC::EhPostgreSQL(&c));
     auto q = TFuncoesUniDAC::CriaQuery(&c);
-    EXPECT_EQ(q->SpecificOptions, QStringList({"PostgreSQL.ExtendedFieldsInfo=False", "PostgreSQL.UnknownAsString=True"}));
+    EXPECT_EQ(q->SpecificOptions,
+              QStringList({"PostgreSQL.ExtendedFieldsInfo=False", "PostgreSQL.UnknownAsString=True"}));
     EXPECT_FALSE(q->CachedUpdates);
     EXPECT_EQ(q->Connection(), &c);
 }

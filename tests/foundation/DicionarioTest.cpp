@@ -83,8 +83,9 @@ TEST_F(Dicionario, EventDetailStatements) {
     NV_REQUIRE_DB();
     Db.ExecSQL("INSERT INTO TT_ARQ (CODTAB, NOMTAB, PATH) VALUES ('REC', 'Contas a Receber', 'TT_REC') "
                "ON CONFLICT (CODTAB) DO NOTHING");
-    Db.ExecSQL("INSERT INTO TT_LAY (CODTAB, NOMCPO, NOMUSU, EXPRES, TIPFIL, TIPCPO, CODGRU, SEQUEN) VALUES "
-               "('REC', 'NUMPAR', 'Parcela', 'NUMPAR', 'N', 'F', 1, 1) ON CONFLICT (CODTAB, NOMCPO) DO NOTHING");
+    Db.ExecSQL(
+        "INSERT INTO TT_LAY (CODTAB, NOMCPO, NOMUSU, EXPRES, TIPFIL, TIPCPO, CODGRU, SEQUEN) VALUES "
+        "('REC', 'NUMPAR', 'Parcela', 'NUMPAR', 'N', 'F', 1, 1) ON CONFLICT (CODTAB, NOMCPO) DO NOTHING");
     const QString rec = MontaSQLDetalheEvento("TT", "REC", "REC.CODCLI = 1");
     EXPECT_TRUE(rec.contains("INNER JOIN TT_PLA PLA ON PLA.FILPGT = VEN.FILPGT")) << rec.toStdString();
     EXPECT_TRUE(rec.contains("PLA.DESPGT as \"Plano\""));

@@ -94,10 +94,10 @@ TEST_F(DominioTest, BranchesAndUsers) {
     EXPECT_EQ(Carrega(31, "CODFIL = :CODFIL", {{"CODFIL", "010"}}),
               QStringList{"010 (DEPÓSITO CENTRAL)\t010"});
 
-    EXPECT_EQ(Carrega(39), (QStringList{"ANTIGO\tANTIGO", "CAIXA\tCAIXA", "NORVEL\tNORVEL", "SUPERVISOR\tSUPERVISOR",
-                           "VENDEDOR\tVENDEDOR"}));
-    EXPECT_EQ(Carrega(55), (QStringList{"ANTIGO\t001  5", "CAIXA\t001  4", "NORVEL\t001  1", "SUPERVISOR\t001  3",
-                           "VENDEDOR\t001  2"}));
+    EXPECT_EQ(Carrega(39), (QStringList{"ANTIGO\tANTIGO", "CAIXA\tCAIXA", "NORVEL\tNORVEL",
+                                        "SUPERVISOR\tSUPERVISOR", "VENDEDOR\tVENDEDOR"}));
+    EXPECT_EQ(Carrega(55), (QStringList{"ANTIGO\t001  5", "CAIXA\t001  4", "NORVEL\t001  1",
+                                        "SUPERVISOR\t001  3", "VENDEDOR\t001  2"}));
     Db.ExecSQL("UPDATE TT_USU SET SIGNAT = -1 WHERE APEUSU = 'SUPERVISOR'");
     EXPECT_EQ(Carrega(126),
               (QStringList{"ANTIGO --> Desativado\t001  5F", "CAIXA\t001  4T", "NORVEL\t001  1T",

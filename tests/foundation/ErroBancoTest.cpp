@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 class ErroBancoTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         EnsureApp();
         DbTest::SetUp();
@@ -57,14 +57,18 @@ protected:
 TEST_F(ErroBancoTest, ConstraintsInTheSystemsWords) {
     falha("INSERT INTO TT_USU (FILUSU, CODUSU, APEUSU) VALUES ('001', '  1', 'OUTRO')");
     ASSERT_EQ(mostrado.size(), 1);
-    EXPECT_EQ(mostrado[0], "Em \"Usuários\", já existe um item com este código. Defina um código exclusivo e tente novamente.");
+    EXPECT_EQ(
+        mostrado[0],
+        "Em \"Usuários\", já existe um item com este código. Defina um código exclusivo e tente novamente.");
     EXPECT_TRUE(detalhe[0].contains("pk_usu")) << detalhe[0].toStdString();
 
     falha("INSERT INTO TT_PUS (FILUSU, CODUSU, NUMPRM, PERMIT) VALUES ('001', '999', 29, 'S')");
     ASSERT_EQ(mostrado.size(), 2);
-    EXPECT_EQ(mostrado[1], "Ocorreu uma das situações abaixo:\n1) Em \"Permissões de Usuário\", tentou-se gravar um código "
-                           "que precisar existir em \"Usuários\". Entre com um código existente e tente mais uma vez.\n"
-                           "2) Antes de eliminar um código em \"Usuários\", é preciso eliminá-lo em \"Permissões de Usuário\".");
+    EXPECT_EQ(
+        mostrado[1],
+        "Ocorreu uma das situações abaixo:\n1) Em \"Permissões de Usuário\", tentou-se gravar um código "
+        "que precisar existir em \"Usuários\". Entre com um código existente e tente mais uma vez.\n"
+        "2) Antes de eliminar um código em \"Usuários\", é preciso eliminá-lo em \"Permissões de Usuário\".");
 
     falha("SELECT raise_application_error(20010, 'Limite de crédito excedido.')");
     ASSERT_EQ(mostrado.size(), 3);
@@ -95,7 +99,8 @@ TEST_F(ErroBancoTest, AnApplyErrorShowsOnceAndStops) {
     q.SetConnection(&geral);
     q.CachedUpdates = true;
     q.SQL.SetText("SELECT FILUSU, CODUSU, NUMPRM, PERMIT FROM TT_PUS WHERE 1 = 0");
-    up.InsertSQL.SetText("INSERT INTO TT_PUS (FILUSU, CODUSU, NUMPRM, PERMIT) VALUES (:FILUSU, :CODUSU, :NUMPRM, :PERMIT)");
+    up.InsertSQL.SetText(
+        "INSERT INTO TT_PUS (FILUSU, CODUSU, NUMPRM, PERMIT) VALUES (:FILUSU, :CODUSU, :NUMPRM, :PERMIT)");
     q.SetUpdateObject(&up);
     dialogo->Conecta(&q);
     q.Open();

@@ -8,16 +8,21 @@
 using ServerFunctions = DbTest;
 
 TEST_F(ServerFunctions, DatesKeepTheirTimeAndDayRangesIncludeTheLastDay) {
-    EXPECT_EQ(Db.SelectValue("SELECT to_date('31/12/2026 23:59:59','DD/MM/YYYY HH24:MI:SS') FROM dual").toDateTime(),
+    EXPECT_EQ(Db.SelectValue("SELECT to_date('31/12/2026 23:59:59','DD/MM/YYYY HH24:MI:SS') FROM dual")
+                  .toDateTime(),
               QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
-    EXPECT_EQ(Db.SelectValue("SELECT trunc(to_date('31/12/2026 23:59:59','DD/MM/YYYY HH24:MI:SS')) FROM dual").toDateTime(),
+    EXPECT_EQ(Db.SelectValue("SELECT trunc(to_date('31/12/2026 23:59:59','DD/MM/YYYY HH24:MI:SS')) FROM dual")
+                  .toDateTime(),
               QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
-    EXPECT_EQ(Db.SelectValue("SELECT to_char(to_date('05/01/2026','DD/MM/YYYY')) FROM dual").toString(), "05/01/2026");
-    EXPECT_EQ(Db.SelectValue("SELECT add_day(to_date('30/12/2026','DD/MM/YYYY'), 3) FROM dual").toDateTime().date(),
-              QDate(2027, 1, 2));
-    EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM (SELECT to_date('31/12/2026 23:00','DD/MM/YYYY HH24:MI') AS d) x "
-                             "WHERE d BETWEEN to_date('31/12/2026 00:00:00','DD/MM/YYYY HH24:MI:SS') "
-                             "AND to_date('31/12/2026 23:59:59','DD/MM/YYYY HH24:MI:SS')")
+    EXPECT_EQ(Db.SelectValue("SELECT to_char(to_date('05/01/2026','DD/MM/YYYY')) FROM dual").toString(),
+              "05/01/2026");
+    EXPECT_EQ(
+        Db.SelectValue("SELECT add_day(to_date('30/12/2026','DD/MM/YYYY'), 3) FROM dual").toDateTime().date(),
+        QDate(2027, 1, 2));
+    EXPECT_EQ(Db.SelectValue(
+                    "SELECT count(*) FROM (SELECT to_date('31/12/2026 23:00','DD/MM/YYYY HH24:MI') AS d) x "
+                    "WHERE d BETWEEN to_date('31/12/2026 00:00:00','DD/MM/YYYY HH24:MI:SS') "
+                    "AND to_date('31/12/2026 23:59:59','DD/MM/YYYY HH24:MI:SS')")
                   .toInt(),
               1);
     QDateTime agora = Db.SelectValue("SELECT Agora() FROM DUAL").toDateTime();
@@ -56,24 +61,31 @@ TEST_F(ServerFunctions, CountersAndSequence) {
         TCustomConnection c;
         database_->Configure(c);
         c.Connect();
-        for (int k = 0; k < 100; ++k) drawn[i].push_back(c.SelectValue("SELECT ProximoCodigo('PAR', NULL)").toString());
+        for (int k = 0; k < 100; ++k)
+            drawn[i].push_back(c.SelectValue("SELECT ProximoCodigo('PAR', NULL)").toString());
     };
     std::thread t1(draw, 0), t2(draw, 1);
     t1.join();
     t2.join();
     QSet<QString> all;
     for (auto& v : drawn)
-        for (auto& x : v) all.insert(x);
+        for (auto& x : v)
+            all.insert(x);
     EXPECT_EQ(all.size(), 200);
 }
 
 TEST_F(ServerFunctions, PermissionsOfUsers) {
-    QString master = Db.SelectValue("SELECT PERMISSOESUSUARIO(FILUSU, CODUSU) FROM TT_USU WHERE UPPER(APEUSU) = UPPER(QUALDONO())").toString();
+    QString master =
+        Db.SelectValue(
+              "SELECT PERMISSOESUSUARIO(FILUSU, CODUSU) FROM TT_USU WHERE UPPER(APEUSU) = UPPER(QUALDONO())")
+            .toString();
     EXPECT_EQ(master, QString(1000, 'S'));
     Db.ExecSQL("INSERT INTO TD_PRM (NUMPRM, DESPRM) VALUES (997, 'Teste') ON CONFLICT DO NOTHING");
     Db.ExecSQL("INSERT INTO TT_PUS (FILUSU, CODUSU, NUMPRM, PERMIT) "
                "SELECT FILUSU, CODUSU, 997, 'S' FROM TT_USU WHERE APEUSU = 'VENDEDOR'");
-    QString seller = Db.SelectValue("SELECT CAST(PERMISSOESUSUARIO(FILUSU, CODUSU) AS VARCHAR(1000)) FROM TT_USU WHERE APEUSU = 'VENDEDOR'").toString();
+    QString seller = Db.SelectValue("SELECT CAST(PERMISSOESUSUARIO(FILUSU, CODUSU) AS VARCHAR(1000)) FROM "
+                                    "TT_USU WHERE APEUSU = 'VENDEDOR'")
+                         .toString();
     ASSERT_EQ(seller.size(), 1000);
     EXPECT_EQ(seller[996], 'S');
     EXPECT_EQ(seller[997], 'N');
@@ -83,8 +95,9 @@ TEST_F(ServerFunctions, PermissionsOfUsers) {
 TEST_F(ServerFunctions, TreeOverATwoRootForest) {
     Db.ExecSQL("DROP TABLE IF EXISTS tt_arv");
     Db.ExecSQL("CREATE TABLE tt_arv (codgru varchar(4) PRIMARY KEY, grupai varchar(4), desgru varchar(20))");
-    Db.ExecSQL("INSERT INTO tt_arv VALUES ('A', NULL, 'Tintas'), ('A1', 'A', 'Látex'), ('A11', 'A1', 'Fosco'),"
-               "('A2', 'A', 'Esmalte'), ('B', NULL, 'Ferragens'), ('B1', 'B', 'Parafusos')");
+    Db.ExecSQL(
+        "INSERT INTO tt_arv VALUES ('A', NULL, 'Tintas'), ('A1', 'A', 'Látex'), ('A11', 'A1', 'Fosco'),"
+        "('A2', 'A', 'Esmalte'), ('B', NULL, 'Ferragens'), ('B1', 'B', 'Parafusos')");
     TTipoBanco saved = TipoBancoAtual;
     DefineTipoBanco(TTipoBanco::tbPostgreSQL);
     QString sql = MontaSQLArvore("CODGRU,DESGRU", "tt_arv", "CODGRU", "GRUPAI", "", true);

@@ -6,7 +6,8 @@ TEST(SqlAdd, LinesOverEveryQueryKind) {
     TQuery bde;
     TSDQuery sd;
     TUniQuery uni;
-    for (TCustomQuery* q : std::initializer_list<TCustomQuery*>{&bde, &sd, &uni}) q->SQL.SetText("SELECT antigo");
+    for (TCustomQuery* q : std::initializer_list<TCustomQuery*>{&bde, &sd, &uni})
+        q->SQL.SetText("SELECT antigo");
     {
         TSqlAdd a(&bde), b(&sd), c(&uni);
         EXPECT_EQ(bde.SQL.Count(), 0); // creating the builder empties the statement

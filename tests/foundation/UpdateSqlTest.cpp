@@ -2,14 +2,15 @@
 #include "support/TestDb.h"
 
 class UpdateSqlTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
         Db.ExecSQL("DROP TABLE IF EXISTS tt_upd");
         Db.ExecSQL("CREATE TABLE tt_upd (k varchar(6) PRIMARY KEY, a varchar(20), b varchar(20), m text, "
                    "grupo varchar(2), origem varchar(20))");
-        Db.ExecSQL("INSERT INTO tt_upd VALUES ('K1','a1','b1','memo 1','G1',NULL), ('K2','a2','b2',NULL,'G1',NULL)");
+        Db.ExecSQL(
+            "INSERT INTO tt_upd VALUES ('K1','a1','b1','memo 1','G1',NULL), ('K2','a2','b2',NULL,'G1',NULL)");
         q.SetConnection(&Db);
         q.CachedUpdates = true;
         q.SQL.SetText("SELECT k, a, b, m FROM tt_upd ORDER BY k");
@@ -20,7 +21,9 @@ protected:
         q.Open();
     }
     QString row(const QString& k) {
-        return Db.SelectValue("SELECT concat_ws('|', k, a, b, m, origem) FROM tt_upd WHERE k = :K", {{"K", k}}).toString();
+        return Db
+            .SelectValue("SELECT concat_ws('|', k, a, b, m, origem) FROM tt_upd WHERE k = :K", {{"K", k}})
+            .toString();
     }
     TQuery q;
     TNORVELUpdateSQL up;

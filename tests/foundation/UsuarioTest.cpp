@@ -7,7 +7,7 @@
 #include <QToolBar>
 
 class UsuarioTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
@@ -22,7 +22,8 @@ protected:
         // a user still on the older digests
         Db.ExecSQL("INSERT INTO TT_USU (FILUSU, CODUSU, APEUSU, SENHA1, SENHA2, SIGNAT) VALUES "
                    "('001','945','LEGADO', :S1, :S2, NULL)",
-                   {{"S1", CodificaSenha("001", "945", 1, "velha")}, {"S2", CodificaSenha("001", "945", 2, "velha")}});
+                   {{"S1", CodificaSenha("001", "945", 1, "velha")},
+                    {"S2", CodificaSenha("001", "945", 2, "velha")}});
     }
     TDatabase geral{"DBGeral"};
 };
@@ -45,10 +46,10 @@ TEST_F(UsuarioTest, Authentication) {
     QString f, c, p;
     EXPECT_TRUE(AutenticaUsuario("0000000042", " segredo ", f, c, p));
     EXPECT_EQ(p.size(), 1000);
-    EXPECT_FALSE(AutenticaUsuario("42", "segredo", f, c, p));        // the code must be typed whole
-    EXPECT_FALSE(AutenticaUsuario("quarenta", "segredo", f, c, p));  // not upper-cased
+    EXPECT_FALSE(AutenticaUsuario("42", "segredo", f, c, p));       // the code must be typed whole
+    EXPECT_FALSE(AutenticaUsuario("quarenta", "segredo", f, c, p)); // not upper-cased
     EXPECT_FALSE(AutenticaUsuario("QUARENTA", "errada", f, c, p));
-    EXPECT_FALSE(AutenticaUsuario("INATIVO", "segredo", f, c, p));   // an inactive user is refused
+    EXPECT_FALSE(AutenticaUsuario("INATIVO", "segredo", f, c, p)); // an inactive user is refused
     EXPECT_FALSE(AutenticaUsuario("X' OR '1'='1", "segredo", f, c, p));
     EXPECT_TRUE(AutenticaUsuario("D'AVILA", "segredo", f, c, p));
     EXPECT_TRUE(AutenticaUsuario("LEGADO", "velha", f, c, p));

@@ -31,7 +31,8 @@ struct Tabela {
     QStringList codes() {
         QStringList l;
         TBookmark b = t.GetBookmark();
-        for (t.First(); !t.Eof(); t.Next()) l << t.FieldByName("CODIGO")->AsString().trimmed();
+        for (t.First(); !t.Eof(); t.Next())
+            l << t.FieldByName("CODIGO")->AsString().trimmed();
         if (t.BookmarkValid(b)) t.GotoBookmark(b);
         return l;
     }
@@ -173,7 +174,8 @@ TEST(DataSet, EventsAbortAndDisableControls) {
     c.AddField("TOTAL", TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
     c.OnNewRecord = [](TDataSet* d) { d->FieldByName("QTD")->SetAsInteger(1); };
     c.OnCalcFields = [](TDataSet* d) {
-        d->FieldByName("TOTAL")->SetAsFloat(d->FieldByName("QTD")->AsInteger() * d->FieldByName("PRECO")->AsFloat());
+        d->FieldByName("TOTAL")->SetAsFloat(d->FieldByName("QTD")->AsInteger() *
+                                            d->FieldByName("PRECO")->AsFloat());
     };
     c.Open();
     c.Append();
@@ -202,7 +204,8 @@ TEST(DataSet, CachedUpdatesStatusAndUpdateRecord) {
     EXPECT_EQ(tb.codes(), QStringList({"2"}));
     t.SetUpdateStatusFilter({TUpdateStatus::usModified, TUpdateStatus::usInserted});
     EXPECT_EQ(tb.codes(), QStringList({"1", "11"}));
-    t.SetUpdateStatusFilter({TUpdateStatus::usUnmodified, TUpdateStatus::usModified, TUpdateStatus::usInserted});
+    t.SetUpdateStatusFilter(
+        {TUpdateStatus::usUnmodified, TUpdateStatus::usModified, TUpdateStatus::usInserted});
 
     QStringList applied;
     t.OnUpdateRecord = [&](TDataSet* d, TUpdateKind k, TUpdateAction& a) {

@@ -2,7 +2,7 @@
 #include "support/TestDb.h"
 
 class QueryTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
@@ -33,14 +33,14 @@ TEST_F(QueryTest, ParametersBindByNameInAnyCaseAndUnknownOrUnboundRaise) {
     TUniQuery u;
     open(u, "SELECT 1 FROM dual WHERE :A = 'x'");
     EXPECT_THROW(u.Open(), EDatabaseError); // unbound
-    u.ParamByName("A")->Clear();             // an explicit NULL is bound
+    u.ParamByName("A")->Clear();            // an explicit NULL is bound
     u.Open();
     EXPECT_TRUE(u.IsEmpty());
 }
 
 TEST_F(QueryTest, TextsRoundTripUnchanged) {
-    const QString texts[] = {"Pré-Venda", "D'Ávila \"aspas\"", "C:\\dados\\pasta\\", "; DROP TABLE tt_tst; --",
-                             "ação ç ã õ é ü ñ €"};
+    const QString texts[] = {"Pré-Venda", "D'Ávila \"aspas\"", "C:\\dados\\pasta\\",
+                             "; DROP TABLE tt_tst; --", "ação ç ã õ é ü ñ €"};
     TUniQuery q;
     open(q, "SELECT CAST(:T AS varchar) AS t FROM dual");
     for (const QString& t : texts) {
@@ -108,8 +108,10 @@ namespace {
 // A minimal update object over tt_tst for the cached-update tests.
 struct Updater : TUniUpdateSQL {
     Updater() {
-        InsertSQL.SetText("INSERT INTO tt_tst (codfil, codigo, nome, valor) VALUES (:CODFIL, :CODIGO, :NOME, :VALOR)");
-        ModifySQL.SetText("UPDATE tt_tst SET nome = :NOME, valor = :VALOR WHERE codfil = :OLD_CODFIL AND codigo = :OLD_CODIGO");
+        InsertSQL.SetText(
+            "INSERT INTO tt_tst (codfil, codigo, nome, valor) VALUES (:CODFIL, :CODIGO, :NOME, :VALOR)");
+        ModifySQL.SetText("UPDATE tt_tst SET nome = :NOME, valor = :VALOR WHERE codfil = :OLD_CODFIL AND "
+                          "codigo = :OLD_CODIGO");
         DeleteSQL.SetText("DELETE FROM tt_tst WHERE codfil = :OLD_CODFIL AND codigo = :OLD_CODIGO");
     }
 };

@@ -529,11 +529,14 @@ TEST_F(ReportEngine, SampleTemplates) {
 // written to PDF: the PDF's own text (as pdftotext reads it) holds the values in print order.
 TEST_F(ReportEngine, PdfTextInPrintOrder) {
     using T = TFieldType;
-    auto pedidos = MakeTable("Pedidos", {{"GRUPO", T::ftString}, {"NUMERO", T::ftInteger}, {"EAN", T::ftString}},
-                             {{"Balcão", 101, "7891234567895"}, {"Balcão", 102, "7891234567888"},
-                              {"Entrega", 201, "7891234567871"}});
-    auto itens = MakeTable("Itens", {{"NUMERO", T::ftInteger}, {"PRODUTO", T::ftString}, {"VALOR", T::ftFloat}},
-                           {{101, "Tinta acrílica", 389.9}, {101, "Rolo de lã", 35.0}, {201, "Massa corrida", 48.2}});
+    auto pedidos =
+        MakeTable("Pedidos", {{"GRUPO", T::ftString}, {"NUMERO", T::ftInteger}, {"EAN", T::ftString}},
+                  {{"Balcão", 101, "7891234567895"},
+                   {"Balcão", 102, "7891234567888"},
+                   {"Entrega", 201, "7891234567871"}});
+    auto itens =
+        MakeTable("Itens", {{"NUMERO", T::ftInteger}, {"PRODUTO", T::ftString}, {"VALOR", T::ftFloat}},
+                  {{101, "Tinta acrílica", 389.9}, {101, "Rolo de lã", 35.0}, {201, "Massa corrida", 48.2}});
     TReport r;
     r.RegisterDataSet(QStringLiteral("Pedidos"), pedidos.get());
     r.RegisterDataSet(QStringLiteral("Itens"), itens.get());
@@ -561,19 +564,21 @@ TEST_F(ReportEngine, PdfTextInPrintOrder) {
     ASSERT_TRUE(r.Print());
 
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), r.TextFileName, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), r.TextFileName, QStringLiteral("-")});
     if (!pdftotext.waitForStarted()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     ASSERT_TRUE(pdftotext.waitForFinished());
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     int pos = 0;
-    for (const char* esperado : {"Pedidos do dia", "Balcão", "101", "Tinta acrílica", "389,90", "Rolo de lã", "35,00",
-                                 "102", "Pedidos no grupo:", "2", "Entrega", "201", "Massa corrida", "48,20",
-                                 "Pedidos no grupo:", "1"}) {
+    for (const char* esperado :
+         {"Pedidos do dia", "Balcão", "101", "Tinta acrílica", "389,90", "Rolo de lã", "35,00", "102",
+          "Pedidos no grupo:", "2", "Entrega", "201", "Massa corrida", "48,20", "Pedidos no grupo:", "1"}) {
         const int at = text.indexOf(QString::fromUtf8(esperado), pos);
         ASSERT_GE(at, 0) << "\"" << esperado << "\" missing after offset " << pos << " in:\n"
                          << text.toStdString();
         pos = at + int(qstrlen(esperado));
     }
     if (!qEnvironmentVariableIsEmpty("NV_REPORT_SAMPLE_PNG"))
-        RenderReportPage(*r.Generate(), 0, 80).save(qEnvironmentVariable("NV_REPORT_SAMPLE_PNG") + "/pedidos.png");
+        RenderReportPage(*r.Generate(), 0, 80)
+            .save(qEnvironmentVariable("NV_REPORT_SAMPLE_PNG") + "/pedidos.png");
 }

@@ -509,7 +509,8 @@ TEST_F(ReportPreview, DirectPrintToANamedPdfPrinter) {
     for (int i = 0; i < 600 && novos.isEmpty(); ++i) { // up to a minute: the first job starts the filters
         QThread::msleep(100);
         novos = pasta.entryList({"*.pdf"}, QDir::Files);
-        for (const QString& f : antes) novos.removeAll(f);
+        for (const QString& f : antes)
+            novos.removeAll(f);
     }
     ASSERT_FALSE(novos.isEmpty()) << "nothing printed into " << saida.toStdString();
     // and finishes it a moment after that

@@ -29,7 +29,8 @@ TEST(FormatFloat, Patterns) {
         {"R$ #,##0.00", 10, "R$ 10,00"},
         {"00000", 42, "00042"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), QString::fromUtf8(c.expected)) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(c.pattern, c.value), QString::fromUtf8(c.expected)) << c.pattern;
 }
 
 TEST(QuotedStr, DoublesQuotes) {
@@ -45,7 +46,9 @@ TEST(ParseSQLParams, FindsNamesOutsideQuotesCommentsAndCasts) {
     } cases[] = {
         {"SELECT * FROM T WHERE A = :A AND B = :b", {"A", "b"}, "SELECT * FROM T WHERE A = $1 AND B = $2"},
         {"WHERE A = :x OR B = :X", {"x"}, "WHERE A = $1 OR B = $1"},
-        {"SELECT ':NAO', \"a:b\" FROM T WHERE C = :SIM", {"SIM"}, "SELECT ':NAO', \"a:b\" FROM T WHERE C = $1"},
+        {"SELECT ':NAO', \"a:b\" FROM T WHERE C = :SIM",
+         {"SIM"},
+         "SELECT ':NAO', \"a:b\" FROM T WHERE C = $1"},
         {"SELECT 'it''s :no' || :P", {"P"}, "SELECT 'it''s :no' || $1"},
         {"SELECT x::text, :P::int", {"P"}, "SELECT x::text, $1::int"},
         {"-- :NAO\nSELECT /* :NAO */ :SIM", {"SIM"}, "-- :NAO\nSELECT /* :NAO */ $1"},

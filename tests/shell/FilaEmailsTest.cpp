@@ -31,7 +31,8 @@ QByteArray Le(const QString& arquivo) {
 QStringList ArquivosSob(const QString& pasta) {
     QStringList r;
     QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) r << it.next();
+    while (it.hasNext())
+        r << it.next();
     return r;
 }
 
@@ -154,7 +155,8 @@ TEST_F(FilaEmails, ThreeRecipientsQueueThreeMessagesWithOneArchivedPdf) {
     // one encrypted copy in the archive; the temporary report is gone
     EXPECT_EQ(ArquivosSob(raiz), QStringList{raiz + "/Emails/2026/03/05/Relatorio.pdf.cps"});
     QByteArray claro;
-    ASSERT_TRUE(DecifraAES(Le(raiz + "/Emails/2026/03/05/Relatorio.pdf.cps"), "Q3K8W2M7R9T4B6N1V5X0C8L2P7H3J9D", claro));
+    ASSERT_TRUE(DecifraAES(Le(raiz + "/Emails/2026/03/05/Relatorio.pdf.cps"),
+                           "Q3K8W2M7R9T4B6N1V5X0C8L2P7H3J9D", claro));
     EXPECT_EQ(claro, conteudo);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
@@ -210,7 +212,9 @@ TEST_F(FilaEmails, ChecksKeepTheDialogOpenUntilTheMessageCanBeQueued) {
     });
     const std::vector<std::pair<QString, bool>> esperado{
         {"O assunto é obrigatório e não foi informado!", false},
-        {"E-mail de usuário para remetente deve estar preenchido.\nCadastre o e-mail no cadastro de usuários.", false},
+        {"E-mail de usuário para remetente deve estar preenchido.\nCadastre o e-mail no cadastro de "
+         "usuários.",
+         false},
         {"Digite pelo menos um email para destino.", false}};
     EXPECT_EQ(passos, esperado);
     EXPECT_TRUE(ok);

@@ -7,7 +7,8 @@ inline QApplication* EnsureApp() {
     static int argc = 1;
     static char name[] = "nvtest";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // never destroyed: tearing Qt down during static destruction can crash the test run at exit
     static QApplication* app = new QApplication(argc, argv);
     return app;

@@ -39,7 +39,8 @@ TestDatabase::TestDatabase() {
     // cloning fails while another clone of the template is starting: retry briefly
     for (int attempt = 0;; ++attempt) {
         try {
-            admin.ExecSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Name, TestDbConfig::Get().templ));
+            admin.ExecSQL(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Name, TestDbConfig::Get().templ));
             break;
         } catch (const EDBError& e) {
             if (attempt > 50 || e.SQLState != QLatin1String("55006")) throw;

@@ -14,7 +14,7 @@ struct TestDbConfig {
 };
 
 class TestDatabase {
-public:
+  public:
     TestDatabase();
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
@@ -26,7 +26,7 @@ public:
 
 // A suite whose tests share one fresh database; each test gets its own connection `Db`.
 class DbTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
@@ -34,5 +34,6 @@ protected:
     TCustomConnection Db{QStringLiteral("Db")};
 };
 
-#define NV_REQUIRE_DB() \
-    if (!TestDbConfig::Get().available) GTEST_SKIP() << "no test database: run the tests through scripts/test"
+#define NV_REQUIRE_DB()                                                                                      \
+    if (!TestDbConfig::Get().available) GTEST_SKIP() << "no test database: run the tests through "           \
+                                                        "scripts/test"

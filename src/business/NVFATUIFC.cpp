@@ -377,9 +377,11 @@ void TfrmAtualizaIFC::ProcessaRegistro(const QString& origem, const QString& reg
     if (registro.trimmed().isEmpty()) return;
     try {
         qint64 cor = 0, tam = 0;
-        // A supplier's key ends at position 9 and carries no colour or size; a colour or size that
-        // is not a number selects nothing.
-        if (origem != QLatin1String("CLI") &&
+        // A supplier's key ends at position 9 and carries no colour or size, and a supplier's tax
+        // data reaches every grade of the product (the last digits of its SEQUEN are no colour);
+        // a colour or size that is not a number selects nothing.
+        const bool todasGrades = origem == QLatin1String("IFO");
+        if (origem != QLatin1String("CLI") && !todasGrades &&
             (!Inteiro(Fatia(registro, 9, 5), cor) || !Inteiro(Fatia(registro, 14, 5), tam)))
             return;
 
@@ -415,6 +417,7 @@ void TfrmAtualizaIFC::ProcessaRegistro(const QString& origem, const QString& reg
             for (const char* c : {"FILMAT", "CODMAT", "FILFOR", "CODFOR", "UF_ORI"})
                 condicao(QStringLiteral("IFO.") + QLatin1String(c), QStringLiteral("K_") + QLatin1String(c),
                          aux.FieldByName(QLatin1String(c))->AsString());
+            where << QStringLiteral("IFC.FILMAT IS NOT NULL"); // the rows already calculated
         } else if (origem == QLatin1String("PRO") || origem == QLatin1String("GRA")) {
             condicao(QStringLiteral("IFO.FILMAT"), QStringLiteral("K_FILMAT"), Fatia(registro, 1, 3));
             condicao(QStringLiteral("IFO.CODMAT"), QStringLiteral("K_CODMAT"), Fatia(registro, 4, 5));
@@ -453,6 +456,7 @@ void TfrmAtualizaIFC::ProcessaRegistro(const QString& origem, const QString& reg
 
         TUniQuery& sel = dm->qr_IFC;
         sel.Close();
+        const QString linhaGrade = QStringLiteral("        AND IFC.CODCOR = :COR AND IFC.CODTAM = :TAM");
         QStringList sql{
             QStringLiteral("SELECT IFO.FILMAT, IFO.CODMAT,"),
             QStringLiteral(
@@ -488,7 +492,7 @@ void TfrmAtualizaIFC::ProcessaRegistro(const QString& origem, const QString& reg
             QStringLiteral("  LEFT JOIN TT_IFC IFC ON IFC.FILMAT = IFO.FILMAT AND IFC.CODMAT = IFO.CODMAT"),
             QStringLiteral("        AND IFC.FILFOR = IFO.FILFOR AND IFC.CODFOR = IFO.CODFOR AND IFC.UF_ORI = "
                            "IFO.UF_ORI"),
-            QStringLiteral("        AND IFC.CODCOR = :COR AND IFC.CODTAM = :TAM"),
+            linhaGrade,
             QStringLiteral(" INNER JOIN TT_CLI CLI ON CLI.FILCLI = IFO.FILFOR AND CLI.CODCLI = IFO.CODFOR"),
             QStringLiteral("  LEFT JOIN TT_GRA GRA ON GRA.FILMAT = IFC.FILMAT AND GRA.CODMAT = IFC.CODMAT"),
             QStringLiteral("        AND GRA.CODCOR = IFC.CODCOR AND GRA.CODTAM = IFC.CODTAM"),
@@ -497,6 +501,7 @@ void TfrmAtualizaIFC::ProcessaRegistro(const QString& origem, const QString& reg
             QStringLiteral("  LEFT JOIN TD_FIL DFIL ON DFIL.CODFIL = COALESCE(IFC.FILCMP,"),
             QStringLiteral(
                 "        (SELECT COALESCE(CFG.FILCMP, IDF.CODLOJ) FROM TT_CFG CFG CROSS JOIN TT_IDF IDF))")};
+        if (todasGrades) sql.removeOne(linhaGrade);
         if (!where.isEmpty()) sql << QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         sel.SQL.Assign(sql);
         for (const auto& [nome, valor] : params)
@@ -505,15 +510,21 @@ void TfrmAtualizaIFC::ProcessaRegistro(const QString& origem, const QString& reg
 
         bool existe =
             sel.IsEmpty() || sel.FieldByName(QStringLiteral("EXISTE_IFC"))->AsString() != QLatin1String("F");
-        if (existe) {
+        if (todasGrades) {
+            // every calculated row of the product is recalculated, and the grades still without a row
+            // for the configured purchasing branch are inserted and calculated
+            RecalculaLinhas(false, QString());
+            auto t = [&](const char* c) { return aux.FieldByName(QLatin1String(c))->AsString(); };
+            InsereGrades(t("FILMAT"), t("CODMAT"), 0, 0, t("FILFOR"), t("CODFOR"), t("UF_ORI"), t("FILCMP"),
+                         origem);
+        } else if (existe) {
             if (origem != QLatin1String("CFG"))
                 RecalculaLinhas(false, QString());
             else if (!cfgFilcmp.trimmed().isEmpty())
                 RecalculaLinhas(true, cfgFilcmp);
         } else {
-            TDataSet& fonte = origem == QLatin1String("IFO") ? static_cast<TDataSet&>(aux) : sel;
-            auto t = [&](const char* c) { return fonte.FieldByName(QLatin1String(c))->AsString(); };
-            auto i = [&](const char* c) { return fonte.FieldByName(QLatin1String(c))->AsLargeInt(); };
+            auto t = [&](const char* c) { return sel.FieldByName(QLatin1String(c))->AsString(); };
+            auto i = [&](const char* c) { return sel.FieldByName(QLatin1String(c))->AsLargeInt(); };
             InsereGrades(t("FILMAT"), t("CODMAT"), i("CODCOR"), i("CODTAM"), t("FILFOR"), t("CODFOR"),
                          t("UF_ORI"), t("FILCMP"), origem);
         }
@@ -570,16 +581,28 @@ void TfrmAtualizaIFC::InsereGrades(const QString& filmat, const QString& codmat,
         QStringList sql{QStringLiteral("SELECT GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM"),
                         QStringLiteral("  FROM TT_GRA GRA"), QStringLiteral(" WHERE GRA.FILMAT = :FILMAT"),
                         QStringLiteral("   AND GRA.CODMAT = :CODMAT")};
+        // a supplier's tax data: every grade of the product that has no row for the branch yet
         bool todas = origem == QLatin1String("IFO");
         if (!todas)
             sql << QStringLiteral("   AND GRA.CODCOR = :CODCOR")
                 << QStringLiteral("   AND GRA.CODTAM = :CODTAM");
+        else
+            sql << QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM TT_IFC SUB")
+                << QStringLiteral("        WHERE SUB.FILMAT = GRA.FILMAT AND SUB.CODMAT = GRA.CODMAT")
+                << QStringLiteral("          AND SUB.CODCOR = GRA.CODCOR AND SUB.CODTAM = GRA.CODTAM")
+                << QStringLiteral("          AND SUB.FILFOR = :FILFOR AND SUB.CODFOR = :CODFOR")
+                << QStringLiteral("          AND SUB.UF_ORI = :UF_ORI AND SUB.FILCMP = :FILCMP)");
         q.SQL.Assign(sql);
         q.ParamByName(QStringLiteral("FILMAT"))->SetAsString(filmat);
         q.ParamByName(QStringLiteral("CODMAT"))->SetAsString(codmat);
         if (!todas) {
             q.ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(codcor);
             q.ParamByName(QStringLiteral("CODTAM"))->SetAsInteger(codtam);
+        } else {
+            q.ParamByName(QStringLiteral("FILFOR"))->SetAsString(filfor);
+            q.ParamByName(QStringLiteral("CODFOR"))->SetAsString(codfor);
+            q.ParamByName(QStringLiteral("UF_ORI"))->SetAsString(ufOri);
+            q.ParamByName(QStringLiteral("FILCMP"))->SetAsString(filcmp);
         }
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) {

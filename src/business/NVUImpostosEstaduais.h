@@ -27,9 +27,9 @@ class TImpostosEstaduais {
     double PercentualReducao7 = 0;
     double PercentualReducao12 = 0;
     double PercentualReducaoMVASimples = 0;
-    TEnumTipoReducao TipoReducao = TEnumTipoReducao::J;
+    TEnumTipoReducao TipoReducao = TEnumTipoReducao::C;
     double PercentualReducaoConsumidor = 0;
-    TEnumAplicacaoReducao AplicacaoReducao = TEnumAplicacaoReducao::F;
+    TEnumAplicacaoReducao AplicacaoReducao = TEnumAplicacaoReducao::Outro; // every operation
     double AliquotaICMSEspecial = 0;
     bool RegimeEspecialImportados = false;
     bool ReduzBaseST = false;

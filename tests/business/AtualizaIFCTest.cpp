@@ -165,6 +165,52 @@ TEST_F(AtualizaIFCTest, MissingRowsAreInsertedWithTheirKeysAndComputed) {
     EXPECT_EQ(Linhas(), "0/0:5.00 7/0:5.00");
 }
 
+TEST_F(AtualizaIFCTest, ASuppliersTaxDataReachesEveryGradeWhateverItsSequence) {
+    NV_REQUIRE_DB();
+    // the last digits of SEQUEN are not a colour: 7 names an existing grade, 12345 and 1234567 reach
+    // into the colour and size positions; each entry recalculates both grades
+    struct Caso {
+        int sequen;
+        QString registro;
+        bool soUmaGrade; // only grade 7/0 calculated before: 0/0 is inserted and calculated
+    } casos[] = {
+        {0, "001         0", false},     {7, "001         7", false},       {7, "0010000000007", false},
+        {12345, "001     12345", false}, {1234567, "001   1234567", false}, {7, "001         7", true},
+    };
+    TfrmAtualizaIFC form(nullptr, dm.get());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro.toStdString());
+        Db.ExecSQL("DELETE FROM TT_IFC");
+        Db.ExecSQL("UPDATE TT_IFO SET SEQUEN = :S", {{"S", c.sequen}});
+        if (!c.soUmaGrade) Existente(0, 1);
+        Existente(7, 1);
+        Enfileira("IFO", c.registro);
+        form.Processa();
+        EXPECT_EQ(form.HistoricoStatus.right(3), "IPS") << form.mm_Log->toPlainText().toStdString();
+        EXPECT_EQ(Linhas(), "0/0:110.00 7/0:200.00");
+    }
+}
+
+TEST_F(AtualizaIFCTest, TheConsumerReductionOfTheSTBaseReachesTheSupplierTaxes) {
+    NV_REQUIRE_DB();
+    // an ST item with a 10 % reduction and 40 % MVA, price 100 at 18 %: the ST base is reduced before the
+    // MVA (90 x 1.4 = 126) and the ST value is 18 % of it less the own ICMS on the whole price (22.68 - 18)
+    Db.ExecSQL("UPDATE TT_IFO SET ICMTIP = '3', REDICM = 10, PERMVA = 40");
+    Db.ExecSQL("UPDATE TT_PXF SET DACSIM = 0");
+    Existente(0, 1);
+    Enfileira("PXF", "00112345    0    0001000123");
+    TfrmAtualizaIFC form(nullptr, dm.get());
+    form.Processa();
+    EXPECT_EQ(form.HistoricoStatus, "IPS") << form.mm_Log->toPlainText().toStdString();
+    auto r = Db.ExecuteNamed("SELECT BASICM, VLRICM, BAS_ST, VLR_ST, REDICM FROM TT_IFC WHERE CODCOR = 0");
+    ASSERT_EQ(r->Rows(), 1);
+    EXPECT_DOUBLE_EQ(r->Value(0, 0).toDouble(), 90);
+    EXPECT_DOUBLE_EQ(r->Value(0, 1).toDouble(), 16.2);
+    EXPECT_DOUBLE_EQ(r->Value(0, 2).toDouble(), 126);
+    EXPECT_DOUBLE_EQ(r->Value(0, 3).toDouble(), 4.68);
+    EXPECT_DOUBLE_EQ(r->Value(0, 4).toDouble(), 10);
+}
+
 TEST_F(AtualizaIFCTest, AFailedRateRollsBackAndEnterRetries) {
     NV_REQUIRE_DB();
     Existente(0, 1);

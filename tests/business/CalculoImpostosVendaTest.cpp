@@ -488,6 +488,7 @@ TEST(VendaICMS, EffectiveICMSOfGoodsBoughtWithSTSoldToAConsumer) {
     c.Produto(100);
     c.Origem(0).TipoTributacao = TribST;
     c.Origem(0).CalculoSubstituicao = TEnumCalculoSubstituicao::D;
+    c.Origem(0).TipoReducao = TEnumTipoReducao::J; // the state's reduction for every person type
     c.Origem(0).PercentualReducao = 10;
     c.Calcula();
     const TImpostosItemDocumento& r = c.Item(0);
@@ -505,6 +506,7 @@ TEST(VendaICMS, ExemptPublicEntityAndOperationFCP) {
     c.Parceiro().TipoEntidade = TEnumTipoEntidade::E;
     c.Parceiro().EntidadeIsenta = true;
     c.Produto(200);
+    c.Origem(0).TipoReducao = TEnumTipoReducao::J; // the state's own reduction (none) for the ICMS
     c.Origem(0).AplicacaoReducao = TEnumAplicacaoReducao::Outro;
     c.Origem(0).PercentualReducaoConsumidor =
         10; // only for the relieved value: the ICMS itself is not reduced

@@ -274,6 +274,12 @@ TEST(ImpostosProdutoServico, DestinationDataAndBenefitCodes) {
     auto* origem = new TImpostosEstaduais(&v);
     p.SetEstaduaisOrigem(origem);
     EXPECT_EQ(p.EstaduaisDestino(), origem); // same state: the origin data serves both
+    // a fresh state profile: reduction type "C" and the consumer reduction applied on every operation,
+    // no reduction of its own
+    EXPECT_EQ(origem->TipoReducao, TEnumTipoReducao::C);
+    EXPECT_EQ(origem->AplicacaoReducao, TEnumAplicacaoReducao::Outro);
+    EXPECT_EQ(origem->PercentualReducao, 0);
+    EXPECT_EQ(origem->PercentualReducaoConsumidor, 0);
     auto* destino = new TImpostosEstaduais(&v);
     p.SetEstaduaisDestino(destino);
     EXPECT_EQ(p.EstaduaisDestino(), destino);

@@ -94,13 +94,17 @@ TEST_F(DominioTest, BranchesAndUsers) {
     EXPECT_EQ(Carrega(31, "CODFIL = :CODFIL", {{"CODFIL", "010"}}),
               QStringList{"010 (DEPÓSITO CENTRAL)\t010"});
 
-    EXPECT_EQ(Carrega(39), (QStringList{"ANTIGO\tANTIGO", "CAIXA\tCAIXA", "NORVEL\tNORVEL",
-                                        "SUPERVISOR\tSUPERVISOR", "VENDEDOR\tVENDEDOR"}));
-    EXPECT_EQ(Carrega(55), (QStringList{"ANTIGO\t001  5", "CAIXA\t001  4", "NORVEL\t001  1",
-                                        "SUPERVISOR\t001  3", "VENDEDOR\t001  2"}));
+    EXPECT_EQ(Carrega(39),
+              (QStringList{"ANTIGO\tANTIGO", "CADASTRO\tCADASTRO", "CAIXA\tCAIXA", "CONTATO\tCONTATO",
+                           "NORVEL\tNORVEL", "SEMCONSUM\tSEMCONSUM", "SEMFINANC\tSEMFINANC",
+                           "SUPERVISOR\tSUPERVISOR", "VENDEDOR\tVENDEDOR"}));
+    EXPECT_EQ(Carrega(55), (QStringList{"ANTIGO\t001  5", "CADASTRO\t001  6", "CAIXA\t001  4",
+                                        "CONTATO\t001  7", "NORVEL\t001  1", "SEMCONSUM\t001  9",
+                                        "SEMFINANC\t001  8", "SUPERVISOR\t001  3", "VENDEDOR\t001  2"}));
     Db.ExecSQL("UPDATE TT_USU SET SIGNAT = -1 WHERE APEUSU = 'SUPERVISOR'");
     EXPECT_EQ(Carrega(126),
-              (QStringList{"ANTIGO --> Desativado\t001  5F", "CAIXA\t001  4T", "NORVEL\t001  1T",
+              (QStringList{"ANTIGO --> Desativado\t001  5F", "CADASTRO\t001  6T", "CAIXA\t001  4T",
+                           "CONTATO\t001  7T", "NORVEL\t001  1T", "SEMCONSUM\t001  9T", "SEMFINANC\t001  8T",
                            "SUPERVISOR --> Desativado\t001  3F", "VENDEDOR\t001  2T"}));
     Db.ExecSQL("UPDATE TT_USU SET SIGNAT = 2 WHERE APEUSU = 'SUPERVISOR'");
 }
@@ -137,8 +141,8 @@ TEST_F(DominioTest, FiltersReturnOnlyTheirRows) {
         {91,
          "NIVNAE = 1",
          {},
-         {"C - INDÚSTRIAS DE TRANSFORMAÇÃO\t1", "F - CONSTRUÇÃO\t3",
-          "G - COMÉRCIO; REPARAÇÃO DE VEÍCULOS AUTOMOTORES E MOTOCICLETAS\t5"}},
+         {"20 - FABRICAÇÃO DE PRODUTOS QUÍMICOS\t1", "43 - SERVIÇOS ESPECIALIZADOS PARA CONSTRUÇÃO\t6",
+          "47 - COMÉRCIO VAREJISTA\t12"}},
         {30, "TITAVU = 'T'", {}, {"RC - RECIBO AVULSO\tRC"}},
         {38, "CTRATI = 'T'", {}, {"OBRAS\t2", "TELEVENDAS\t3", "VAREJO\t1"}},
         // the cost centres' own condition stays: only active ones, then the filter

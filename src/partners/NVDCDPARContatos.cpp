@@ -1,0 +1,105 @@
+// Contacts and relatives, the spouse look-ups, vehicles and the pharmacy data of the partner.
+#include "partners/NVDCDPAR.h"
+#include "partners/NVDCDPARSql.h"
+
+using namespace ParceiroSql;
+
+namespace {
+
+// Description and class of a relation kind of TD_CON aliased DCON.
+const char* const GrauClassificacao =
+    "       CASE WHEN DCON.CONATI = 'F' THEN DCON.DESCON || ' --> DESATIVADO' ELSE DCON.DESCON END AS GRAU,\n"
+    "       CASE DCON.CLACON WHEN 'P' THEN 'Referência Pessoal'\n"
+    "                        WHEN 'F' THEN 'Referência Familiar'\n"
+    "                        WHEN 'D' THEN 'Dependentes'\n"
+    "                        ELSE 'Outras ' END AS CLASSIFICACAO\n";
+
+} // namespace
+
+void TdmParceiro::MontaContatos() {
+    Parentes.Name = QStringLiteral("Parentes");
+    Parentes.SQL.SetText(QStringLiteral("SELECT CON.*,\n") + QString::fromUtf8(GrauClassificacao) +
+                         QStringLiteral("  FROM TT_CON CON\n"
+                                        "  LEFT JOIN TD_CON DCON ON DCON.CODTAB = CON.CODREL\n"
+                                        " WHERE CON.FILCLI = :FILCLI\n"
+                                        "   AND CON.CODCLI = :CODCLI\n"
+                                        " ORDER BY CON.CONTAT"));
+    Parentes.CachedUpdates = true;
+    Parentes.SetUpdateObject(&upparentes);
+    const QStringList con =
+        Lista({"FILCLI", "CODCLI", "NUMCON", "CONTAT", "DATNAS", "SEXCON", "CODDDI", "DDDCON", "TELCON",
+               "DDDCEL", "CELCON", "DDDFAX", "NUMFAX", "E_MAIL", "NOMTRA", "CODREL", "DOCCON", "RETPRO"});
+    Define(upparentes, QStringLiteral("TT_CON"), con, con, Lista({"FILCLI", "CODCLI", "NUMCON"}));
+
+    TabParCli.Name = QStringLiteral("TabParCli");
+    TabParCli.SQL.SetText(QStringLiteral("SELECT DCON.*,\n") + QString::fromUtf8(GrauClassificacao) +
+                          QStringLiteral("  FROM TD_CON DCON\n"
+                                         " ORDER BY 2"));
+
+    qr_VerCon.Name = QStringLiteral("qr_VerCon");
+    qr_VerCon.SQL.SetText(
+        QStringLiteral("SELECT TRIM(NOMCLI) || ' ' || TRIM(COALESCE(ULTNOM, '')) || ' (' || FILCLI ||\n"
+                       "       '-' || TRIM(CODCLI) || ')' AS NOME\n"
+                       "  FROM TT_CLI\n"
+                       " WHERE FILCON = :FILCON\n"
+                       "   AND CODCON = :CODCON\n"
+                       "   AND NOT (FILCLI = :FILCLI AND CODCLI = :CODCLI)"));
+
+    qr_DadosCon.Name = QStringLiteral("qr_DadosCon");
+    qr_DadosCon.SQL.SetText(
+        QStringLiteral("SELECT CLI.FILCLI, CLI.CODCLI, CLI.NOMCLI, CLI.ULTNOM, CLI.NUMDOC, CLI.CODSEX,\n"
+                       "       CLI.DATNAS, CLI.ESTCIV, CLI.FILCON, CLI.CODCON, CLI.FLGTIP,\n"
+                       "       SPC.E_MAIL, SPC.DDDCEL, SPC.NUMCEL\n"
+                       "  FROM TT_CLI CLI\n"
+                       "  LEFT JOIN TT_SPC SPC ON SPC.FILCLI = CLI.FILCLI AND SPC.CODCLI = CLI.CODCLI\n"
+                       " WHERE CLI.FILCLI = :FILCLI\n"
+                       "   AND CLI.CODCLI = :CODCLI"));
+
+    Veiculo.Name = QStringLiteral("Veiculo");
+    Veiculo.SQL.SetText(QStringLiteral("SELECT VEI.*, VEI.PLACAS AS OLD_PLACAS\n"
+                                       "  FROM TT_VEI VEI\n"
+                                       " WHERE VEI.FILCLI = :FILCLI\n"
+                                       "   AND VEI.CODCLI = :CODCLI\n"
+                                       " ORDER BY VEI.PLACAS"));
+    Veiculo.CachedUpdates = true;
+    Veiculo.SetUpdateObject(&upVeiculo);
+    const QStringList vei =
+        Lista({"PLACAS", "FILCLI", "CODCLI", "NACION", "CODTIP", "CODCOR", "MODVEI", "MARVEI", "ANOVEI",
+               "TRAFEG", "VEIATI", "CCCPRE", "SIGEST", "FILCCC", "SEQCCC", "VLRCCC"});
+    Define(upVeiculo, QStringLiteral("TT_VEI"), vei, vei, Lista({"PLACAS"}));
+
+    qrDinVei.Name = QStringLiteral("qrDinVei");
+    qrDinVei.CachedUpdates = true;
+    qrDinVei.SetUpdateObject(&updvei);
+    updvei.DeleteSQL().SetText(Exclusao(QStringLiteral("TT_VEI"), Lista({"PLACAS"})));
+
+    const QStringList chaveFarmacia = Lista({"CODFIL", "SEQUEN"});
+    qrdoe.Name = QStringLiteral("qrdoe");
+    qrdoe.SQL.SetText(QStringLiteral("SELECT DOE.*, CID.DESCID\n"
+                                     "  FROM TT_DOE DOE\n"
+                                     " INNER JOIN TT_CID CID ON CID.CODCID = DOE.CODCID\n"
+                                     " WHERE DOE.FILCLI = :FILCLI\n"
+                                     "   AND DOE.CODCLI = :CODCLI\n"
+                                     " ORDER BY DOE.CODFIL, DOE.SEQUEN"));
+    qrdoe.CachedUpdates = true;
+    qrdoe.SetUpdateObject(&updoe);
+    const QStringList doe = Lista({"CODFIL", "FILCLI", "CODCLI", "CODCID", "FILUSU", "CODUSU", "ATU_EM"});
+    Define(updoe, QStringLiteral("TT_DOE"), doe, doe, chaveFarmacia);
+
+    qrdru.Name = QStringLiteral("qrdru");
+    qrdru.SQL.SetText(QStringLiteral("SELECT DRU.*, DRO.DESDRO\n"
+                                     "  FROM TT_DRU DRU\n"
+                                     " INNER JOIN TV_DRO DRO ON DRO.CODDRO = DRU.CODDRO\n"
+                                     " WHERE DRU.FILCLI = :FILCLI\n"
+                                     "   AND DRU.CODCLI = :CODCLI\n"
+                                     " ORDER BY DRU.CODFIL, DRU.SEQUEN"));
+    qrdru.CachedUpdates = true;
+    qrdru.SetUpdateObject(&updru);
+    const QStringList dru = Lista({"CODFIL", "FILCLI", "CODCLI", "CODDRO", "FILUSU", "CODUSU", "ATU_EM"});
+    Define(updru, QStringLiteral("TT_DRU"), dru, dru, chaveFarmacia);
+
+    qrcid.Name = QStringLiteral("qrcid");
+    qrcid.SQL.SetText(QStringLiteral("SELECT * FROM TT_CID"));
+    qrdro.Name = QStringLiteral("qrdro");
+    qrdro.SQL.SetText(QStringLiteral("SELECT * FROM TT_DRO"));
+}

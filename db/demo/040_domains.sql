@@ -669,9 +669,9 @@ INSERT INTO TMP_TITULOS_DOM (NOMCPO, NOMUSU) VALUES
 -- others are shared with other scripts, which describe their own columns).
 CREATE TEMPORARY TABLE TMP_TABELAS_DOM (PATH VARCHAR(30), COMPLETA CHAR(1));
 INSERT INTO TMP_TABELAS_DOM (PATH, COMPLETA) VALUES
-    ('TD_CL1', 'T'), ('TD_CL2', 'T'), ('TD_CL3', 'T'), ('TD_CL4', 'T'), ('TD_DEP', 'T'), ('TD_ETI', 'T'),
+    ('TD_CL1', 'T'), ('TD_CL2', 'T'), ('TD_CL3', 'T'), ('TD_CL4', 'T'), ('TD_DEP', 'F'), ('TD_ETI', 'T'),
     ('TD_SAZ', 'T'), ('TD_MED', 'T'), ('TD_ICM', 'T'), ('TD_IPI', 'T'), ('TD_ISS', 'T'), ('TD_IRR', 'T'),
-    ('TD_IES', 'T'), ('TD_IME', 'T'), ('TD_IRE', 'T'), ('TD_IR1', 'T'), ('TD_IR2', 'T'), ('TD_TRI', 'T'),
+    ('TD_IES', 'T'), ('TD_IME', 'T'), ('TD_IRE', 'F'), ('TD_IR1', 'T'), ('TD_IR2', 'T'), ('TD_TRI', 'T'),
     ('TD_FIS', 'T'), ('TD_COB', 'F'), ('TD_MOE', 'T'), ('TD_GRA', 'T'), ('TD_CT1', 'T'), ('TD_SET', 'T'),
     ('TD_CT2', 'T'), ('TD_CT3', 'T'), ('TD_CUS', 'T'), ('TD_SER', 'F'), ('TD_LAN', 'T'), ('TD_CAR', 'T'),
     ('TD_CNC', 'T'), ('TD_ROS', 'T'), ('TD_DOC', 'T'), ('TD_GRU', 'T'), ('TD_CTR', 'T'), ('TD_COL', 'T'),
@@ -679,11 +679,11 @@ INSERT INTO TMP_TABELAS_DOM (PATH, COMPLETA) VALUES
     ('TD_CON', 'T'), ('TD_VTP', 'T'), ('TD_VCR', 'T'), ('TD_DES', 'T'), ('TD_LIB', 'T'), ('TD_EST', 'F'),
     ('TD_VPE', 'T'), ('TD_HOM', 'T'), ('TD_NAT', 'F'), ('TD_BCO', 'T'), ('TD_CCB', 'T'), ('TT_CRB', 'T'),
     ('TD_ECB', 'T'), ('TD_INS', 'T'), ('TD_MUL', 'F'), ('TD_PRI', 'T'), ('TD_FUN', 'T'), ('TD_CWS', 'T'),
-    ('TD_CCC', 'T'), ('TD_BIC', 'T'), ('TD_ECF', 'T'), ('TD_CFP', 'T'), ('TD_SIT', 'T'), ('TD_CFO', 'T'),
-    ('TD_LPC', 'T'), ('TD_ENT', 'F'), ('TD_REG', 'T'), ('TT_PLA', 'F'), ('TD_MON', 'T'), ('TD_TED', 'T'),
+    ('TD_CCC', 'T'), ('TD_BIC', 'T'), ('TD_ECF', 'T'), ('TD_CFP', 'F'), ('TD_SIT', 'T'), ('TD_CFO', 'T'),
+    ('TD_LPC', 'T'), ('TD_ENT', 'F'), ('TD_REG', 'F'), ('TT_PLA', 'F'), ('TD_MON', 'T'), ('TD_TED', 'T'),
     ('TT_NAE', 'T'), ('TT_NCM', 'F'), ('TT_SRV', 'T'), ('TD_BOM', 'T'), ('TD_FCE', 'T'), ('TD_PAI', 'T'),
     ('TD_FPS', 'T'), ('TD_MNF', 'T'), ('TT_ANP', 'T'), ('TT_WOR', 'F'), ('TD_RTT', 'T'), ('TD_OUT', 'T'),
-    ('TD_SAD', 'F'), ('TD_STF', 'T'), ('TD_RGC', 'T'), ('TD_FRE', 'F'), ('TD_PES', 'T'), ('TD_MTD', 'T'),
+    ('TD_SAD', 'F'), ('TD_STF', 'T'), ('TD_RGC', 'F'), ('TD_FRE', 'F'), ('TD_PES', 'F'), ('TD_MTD', 'T'),
     ('TD_VEI', 'F'), ('TD_NIV', 'T'), ('TD_CAI', 'T'), ('TD_IMG', 'T'), ('TT_TPR', 'F'), ('TT_ENQ', 'T'),
     ('TT_CES', 'T'), ('TT_CESXNCM', 'T'), ('TD_MDV', 'T'), ('TD_MOT', 'T'), ('TD_CORVEI', 'T'), ('TD_ORI', 'T'),
     ('TT_DOM', 'F');

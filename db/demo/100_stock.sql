@@ -1,5 +1,5 @@
 -- Demonstration stock: a paint in two sizes and a colour, a roller, a painting kit made of
--- both, their stock in the warehouses of branch 001, movements, pending orders, a transfer,
+-- both, their stock in the warehouses of branch 001, movements, a purchase order, a transfer,
 -- average-cost movements, characteristics and the currency names of amounts in words.
 SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
@@ -50,14 +50,8 @@ INSERT INTO TR_MOV (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, DATMOV,
     ('001', '001', '  101', 1, 1, 3, TIMESTAMP '2026-11-03 09:30:00',  0,  0,   0, 3, 0, NULL, NULL, NULL),
     ('001', '001', '  201', 0, 0, 0, TIMESTAMP '2026-11-01 10:00:00',  0,  0,   9, 0, 0, '001', 1, 2);
 
--- Pending DAV lines (served by branch 001) and a purchase order.
-INSERT INTO TT_IOR (CODFIL, NUMPED, TIPPED, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDITE, QTDENT,
-                    FLGEST, FILRES, CODMUL, TIPENT) VALUES
-    ('001', '00000001', 'O', 1, '001', '  101', 1, 1, 5, 0, 'R', '001', 0, 0),   -- reserved (in RESERV)
-    ('001', '00000002', 'O', 1, '001', '  101', 1, 1, 3, 0, 'A', '001', 0, 0),   -- open
-    ('001', '00000003', 'O', 1, '001', '  101', 1, 1, 4, 1, 'E', '001', 0, 5),   -- invoiced, future delivery
-    ('001', '00000004', 'O', 1, '001', '  101', 1, 1, 7, 0, 'C', '001', 0, 0);   -- cancelled
-
+-- A purchase order. The DAV lines the pending balances count come with their documents
+-- in the demo documents (210_orders.sql).
 INSERT INTO TT_IPE (CODFIL, NUMPED, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, QTDPED, QTDREC, SITIPE) VALUES
     ('001', '00000001', 1, '001', '  101', 1, 1, 0, 20, 8, 'A'),
     ('001', '00000002', 1, '001', '  101', 1, 1, 0, 50, 0, 'C');

@@ -1,15 +1,17 @@
--- Demonstration partners of branch 001: the consumer-sale customer, a person, a building
--- company billed in another state, an ICMS-exempt entity, a carrier, a customer whose name
--- holds an apostrophe, a paint supplier and a sale indicator; their addresses, roles,
--- credit registration, vehicle, current-account limit and a registered debt.
+-- Demonstration partners the sales documents need beside those of the partner registry
+-- (240_partners.sql: the consumer-sale partner 1, the couple 12 and 13, the building company
+-- 20, the inactive partner 40): a building company invoiced in another state, an entity
+-- exempt from ICMS, a carrier with its road-carrier registration and the paint industry that
+-- supplies the lots; their addresses, roles and current-account limit; the municipalities of
+-- the branches and a credit restriction.
 SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
 
 INSERT INTO TT_MUN (CODIGO, NOMCID, SIGEST, CODIBG, CEPINI, CODCEP) VALUES
-    ('3550308', 'SAO PAULO', 'SP', '3550308', '01000000', '05999999'),
-    ('3548708', 'SAO BERNARDO DO CAMPO', 'SP', '3548708', '09600000', '09899999'),
-    ('3304557', 'RIO DE JANEIRO', 'RJ', '3304557', '20000000', '23799999')
-ON CONFLICT (CODIGO) DO NOTHING;
+    (3550308, 'SAO PAULO', 'SP', 3550308, '01000000', '05999999'),
+    (3548708, 'SAO BERNARDO DO CAMPO', 'SP', 3548708, '09600000', '09899999'),
+    (3304557, 'RIO DE JANEIRO', 'RJ', 3304557, '20000000', '23799999')
+ON CONFLICT DO NOTHING;
 UPDATE TD_FIL SET CODCID = '3550308' WHERE CODFIL IN ('001', '002', '003') AND CODCID IS NULL;
 UPDATE TD_FIL SET ENDERE = 'RUA DOS PINTORES', NUMERO = '300', BAIRRO = 'VILA MARIANA', DDDFIL = '11',
                   FONFIL = '55443322'
@@ -19,148 +21,67 @@ UPDATE TD_REG SET CEPINI = '01000000', CEPFIM = '01599999' WHERE CODTAB = 1;
 UPDATE TD_REG SET CEPINI = '02000000', CEPFIM = '02999999' WHERE CODTAB = 2;
 UPDATE TD_REG SET CEPINI = '04000000', CEPFIM = '04999999' WHERE CODTAB = 3;
 
-INSERT INTO TD_END (CODTAB, DESEND, USOEND, DUPEND, ENDATV) VALUES
-    (1, 'RESIDENCIAL', 'F', 'F', 'T'), (2, 'COMERCIAL', NULL, 'T', 'T'), (3, 'COBRANÇA', NULL, 'T', 'T'),
-    (4, 'ENTREGA', NULL, 'T', 'T'), (5, 'ANTIGO', NULL, 'T', 'F');
-
-INSERT INTO TD_ARC (CODTAB, DESARC, TIPARC, ARCATI) VALUES
-    (1, 'MUDOU-SE', 'M', 'T'), (2, 'ENDEREÇO INSUFICIENTE', 'I', 'T');
-
-INSERT INTO TD_OCU (CODTAB, DESOCU, OCUATI) VALUES
-    (1, 'PROFESSOR(A)', 'T'), (2, 'ENGENHEIRO(A)', 'T'), (3, 'COMERCIANTE', 'T'), (4, 'APOSENTADO(A)', 'T');
-
--- Partners. Codes are right-aligned with blanks to 6 characters.
+-- Partners (address types of the registry: 1 SEDE, 5 COBRANÇA, 6 ENTREGA).
 INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, FLGTIP, NUMDOC, INSEST, TIPDOC, CODSEX, ESTCIV, DATNAS,
-                    ID_ORG, ID_EST, ID_DAT, ISENTO, CONTRIBUINTE, SIMPLE, ENTISE, DETTIP, SUFRAM,
-                    CONJUG, DDTCON, TELCON, E_MCON, NOMTRA, CATEG1, CATEG2, CATEG3,
+                    ISENTO, CONTRIBUINTE, SIMPLE, ENTISE, DETTIP, CONJUG, DDTCON, TELCON, E_MCON, CATEG1,
                     VALOR1, LIMPAR, TOTPAR, TOTATR, FILPLA, CODPLA, FILVEN, CODVEN, FILGUI, CODGUI,
-                    FILVIN, CODVIN, FILEND, NUMEND, OBSERV, COD_RNTC, CLISER, REGESP, SIGNAT, DATOPE, ATU_EM)
+                    FILEND, NUMEND, COD_RNTC, CLISER, SIGNAT, DATOPE, ATU_EM, CODPAI, ESTRAN)
 VALUES
-    ('001', '     1', 'VENDA AO CONSUMIDOR', NULL, 0, NULL, NULL, 'ID', 0, 0, NULL,
-     NULL, NULL, NULL, 'T', 'F', 'F', 'F', NULL, NULL,
-     NULL, NULL, NULL, NULL, NULL, 1, NULL, NULL,
-     0, 0, 0, 0, '001', '  1', NULL, NULL, NULL, NULL,
-     NULL, NULL, '001', 1, NULL, NULL, '2', 0, 2, TIMESTAMP '2024-01-02 08:00:00', TIMESTAMP '2024-01-02 08:00:00'),
-    ('001', '     2', 'MARIA APARECIDA', 'DA SILVA', 0, '52998224725', NULL, 'ID', 2, 2,
-     TIMESTAMP '1978-04-21 00:00:00', 'SSP', 'SP', TIMESTAMP '1996-05-10 00:00:00', 'T', 'F', 'F', 'F', NULL, NULL,
-     'JOSÉ CARLOS DA SILVA', '11', '987650001', 'maria.silva@exemplo.com.br', 'SRA.', 1, NULL, NULL,
-     5000, 800, 24, 12, '001', '  2', '001', '  2', NULL, NULL,
-     NULL, NULL, '001', 1, 'Prefere entrega pela manhã.', NULL, '2', 0, 4,
-     TIMESTAMP '2024-02-10 10:00:00', TIMESTAMP '2026-10-01 09:00:00'),
-    ('001', '     3', 'CONSTRUTORA HORIZONTE LTDA', 'HORIZONTE', 1, '11444777000161', '110042490114', 'IE', 0, 0,
-     TIMESTAMP '2005-08-01 00:00:00', NULL, NULL, NULL, 'F', 'T', 'F', 'F', NULL, NULL,
-     'RENATA MOURA', '21', '32105500', 'compras@horizonte.com.br', NULL, 2, NULL, NULL,
-     50000, 10000, 60, 0, '001', '  3', '001', '  2', '001', '     8',
-     NULL, NULL, '001', 1, NULL, NULL, '1', 0, 6,
-     TIMESTAMP '2024-03-05 14:00:00', TIMESTAMP '2026-09-15 11:00:00'),
-    ('001', '     4', 'ASSOCIACAO BENEFICENTE SAO VICENTE', 'SAO VICENTE', 2, '33000167000101', 'ISENTO', 'IE',
-     0, 0, TIMESTAMP '1962-01-15 00:00:00', NULL, NULL, NULL, 'T', 'F', 'F', 'T', 'E', NULL,
-     'IRMÃ CLARA', '11', '31117788', 'contato@saovicente.org.br', NULL, 1, NULL, NULL,
-     3000, 1000, 0, 0, '001', '  1', NULL, NULL, NULL, NULL,
-     NULL, NULL, '001', 1, NULL, NULL, '1', 0, 2,
-     TIMESTAMP '2024-04-01 09:00:00', TIMESTAMP '2024-04-01 09:00:00'),
-    ('001', '     5', 'TRANSPORTADORA RAPIDA LTDA', 'RAPIDA', 1, '04252011000110', '110230440112', 'IE', 0, 0,
-     NULL, NULL, NULL, NULL, 'F', 'T', 'F', 'F', NULL, NULL,
-     'PAULO NUNES', '11', '40028922', 'frota@rapida.com.br', NULL, NULL, NULL, NULL,
+    ('001', '   101', 'CONSTRUTORA HORIZONTE LTDA', 'HORIZONTE', 1, '11444777000161', '110042490114', 'ID', 0, 0,
+     TIMESTAMP '2005-08-01 00:00:00', 'F', 'T', 'F', 'F', NULL, 'RENATA MOURA', '21', '32105500',
+     'compras@horizonte.com.br', 2, 50000, 10000, 60, 0, '001', '  3', '001', '  2', '001', '    12',
+     '001', 1, NULL, '1', 6, TIMESTAMP '2024-03-05 14:00:00', TIMESTAMP '2026-09-15 11:00:00', '1058', 'F'),
+    ('001', '   102', 'ASSOCIACAO BENEFICENTE SAO VICENTE', 'SAO VICENTE', 2, '33000167000101', 'ISENTO', 'ID', 0,
+     0, TIMESTAMP '1962-01-15 00:00:00', 'T', 'F', 'F', 'T', 'E', 'IRMÃ CLARA', '11', '31117788',
+     'contato@saovicente.org.br', 1, 3000, 1000, 0, 0, '001', '  1', NULL, NULL, NULL, NULL,
+     '001', 1, NULL, '1', 2, TIMESTAMP '2024-04-01 09:00:00', TIMESTAMP '2024-04-01 09:00:00', '1058', 'F'),
+    ('001', '   103', 'TRANSPORTADORA RAPIDA LTDA', 'RAPIDA', 1, '04252011000110', '110230440112', 'ID', 0, 0,
+     NULL, 'F', 'T', 'F', 'F', NULL, 'PAULO NUNES', '11', '40028922', 'frota@rapida.com.br', NULL,
      0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL,
-     NULL, NULL, '001', 1, NULL, '00012345', '1', 0, 2,
-     TIMESTAMP '2024-01-20 08:00:00', TIMESTAMP '2024-01-20 08:00:00'),
-    ('001', '     6', 'JOÃO D''ÁVILA', 'PEREIRA', 0, '11144477735', NULL, 'ID', 1, 1,
-     TIMESTAMP '1990-11-30 00:00:00', 'SSP', 'SP', NULL, 'T', 'F', 'F', 'F', NULL, NULL,
-     NULL, NULL, NULL, 'joao.davila@exemplo.com.br', 'SR.', 3, NULL, NULL,
-     1500, 300, 3, 0, '001', '  1', '001', '  4', NULL, NULL,
-     '001', '     2', '001', 1, NULL, NULL, '2', 0, 2,
-     TIMESTAMP '2025-06-01 15:00:00', TIMESTAMP '2025-06-01 15:00:00'),
-    ('001', '     7', 'TINTAS SUPREMA INDUSTRIA LTDA', 'SUPREMA', 1, '61585865000151', '114422330110', 'IE', 0, 0,
-     NULL, NULL, NULL, NULL, 'F', 'T', 'F', 'F', NULL, NULL,
-     NULL, NULL, NULL, 'vendas@suprema.com.br', NULL, NULL, NULL, NULL,
+     '001', 1, '00012345', '1', 2, TIMESTAMP '2024-01-20 08:00:00', TIMESTAMP '2024-01-20 08:00:00', '1058', 'F'),
+    ('001', '   104', 'TINTAS SUPREMA INDUSTRIA LTDA', 'SUPREMA', 1, '61585865000151', '114422330110', 'ID', 0, 0,
+     NULL, 'F', 'T', 'F', 'F', NULL, NULL, NULL, NULL, 'vendas@suprema.com.br', NULL,
      0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL,
-     NULL, NULL, '001', 1, NULL, NULL, '1', 0, 2,
-     TIMESTAMP '2024-01-05 08:00:00', TIMESTAMP '2024-01-05 08:00:00'),
-    ('001', '     8', 'CARLOS ALBERTO', 'MENDES', 0, '39053344705', NULL, 'ID', 1, 0,
-     TIMESTAMP '1985-07-07 00:00:00', NULL, NULL, NULL, 'T', 'F', 'F', 'F', NULL, NULL,
-     NULL, NULL, NULL, 'carlos.indica@exemplo.com.br', NULL, 3, NULL, NULL,
-     0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL,
-     NULL, NULL, '001', 1, NULL, NULL, '2', 0, 2,
-     TIMESTAMP '2024-05-05 08:00:00', TIMESTAMP '2024-05-05 08:00:00')
+     '001', 1, NULL, '1', 2, TIMESTAMP '2024-01-05 08:00:00', TIMESTAMP '2024-01-05 08:00:00', '1058', 'F')
 ON CONFLICT (FILCLI, CODCLI) DO NOTHING;
 
 INSERT INTO TT_REL (FILPAR, CODPAR, TIPPAR) VALUES
-    ('001', '     5', 'T'), ('001', '     7', 'F'), ('001', '     8', 'I')
+    ('001', '   103', 'T'), ('001', '   104', 'F')
 ON CONFLICT DO NOTHING;
 
--- Addresses: branch 001 created them; the building company is invoiced in Rio de Janeiro.
+-- The building company is delivered to in São Bernardo and charged and invoiced in Rio de Janeiro.
 INSERT INTO TT_END (FILCLI, CODCLI, CODFIL, NUMEND, TIPEND, ENDCOB, ENDCOR, USA_NF, NUMDOC, INSEST,
-                    ENDERE, NUMERO, COMPLE, BAIRRO, CODCEP, CODLOG, CODCID, NOMCID, SIGEST, CODIBG, REGIAO,
-                    CODDDD, NUMFON, DDDFAX, NUMFAX, LOCTRA, CONTAT, FLGNAC, CODPAI, CODARC, TIPARC, SIGNAT)
+                    ENDERE, NUMERO, COMPLE, BAIRRO, CODCEP, CODLOG, CODCID, NOMCID, SIGEST, REGIAO,
+                    CODDDD, NUMFON, NUMFAX, LOCTRA, CONTAT, FLGNAC, ESTRAN, SIGNAT)
 VALUES
-    ('001', '     1', '001', 1, 2, 'T', 'T', 'T', NULL, NULL,
-     'AVENIDA DAS TINTAS', '1500', 'LOJA 1', 'CENTRO', '01001', '000', '3550308', 'SAO PAULO', 'SP', '3550308', 1,
-     '11', '32145600', NULL, NULL, NULL, NULL, 'F', '1058', NULL, NULL, 0),
-    ('001', '     2', '001', 1, 1, 'T', 'T', 'T', '52998224725', NULL,
-     'RUA DAS ACÁCIAS', '45', 'APTO 12', 'SANTANA', '02012', '010', '3550308', 'SAO PAULO', 'SP', '3550308', 2,
-     '11', '29501234', NULL, NULL, 'PRÓXIMO À PADARIA', 'MARIA', 'F', '1058', NULL, NULL, 0),
-    ('001', '     2', '001', 2, 4, 'F', 'F', 'T', '52998224725', NULL,
-     'RUA DO TRABALHO', '900', NULL, 'MOEMA', '04077', '020', '3550308', 'SAO PAULO', 'SP', '3550308', 3,
-     '11', '50440000', NULL, NULL, NULL, 'PORTARIA', 'F', '1058', NULL, NULL, 0),
-    ('001', '     2', '001', 3, 5, 'F', 'F', 'T', '52998224725', NULL,
-     'RUA ANTIGA', '1', NULL, 'CENTRO', '01002', '000', '3550308', 'SAO PAULO', 'SP', '3550308', 1,
-     NULL, NULL, NULL, NULL, NULL, NULL, 'F', '1058', 1, 'M', -1),
-    ('001', '     3', '001', 1, 2, 'F', 'T', 'T', '11444777000161', '110042490114',
-     'AVENIDA INDUSTRIAL', '2000', 'GALPÃO 3', 'RUDGE RAMOS', '09606', '000', '3548708', 'SAO BERNARDO DO CAMPO',
-     'SP', '3548708', NULL, '11', '43320000', '11', '43320001', NULL, 'ALMOXARIFADO', 'F', '1058', NULL, NULL, 0),
-    ('001', '     3', '001', 2, 3, 'T', 'F', 'T', '11444777000242', '86123450',
-     'AVENIDA RIO BRANCO', '110', 'SALA 1201', 'CENTRO', '20040', '004', '3304557', 'RIO DE JANEIRO',
-     'RJ', '3304557', NULL, '21', '32105500', NULL, NULL, NULL, 'FINANCEIRO', 'F', '1058', NULL, NULL, 0),
-    ('001', '     4', '001', 1, 2, 'T', 'T', 'T', '33000167000101', 'ISENTO',
-     'RUA DA CARIDADE', '77', NULL, 'BELA VISTA', '01310', '100', '3550308', 'SAO PAULO', 'SP', '3550308', 1,
-     '11', '31117788', NULL, NULL, NULL, 'IRMÃ CLARA', 'F', '1058', NULL, NULL, 0),
-    ('001', '     5', '001', 1, 2, 'T', 'T', 'T', '04252011000110', '110230440112',
-     'RODOVIA ANHANGUERA', 'KM 15', NULL, 'JARAGUÁ', '05275', '000', '3550308', 'SAO PAULO', 'SP', '3550308', 5,
-     '11', '40028922', NULL, NULL, NULL, NULL, 'F', '1058', NULL, NULL, 0),
-    ('001', '     6', '001', 1, 1, 'T', 'T', 'T', '11144477735', NULL,
-     'RUA D''OESTE', '12', NULL, 'LAPA', '05074', '000', '3550308', 'SAO PAULO', 'SP', '3550308', 5,
-     '11', '36210000', NULL, NULL, NULL, NULL, 'F', '1058', NULL, NULL, 0),
-    ('001', '     7', '001', 1, 2, 'T', 'T', 'T', '61585865000151', '114422330110',
-     'ESTRADA DAS INDÚSTRIAS', '500', NULL, 'DISTRITO INDUSTRIAL', '09600', '500', '3548708',
-     'SAO BERNARDO DO CAMPO', 'SP', '3548708', NULL, '11', '41230000', NULL, NULL, NULL, NULL, 'F', '1058',
-     NULL, NULL, 0),
-    ('001', '     8', '001', 1, 1, 'T', 'T', 'T', '39053344705', NULL,
-     'RUA DOS INDICADORES', '8', NULL, 'TATUAPÉ', '03070', '000', '3550308', 'SAO PAULO', 'SP', '3550308', 4,
-     '11', '20930000', NULL, NULL, NULL, NULL, 'F', '1058', NULL, NULL, 0)
+    ('001', '   101', '001', 1, 1, 'F', 'T', 'T', '11444777000161', '110042490114',
+     'AVENIDA INDUSTRIAL', '2000', 'GALPÃO 3', 'RUDGE RAMOS', '09606', '000', 3548708, 'SAO BERNARDO DO CAMPO',
+     'SP', NULL, '11', '43320000', '43320001', NULL, 'ALMOXARIFADO', 'F', NULL, 0),
+    ('001', '   101', '001', 2, 5, 'T', 'F', 'T', '11444777000242', '86123450',
+     'AVENIDA RIO BRANCO', '110', 'SALA 1201', 'CENTRO', '20040', '004', 3304557, 'RIO DE JANEIRO',
+     'RJ', NULL, '21', '32105500', NULL, NULL, 'FINANCEIRO', 'F', NULL, 0),
+    ('001', '   101', '001', 3, 6, 'F', 'F', 'F', '11444777000161', '110042490114',
+     'RUA DA OBRA', '1', NULL, 'MOEMA', '04077', '020', 3550308, 'SAO PAULO', 'SP', 3,
+     '11', '50440000', NULL, 'PORTÃO 2', 'MESTRE DE OBRAS', 'F', NULL, -1),
+    ('001', '   102', '001', 1, 1, 'T', 'T', 'T', '33000167000101', 'ISENTO',
+     'RUA DA CARIDADE', '77', NULL, 'BELA VISTA', '01310', '100', 3550308, 'SAO PAULO', 'SP', 1,
+     '11', '31117788', NULL, NULL, 'IRMÃ CLARA', 'F', NULL, 0),
+    ('001', '   103', '001', 1, 1, 'T', 'T', 'T', '04252011000110', '110230440112',
+     'RODOVIA ANHANGUERA', 'KM 15', NULL, 'JARAGUÁ', '05275', '000', 3550308, 'SAO PAULO', 'SP', 5,
+     '11', '40028922', NULL, NULL, NULL, 'F', NULL, 0),
+    ('001', '   104', '001', 1, 1, 'T', 'T', 'T', '61585865000151', '114422330110',
+     'ESTRADA DAS INDÚSTRIAS', '500', NULL, 'DISTRITO INDUSTRIAL', '09600', '500', 3548708,
+     'SAO BERNARDO DO CAMPO', 'SP', NULL, '11', '41230000', NULL, NULL, NULL, 'F', NULL, 0)
 ON CONFLICT (FILCLI, CODCLI, CODFIL, NUMEND) DO NOTHING;
 
--- Credit registration of the person customers.
-INSERT INTO TT_SPC (FILCLI, CODCLI, E_MAIL, FIRATU, ENDERE, COMPLE, NUMCOD, NUMTEL, SALBAS, CODOCU, TIPRES,
-                    MORMES, TEM_TC, TEM_CC, CARLOJ, TEMAUT, FIRCON, ENDCO1, ENDCO2, NUMCOC, TELCON, SALBAC,
-                    CONOCU, DDDCEL, NUMCEL)
-SELECT '001', '     2', 'maria.silva@exemplo.com.br', 'ESCOLA ESTADUAL CENTRAL', 'RUA DA ESCOLA, 10', NULL,
-       '11', '29505555', 4200.00, 1, 2, 120, 'T', 'T', 'F', 'T', 'CONSTRUTORA HORIZONTE LTDA',
-       'AVENIDA INDUSTRIAL, 2000', 'SAO BERNARDO DO CAMPO', '11', '43320000', 6800.00, 2, '11', '987650000'
- WHERE NOT EXISTS (SELECT 1 FROM TT_SPC WHERE FILCLI = '001' AND CODCLI = '     2');
-INSERT INTO TT_SPC (FILCLI, CODCLI, E_MAIL, FIRATU, NUMCOD, NUMTEL, SALBAS, CODOCU, TIPRES, MORMES,
-                    TEM_TC, TEM_CC, CARLOJ, TEMAUT, DDDCEL, NUMCEL)
-SELECT '001', '     6', 'joao.davila@exemplo.com.br', NULL, NULL, NULL, 2500.00, 3, 0, 18,
-       'F', 'T', 'F', 'F', '11', '912340000'
- WHERE NOT EXISTS (SELECT 1 FROM TT_SPC WHERE FILCLI = '001' AND CODCLI = '     6');
-
-INSERT INTO TT_VEI (FILCLI, CODCLI, PLACAS, DESVEI, CODMDV, ANOFAB, ANOMOD, VEIATI) VALUES
-    ('001', '     3', 'BRA2E19', 'CAMINHONETE DA OBRA', NULL, 2019, 2020, 'T'),
-    ('001', '     2', 'XYZ1A23', 'CARRO ANTIGO', NULL, 2005, 2005, 'F')
+INSERT INTO TT_LIM (FILCLI, CODCLI, TIPCCC, LIMCCC, VSALDO) VALUES
+    ('001', '   101', 1, 20000.00, -3500.00)
 ON CONFLICT DO NOTHING;
 
-INSERT INTO TT_LIM (FILCLI, CODCLI, TIPCCC, LIMITE, SALDO) VALUES
-    ('001', '     3', 1, 20000.00, -3500.00), ('001', '     2', 1, 1000.00, 150.00)
-ON CONFLICT DO NOTHING;
-
-INSERT INTO TT_DEV (FILCLI, CODCLI, SEQUEN, VLRDEV, DATREG, REGEXC) VALUES
-    ('001', '     6', 1, 480.00, TIMESTAMP '2026-06-10 00:00:00', NULL),
-    ('001', '     2', 1, 120.00, TIMESTAMP '2023-01-10 00:00:00', TIMESTAMP '2023-03-01 00:00:00')
-ON CONFLICT DO NOTHING;
-
+-- The restriction of the inactive partner's CPF.
 INSERT INTO TT_RES (NUMDOC, SEQUEN, FLGTIP, TIPRES, RESTRI, LIMITE, DIVIDA) VALUES
     ('11144477735', 1, 0, 0, 'CHEQUE SEM FUNDOS', 0, 480.00)
 ON CONFLICT DO NOTHING;
 
--- The consumer-sale customer of the configuration and its plan.
-UPDATE TT_CFG SET VC_FILCLI = '001', VC_CODCLI = '     1', VC_FILPGT = '001', VC_CODPGT = '  1';
+-- The plan of the consumer sales.
+UPDATE TT_CFG SET VC_FILPGT = '001', VC_CODPGT = '  1';

@@ -17,14 +17,14 @@ INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, DATENT, FLGE
                     RESERV, CODSEQ)
 VALUES
     -- 1: reserved (the header reads as open)
-    ('001', 'O', '00000001', '001', '     2', LOCALTIMESTAMP(0) - INTERVAL '2 days', NULL, 'R',
+    ('001', 'O', '00000001', '001', '    12', LOCALTIMESTAMP(0) - INTERVAL '2 days', NULL, 'R',
      LOCALTIMESTAMP(0) - INTERVAL '2 days', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '8 days',
      539.50, 0, 0, 0, 539.50, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  2', '001', '  2', '001', 1, '001', 1, '001', 1,
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', '00000000000000',
      'D', NULL, NULL, NULL, 140.60, 140.00, '001', 1, 3, 'Cliente retira sábado.', NULL, 'F', 'T', 1),
     -- 2: open, billed in Rio de Janeiro, instalments, an additional service and freight
-    ('001', 'O', '00000002', '001', '     3', LOCALTIMESTAMP(0) - INTERVAL '1 day',
+    ('001', 'O', '00000002', '001', '   101', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '3 days 10 hours', 'A', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '9 days',
      632.80, 30.00, 0, 21.60, 32.80, 3, 200.00, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '30 days',
@@ -33,21 +33,21 @@ VALUES
      1, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '1', NULL,
      'D', NULL, 2, NULL, 560.50, 556.00, '001', 2, 7, NULL, 'Entregar no almoxarifado.', 'F', 'F', 2),
     -- 3: invoiced, a future delivery and a kit
-    ('001', 'O', '00000003', '001', '     2', TIMESTAMP '2026-10-20 10:00:00', TIMESTAMP '2026-11-20 09:00:00', 'E',
+    ('001', 'O', '00000003', '001', '    12', TIMESTAMP '2026-10-20 10:00:00', TIMESTAMP '2026-11-20 09:00:00', 'E',
      TIMESTAMP '2026-10-21 16:00:00', NULL, TIMESTAMP '2026-10-30 00:00:00',
      489.50, 0, 0, 0, 489.50, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  2', '001', '  2', '001', 1, '001', 1, '001', 1,
      5, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 98.30, 90.70, '001', 1, 12, NULL, NULL, 'F', 'F', 3),
     -- 4: withdrawn
-    ('001', 'O', '00000004', '001', '     6', TIMESTAMP '2026-09-02 11:00:00', NULL, 'C',
+    ('001', 'O', '00000004', '001', '    40', TIMESTAMP '2026-09-02 11:00:00', NULL, 'C',
      TIMESTAMP '2026-09-03 09:00:00', NULL, TIMESTAMP '2026-09-12 00:00:00',
      629.30, 0, 0, 0, 629.30, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  2', '001', '  2', '001', 1, '001', 1, '001', 1,
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 136.50, 126.00, '001', 1, 5, NULL, NULL, 'F', 'F', 4),
     -- 5: approved; the brush has no price in the retail table
-    ('001', 'O', '00000005', '001', '     4', LOCALTIMESTAMP(0) - INTERVAL '3 days', NULL, 'A',
+    ('001', 'O', '00000005', '001', '   102', LOCALTIMESTAMP(0) - INTERVAL '3 days', NULL, 'A',
      LOCALTIMESTAMP(0) - INTERVAL '2 days', LOCALTIMESTAMP(0) - INTERVAL '2 days',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '7 days',
      689.50, 0, 0, 0, 689.50, 0, 0, NULL, NULL, '001', '  1',
@@ -55,7 +55,7 @@ VALUES
      0, 'A', 1, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 1004.30, 1000.25, '001', 1, 5, NULL, NULL, 'F', 'F', 5),
     -- 6: refused
-    ('001', 'O', '00000006', '001', '     6', LOCALTIMESTAMP(0) - INTERVAL '1 day', NULL, 'A',
+    ('001', 'O', '00000006', '001', '    20', LOCALTIMESTAMP(0) - INTERVAL '1 day', NULL, 'A',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '9 days',
      45.00, 0, 0, 0, 45.00, 0, 0, NULL, NULL, '001', '  1',
@@ -63,7 +63,7 @@ VALUES
      0, 'R', 1, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 25.30, 25.00, '001', 1, 3, NULL, NULL, 'F', 'F', 6),
     -- 7: awaiting approval, wholesale table
-    ('001', 'O', '00000007', '001', '     3', LOCALTIMESTAMP(0) - INTERVAL '4 hours', NULL, 'A',
+    ('001', 'O', '00000007', '001', '   101', LOCALTIMESTAMP(0) - INTERVAL '4 hours', NULL, 'A',
      LOCALTIMESTAMP(0) - INTERVAL '4 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      2925.00, 0, 0, 0, 0, 3, 975.00, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '30 days',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '60 days', '001', '  3',
@@ -71,7 +71,7 @@ VALUES
      0, 'E', 1, '1', NULL, NULL, NULL, 'F', 'T', '1', NULL,
      'D', NULL, NULL, NULL, 5020.00, 5000.00, '001', 2, 2, NULL, NULL, 'F', 'F', 7),
     -- 8: of another seller
-    ('001', 'O', '00000008', '001', '     2', LOCALTIMESTAMP(0) - INTERVAL '5 hours', NULL, 'A',
+    ('001', 'O', '00000008', '001', '    13', LOCALTIMESTAMP(0) - INTERVAL '5 hours', NULL, 'A',
      LOCALTIMESTAMP(0) - INTERVAL '5 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      94.90, 0, 0, 0, 94.90, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  4', '001', '  4', '001', 1, '001', 1, '001', 1,
@@ -85,14 +85,14 @@ VALUES
      0, NULL, NULL, '1', 'ANA PAULA RIBEIRO', '11', '991230000', 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 75.90, 75.00, '001', 1, 2, NULL, NULL, 'F', 'F', 9),
     -- branch 002
-    ('002', 'O', '00000001', '001', '     3', LOCALTIMESTAMP(0) - INTERVAL '6 hours', NULL, 'A',
+    ('002', 'O', '00000001', '001', '   101', LOCALTIMESTAMP(0) - INTERVAL '6 hours', NULL, 'A',
      LOCALTIMESTAMP(0) - INTERVAL '6 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      162.50, 0, 0, 0, 162.50, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  4', '001', '  4', '001', 1, '001', 1, '001', 1,
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 251.00, 250.00, '002', 1, 2, NULL, NULL, 'F', 'F', 1),
     -- a service order with a painting service and a service attached to the paint
-    ('001', 'S', '00000001', '001', '     2', LOCALTIMESTAMP(0) - INTERVAL '1 day', NULL, 'A',
+    ('001', 'S', '00000001', '001', '    12', LOCALTIMESTAMP(0) - INTERVAL '1 day', NULL, 'A',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '9 days',
      204.78, 0, 0, 0, 204.78, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  2', '001', '  2', '001', 1, '001', 1, '001', 1,
@@ -129,10 +129,10 @@ VALUES
      LOCALTIMESTAMP(0) - INTERVAL '1 day', 7, 'F', 'F', NULL, NULL, NULL, NULL),
     ('001', '00000003', 'O', 1, 1, '001', '  101', 1, 1, 4, 1, 'E', '001', 0, 5, 89.90, 89.90, 359.60, 359.60, 0,
      'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', TIMESTAMP '2026-10-20 10:00:00',
-     TIMESTAMP '2026-10-21 16:00:00', 12, 'F', 'F', NULL, '001', '         1', 1),
+     TIMESTAMP '2026-10-21 16:00:00', 12, 'F', 'F', NULL, '001', NULL, 1),
     ('001', '00000003', 'O', 2, 2, '001', '  900', 0, 0, 1, 1, 'E', '001', 0, 0, 129.90, 129.90, 129.90, 129.90,
      0, 'N', 'F', 'F', NULL, NULL, NULL, 'K', '001', '  2', TIMESTAMP '2026-10-20 10:00:00',
-     TIMESTAMP '2026-10-21 16:00:00', 12, 'F', 'F', NULL, '001', '         1', 2),
+     TIMESTAMP '2026-10-21 16:00:00', 12, 'F', 'F', NULL, '001', NULL, 2),
     ('001', '00000004', 'O', 1, 1, '001', '  101', 1, 1, 7, 0, 'C', '001', 0, 0, 89.90, 89.90, 629.30, 629.30, 0,
      'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', TIMESTAMP '2026-09-02 11:00:00',
      TIMESTAMP '2026-09-03 09:00:00', 5, 'F', 'F', NULL, NULL, NULL, NULL),
@@ -218,19 +218,25 @@ SELECT '001', LPAD(NEXTVAL('sqiorxdet')::text, 10), '001', '00000003', 'O', 2, '
  WHERE NOT EXISTS (SELECT 1 FROM TT_IORXDET WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = '00000003')
  ORDER BY C.SEQKIT;
 
-INSERT INTO TT_VEN (CODFIL, SEQUEN, DATVEN, NUMNOT, CODSER, NUMECF, NATURE, FILCLI, CODCLI, FLGEST) VALUES
-    ('001', '         1', TIMESTAMP '2026-10-21 16:00:00', '000123', '1', NULL, 2, '001', '     2', 'E')
-ON CONFLICT DO NOTHING;
+WITH VEN AS (
+    INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, DATVEN, NATURE, FILCLI, CODCLI, FLGEST)
+    VALUES ('001', '000', '1', '0000000123', TIMESTAMP '2026-10-21 16:00:00', 2, '001', '    12', 'E')
+    ON CONFLICT DO NOTHING
+    RETURNING CODFIL, SEQUEN)
 INSERT INTO TT_IVE (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDITE, VLRITE, FILPED, TIPPED,
-                    NUMPED, ITEPED) VALUES
-    ('001', '         1', 1, '001', '  101', 1, 1, 4, 89.90, '001', 'O', '00000003', 1),
-    ('001', '         1', 2, '001', '  900', 0, 0, 1, 129.90, '001', 'O', '00000003', 2)
-ON CONFLICT DO NOTHING;
+                    NUMPED, ITEPED)
+SELECT VEN.CODFIL, VEN.SEQUEN, I.NUMITE, '001', I.CODMAT, I.CODCOR, I.CODTAM, I.QTDITE, I.VLRITE, '001', 'O',
+       '00000003', I.NUMITE
+  FROM VEN CROSS JOIN (VALUES (1, '  101', 1, 1, 4, 89.90), (2, '  900', 0, 0, 1, 129.90))
+       I (NUMITE, CODMAT, CODCOR, CODTAM, QTDITE, VLRITE);
+UPDATE TT_IOR SET SEQIVE = (SELECT VEN.SEQUEN FROM TT_VEN VEN WHERE VEN.CODFIL = '001' AND VEN.NUMECF = '000'
+                                                          AND VEN.SERNOT = '1' AND VEN.NUMNOT = '0000000123')
+ WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = '00000003';
 
 -- The painting task of the service order (number and title given by the database).
 INSERT INTO TT_WOR (CODFIL, FILPED, TIPPED, NUMPED, ITEPED, FLGSIT, FILPRJ, SEQPRJ, FILREG, CODREG, FILRES,
                     CODRES, FILCLI, CODCLI, DATREG, PRIORI, CONCLU, MODULO, TARPRE, COBRAR, TAREFA, FATURA)
-SELECT '001', '001', 'S', '00000001', 2, 2, '001', 1, '001', '  2', '001', '  3', '001', '     2',
+SELECT '001', '001', 'S', '00000001', 2, 2, '001', 1, '001', '  2', '001', '  3', '001', '    12',
        LOCALTIMESTAMP(0) - INTERVAL '1 day', 1, 'F', 1, 125, 120, 'Pintar a sala (2 demãos).', 'T'
  WHERE NOT EXISTS (SELECT 1 FROM TT_WOR WHERE FILPED = '001' AND TIPPED = 'S' AND NUMPED = '00000001');
 

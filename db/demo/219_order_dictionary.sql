@@ -1,20 +1,9 @@
--- Data dictionary of the partner, product, price and document tables filled by the demo
+-- Data dictionary of the product, price and document tables filled by the demo
 -- scripts 200 to 210: the table names and the titles, types and sizes of their columns.
 SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
 
 INSERT INTO TT_ARQ (CODTAB, NOMTAB, PATH) VALUES
-    ('CLI', 'Parceiros', 'TT_CLI'),
-    ('REL', 'Papéis dos Parceiros', 'TT_REL'),
-    ('END', 'Endereços', 'TT_END'),
-    ('DEND', 'Tipos de Endereço', 'TD_END'),
-    ('DARC', 'Avisos de Retorno', 'TD_ARC'),
-    ('MUN', 'Municípios', 'TT_MUN'),
-    ('SPC', 'Dados de Crédito', 'TT_SPC'),
-    ('DOCU', 'Ocupações', 'TD_OCU'),
-    ('VEI', 'Veículos dos Clientes', 'TT_VEI'),
-    ('LIM', 'Limites de Conta Corrente', 'TT_LIM'),
-    ('DEV', 'Débitos Registrados', 'TT_DEV'),
     ('RES', 'Restrições de Crédito', 'TT_RES'),
     ('MAR', 'Marcas', 'TT_MAR'),
     ('DAMB', 'Ambientes', 'TD_AMB'),
@@ -121,8 +110,7 @@ SELECT ARQ.CODTAB, TIT.NOMCPO, TIT.NOMUSU, TIT.NOMCPO, 'N',
        INNER JOIN INFORMATION_SCHEMA.COLUMNS COL
                ON COL.TABLE_SCHEMA = CURRENT_SCHEMA() AND COL.TABLE_NAME = LOWER(ARQ.PATH)
        INNER JOIN TMP_TITULOS_ORC TIT ON TIT.NOMCPO = UPPER(COL.COLUMN_NAME)
- WHERE ARQ.PATH IN ('TT_CLI', 'TT_REL', 'TT_END', 'TD_END', 'TD_ARC', 'TT_MUN', 'TT_SPC', 'TD_OCU', 'TT_VEI',
-                    'TT_LIM', 'TT_DEV', 'TT_RES', 'TT_MAR', 'TD_AMB', 'TT_LOT', 'TT_SLO', 'TT_IUF', 'TT_IMU',
+ WHERE ARQ.PATH IN ('TT_RES', 'TT_MAR', 'TD_AMB', 'TT_LOT', 'TT_SLO', 'TT_IUF', 'TT_IMU',
                     'TT_SAD', 'TT_PRE', 'TT_CPM', 'TT_FILXPLA', 'TD_APR', 'TT_FRP', 'TT_DPO', 'TT_PRJ', 'TT_ORC',
                     'TT_IOR', 'TT_POR', 'TT_SAV', 'TT_WOR', 'TT_IORXDET', 'TT_IORXCPR', 'TT_VDD', 'TT_VEN',
                     'TT_IVE', 'TL_ORC', 'TT_AUT', 'TD_ESP', 'TD_DEP', 'TD_IRE', 'TD_CFP', 'TD_REG', 'TD_RGC',

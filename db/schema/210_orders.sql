@@ -641,18 +641,20 @@ CALL pg_temp.liga_ao_pedido('TT_IVO', 'FK_IVO_ORC', 'FILPED, TIPPED, NUMPED');
 -- ---------------------------------------------------------------------------
 -- Sales (TT_VEN) and their lines (TT_IVE): what invoiced the document's lines
 -- ---------------------------------------------------------------------------
+CREATE SEQUENCE IF NOT EXISTS sqven START 1;
 CREATE TABLE IF NOT EXISTS TT_VEN (
-    CODFIL              VARCHAR(3)      NOT NULL,
-    SEQUEN              VARCHAR(10)     NOT NULL,
+    CODFIL              VARCHAR(3)      NOT NULL,   -- branch of the sale
+    NUMECF              VARCHAR(3)      NOT NULL,   -- fiscal printer ("000": none)
+    SERNOT              VARCHAR(3)      NOT NULL,   -- series
+    NUMNOT              VARCHAR(10)     NOT NULL,   -- invoice number
+    SEQUEN              VARCHAR(10)     DEFAULT LPAD(NEXTVAL('sqven')::text, 10), -- the sale's number
     DATVEN              TIMESTAMP(0),
-    NUMNOT              VARCHAR(10),                -- invoice
-    CODSER              VARCHAR(3),
-    NUMECF              VARCHAR(10),                -- fiscal coupon
     NATURE              NUMERIC(4),                 -- nature (TD_NAT)
     FILCLI              VARCHAR(3),
     CODCLI              VARCHAR(6),
-    FLGEST              CHAR(1)         DEFAULT 'E',-- E invoiced, R reserved, C cancelled
-    CONSTRAINT PK_VEN PRIMARY KEY (CODFIL, SEQUEN)
+    FLGEST              CHAR(1),                    -- E invoiced, R reserved, C cancelled
+    CONSTRAINT PK_VEN PRIMARY KEY (CODFIL, NUMECF, SERNOT, NUMNOT),
+    CONSTRAINT AK_VEN_SEQUEN UNIQUE (CODFIL, SEQUEN)
 );
 COMMENT ON TABLE TT_VEN IS 'Vendas';
 

@@ -1,0 +1,318 @@
+// The order queries of the data module: reading the header, the lines, the tasks and the
+// detail tables of a document, the small reads around them and the display formats.
+
+#include "foundation/NVUFNGER.h"
+#include "foundation/NVUFNGERDicionario.h"
+#include "foundation/NVUFuncoes.h"
+#include "order/NVUConsultasPedido.h"
+#include "order/nvdorder.h"
+
+namespace {
+
+QString Texto(TDataSet& ds, const char* campo) {
+    if (!ds.Active()) return QString();
+    TField* f = ds.FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+// Opens a data set with its controls enabled, so that the views see the new columns, and
+// leaves them disabled as many times as the caller had disabled them.
+void AbreComControles(TDataSet& ds) {
+    int desligados = 0;
+    while (ds.ControlsDisabled()) {
+        ds.EnableControls();
+        ++desligados;
+    }
+    try {
+        ds.Open();
+    } catch (...) {
+        for (int i = 0; i < desligados; ++i)
+            ds.DisableControls();
+        throw;
+    }
+    for (int i = 0; i < desligados; ++i)
+        ds.DisableControls();
+}
+
+class ControlesDesligados {
+  public:
+    explicit ControlesDesligados(TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ControlesDesligados() { ds_.EnableControls(); }
+    ControlesDesligados(const ControlesDesligados&) = delete;
+    ControlesDesligados& operator=(const ControlesDesligados&) = delete;
+
+  private:
+    TDataSet& ds_;
+};
+
+void Formata(TDataSet& ds, std::initializer_list<const char*> campos, int precisao, int escala,
+             bool negativos, int exibicao = 0) {
+    for (const char* c : campos)
+        FormataCampoNumerico(ds.FindField(QLatin1String(c)), std::uint8_t(precisao), std::uint8_t(escala),
+                             negativos, std::uint8_t(exibicao));
+}
+
+} // namespace
+
+void TdmOrder::AbreQueryPedido(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED) {
+    TPassosLog passos(log_, QStringLiteral("AbreQueryPedido"));
+    Reabre(qr_Pedido, ConsultasPedido::Cabecalho(false),
+           {{QStringLiteral("CODFIL"), CODFIL},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMPED"), NUMPED}});
+    FormataCamposPedido();
+}
+
+void TdmOrder::AbreQueryPedidoSimples() {
+    TPassosLog passos(log_, QStringLiteral("AbreQueryPedidoSimples"));
+    {
+        ControlesDesligados c(qr_Pedido);
+        Reabre(qr_Pedido, ConsultasPedido::Cabecalho(true), {});
+    }
+    FormataCamposPedido();
+}
+
+void TdmOrder::AbreQueryItens(const QString& Filial, const QString& Tipo, const QString& Numero,
+                              const QString& FilialPreco, const QString& CodigoPreco,
+                              const QString& FilialTela, const QString& Ordem, bool Vazio) {
+    TPassosLog passos(log_, QStringLiteral("AbreQueryItens"));
+    bool ok = false;
+    const int codigoPreco = CodigoPreco.trimmed().toInt(&ok);
+
+    ConsultasPedido::TOpcoesItens o;
+    o.SemChave = Filial.trimmed().isEmpty() && db_->IsPostgreSQL();
+    o.Vazio = Vazio;
+    o.EntradaPendente = ConsideraEntradaPendente;
+    o.SaidaPendente = ConsideraSaidaPendente;
+    o.Ordem = Ordem;
+    std::vector<std::pair<QString, QVariant>> params{
+        {QStringLiteral("FILPRE"), FilialPreco},
+        {QStringLiteral("CODPRE"), ok ? codigoPreco : 0},
+        {QStringLiteral("DCODFIL"), FilialTela},
+        {QStringLiteral("UFCLIENTE"), Texto(qr_Pedido, "EFAT_SIGEST")}};
+    if (!o.SemChave)
+        params.insert(params.end(), {{QStringLiteral("CODFIL"), Filial},
+                                     {QStringLiteral("TIPPED"), Tipo},
+                                     {QStringLiteral("NUMPED"), Numero}});
+    const QString sql = ConsultasPedido::Itens(o);
+    qr_Item.Close();
+    if (qr_Item.SQL.Text() != sql) qr_Item.SQL.SetText(sql);
+    DefineParametros(qr_Item, params);
+    AbreComControles(qr_Item);
+    FormataCamposItens();
+    for (const char* c :
+         {"ESTOQUE",     "QTDEST",     "RESERV",     "VLRPGT1",    "VLRPGT2",    "DES_VLRPGT1",
+          "DES_VLRPGT2", "LOT_CODFOR", "LOT_FILFOR", "LOT_NOMFOR", "LOT_ULTNOM", "LOT_QTDEST",
+          "VLRABA",      "UNI_VLRABA", "LOT_PERABA", "PROSUG",     "REFBAS",     "BASINSS",
+          "VLRINSS",     "BASIRRF",    "VLRIRRF",    "BASISS",     "VLRISS",     "VLRISSRET"})
+        if (TField* f = qr_Item.FindField(QLatin1String(c))) f->ReadOnly = true;
+    if (TField* f = qr_Item.FindField(QStringLiteral("USALOT"))) f->ReadOnly = false;
+
+    AbreQueryDetalheItem(Filial, Tipo, Numero, FilialTela, FilialPreco, ok ? codigoPreco : 0);
+    AbreQueryCampanhaDeDescontosItens(Filial, Tipo, Numero);
+}
+
+void TdmOrder::AbreQueryTarefas(const QString& FILPED, const QString& TIPPED, const QString& NUMPED) {
+    TPassosLog passos(log_, QStringLiteral("AbreQueryTarefas"));
+    if (NUMPED.trimmed().isEmpty())
+        Reabre(qr_Tarefas, ConsultasPedido::Tarefas(true), {});
+    else
+        Reabre(qr_Tarefas, ConsultasPedido::Tarefas(false),
+               {{QStringLiteral("FILPED"), FILPED},
+                {QStringLiteral("TIPPED"), TIPPED},
+                {QStringLiteral("NUMPED"), NUMPED}});
+}
+
+void TdmOrder::AbreQueryDetalheItem(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED,
+                                    const QString& DCODFIL, const QString& FILPRE, int CODPRE) {
+    const QString metodo = QStringLiteral("AbreQueryDetalheItem");
+    Trace(metodo, QStringLiteral("1"));
+    qr_IORXDET.Close();
+    const std::vector<std::pair<QString, QVariant>> params{
+        {QStringLiteral("FILPRE"), FILPRE},
+        {QStringLiteral("CODPRE"), CODPRE},
+        {QStringLiteral("CODFIL"), CODFIL},
+        {QStringLiteral("TIPPED"), TIPPED},
+        {QStringLiteral("NUMPED"), NUMPED},
+        {QStringLiteral("DCODFIL"), DCODFIL},
+        {QStringLiteral("UFCLIENTE"), Texto(qr_Pedido, "EFAT_SIGEST")}};
+    DefineParametros(qr_IORXDET, params);
+    Trace(metodo, QStringLiteral("2"));
+    qr_IORXDET.Open();
+}
+
+void TdmOrder::AbreQueryCampanhaDeDescontosItens(const QString& CODFIL, const QString& TIPPED,
+                                                 const QString& NUMPED) {
+    Reabre(qr_IORXCPR, qr_IORXCPR.SQL.Text(),
+           {{QStringLiteral("CODFIL"), CODFIL},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMPED"), NUMPED}});
+}
+
+void TdmOrder::AbreQueryServicos(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED) {
+    Reabre(qr_Servicos, qr_Servicos.SQL.Text(),
+           {{QStringLiteral("numped"), NUMPED},
+            {QStringLiteral("codfil"), CODFIL},
+            {QStringLiteral("tipped"), TIPPED}});
+}
+
+void TdmOrder::AbreQueryParcelas(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED) {
+    Reabre(qr_Parcelas, qr_Parcelas.SQL.Text(),
+           {{QStringLiteral("CODFIL"), CODFIL},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMPED"), NUMPED}});
+}
+
+void TdmOrder::AbreQuerySrvAdicionais(const QString& FILPED, const QString& TIPPED, const QString& NUMPED) {
+    Reabre(qr_SrvAdicionais, qr_SrvAdicionais.SQL.Text(),
+           {{QStringLiteral("FILPED"), FILPED},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMPED"), NUMPED}});
+}
+
+void TdmOrder::AbreQueryBSC(const QString& FILPED, const QString& TIPPED, const QString& NUMPED) {
+    Reabre(qr_BSC, qr_BSC.SQL.Text(),
+           {{QStringLiteral("FILPED"), FILPED},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMPED"), NUMPED}});
+}
+
+void TdmOrder::AbreQueryCSC(const QString& FILPED, const QString& TIPPED, const QString& NUMPED) {
+    Reabre(qr_CSC, qr_CSC.SQL.Text(),
+           {{QStringLiteral("FILPED"), FILPED},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMPED"), NUMPED}});
+}
+
+void TdmOrder::AbreQueryEndereco(const QString& FILCLI, const QString& CODCLI) {
+    Reabre(qr_Endereco, qr_Endereco.SQL.Text(),
+           {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}});
+}
+
+void TdmOrder::AbreQueryEndCob(const QString& FILCLI, const QString& CODCLI) {
+    Reabre(qr_endcob, qr_endcob.SQL.Text(),
+           {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}});
+}
+
+void TdmOrder::AbreQueryEndFat(const QString& FILCLI, const QString& CODCLI) {
+    Reabre(qr_EndFat, qr_EndFat.SQL.Text(),
+           {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}});
+}
+
+void TdmOrder::AbreQueryDetalhe(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,
+                                int CODMUL, const QString& FILPGT, const QString& CODPGT,
+                                const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
+                                const QString& DCODFIL, const QString& UFCLIENTE) {
+    bool ok = false;
+    const int codigoPreco = CODPRE.trimmed().toInt(&ok);
+    Reabre(qr_Detalhe, qr_Detalhe.SQL.Text(),
+           {{QStringLiteral("CODFIL"), CODFIL},
+            {QStringLiteral("FILPRE"), FILPRE},
+            {QStringLiteral("CODPRE"), ok ? codigoPreco : 0},
+            {QStringLiteral("CODMUL"), CODMUL},
+            {QStringLiteral("FILPGT"), FILPGT},
+            {QStringLiteral("CODPGT"), CODPGT},
+            {QStringLiteral("FILMAT"), FILMAT},
+            {QStringLiteral("CODMAT"), CODMAT},
+            {QStringLiteral("CODCOR"), CODCOR},
+            {QStringLiteral("CODTAM"), CODTAM},
+            {QStringLiteral("DCODFIL"), DCODFIL},
+            {QStringLiteral("UFCLIENTE"), UFCLIENTE}});
+}
+
+bool TdmOrder::ExistePagamentoLojaVirtual(const QString& CODFIL, const QString& NUMPED,
+                                          const QString& TIPPED) {
+    Reabre(qr_UsoGeral,
+           QStringLiteral(
+               "SELECT COALESCE(COUNT(NUMPED), 0) AS TOTPAR \n  FROM TT_RDV \n WHERE CODFIL = :CODFIL "
+               "\n   AND NUMPED = :NUMPED \n   AND TIPPED = :TIPPED "),
+           {{QStringLiteral("CODFIL"), CODFIL},
+            {QStringLiteral("NUMPED"), NUMPED},
+            {QStringLiteral("TIPPED"), TIPPED}});
+    const bool existe = qr_UsoGeral.FieldByName(QStringLiteral("TOTPAR"))->AsInteger() > 0;
+    qr_UsoGeral.Close();
+    return existe;
+}
+
+bool TdmOrder::TransportadoraPossuiRNTC(const QString& FILCLI, const QString& CODCLI) {
+    TUniQuery q;
+    q.SetConnection(db_);
+    q.SQL.SetText(QStringLiteral("SELECT COD_RNTC FROM TT_CLI WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI"));
+    q.ParamByName(QStringLiteral("FILCLI"))->SetAsString(FILCLI);
+    q.ParamByName(QStringLiteral("CODCLI"))->SetAsString(CODCLI);
+    q.Open();
+    return !q.IsEmpty() && !q.FieldByName(QStringLiteral("COD_RNTC"))->AsString().isEmpty();
+}
+
+void TdmOrder::CalculaPesoEntrega() {
+    double peso = 0;
+    {
+        ControlesDesligados c(qr_Item);
+        const TBookmark atual = qr_Item.GetBookmark();
+        try {
+            for (qr_Item.First(); !qr_Item.Eof(); qr_Item.Next()) {
+                const QString tipo = qr_Item.FieldByName(QStringLiteral("TIPENT"))->AsString();
+                if (tipo == QLatin1String("0") || tipo == QLatin1String("3")) continue;
+                if (qr_Item.FieldByName(QStringLiteral("FLGEST"))->AsString() == QLatin1String("C")) continue;
+                peso += ArredondaDecimais(qr_Item.FieldByName(QStringLiteral("PESBRU"))->AsFloat() *
+                                              qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat(),
+                                          4);
+            }
+        } catch (...) {
+            if (qr_Item.BookmarkValid(atual)) qr_Item.GotoBookmark(atual);
+            throw;
+        }
+        if (qr_Item.BookmarkValid(atual)) qr_Item.GotoBookmark(atual);
+    }
+    if (qr_Pedido.State() != TDataSetState::dsEdit && qr_Pedido.State() != TDataSetState::dsInsert)
+        qr_Pedido.Edit();
+    qr_Pedido.FieldByName(QStringLiteral("PESBRU_ENT"))->SetAsFloat(peso);
+}
+
+void TdmOrder::FormataCamposItens() {
+    if (AntesFormatarItens) AntesFormatarItens();
+    try {
+        ControlesDesligados c(qr_Item);
+        FormataCamposLayoutUni(&qr_Item, QStringLiteral("IOR"), QStringLiteral("NOMCPO"));
+        Formata(qr_Item, {"QTDITE", "TAXDES", "VLRDES_DESC", "VLRDES_ACRE", "PRECOV", "PERMCP"}, 12, 4, true);
+        if (UsaPAPHOTO) Formata(qr_Item, {"QTDORI"}, 12, 4, true);
+        Formata(qr_Item,
+                {"TOTDES",     "VLRPGT1", "VLRPGT2", "DES_VLRPGT1", "DES_VLRPGT2", "ESTOQUE", "QTDENT_PEN",
+                 "QTDSAI_PEN", "QTDEST",  "RESERV",  "VLRCUS",      "VLRPGT",      "VLRFRE",  "BASICM",
+                 "VLRICM",     "BASIPI",  "VLRIPI",  "BASSUB",      "VLRSUB",      "DESRAT",  "VLRIPIFRE",
+                 "VLRSEG",     "VLRABA",  "ISEICM",  "BASINSS",     "VLRINSS",     "BASIRRF", "VLRIRRF",
+                 "VLRDEDISS",  "BASISS",  "VLRISS",  "VLRISSRET"},
+                12, 2, true);
+        Formata(qr_Item,
+                {"PERIPI", "IPI_RESIPI", "DESFRE", "SUBFRE", "SUBTSF", "PERFIX", "PERVAR", "PERINSS",
+                 "PERIRRF", "PERREDISS", "PERDEDISS", "PERISS"},
+                5, 2, true);
+        Formata(qr_Item, {"PESBRU", "BASSTC", "VLRSTC", "MVAVEN", "VLRMCP", "VLRMCO"}, 14, 4, true);
+        Formata(qr_Item, {"TAXICM", "TAXSUB"}, 6, 4, true);
+        Formata(qr_Item, {"REDICM", "REDSUB", "PEROPEFIX", "PERMCO"}, 7, 4, true);
+        if (!qr_CFG.Active()) qr_CFG.Open();
+        const int decimais =
+            qr_CFG.IsEmpty() ? 4 : qr_CFG.FieldByName(QStringLiteral("CKPAPREDEC"))->AsInteger();
+        Formata(qr_Item, {"VLRITE", "VLRENT"}, 12, decimais, true, 4);
+    } catch (...) {
+        if (DepoisFormatarItens) DepoisFormatarItens();
+        throw;
+    }
+    if (DepoisFormatarItens) DepoisFormatarItens();
+}
+
+void TdmOrder::FormataCamposPedido() {
+    ControlesDesligados c(qr_Pedido);
+    FormataCamposLayoutUni(&qr_Pedido, QStringLiteral("ORC"), QStringLiteral("NOMCPO"));
+    Formata(qr_Pedido,
+            {"TOTITE", "TOTSUB", "OLD_TOTSUB", "TOTVLRIPIFRE", "TOTITESUB", "TOTDESITE", "TOTENTITE",
+             "VLRTOT", "SINAL", "VLRTOTPAR"},
+            12, 2, false);
+    Formata(qr_Pedido,
+            {"VLRDES_DESC", "VLRDES_ACRE", "TAXDES_ACRE", "TAXDES_DESC", "VLRFRE", "JURPAR", "VLRTOT_BRU"},
+            12, 2, true);
+    Formata(qr_Pedido, {"PESLIQ", "PESBRU", "PESBRU_ENT"}, 14, 4, true);
+    Formata(qr_Pedido, {"TOTQTDITE"}, 18, 4, true);
+    Formata(qr_Pedido, {"PESMAX"}, 7, 0, true);
+    Formata(qr_Pedido, {"NUMVOL"}, 9, 0, true);
+}

@@ -473,15 +473,21 @@ CREATE OR REPLACE FUNCTION rtf2txt(p_texto text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   t text := p_texto;
+  c text;
 BEGIN
   IF t IS NULL OR LEFT(LTRIM(t), 5) <> '{\rtf' THEN
     RETURN t;
   END IF;
   -- header groups that carry no text
   t := REGEXP_REPLACE(t, '\{\\(fonttbl|colortbl|stylesheet|info|\*)[^{}]*(\{[^{}]*\}[^{}]*)*\}', '', 'g');
-  t := REGEXP_REPLACE(t, '\\(par|line)\b ?', E'\n', 'g');
-  t := REGEXP_REPLACE(t, '\\tab\b ?', E'\t', 'g');
-  t := REGEXP_REPLACE(t, '\\''([0-9a-fA-F]{2})', '', 'g');
+  t := REGEXP_REPLACE(t, '\\(par|line)\y ?', E'\n', 'g');
+  t := REGEXP_REPLACE(t, '\\tab\y ?', E'\t', 'g');
+  -- \'hh: a character by its code
+  LOOP
+    c := SUBSTRING(t FROM '\\''([0-9a-fA-F]{2})');
+    EXIT WHEN c IS NULL;
+    t := REPLACE(t, '\''' || c, CHR(('x' || LPAD(c, 8, '0'))::bit(32)::int));
+  END LOOP;
   t := REGEXP_REPLACE(t, '\\[a-zA-Z]+-?[0-9]* ?', '', 'g');
   t := REPLACE(REPLACE(REPLACE(t, '\{', chr(1)), '\}', chr(2)), '\\', chr(3));
   t := REPLACE(REPLACE(t, '{', ''), '}', '');

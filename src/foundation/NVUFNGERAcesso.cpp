@@ -112,10 +112,7 @@ void RegistraAcesso(const QString& UsuarioWindows, const QString& NomeComputador
 
     QString assina;
     try {
-        std::int32_t id = 0;
-        while (id == 0) // 0 is no connection to the service
-            id = Conecta(0);
-        IdConexaoAssinatura = QString::number(id);
+        IdConexaoAssinatura = QString::number(Conecta(0));
         assina = AssinaRegistroAcesso(codigo, UsuarioWindows, NomeComputador, datope, verbas, Versao,
                                       NomeSistema, sessao);
         // the service answers failures as text: an access row never carries one as its signature

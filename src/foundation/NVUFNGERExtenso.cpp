@@ -141,7 +141,9 @@ QString NumeroPorExtenso(const QString& Digitos, bool Masculino) {
         if (k == 0) {
             t = Grupo(v, Masculino);
         } else if (k == 1) {
-            t = v == 1 ? QStringLiteral("mil") : Grupo(v, Masculino) + QStringLiteral(" mil");
+            // "um mil" from 1,000 to 1,999, as the documents write it; "mil" inside larger numbers
+            t = v == 1 ? (grupos.size() == 2 ? QStringLiteral("um mil") : QStringLiteral("mil"))
+                       : Grupo(v, Masculino) + QStringLiteral(" mil");
         } else {
             const auto& e = kEscalas[k - 2];
             t = Grupo(v, true) + QLatin1Char(' ') + QLatin1String(v == 1 ? e.first : e.second);

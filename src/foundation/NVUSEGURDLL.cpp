@@ -112,8 +112,16 @@ bool DecifraAES(const QByteArray& cifrado, const QString& fraseSenha, QByteArray
     return true;
 }
 
+std::function<std::int32_t(std::int32_t, std::int32_t)>& SorteioConexao() {
+    static std::function<std::int32_t(std::int32_t, std::int32_t)> sorteio = [](std::int32_t menor,
+                                                                                std::int32_t limite) {
+        return std::int32_t(QRandomGenerator::global()->bounded(menor, limite));
+    };
+    return sorteio;
+}
+
 std::int32_t Conecta(std::int32_t) {
-    return std::int32_t(QRandomGenerator::global()->bounded(999999999));
+    return SorteioConexao()(1, 999999999);
 }
 
 QString HashComChave(std::int32_t pIndice, const QString& pTexto) {

@@ -10,9 +10,13 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
-// A random connection ID from 0 to 999,999,998 (the company code does not change it).
+// A random connection ID from 1 to 999,999,998 (the company code does not change it); 0 stands
+// for no connection and is never handed out.
 std::int32_t Conecta(std::int32_t pCodemp);
+// The draw behind Conecta: a number from `menor` up to, not including, `limite`. Tests replace it.
+std::function<std::int32_t(std::int32_t menor, std::int32_t limite)>& SorteioConexao();
 // MD5 of the text followed by the key of that index (any index outside 0..13 selects key 0),
 // as 32 upper-case hexadecimal digits.
 QString HashComChave(std::int32_t pIndice, const QString& pTexto);

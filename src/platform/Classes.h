@@ -22,10 +22,32 @@ class TStrings {
     }
     // Lines joined by line breaks, as the server receives them.
     QString Text() const { return lines_.join(QLatin1Char('\n')); }
+    // Lines of a statement: split at the line breaks (LF or CR LF) outside quoted literals; a line
+    // break inside a literal ('...', with '' for a quote) stays part of its line as it was written.
     void SetText(const QString& text) {
-        lines_ = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-        for (QString& l : lines_)
-            if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+        lines_.clear();
+        if (!text.isEmpty()) {
+            bool literal = false, comentario = false;
+            int inicio = 0;
+            for (int i = 0; i < text.size(); ++i) {
+                const QChar c = text[i];
+                if (c == QLatin1Char('\n') && !literal) {
+                    const int fim = (i > inicio && text[i - 1] == QLatin1Char('\r')) ? i - 1 : i;
+                    lines_ << text.mid(inicio, fim - inicio);
+                    inicio = i + 1;
+                    comentario = false;
+                } else if (comentario) {
+                    continue;
+                } else if (c == QLatin1Char('\'')) {
+                    literal = !literal;
+                } else if (!literal && c == QLatin1Char('-') && text.mid(i, 2) == QLatin1String("--")) {
+                    comentario = true; // a quote in a comment opens no literal
+                }
+            }
+            QString ultima = text.mid(inicio);
+            if (ultima.endsWith(QLatin1Char('\r'))) ultima.chop(1);
+            lines_ << ultima;
+        }
         Changed();
     }
     void Assign(const QStringList& lines) {

@@ -275,6 +275,7 @@ void TCustomConnection::Disconnect() {
     conn_ = nullptr;
     inTx_ = false;
     pending_.clear();
+    pontos_.clear();
     if (AfterDisconnect) AfterDisconnect(this);
 }
 
@@ -304,6 +305,7 @@ void TCustomConnection::RaiseError(pg_result* r, const QString& sql) {
     if (!Connected()) {
         inTx_ = false;
         pending_.clear();
+        pontos_.clear();
     }
     throw e;
 }
@@ -322,6 +324,7 @@ void TCustomConnection::StartTransaction() {
     RunSimple("BEGIN");
     inTx_ = true;
     txNumber_ = ++txCounter_;
+    pontos_.clear();
 }
 
 void TCustomConnection::Commit() {
@@ -330,6 +333,7 @@ void TCustomConnection::Commit() {
     if (OnTrace) OnTrace(QStringLiteral("COMMIT"));
     PGresult* r = PQexec(conn_, "COMMIT");
     inTx_ = false;
+    pontos_.clear();
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
         pending_.clear();
         RaiseError(r, QStringLiteral("COMMIT"));
@@ -346,30 +350,48 @@ void TCustomConnection::Commit() {
     std::vector<TDataSet*> done;
     done.swap(pending_);
     for (TDataSet* ds : done)
-        ds->CommitUpdates();
+        ds->CommitUpdates(txNumber_);
 }
 
 void TCustomConnection::Rollback() {
     if (!inTx_) return;
     pending_.clear();
+    pontos_.clear();
     inTx_ = false;
     if (Connected()) RunSimple("ROLLBACK");
 }
 
+// Savepoint names are identifiers the server folds to lower case.
 static QString savepointName(const QString& name) {
     QString n = name;
     n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
-    return n.isEmpty() ? QStringLiteral("sp") : n;
+    return n.isEmpty() ? QStringLiteral("sp") : n.toLower();
 }
 
 void TCustomConnection::Savepoint(const QString& name) {
-    RunSimple(("SAVEPOINT " + savepointName(name)).toLatin1().constData());
+    const QString n = savepointName(name);
+    RunSimple(("SAVEPOINT " + n).toLatin1().constData());
+    pontos_.push_back({n, marcaEscrita_});
 }
+
 void TCustomConnection::RollbackToSavepoint(const QString& name) {
-    RunSimple(("ROLLBACK TO SAVEPOINT " + savepointName(name)).toLatin1().constData());
+    const QString n = savepointName(name);
+    RunSimple(("ROLLBACK TO SAVEPOINT " + n).toLatin1().constData());
+    // the savepoint stays, the later ones are gone; what was written after it is undone
+    auto it = std::find_if(pontos_.rbegin(), pontos_.rend(), [&](const auto& p) { return p.nome == n; });
+    if (it == pontos_.rend()) return;
+    const quint64 marca = it->marca;
+    pontos_.erase(it.base(), pontos_.end());
+    for (TDataSet* ds : pending_)
+        ds->UndoAppliedAfter(txNumber_, marca);
 }
+
 void TCustomConnection::ReleaseSavepoint(const QString& name) {
-    RunSimple(("RELEASE SAVEPOINT " + savepointName(name)).toLatin1().constData());
+    const QString n = savepointName(name);
+    RunSimple(("RELEASE SAVEPOINT " + n).toLatin1().constData());
+    // the savepoint and the later ones are gone; their writes stay in the transaction
+    auto it = std::find_if(pontos_.rbegin(), pontos_.rend(), [&](const auto& p) { return p.nome == n; });
+    if (it != pontos_.rend()) pontos_.erase(std::prev(it.base()), pontos_.end());
 }
 
 std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,

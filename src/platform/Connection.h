@@ -80,9 +80,12 @@ class TCustomConnection {
     quint64 TransactionNumber() const { return txNumber_; }
     // Savepoints, for a statement whose failure a save tolerates (PostgreSQL aborts the
     // whole transaction after any failed statement otherwise).
+    // A rollback to a savepoint makes the data-set rows applied after it pending again.
     void Savepoint(const QString& name);
     void RollbackToSavepoint(const QString& name);
     void ReleaseSavepoint(const QString& name);
+    // A new write mark of the open transaction (data sets note it for each row they apply).
+    quint64 MarcaEscrita() { return ++marcaEscrita_; }
 
     // Runs a statement whose :PARAM markers have been turned into $n; values in that order.
     std::unique_ptr<TPgResult> Execute(const QString& positionalSql,
@@ -112,6 +115,12 @@ class TCustomConnection {
     pg_conn* conn_ = nullptr;
     bool inTx_ = false;
     quint64 txNumber_ = 0;
+    struct PontoSalvamento {
+        QString nome;
+        quint64 marca; // the last write mark before it
+    };
+    std::vector<PontoSalvamento> pontos_;
+    quint64 marcaEscrita_ = 0;
     static std::atomic<quint64> txCounter_;
     std::vector<TDataSet*> pending_;
 };

@@ -1357,26 +1357,31 @@ void TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
 void TDataSet::ApplyUpdates() {
     CheckBrowseMode();
     TCustomConnection* conn = Connection();
-    quint64 tx = conn && conn->InTransaction() ? conn->TransactionNumber() : 0;
-    for (auto& rp : std::vector<Record*>([&] {
-             std::vector<Record*> v;
-             for (auto& r : rows_)
-                 v.push_back(r.get());
-             return v;
-         }())) {
-        Record* r = rp;
-        if (r->status == TUpdateStatus::usUnmodified) continue;
-        if (tx && r->appliedTx == tx) continue; // already written in this transaction
-        TUpdateKind kind = r->status == TUpdateStatus::usInserted  ? TUpdateKind::ukInsert
-                           : r->status == TUpdateStatus::usDeleted ? TUpdateKind::ukDelete
-                                                                   : TUpdateKind::ukModify;
-        ApplyOne(r, kind);
-        r->appliedTx = tx ? tx : quint64(-1);
+    const quint64 tx = conn && conn->InTransaction() ? conn->TransactionNumber() : 0;
+    const quint64 semTransacao = quint64(-1);
+    // inside a transaction the connection learns of the writes before the first one, so that a
+    // rollback to a savepoint reaches them even when a later row fails
+    if (tx) conn->AddPending(this);
+    std::vector<Record*> linhas;
+    for (auto& r : rows_)
+        linhas.push_back(r.get());
+    try {
+        for (Record* r : linhas) {
+            if (r->status == TUpdateStatus::usUnmodified) continue;
+            if (tx && r->appliedTx == tx) continue; // already written in this transaction
+            TUpdateKind kind = r->status == TUpdateStatus::usInserted  ? TUpdateKind::ukInsert
+                               : r->status == TUpdateStatus::usDeleted ? TUpdateKind::ukDelete
+                                                                       : TUpdateKind::ukModify;
+            ApplyOne(r, kind);
+            r->appliedTx = tx ? tx : semTransacao;
+            r->appliedMark = tx ? conn->MarcaEscrita() : 0;
+        }
+    } catch (...) {
+        // without a transaction every row written so far is on the server for good
+        if (!tx) CommitUpdates(semTransacao);
+        throw;
     }
-    if (tx)
-        conn->AddPending(this);
-    else
-        CommitUpdates();
+    if (!tx) CommitUpdates(semTransacao);
 }
 
 void TDataSet::ApplyRecord(TUpdateKind kind) {
@@ -1386,12 +1391,20 @@ void TDataSet::ApplyRecord(TUpdateKind kind) {
     ApplyOne(r, kind);
 }
 
-void TDataSet::CommitUpdates() {
+void TDataSet::UndoAppliedAfter(quint64 transacao, quint64 marca) {
+    for (auto& r : rows_)
+        if (r->appliedTx == transacao && r->appliedMark > marca) {
+            r->appliedTx = 0;
+            r->appliedMark = 0;
+        }
+}
+
+void TDataSet::CommitUpdates(quint64 transacao) {
     quint64 keep = GetBookmark();
     bool any = false;
     for (size_t i = 0; i < rows_.size();) {
         Record* r = rows_[i].get();
-        if (r->status != TUpdateStatus::usUnmodified && r->appliedTx != 0) {
+        if (r->status != TUpdateStatus::usUnmodified && r->appliedTx != 0 && r->appliedTx == transacao) {
             any = true;
             if (r->status == TUpdateStatus::usDeleted) {
                 rows_.erase(rows_.begin() + i);

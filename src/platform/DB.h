@@ -392,8 +392,11 @@ class TDataSet {
     void SetUpdateStatusFilter(std::initializer_list<TUpdateStatus> statuses);
     // Writes every cached change; rows stay changed until the transaction commits.
     virtual void ApplyUpdates();
-    // Marks every applied change as done (called when the transaction commits).
-    void CommitUpdates();
+    // Marks the changes applied in that transaction as done (called when it commits).
+    void CommitUpdates(quint64 transacao);
+    // The changes applied in that transaction after the write mark are no longer on the server
+    // (a rollback to a savepoint taken at that mark): they are pending again.
+    void UndoAppliedAfter(quint64 transacao, quint64 marca);
     void CancelUpdates();
     // Writes the current row's change at once through the update object (the screen runs it itself).
     void ApplyRecord(TUpdateKind kind);
@@ -450,7 +453,8 @@ class TDataSet {
         std::vector<bool> changed;
         TUpdateStatus status = TUpdateStatus::usUnmodified;
         quint64 id = 0;
-        quint64 appliedTx = 0; // transaction number in which the change was written
+        quint64 appliedTx = 0;   // transaction number in which the change was written
+        quint64 appliedMark = 0; // the connection's write mark of that write
     };
     Record* CurrentRecord() const;
     Record* ActiveBuffer() const;

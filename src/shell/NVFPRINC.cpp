@@ -3,6 +3,7 @@
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUEditorGrades.h"
 #include "foundation/NVUFNGER.h"
+#include "foundation/NVUMensagens.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFNGERGrades.h"
 #include "foundation/NVUVersao.h"
@@ -304,8 +305,17 @@ void TfrmMenu::CriaBarraStatus() {
 }
 
 bool TfrmMenu::CriaTabelaSessao() {
-    try {
+    if (TmpDados.Active()) {
         TmpDados.Close();
+        if (!tabelaSessao_.isEmpty()) {
+            QFile::remove(tabelaSessao_);
+            Sessao->ArquivosTemporarios.removeAll(tabelaSessao_);
+        }
+    }
+    tabelaSessao_ = CriaTabelaTemporaria(); // empty: that routine has shown its message
+    if (tabelaSessao_.isEmpty()) return false;
+    Sessao->ArquivosTemporarios << tabelaSessao_;
+    try {
         if (TmpDados.FieldCount() == 0) {
             TmpDados.AddField(QStringLiteral("FILCODPLA"), TFieldType::ftString, 6);
             TmpDados.AddField(QStringLiteral("FILCODVEN"), TFieldType::ftString, 6);
@@ -315,8 +325,9 @@ bool TfrmMenu::CriaTabelaSessao() {
         TmpDados.Open();
         TmpDados.Insert();
         return true;
-    } catch (const std::exception& e) {
-        HandleException(this, e);
+    } catch (const std::exception&) {
+        Mensagem(QStringLiteral("Erro na criação do arquivo temporário: ") + tabelaSessao_,
+                 QStringLiteral("Erro"), 0);
         return false;
     }
 }

@@ -370,6 +370,7 @@ class TfrmMenu : public QMainWindow {
     QMdiArea* area_ = nullptr;
     bool ativado_ = false;
     bool ativando_ = false;
+    QString tabelaSessao_; // the temporary file behind TmpDados
 };
 
 extern TfrmMenu* frmMenu;

@@ -60,7 +60,8 @@ const char* const RequisitoPorCodigo[] = {"",        "",          "IV.3",   "V.1
                                           "LVIII.4", "LVIII.4.3", "LIX.1",  "XXVI.5",   "XVI.4A1"};
 
 int codigoDa(const QString& funcionalidade) {
-    return int(TEnum::OpcaoPerfilPAFECFDoCodigo(funcionalidade.trimmed().toUpper()));
+    // compared as given, upper-cased: a name with blanks around it is no functionality
+    return int(TEnum::OpcaoPerfilPAFECFDoCodigo(funcionalidade.toUpper()));
 }
 
 } // namespace

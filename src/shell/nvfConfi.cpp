@@ -643,7 +643,9 @@ void TfrmConfigura::edSupervisorExit() {
     qr_Usuario.ParamByName(QStringLiteral("CODUSU"))->SetAsString(codigo);
     qr_Usuario.Open();
     edNomSup->setText(QLatin1Char(' ') + qr_Usuario.FieldByName(QStringLiteral("NOMUSU"))->AsString());
-    const int nivel = qr_Usuario.FieldByName(QStringLiteral("NIVUSU"))->AsInteger();
+    // a user without a level is no supervisor (-1: "Indefinido")
+    const TField* campoNivel = qr_Usuario.FieldByName(QStringLiteral("NIVUSU"));
+    const int nivel = campoNivel->IsNull() ? -1 : campoNivel->AsInteger();
     if (!donoLido_) {
         donoBanco_ = DonoBanco();
         donoLido_ = true;

@@ -197,6 +197,17 @@ TEST(Seguranca, AccessRowSignature) {
     EXPECT_EQ(AssinaRegistroAcesso(15, "maria", "pc", quando, 5, "v", "s", 7),
               "ERRO [Assinatura da TT_UID]: Parâmetro [pID] não informado.");
 
+    // the lowest connection the service hands out is 1, never the "no connection" 0: the draw at its
+    // lower bound still signs and encrypts
+    auto sorteio = SorteioConexao();
+    SorteioConexao() = [](std::int32_t menor, std::int32_t) { return menor; };
+    EXPECT_EQ(Conecta(0), 1);
+    IdConexaoAssinatura = QString::number(Conecta(0));
+    EXPECT_TRUE(EhAssinatura(AssinaRegistroAcesso(15, "maria", "pc", quando, 5, "v", "s", 7)));
+    EXPECT_EQ(Descriptografa(Criptografa("senha")), "senha");
+    SorteioConexao() = sorteio;
+    IdConexaoAssinatura.clear();
+
     SetExecutableDir(pastas.raiz.path() + "/bin");
     EXPECT_EQ(ArquivoChavePrivada(), pastas.raiz.path() + "/bin/chvasn1.prv");
     SetExecutableDir(pastas.raiz.path() + "/bin/");

@@ -18,6 +18,13 @@ class QueryTest : public DbTest {
         q.SetConnection(&Db);
         q.SQL.SetText(sql);
     }
+    // An open query in cached-updates mode written through the update object.
+    void cacheada(TUniQuery& q, TDataSetUpdateObject& up, const QString& sql) {
+        open(q, sql);
+        q.CachedUpdates = true;
+        q.SetUpdateObject(&up);
+        q.Open();
+    }
 };
 
 TEST_F(QueryTest, ParametersBindByNameInAnyCaseAndUnknownOrUnboundRaise) {
@@ -50,6 +57,17 @@ TEST_F(QueryTest, TextsRoundTripUnchanged) {
         EXPECT_EQ(q.FieldByName("T")->AsString(), t);
     }
     EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst").toInt(), 2);
+}
+
+TEST_F(QueryTest, LineBreaksInsideALiteralSurviveTheStatementsLines) {
+    TUniQuery q;
+    open(q, "SELECT 'linha 1\r\nlinha 2\nfim' AS t,\r\n"
+            "       'it''s -- no comment' AS u -- it's a comment\r\n"
+            "  FROM dual");
+    EXPECT_EQ(q.SQL.Count(), 3);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("T")->AsString(), "linha 1\r\nlinha 2\nfim");
+    EXPECT_EQ(q.FieldByName("U")->AsString(), "it's -- no comment");
 }
 
 TEST_F(QueryTest, ResultColumnsKeepTheirTypes) {
@@ -120,10 +138,7 @@ struct Updater : TUniUpdateSQL {
 TEST_F(QueryTest, AppliedRowsStayPendingUntilCommitAndRetryAfterRollback) {
     TUniQuery q;
     Updater up;
-    open(q, "SELECT codfil, codigo, nome, valor FROM tt_tst ORDER BY codigo");
-    q.CachedUpdates = true;
-    q.SetUpdateObject(&up);
-    q.Open();
+    cacheada(q, up, "SELECT codfil, codigo, nome, valor FROM tt_tst ORDER BY codigo");
     q.Edit();
     q.FieldByName("VALOR")->SetAsFloat(20);
     q.Post();
@@ -167,6 +182,82 @@ TEST_F(QueryTest, AppliedRowsStayPendingUntilCommitAndRetryAfterRollback) {
     q.FieldByName("NOME")->SetAsString("sumiu");
     q.Post();
     EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+}
+
+TEST_F(QueryTest, RowsAppliedAfterARollbackToASavepointArePendingAgain) {
+    // two data sets saved in one transaction, the second under a savepoint that a failure rolls back
+    TUniQuery a, b;
+    Updater ua, ub;
+    cacheada(a, ua, "SELECT codfil, codigo, nome, valor FROM tt_tst WHERE 1 = 0");
+    cacheada(b, ub, "SELECT codfil, codigo, nome, valor FROM tt_tst WHERE 1 = 0");
+    auto novo = [](TUniQuery& q, const char* codigo, double valor) {
+        q.Append();
+        q.FieldByName("CODFIL")->SetAsString("002");
+        q.FieldByName("CODIGO")->SetAsString(codigo);
+        q.FieldByName("VALOR")->SetAsFloat(valor);
+        q.Post();
+    };
+    novo(a, "    10", 1);
+    novo(b, "    20", 2);
+    novo(b, "    21", -1); // violates the check
+
+    TTransactionGuard tx(&Db);
+    a.ApplyUpdates();
+    Db.Savepoint("Itens");
+    EXPECT_THROW(b.ApplyUpdates(), EDBError); // "    20" was written before the failure
+    Db.RollbackToSavepoint("ITENS");
+    b.Last();
+    b.Edit();
+    b.FieldByName("VALOR")->SetAsFloat(3);
+    b.Post();
+    b.ApplyUpdates(); // both rows of b again; a's row, before the savepoint, is not sent twice
+    Db.ReleaseSavepoint("itens");
+    tx.Commit();
+    EXPECT_EQ(Db.SelectValue("SELECT string_agg(TRIM(codigo), ',' ORDER BY codigo) FROM tt_tst "
+                             "WHERE codfil = '002'")
+                  .toString(),
+              "10,20,21");
+    EXPECT_FALSE(a.UpdatesPending());
+    EXPECT_FALSE(b.UpdatesPending());
+
+    // nested savepoints: rolling back to the outer one undoes what followed both
+    TUniQuery c;
+    Updater uc;
+    cacheada(c, uc, "SELECT codfil, codigo, nome, valor FROM tt_tst WHERE codfil = '002' ORDER BY codigo");
+    c.Edit();
+    c.FieldByName("NOME")->SetAsString("dez");
+    c.Post();
+    Db.StartTransaction();
+    Db.Savepoint("externo");
+    Db.Savepoint("interno");
+    c.ApplyUpdates();
+    Db.RollbackToSavepoint("externo");
+    c.ApplyUpdates();
+    Db.Commit();
+    EXPECT_EQ(Db.SelectValue("SELECT nome FROM tt_tst WHERE codfil = '002' AND codigo = '    10'").toString(),
+              "dez");
+    EXPECT_FALSE(c.UpdatesPending());
+}
+
+TEST_F(QueryTest, WithoutATransactionRowsWrittenBeforeAFailureAreDone) {
+    TUniQuery q;
+    Updater up;
+    cacheada(q, up, "SELECT codfil, codigo, nome, valor FROM tt_tst WHERE 1 = 0");
+    for (auto [codigo, valor] : {std::pair{"    30", 1.0}, std::pair{"    31", -1.0}}) {
+        q.Append();
+        q.FieldByName("CODFIL")->SetAsString("003");
+        q.FieldByName("CODIGO")->SetAsString(codigo);
+        q.FieldByName("VALOR")->SetAsFloat(valor);
+        q.Post();
+    }
+    EXPECT_THROW(q.ApplyUpdates(), EDBError);
+    q.Last();
+    q.Edit();
+    q.FieldByName("VALOR")->SetAsFloat(2);
+    q.Post();
+    q.ApplyUpdates(); // the first row is on the server already: only the second is sent
+    EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst WHERE codfil = '003'").toInt(), 2);
+    EXPECT_FALSE(q.UpdatesPending());
 }
 
 TEST_F(QueryTest, TransactionsSavepointsAndFailedCommit) {

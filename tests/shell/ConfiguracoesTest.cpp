@@ -112,6 +112,15 @@ TEST_F(ConfiguracoesDb, OnlyASupervisorOrPermission194IsAccepted) {
     t->edSenhaSup->setText(QStringLiteral(" op "));
     EXPECT_TRUE(t->edSenhaSupExit()) << "the password is trimmed";
 
+    // a user without a level is not a supervisor
+    exec("INSERT INTO TT_USU (FILUSU, CODUSU, APEUSU, NOMUSU, CSENHA, NIVUSU, SIGNAT) "
+         "VALUES ('001', ' 92', 'SEMNIVEL', 'SEM NIVEL', UPPER(MD5('sn')), NULL, 0)");
+    dialogos.script.Messages.clear();
+    supervisor(*t, QStringLiteral("SEMNIVEL"), QStringLiteral("sn"));
+    EXPECT_EQ(mensagens(),
+              QStringList{"Seu nível de usuário não é administrador\nNível cadastrado: Indefinido"});
+    EXPECT_TRUE(t->edSupervisor->text().isEmpty());
+
     dialogos.script.Messages.clear();
     supervisor(*t, QStringLiteral("NINGUEM"), QString());
     EXPECT_EQ(mensagens(), QStringList{"Usuário inválido!"});

@@ -257,6 +257,20 @@ TEST_F(MainWindowDb, LentQueriesRunOnTheSchemaAndTheTemporaryTableHasItsRecord) 
     ASSERT_TRUE(p.menu->CriaTabelaSessao());
     EXPECT_TRUE(p.menu->TmpDados.FieldByName(QStringLiteral("FILCODPLA"))->IsNull())
         << "made anew at every login";
+    ASSERT_EQ(Sessao->ArquivosTemporarios.size(), 1) << "the previous table is deleted";
+    const QString tabela = Sessao->ArquivosTemporarios.first();
+
+    // a table that cannot be made is reported by its name, and the session goes on without it
+    auto& mensagens = p.dialogos.script.Messages;
+    mensagens.clear();
+    p.menu->TmpDados.BeforeOpen = [](TDataSet*) { throw EDatabaseError(QStringLiteral("disco cheio")); };
+    EXPECT_FALSE(p.menu->CriaTabelaSessao());
+    p.menu->TmpDados.BeforeOpen = nullptr;
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].text,
+              "Erro na criação do arquivo temporário: " + Sessao->ArquivosTemporarios.value(0));
+    EXPECT_EQ(mensagens[0].title, "Erro");
+    EXPECT_NE(Sessao->ArquivosTemporarios.value(0), tabela);
 }
 
 namespace {

@@ -63,10 +63,12 @@ TEST(PerfilPAFECF, LetterCaseAndErrors) {
     // an unknown functionality: untouched in a state of profile 0, an error elsewhere
     EXPECT_EQ(aplica(QStringLiteral("NAO_EXISTE"), QStringLiteral("SP"), QStringLiteral("X")),
               QStringLiteral("X"));
-    for (const char* uf : {"TO", "SC", "MS"})
-        EXPECT_EQ(mensagemDe([uf] { aplica(QStringLiteral("NAO_EXISTE"), QString::fromLatin1(uf)); }),
-                  QStringLiteral("Requisito/Funcionalidade não definido."))
-            << uf;
+    // names are not trimmed: with a blank around it a known name is unknown too
+    for (const char* nome : {"NAO_EXISTE", " EXIGEPAF", "EMITIRPREVENDA "})
+        for (const char* uf : {"TO", "SC", "MS"})
+            EXPECT_EQ(mensagemDe([=] { aplica(QString::fromLatin1(nome), QString::fromLatin1(uf)); }),
+                      QStringLiteral("Requisito/Funcionalidade não definido."))
+                << nome << " " << uf;
 }
 
 TEST(PerfilPAFECF, RequirementClassification) {

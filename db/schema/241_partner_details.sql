@@ -62,6 +62,9 @@ ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS CLASS4         VARCHAR(30);
 ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS IMP_CF_NF      CHAR(1);     -- default of "reprint the coupon on the invoice"
 ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS LIMDIA         NUMERIC(5);  -- days a credit analysis stays valid (0: always)
 
+-- The kind of a freight policy (the partner's default freight policies offer V, Q, P and E).
+ALTER TABLE TD_FRE ADD COLUMN IF NOT EXISTS DFRE_TIPCOB CHAR(1);
+
 -- ---------------------------------------------------------------------------
 -- Domains
 -- ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "shell/NVFPRINC.h"
 #include "shell/NVORDER.h"
 #include "app/NVURegistroAtualizacaoImpostos.h"
+#include "partners/NVURegistroParceiros.h"
 #include "shell/nvfConfi.h"
 #include "shell/nvfreeml.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
             });
         };
     RegistraTelasAtualizacaoImpostos();
+    RegistraParceiros(); // the partner registry and its data
     RegistraTelasPreferencias(); // the terminal settings screen
     TInicioNVORDER inicio(opcoes);
     return inicio.Executa();

@@ -47,6 +47,10 @@ QColor corPorEstado(const QWidget* w) {
 
 } // namespace
 
+void PintaControle(QWidget* w, const QColor& cor) {
+    pinta(w, cor);
+}
+
 QColor CorControle(const QWidget* w) {
     QVariant v = w->property("NVCor");
     return v.isValid() ? v.value<QColor>() : w->palette().color(QPalette::Base);

@@ -20,6 +20,8 @@ extern const QColor CorObrigatorio;
 extern const QColor CorJanela;
 extern const QColor CorDesabilitado;
 QColor CorControle(const QWidget* w);
+// Gives one control a colour of the convention (the colour CorControle reads back).
+void PintaControle(QWidget* w, const QColor& cor);
 
 void HabilitaControles(QWidget* container, bool habilita, bool incluiRotulos);
 void PintaControles(QWidget* container);

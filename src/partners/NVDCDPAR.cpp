@@ -308,6 +308,15 @@ QString TdmParceiro::DescricaoCNAE(const QString& CodigoCNAE) {
     return r;
 }
 
+QString TdmParceiro::DescricaoMotivo(int Codigo) {
+    TQuery q;
+    q.SetConnection(db_);
+    q.SQL.SetText(QStringLiteral("SELECT DESINA FROM TD_INA WHERE CODTAB = :CODTAB"));
+    q.ParamByName(QStringLiteral("CODTAB"))->SetAsInteger(Codigo);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DESINA"))->AsString();
+}
+
 QDateTime TdmParceiro::DataHoraServidor() {
     try {
         qrAgora.Close();

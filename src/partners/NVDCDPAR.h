@@ -35,6 +35,15 @@ class TUpdateSQLPersonalizado : public TNORVELUpdateSQL {
     std::map<QString, QString> Campos;
 };
 
+// The key of a deleted current-account limit and of a deleted carrier row, queued until the save.
+struct TChavePortador {
+    QString FILCLI, CODCLI;
+    int TIPCCC = 0;
+};
+struct TChaveItemPortador {
+    QString CODFIL, SEQUEN;
+};
+
 class TdmParceiro {
   public:
     explicit TdmParceiro(TCustomConnection* Db);
@@ -198,6 +207,8 @@ class TdmParceiro {
     // ---- small reads ----
     // The description of a CNAE code (empty when there is none).
     QString DescricaoCNAE(const QString& CodigoCNAE);
+    // The description of a reason of inactivation (TD_INA).
+    QString DescricaoMotivo(int Codigo);
     // The server's clock; the workstation's when the server cannot be asked.
     QDateTime DataHoraServidor();
     // The table rights row of the registry: true when there is one; its columns in qr_IED.

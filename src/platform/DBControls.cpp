@@ -84,21 +84,6 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::editingFinished, this, [this] { Protegido(this, [this] { UpdateRecord(); }); });
 }
 
-void TDBEdit::SetDataSource(TDataSource* source) {
-    link_.SetDataSource(source);
-    Show();
-}
-
-void TDBEdit::SetDataField(const QString& field) {
-    link_.FieldName = field;
-    Show();
-}
-
-void TDBEdit::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
-    Show();
-}
-
 void TDBEdit::Show() {
     TField* f = link_.Field();
     modified_ = false;
@@ -155,18 +140,26 @@ void TDBDateEdit::WriteText(TField* f, const QString& text) {
         f->SetAsDateTime(StrToDateTime(t));
 }
 
+// ---- editors of one field ----
+
+void TCampoEditor::Escreve(QObject* dono, const std::function<void(TField*)>& escrita) {
+    if (showing_) return;
+    Protegido(dono, [&] {
+        TField* f = link_.Field();
+        if (readOnly_ || !f || !link_.Edit()) {
+            Show();
+            return;
+        }
+        escrita(f);
+    });
+}
+
 // ---- check box ----
 
 TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
     link_.OnDataChange = [this] { Show(); };
     connect(this, &QCheckBox::toggled, this, [this](bool marcado) {
-        if (showing_) return;
-        Protegido(this, [&] {
-            TField* f = link_.Field();
-            if (readOnly_ || !f || !link_.Edit()) {
-                Show();
-                return;
-            }
+        Escreve(this, [&](TField* f) {
             if (f->DataType == TFieldType::ftBoolean)
                 f->SetAsBoolean(marcado);
             else
@@ -175,25 +168,9 @@ TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
     });
 }
 
-void TDBCheckBox::SetDataSource(TDataSource* source) {
-    link_.SetDataSource(source);
-    Show();
-}
-
-void TDBCheckBox::SetDataField(const QString& field) {
-    link_.FieldName = field;
-    Show();
-}
-
-void TDBCheckBox::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
-    Show();
-}
-
 void TDBCheckBox::Show() {
     showing_ = true;
     TField* f = link_.Field();
-    setEnabled(!readOnly_ && link_.CanModify());
     bool marcado = false;
     if (f && f->DataSet()->Active() && !f->DataSet()->IsEmpty() && !f->IsNull())
         marcado = f->DataType == TFieldType::ftBoolean
@@ -201,6 +178,78 @@ void TDBCheckBox::Show() {
                       : f->AsString().trimmed().compare(ValueChecked, Qt::CaseInsensitive) == 0;
     setChecked(marcado);
     showing_ = false;
+}
+
+// ---- code/description combo ----
+
+TDBComboBox::TDBComboBox(QWidget* parent) : TMapListCombo(parent) {
+    link_.OnDataChange = [this] { Show(); };
+    // only the user's choice writes the field; items filled or a value shown by code do not
+    connect(this, &QComboBox::activated, this, [this](int indice) {
+        Escreve(this, [&](TField* f) {
+            const QString codigo = indice < 0 ? QString() : Codigo(indice);
+            if (codigo.isEmpty())
+                f->Clear();
+            else
+                f->SetAsString(codigo);
+        });
+    });
+}
+
+void TDBComboBox::Show() {
+    showing_ = true;
+    TField* f = link_.Field();
+    const bool temValor = f && f->DataSet()->Active() && !f->DataSet()->IsEmpty() && !f->IsNull();
+    if (!temValor || !SetValue(f->AsString().trimmed())) setCurrentIndex(-1);
+    showing_ = false;
+}
+
+// ---- memo ----
+
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    link_.OnDataChange = [this] {
+        if (!modified_) Show();
+    };
+    link_.OnUpdateData = [this] {
+        if (modified_) UpdateRecord();
+    };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (showing_ || modified_) return;
+        bool pode = false;
+        Protegido(this, [&] { pode = !readOnly_ && link_.Edit(); });
+        if (!pode) {
+            Show();
+            return;
+        }
+        modified_ = true;
+    });
+}
+
+void TDBMemo::Show() {
+    showing_ = true;
+    modified_ = false;
+    TField* f = link_.Field();
+    QPlainTextEdit::setReadOnly(readOnly_ || !link_.CanModify());
+    const QString t = !f || !f->DataSet()->Active() || f->DataSet()->IsEmpty() ? QString() : f->AsString();
+    if (toPlainText() != t) setPlainText(t);
+    showing_ = false;
+}
+
+void TDBMemo::UpdateRecord() {
+    if (!modified_) return;
+    TField* f = link_.Field();
+    if (!f) return;
+    const QString t = toPlainText();
+    if (t.isEmpty())
+        f->Clear();
+    else
+        f->SetAsString(t);
+    modified_ = false;
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    Protegido(this, [this] { UpdateRecord(); });
 }
 
 // ---- record view ----

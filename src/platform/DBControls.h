@@ -5,10 +5,12 @@
 
 #include "platform/Classes.h"
 #include "platform/DB.h"
+#include "platform/MapListCombo.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <functional>
 #include <map>
 
@@ -32,16 +34,41 @@ class TFieldDataLink : public TDataLink {
     bool Edit();
 };
 
-class TDBEdit : public QLineEdit {
+// What every editor bound to one field has: its data source, its field and its read-only
+// switch; each change shows the field again.
+class TCampoEditor {
   public:
-    explicit TDBEdit(QWidget* parent = nullptr);
-    void SetDataSource(TDataSource* source);
+    virtual ~TCampoEditor() = default;
+    void SetDataSource(TDataSource* source) {
+        link_.SetDataSource(source);
+        Show();
+    }
     TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataField(const QString& field);
+    void SetDataField(const QString& field) {
+        link_.FieldName = field;
+        Show();
+    }
     QString DataField() const { return link_.FieldName; }
     TField* Field() const { return link_.Field(); }
-    void SetReadOnly(bool readOnly);
+    void SetReadOnly(bool readOnly) {
+        readOnly_ = readOnly;
+        Show();
+    }
     bool ReadOnly() const { return readOnly_; }
+
+  protected:
+    virtual void Show() = 0;
+    // Writes the user's change into the field when the field can take it; otherwise shows the
+    // field again. Nothing happens while the editor itself is showing the field.
+    void Escreve(QObject* dono, const std::function<void(TField*)>& escrita);
+    TFieldDataLink link_;
+    bool readOnly_ = false;
+    bool showing_ = false;
+};
+
+class TDBEdit : public QLineEdit, public TCampoEditor {
+  public:
+    explicit TDBEdit(QWidget* parent = nullptr);
     // Writes the typed text into the field (conversion errors reach the caller).
     void UpdateRecord();
     bool TextModified() const { return modified_; }
@@ -51,11 +78,9 @@ class TDBEdit : public QLineEdit {
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     virtual void WriteText(TField* f, const QString& text);
-    void Show();
+    void Show() override;
 
   private:
-    TFieldDataLink link_;
-    bool readOnly_ = false;
     bool modified_ = false;
 };
 
@@ -68,22 +93,40 @@ class TDBDateEdit : public TDBEdit {
     void WriteText(TField* f, const QString& text) override;
 };
 
-// A check box on a "T"/"F" text field or a boolean field.
-class TDBCheckBox : public QCheckBox {
+// A check box on a "T"/"F" text field or a boolean field. Its enabled state is the screen's to
+// set; a click the field cannot take is undone.
+class TDBCheckBox : public QCheckBox, public TCampoEditor {
   public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
-    void SetDataSource(TDataSource* source);
-    void SetDataField(const QString& field);
-    TField* Field() const { return link_.Field(); }
     QString ValueChecked = QStringLiteral("T");
     QString ValueUnchecked = QStringLiteral("F");
-    void SetReadOnly(bool readOnly);
 
   private:
-    void Show();
-    TFieldDataLink link_;
-    bool readOnly_ = false;
-    bool showing_ = false;
+    void Show() override;
+};
+
+// A code/description combo on a field: shows the item whose code is the field's text and writes
+// the chosen item's code into the field.
+class TDBComboBox : public TMapListCombo, public TCampoEditor {
+  public:
+    explicit TDBComboBox(QWidget* parent = nullptr);
+    // Shows the field's value again (after the items changed).
+    void Show() override;
+};
+
+// A multi-line text on a text or memo field; the text is written when the editor is left.
+class TDBMemo : public QPlainTextEdit, public TCampoEditor {
+  public:
+    explicit TDBMemo(QWidget* parent = nullptr);
+    // Writes the typed text into the field.
+    void UpdateRecord();
+
+  protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+  private:
+    void Show() override;
+    bool modified_ = false;
 };
 
 enum TwwRecordViewOption : int { rvoEnterToTab = 0x1 };

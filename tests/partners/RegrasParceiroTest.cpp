@@ -5,18 +5,12 @@
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVURegrasParceiro.h"
 #include "platform/Dialogs.h"
+#include "Permissoes.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TPermissoes permissoes(std::initializer_list<int> numeros) {
-    TPermissoes p{};
-    for (int n : numeros)
-        p[size_t(n - 1)] = true;
-    return p;
-}
 
 QString textoPermissoes(std::initializer_list<int> numeros) {
     QString t(1000, QLatin1Char('N'));

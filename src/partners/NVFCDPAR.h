@@ -1,0 +1,334 @@
+#pragma once
+// "Cadastro de Parceiros": one partner at a time over the partner data module, keyed by branch
+// and code, on a page control of identification, addresses, finance, credit bureau, relatives,
+// vehicles, observations, current account, custom attributes, bonus, agreements, credit score
+// and per-branch codes. The form is either browsing (no partner open, or one shown after a save
+// or an undo) or editing (a partner loaded or a new one).
+//
+// The form is declared here whole; its operations are written by concern, one source file per
+// group (NVFCDPAR*.cpp). Operations of groups not built yet stand in NVFCDPARPendentes.cpp with
+// their contract.
+
+#include "partners/NVDCDPAR.h"
+#include "partners/NVURegrasParceiro.h"
+
+#include <QWidget>
+#include <array>
+#include <map>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class TDBCheckBox;
+class TDBComboBox;
+class TDBDateEdit;
+class TDBEdit;
+class TDBMemo;
+class TMapListCombo;
+class TUniConnection;
+class TdmValidaDocumento;
+class TwwDBGrid;
+
+class TfrmParceiro : public QWidget {
+    Q_OBJECT
+  public:
+    // The data module, the direct connection (free codes) and the pre-check's data: the
+    // process-wide ones when not given.
+    explicit TfrmParceiro(TdmParceiro* dm = nullptr, TUniConnection* Conexao = nullptr,
+                          TdmValidaDocumento* dmDocumento = nullptr, QWidget* parent = nullptr);
+    ~TfrmParceiro() override;
+
+    TdmParceiro* dm() const { return dm_; }
+
+    // ---- opening and loading (NVFCDPARCarga.cpp) ----
+    void FormShow();
+    // Other screens set EditFilial and EditCodigo and call it to open the partner.
+    void EditCodigoExit();
+    // Loads the partner named by the key fields, or inserts a new partner row with that key.
+    void LeCliente(bool Novo);
+    // The access check before a load (ApenasNovo false) or a new partner (true).
+    bool Prossegue(bool ApenasNovo);
+
+    // ---- new partner (NVFCDPARNovo.cpp) ----
+    void BtnNovoClick();
+
+    // ---- roles, activation, rights and colours (NVFCDPARPapeis.cpp) ----
+    void LeTiposParceiro();
+    void DireitosPapeis();
+    void cBoxClienteClick();
+    void cBoxUsuariosClick();
+    void cBoxFornecedorClick();
+    void cBoxTransportadorClick();
+    // Asked when electronic orders go off with per-branch codes stored: "Sim" drops the codes.
+    bool ConfirmaRemocaoMeuCodigo();
+    void AtualizaBotaoAtivacao();
+    void btnDesativaClick();
+    void HabilitaEdicao(bool Editar);
+    void PintaEstadoEdicao(bool Editar);
+    void PintaSomenteLeitura();
+    void PintaCamposObrigatorios();
+    bool PodeAlterarParceiro() const;
+    bool PodeAlterarRetiraProduto() const;
+    void HabilitaObservacao(bool Permite);
+    void MostraContribuinte();
+
+    // ---- page rules (NVFCDPARAbas.cpp) ----
+    void FicharioChange();
+
+    // ---- CNAE (NVFCDPARCNAE.cpp) ----
+    void bt_codcnaeClick();
+    void ed_codcnaeExit();
+    bool AplicaCNAESelecionado(const QString& Texto);
+    void MostraDescricaoCNAE(const QString& CodigoCNAE);
+
+    // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
+    void DBFLGTIPChange();
+    void DBCODPAIExit();
+    void Brasileira(int Modo, bool Nacional);
+    void btIncluiEnderecoClick();
+    void AtualizaTiposEndereco();
+    void CarregaComboARC();
+    void MostraARCEndereco();
+    void AtualizaBotaoDesativaEndereco();
+    void MontaListaEnderecos();
+    void CarregaComboFidelizacao();
+    void ConfiguraPaineisPersonalizados();
+    void CarregaCamposPersonalizados();
+    void TravaParceiroFilial(bool Trava);
+    void HabilitaLimites(bool Permite);
+    void TitulosClassesAcordo();
+    void AtualizaCaptionContatos();
+    void MontaMenuDesativa();
+    void MostraUsuarioProspeccao();
+    void DesativaParceiro(int Motivo);
+    void ReativaParceiro();
+    void LayoutInicial();
+    void btnBuscaClick();
+    void btnHistoricoClick();
+    void BtnDesfazClick();
+    void OKBtnClick();
+
+    // ---- state ----
+    bool FEmEdicao = false;
+    bool FDocumentoBloqueado = false;
+    std::vector<TChavePortador> PortadoresExcluidos;
+    std::vector<TChaveItemPortador> ItensPortadorExcluidos;
+    QString FILVIN, CODVIN, FILGUI, CODGUI, FILFIA, CODFIA;
+    bool UsaCreditScore = false;
+    bool NovoParceiro = false;
+    bool NomesUnidos = false;
+    bool AcessoSomenteContato = false;
+    bool PermiteLimiteCC = false;
+    QString TiposCarregados;
+    QString DocumentoNovoParceiro;
+    QString PaisNovoParceiro; // the country chosen in the pre-check
+    bool PreConferenciaFeita = false;
+    int UltimoNumeroEndereco = 0;
+    bool UsuarioCarregado = false;
+    bool CamposPersonalizadosCarregados = false;
+    bool CamposPersonalizadosEnderecoCarregados = false;
+    bool ImprimeAposGravar = false;
+    // permissions read when the form is shown
+    std::map<int, bool> PermissoesExibicao;
+
+    // ---- controls: frame ----
+    QWidget* pnlPai;
+    QWidget* Panel10;
+    QLabel *lblNome, *lblSobrenome, *lblNomTra;
+    TDBEdit *DBNOMCLI, *DBULTNOM, *DBNOMTRA;
+    QLabel* DesativadoCli;
+    QLabel* lb_Desativa;
+    QLabel* lb_aviso;
+    QLabel* lb_spc;
+    QTabWidget* Fichario;
+    QWidget *Ficha1, *Ficha2, *Ficha3, *Ficha4, *Ficha6, *tsVeiculoCliente, *Ficha7, *TabContaCorrente,
+        *Personalizado, *TabBonus, *tsDescontos, *CreditScore, *TabMeuCod;
+    TMapListCombo* EditFilial;
+    QLineEdit* EditCodigo;
+    QWidget* tbBotoes;
+    QPushButton *btnBusca, *BtnDesfaz, *btnProtege, *BtnNovo, *btnHistorico, *OkBtn;
+    QToolButton* btnDesativa;
+    QMenu* pm_Desativa;
+    QMenu* PopupMenuPrincipal;
+
+    // ---- identification ----
+    QWidget* Pnlident;
+    TDBComboBox* DBFLGTIP;
+    TDBDateEdit *DBDATOPE, *DBDATNAS;
+    QLabel* lblDATNAS;
+    QLabel *lblCODSEX, *lblESTCIV;
+    TDBComboBox *DBCODSEX, *DBESTCIV, *DBPOREMP, *DBTIPEMP;
+    QLabel *lb_PorteEmpresa, *lb_TipoEmpresa;
+    TDBComboBox* EditDoc;
+    TDBEdit *DBNUMDOC, *DBINSEST, *DBCODCRC;
+    QLabel *LBID_ORG, *LBID_EST, *lbID_DAT;
+    TDBEdit *DBID_ORG, *DBID_EST;
+    TDBDateEdit* DBID_DAT;
+    TDBComboBox* cb_isento;
+    TDBCheckBox* ck_CONTRIBUINTE;
+    TDBComboBox* DBCODPAI;
+    QPushButton* bt_ConsultaDocumento;
+    QLabel* lb_TipoEntidade;
+    TDBComboBox* cb_TipoEntidade;
+    TDBCheckBox* ck_IMPISE;
+    QGroupBox* GroupBox1; // roles
+    QCheckBox *cBoxFornecedor, *cBoxProdutor, *cBoxTransportador, *cBoxIndicador, *cBoxRepresentante,
+        *cBoxInterno, *cBoxExterno, *cBoxMotorista, *cBoxClientesTransp, *cBoxCartoes, *cBoxCliente,
+        *cBoxUsuarios;
+    TDBCheckBox *CB_ATUCUS, *DB_REGESP, *ck_pedele, *cb_usareferencia;
+    QGroupBox* grbObsFornecedor;
+    TDBMemo* DBOBSFOR;
+    TDBEdit* DBCOD_RNTC;
+    QGroupBox* grbVinculo;
+    TMapListCombo* edFilVin;
+    QLineEdit *edCodVin, *edNomVin;
+    QGroupBox* grbCodAlternativoUnico;
+    TDBEdit* edCodExt;
+    QGroupBox* grbCategorias;
+    TDBComboBox *DBCATEGORIA1, *DBCATEGORIA2, *DBCATEGORIA3;
+    QGroupBox* grbOutrasDatas;
+    QLabel *DBlblData1, *DBlblData2, *DBlblData3;
+    TDBDateEdit *DBDATA01, *DBDATA02, *DBDATA03;
+    QWidget* Panel19; // the photo
+    QLabel* IMGCLI;
+    TDBComboBox* cbRepas;
+    TDBEdit* dbCONBOL;
+    QGroupBox* gb_Prospect;
+    TDBCheckBox* ch_FlgPP;
+    TDBDateEdit *dt_DePP, *dt_AtePP;
+    TMapListCombo* cb_UsuPP;
+    TMapListCombo* cbFidelizacao;
+    QLineEdit* edPERFID;
+
+    // ---- addresses ----
+    TwwDBGrid* gd_Enderecos;
+    QPushButton *btIncluiEndereco, *btExcluiEndereco, *bt_desativaend;
+    TMapListCombo* DBENDPRI;
+    TwwDBGrid* gdEndPref;
+    QWidget* tbEndPref;
+    TMapListCombo* cbFilEndPref;
+    TMapListCombo* DBDESEND;
+    TDBEdit *DBCODCEPCLI, *DBCODLOGCli, *DBENDERECli, *DBNUMEROCli, *DBCOMPLECli, *DBBAIRROCli;
+    QLineEdit* ed_TIPLOG;
+    TDBComboBox* cbUF;
+    TDBEdit* edNOMCID;
+    TDBEdit* DBCODIBG;
+    TDBComboBox* DBCODPAI_END;
+    TMapListCombo* DBREGAR;
+    QLabel *lblNUMDOCEnd, *lblINSESTEnd, *lblINSMUNEnd;
+    TDBEdit *DBNUMDOCEND, *DBINSESTEND, *DBINSMUNEND, *DBNUMFON;
+    QLabel *lblEMail, *lblCelular;
+    TDBEdit *DBEMAIL, *DBDDDCEL, *DBNUMCEL;
+    TDBComboBox* DBSIGEST;
+
+    // ---- finance ----
+    QWidget* PnlFinanceiro;
+    TMapListCombo *cmbPlanos, *cmbPortador, *cmbVendedor;
+    TDBEdit *DBVALOR1, *ed_limiteche;
+    TDBDateEdit* DBVALLIM;
+    TDBCheckBox *DBNAODIV, *DBNAOSPC, *DBSIMPLE, *DBREGMEI;
+    TDBComboBox* cbTipoDesconto;
+    TDBEdit* DBDESCON;
+    QLineEdit* ed_codcnae;
+    QLineEdit* ed_DescricaoCNAE;
+    QPushButton* bt_codcnae;
+    TMapListCombo *edFilgui, *cb_FilFia;
+    QLineEdit *edCodGui, *edNomGui, *cd_CodFia, *ed_fiador;
+    TwwDBGrid* gd_RefCredito;
+    QPushButton *tb_NovoRFC, *tb_ExcluiRFC;
+    TDBComboBox *luPORTAD, *DBCODCUS, *cbDepto, *cb_FretePadrao, *cb_FreteEncomendas, *dbCLICCCPRE;
+    std::array<TDBComboBox*, 4> cbClasse{};
+
+    // ---- credit bureau ----
+    QWidget* TelaSPC;
+    QGroupBox* grbSPCConjuge;
+
+    // ---- spouse and relatives ----
+    QGroupBox* grbConjuge;
+    QWidget* PnlConjuge;
+    TDBEdit *DBCONJUGCli, *DBDOCCON, *DBE_MCON, *DBDDTCON, *DBTELCON2, *DBDDCCON, *DBCELCON;
+    TDBDateEdit* DBNASCONCli;
+    TDBComboBox* DBSexCon;
+    QGroupBox* gb_CodConjuge;
+    TMapListCombo* cb_FilCon;
+    QLineEdit* cd_CodCon;
+    TwwDBGrid* gdParentes;
+    QPushButton *btIncluiParentes, *btExcluiParentes;
+    TMapListCombo* lcgrau;
+    QComboBox* cbSexo;
+
+    // ---- vehicles ----
+    TwwDBGrid* grVeiculo;
+    QWidget* tbgrade;
+    TMapListCombo *cbTipo, *cbCor, *dbVEICCCPRE;
+
+    // ---- observations ----
+    TDBMemo* reOBSERV;
+    QWidget* tbObs;
+
+    // ---- current account ----
+    QWidget* PnlContaCorrente;
+    TwwDBGrid *gdlimccc, *grPortadorFil, *gddatas, *gdfxc;
+    TMapListCombo *lcendereco, *DBLIMCODFIL;
+    QGroupBox* gbDatas;
+
+    // ---- custom, bonus, agreements, credit score, per-branch codes ----
+    QWidget* RecViewCliente;
+    TwwDBGrid* gridBonus;
+    QWidget* tbBonus;
+    TMapListCombo* cbFilialBonus;
+    std::array<TMapListCombo*, 4> cbBonusClasse{};
+    TwwDBGrid* gdDesconto;
+    QWidget* tbDescontos;
+    TMapListCombo* cbFilDescon;
+    std::array<TMapListCombo*, 4> cbClaDes{};
+    QTreeWidget* tvPontos;
+    QPlainTextEdit* DBSugestoes;
+    TDBCheckBox* DBEDICRE;
+    TDBEdit *DBLIMMAX, *DBPREMAX;
+    TwwDBGrid* gd_meucod;
+    TMapListCombo* cb_codfil;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void FormCreate();
+    void MontaIdentificacao();
+    void MontaEnderecos();
+    void MontaFinanceiro();
+    void MontaOutrasPaginas();
+    bool Permissao(int n) const;
+    QString Cfg(const QString& Coluna) const;
+    bool ClientesAberto() const;
+    void Pinta(QWidget* w, TCorPapel Cor);
+    void Pinta(const QString& Nome, TCorPapel Cor);
+    void AplicaDecisao(const TDecisaoAba& d);
+    void AtualizaCodigoAcesso();
+
+    TdmParceiro* dm_;
+    TUniConnection* conexao_;
+    TdmValidaDocumento* dmDocumento_;
+    bool mostrado_ = false;
+    bool travado_ = false;
+    bool travadoFilial_ = false;
+    bool mudandoPagina_ = false;
+    // permission 222 of the session before an operation password changed it (-1: untouched)
+    int permissao222Original_ = -1;
+};
+
+// The partner search of the look-ups offers "new partner" (F10) through this: it leaves the
+// pending key "NEW","NEW" and opens the registry.
+void AbreNovoParceiro();

@@ -1,0 +1,356 @@
+// Operations of the partner form that belong to the groups built after opening and loading
+// (person type and names, addresses, custom attributes, credit, limits, terms, contacts,
+// prospecting and deactivation, search, undo and save). Each keeps here the part the load and the
+// new partner rely on, with its contract; its group replaces it whole when it lands.
+#include "foundation/NVUFNGERControles.h"
+#include "foundation/NVUMensagens.h"
+#include "foundation/TravaContainer.h"
+#include "partners/NVFCDPAR.h"
+#include "platform/Application.h"
+#include "platform/DBControls.h"
+#include "platform/Dialogs.h"
+#include "shell/NVFPRINC.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+const QString Brasil = QStringLiteral("1058");
+}
+
+// ---- person type, names and personal data ----
+
+// Captions and fields follow the person type: a natural person's birth date and names, a
+// company's foundation date, corporate and trade names, size and kind.
+void TfrmParceiro::DBFLGTIPChange() {
+    if (!dm_->Clientes.Active()) return;
+    const int posicao = DBFLGTIP->currentIndex();
+    const bool fisica = posicao == 0;
+    lblDATNAS->setText(fisica ? QStringLiteral("Nascimento:") : QStringLiteral("Fundação:"));
+    lblNome->setText(fisica ? QStringLiteral("Nome:") : QStringLiteral("Razão Social:"));
+    lblSobrenome->setText(fisica ? QStringLiteral("Sobrenome:") : QStringLiteral("Nome Fantasia:"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCODSEX, DBCODSEX, lblESTCIV, DBESTCIV})
+        w->setVisible(fisica);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBPOREMP, DBTIPEMP, lb_PorteEmpresa, lb_TipoEmpresa})
+        w->setVisible(posicao == 1);
+    grbConjuge->setTitle(
+        fisica ? QStringLiteral("Cônjuge:")
+               : (posicao == 4 ? QStringLiteral("Proprietário:") : QStringLiteral("Contato Principal:")));
+    const bool pode = PodeAlterarParceiro();
+    const QLabel* legendas[] = {DBlblData1, DBlblData2, DBlblData3};
+    TDBDateEdit* datas[] = {DBDATA01, DBDATA02, DBDATA03};
+    bool alguma = false;
+    for (int i = 0; i < 3; ++i) {
+        const QString legenda = Cfg(QStringLiteral("DATA%1").arg(i + 1));
+        const_cast<QLabel*>(legendas[i])->setText(legenda);
+        datas[i]->setEnabled(!legenda.isEmpty() && pode);
+        alguma = alguma || datas[i]->isEnabled();
+    }
+    grbOutrasDatas->setEnabled(alguma);
+}
+
+// The country of the partner: another country than Brazil makes it foreign.
+void TfrmParceiro::DBCODPAIExit() {
+    TQuery& c = dm_->Clientes;
+    if (!c.Active() || c.IsEmpty()) return;
+    if (c.State() == TDataSetState::dsBrowse) c.Edit();
+    const QString pais =
+        DBCODPAI->Value().isEmpty() ? c.FieldByName(QStringLiteral("CODPAI"))->AsString() : DBCODPAI->Value();
+    c.FieldByName(QStringLiteral("ESTRAN"))
+        ->SetAsString(!pais.isEmpty() && pais != Brasil ? QStringLiteral("T") : QStringLiteral("F"));
+    bt_ConsultaDocumento->setEnabled(c.FieldByName(QStringLiteral("ESTRAN"))->AsString() ==
+                                     QLatin1String("F"));
+}
+
+// The address panel in the Brazilian (postal code, state and IBGE city) or foreign layout; any
+// mode other than 2 also records the choice in the current address.
+void TfrmParceiro::Brasileira(int Modo, bool Nacional) {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBCODCEPCLI, ed_TIPLOG, cbUF, DBCODLOGCli, DBCODIBG})
+        w->setVisible(Nacional);
+    if (Modo == 2) return;
+    TQuery& e = dm_->Enderecos;
+    if (!e.Active() || e.IsEmpty()) return;
+    if (e.State() == TDataSetState::dsBrowse) e.Edit();
+    e.FieldByName(QStringLiteral("FLGNAC"))
+        ->SetAsString(Nacional ? QStringLiteral("F") : QStringLiteral("T"));
+    if (!Nacional)
+        for (const char* c : {"CODCID", "CODIBG", "CODCEP", "CODLOG", "SIGEST"})
+            e.FieldByName(QString::fromLatin1(c))->Clear();
+}
+
+// ---- addresses ----
+
+// A new address of the partner, numbered in the working branch; the first one takes the
+// partner's documents and the type "SEDE" (companies) or "RESIDÊNCIA" (persons), later ones
+// the type "End. " and their number.
+void TfrmParceiro::btIncluiEnderecoClick() {
+    TdmParceiro& d = *dm_;
+    TQuery& e = d.Enderecos;
+    e.DisableControls();
+    const bool primeiro = e.IsEmpty();
+    if (!primeiro) {
+        e.CheckBrowseMode();
+        ++UltimoNumeroEndereco;
+        for (int r = 0; r < e.RecordCount(); ++r)
+            if (e.ValueAt(r, e.FieldByName(QStringLiteral("TIPEND"))).isNull()) {
+                e.EnableControls();
+                Mensagem(QStringLiteral("Informe os dados do endereço."), QStringLiteral("Aviso"), 0);
+                Abort();
+            }
+    }
+    auto cli = [&](const char* c) { return d.Clientes.FieldByName(QString::fromLatin1(c)); };
+    auto end = [&](const char* c) { return e.FieldByName(QString::fromLatin1(c)); };
+    e.Append();
+    end("FILCLI")->SetValue(cli("FILCLI")->Value());
+    end("CODCLI")->SetValue(cli("CODCLI")->Value());
+    end("NUMEND")->SetAsInteger(UltimoNumeroEndereco);
+    end("FLGNAC")->SetAsString(QStringLiteral("F"));
+    end("CODFIL")->SetAsString(Sessao ? Sessao->FilialAtual : QString());
+    end("NOVO")->SetAsString(QStringLiteral("T"));
+    auto tipo = [&](const QString& descricao) {
+        TQuery& t = d.Tipo_Endereco;
+        if (!t.Active()) t.Open();
+        if (t.Locate(QStringLiteral("DESEND"), descricao)) {
+            end("TIPEND")->SetValue(t.FieldByName(QStringLiteral("CODTAB"))->Value());
+            end("DESEND")->SetAsString(descricao);
+            return true;
+        }
+        return false;
+    };
+    const QString flags = primeiro ? QStringLiteral("T") : QStringLiteral("F");
+    if (primeiro) {
+        end("NUMDOC")->SetValue(cli("NUMDOC")->Value());
+        end("INSEST")->SetValue(cli("INSEST")->Value());
+        const bool juridica = cli("FLGTIP")->AsInteger() != 0;
+        if (!tipo(juridica ? QStringLiteral("SEDE") : QStringLiteral("RESIDÊNCIA")))
+            end("TIPEND")->SetAsInteger(0);
+    } else
+        tipo(QStringLiteral("End. ") + QString::number(UltimoNumeroEndereco));
+    for (const char* c : {"ENDCOB", "ENDCOR", "USA_NF"})
+        end(c)->SetAsString(flags);
+    const QString pais = end("CODPAI")->AsString();
+    if (pais.isEmpty() || pais == Brasil) end("CODPAI")->SetAsString(Brasil);
+    DBCODPAI_END->SetValue(end("CODPAI")->AsString());
+    e.EnableControls();
+}
+
+// The type combo of the address page offers the address types.
+void TfrmParceiro::AtualizaTiposEndereco() {
+    TQuery& t = dm_->Tipo_Endereco;
+    if (!t.Active()) return;
+    QStringList itens;
+    for (int r = 0; r < t.RecordCount(); ++r)
+        itens << t.ValueAt(r, t.FieldByName(QStringLiteral("DESEND"))).toString() + QLatin1Char('\t') +
+                     t.ValueAt(r, t.FieldByName(QStringLiteral("CODTAB"))).toString();
+    DBDESEND->SetItems(itens);
+    if (dm_->Enderecos.Active() && !dm_->Enderecos.IsEmpty())
+        DBDESEND->SetValue(dm_->Enderecos.FieldByName(QStringLiteral("TIPEND"))->AsString());
+}
+
+// The return marks: "<Endereço OK>" first, then the kinds offered for addresses.
+void TfrmParceiro::CarregaComboARC() {
+    TQuery& q = dm_->qrAR;
+    if (!q.Active()) q.Open();
+    QStringList itens;
+    for (int r = 0; r < q.RecordCount(); ++r)
+        itens << q.ValueAt(r, q.FieldByName(QStringLiteral("DESARC"))).toString() + QLatin1Char('\t') +
+                     q.ValueAt(r, q.FieldByName(QStringLiteral("CODTAB"))).toString();
+    DBREGAR->SetItems(itens);
+}
+
+// The return mark of the current address.
+void TfrmParceiro::MostraARCEndereco() {
+    TQuery& e = dm_->Enderecos;
+    const bool ok = !e.Active() || e.IsEmpty() ||
+                    e.FieldByName(QStringLiteral("TIPARC"))->AsString().trimmed().isEmpty() ||
+                    e.FieldByName(QStringLiteral("TIPARC"))->AsString() == QLatin1String("T");
+    if (ok || !DBREGAR->SetValue(e.FieldByName(QStringLiteral("CODARC"))->AsString()))
+        DBREGAR->setCurrentIndex(0);
+}
+
+// The address deactivation button follows the current address.
+void TfrmParceiro::AtualizaBotaoDesativaEndereco() {
+    TQuery& e = dm_->Enderecos;
+    const bool desativado =
+        e.Active() && !e.IsEmpty() && e.FieldByName(QStringLiteral("SIGNAT"))->AsInteger() < 0;
+    bt_desativaend->setText(desativado ? QStringLiteral("Ativar") : QStringLiteral("Desativar"));
+    bt_desativaend->setToolTip(desativado ? QStringLiteral("Ativar Endereço do Parceiro")
+                                          : QStringLiteral("Desativar Endereço do Parceiro"));
+}
+
+// The address list of the limits tab (built with the current-account limits).
+void TfrmParceiro::MontaListaEnderecos() {}
+
+// ---- loyalty and custom attributes ----
+
+// The loyalty programmes, the partner's one shown.
+void TfrmParceiro::CarregaComboFidelizacao() {
+    TQuery& f = dm_->Fidelizacao;
+    cbFidelizacao->ClearItems();
+    edPERFID->clear();
+    if (!f.Active()) f.Open();
+    QStringList itens;
+    for (int r = 0; r < f.RecordCount(); ++r)
+        itens << f.ValueAt(r, f.FieldByName(QStringLiteral("DESFID"))).toString() + QLatin1Char('\t') +
+                     f.ValueAt(r, f.FieldByName(QStringLiteral("CODTAB"))).toString();
+    cbFidelizacao->SetItems(itens);
+    if (ClientesAberto() &&
+        f.Locate(QStringLiteral("CODTAB"), dm_->Clientes.FieldByName(QStringLiteral("CODFID"))->Value())) {
+        cbFidelizacao->SetValue(f.FieldByName(QStringLiteral("CODTAB"))->AsString());
+        edPERFID->setText(f.FieldByName(QStringLiteral("PERFID"))->DisplayText());
+    }
+}
+
+// The custom-field panels of the partner and of its addresses (built with the attributes editor).
+void TfrmParceiro::ConfiguraPaineisPersonalizados() {}
+
+// The partner's custom fields, loaded the first time their page is shown.
+void TfrmParceiro::CarregaCamposPersonalizados() {
+    CamposPersonalizadosCarregados = true;
+}
+
+// ---- credit ----
+
+// The branch's own partner (code "0"): person type "Filial" and the data locked, but for the
+// credit limit, its validity and the CNAE fields where the rules allow.
+void TfrmParceiro::TravaParceiroFilial(bool Trava) {
+    TQuery& c = dm_->Clientes;
+    if (Trava && ClientesAberto()) {
+        DBFLGTIP->SetValue(QStringLiteral("5"));
+        if (c.State() == TDataSetState::dsBrowse) c.Edit();
+        c.FieldByName(QStringLiteral("FLGTIP"))->SetAsInteger(5);
+    }
+    if (Trava == travadoFilial_) return;
+    travadoFilial_ = Trava;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Ficha1, Ficha2, Ficha3, TelaSPC, Panel10, CreditScore, grbConjuge})
+        TravaContainer(w, !Trava);
+    btnDesativa->setEnabled(!Trava);
+    for (QWidget* w : pnlPai->findChildren<QWidget*>())
+        if (w->property("Tag").toInt() != 0) {
+            if (!w->isEnabled() && Trava)
+                Pinta(w, TCorPapel::Desabilitado);
+            else if (w->isEnabled())
+                Pinta(w, TCorPapel::Janela);
+        }
+    if (Trava && PodeAlterarParceiro()) {
+        if (Cfg(QStringLiteral("LIMCREDITO_SOMALIM")) != QLatin1String("T"))
+            for (QWidget* w : std::initializer_list<QWidget*>{DBVALOR1, DBVALLIM}) {
+                w->setEnabled(true);
+                Pinta(w, TCorPapel::Janela);
+            }
+        bt_codcnae->setEnabled(true);
+        ed_codcnae->setEnabled(true);
+        Pinta(ed_codcnae, TCorPapel::Janela);
+    }
+}
+
+// The current-account limits editable by rights (built with the limits).
+void TfrmParceiro::HabilitaLimites(bool) {}
+
+// The class columns of the agreements take the configured captions (built with the terms).
+void TfrmParceiro::TitulosClassesAcordo() {}
+
+// ---- contacts ----
+
+// The contacts group caption follows the person type (built with the contacts).
+void TfrmParceiro::AtualizaCaptionContatos() {}
+
+// ---- prospecting and deactivation ----
+
+// The reasons of inactivation as the menu of the deactivation button.
+void TfrmParceiro::MontaMenuDesativa() {
+    pm_Desativa->clear();
+    TQuery& q = dm_->Desativa;
+    q.Close();
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int motivo = q.FieldByName(QStringLiteral("CODTAB"))->AsInteger();
+        QAction* a = pm_Desativa->addAction(q.FieldByName(QStringLiteral("DESINA"))->AsString());
+        a->setObjectName(QStringLiteral("miMotivo%1").arg(motivo));
+        connect(a, &QAction::triggered, this,
+                [this, motivo] { Protegido(this, [&] { DesativaParceiro(motivo); }); });
+    }
+    q.Close();
+}
+
+// The user responsible for the prospection.
+void TfrmParceiro::MostraUsuarioProspeccao() {
+    cb_UsuPP->setCurrentIndex(-1);
+    if (!ClientesAberto()) return;
+    TQuery& v = dm_->Vendedor;
+    if (v.Active() && v.Locate(QStringLiteral("FILUSU;CODUSU"),
+                               {dm_->Clientes.FieldByName(QStringLiteral("PP_FIL"))->Value(),
+                                dm_->Clientes.FieldByName(QStringLiteral("PP_COD"))->Value()}))
+        cb_UsuPP->SetValue(v.FieldByName(QStringLiteral("APEUSU"))->AsString());
+}
+
+// The chosen reason deactivates the partner in the edited row; the save stores it.
+void TfrmParceiro::DesativaParceiro(int Motivo) {
+    TQuery& c = dm_->Clientes;
+    if (!ClientesAberto()) return;
+    if (c.State() == TDataSetState::dsBrowse) c.Edit();
+    c.FieldByName(QStringLiteral("CODINA"))->SetAsInteger(Motivo);
+    if (c.FieldByName(QStringLiteral("SIGNAT"))->AsInteger() >= 0)
+        AtualizaSIGNAT(false, c.FieldByName(QStringLiteral("SIGNAT")));
+    AtualizaBotaoAtivacao();
+}
+
+// Reactivation: the status back to positive, the reason cleared.
+void TfrmParceiro::ReativaParceiro() {
+    TQuery& c = dm_->Clientes;
+    if (!ClientesAberto()) return;
+    if (c.State() == TDataSetState::dsBrowse) c.Edit();
+    if (c.FieldByName(QStringLiteral("SIGNAT"))->AsInteger() < 0)
+        AtualizaSIGNAT(false, c.FieldByName(QStringLiteral("SIGNAT")));
+    c.FieldByName(QStringLiteral("CODINA"))->Clear();
+    AtualizaBotaoAtivacao();
+}
+
+// ---- search, history, undo, save and layout ----
+
+// The inner panels centred in their pages (built with the form's closing and layout).
+void TfrmParceiro::LayoutInicial() {}
+
+// The partner search (F4): the key fields and the code exit serve until it is built.
+void TfrmParceiro::btnBuscaClick() {
+    btnBusca->setEnabled(true);
+}
+
+// The partner's history, by name, for users with permission 323.
+void TfrmParceiro::btnHistoricoClick() {
+    if (!Permissao(323)) {
+        Mensagem(QStringLiteral("Usuário sem permissão 323 - Consultar Histórico de Parceiro."),
+                 QStringLiteral("Aviso"), 2);
+        return;
+    }
+    if (frmMenu) frmMenu->AbreTela(QStringLiteral("frmHistParc"));
+}
+
+// Undo: after the abandon question the partner row is cancelled and the form browses again.
+void TfrmParceiro::BtnDesfazClick() {
+    if (FEmEdicao &&
+        Mensagem(QStringLiteral("Foram alterados dados deste parceiro. Deseja abandonar estas alterações?"),
+                 QStringLiteral("Abandono de alteração"), 3) != mrYes)
+        return;
+    HabilitaEdicao(false);
+    if (ClientesAberto()) LeTiposParceiro();
+    dm_->Clientes.Cancel();
+    PintaEstadoEdicao(false);
+    if (!Permissao(1)) {
+        lb_aviso->show();
+        BtnNovo->setEnabled(false);
+    } else
+        lb_aviso->hide();
+    lb_spc->hide();
+}
+
+// OK: validation and the one-transaction save of the partner (built with the save).
+void TfrmParceiro::OKBtnClick() {}

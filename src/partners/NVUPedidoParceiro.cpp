@@ -1,0 +1,6 @@
+#include "partners/NVUPedidoParceiro.h"
+
+TLigacaoPedido& LigacaoPedido() {
+    static TLigacaoPedido l;
+    return l;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Plugs the partner registry into the shell: the screen "frmParceiro" opened by name, its data
+// module and the pre-check's data among the start-up's modules.
+
+void RegistraParceiros();

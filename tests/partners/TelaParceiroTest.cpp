@@ -1,0 +1,563 @@
+// The partner form offscreen: opening a partner by code, the new partner with its pre-check and
+// code, the access with and without the operation password, the rights of roles and pages, the
+// consumer-sale and branch partners, activation, CNAE and credit expiry.
+#include "foundation/NVDDB.h"
+#include "foundation/NVDDOMIN.h"
+#include "foundation/NVFckaut.h"
+#include "foundation/NVUFNGER.h"
+#include "foundation/NVUFNGERControles.h"
+#include "foundation/NVUFuncoesBanco.h"
+#include "partners/NVDValidaDocumento.h"
+#include "partners/NVFCDPAR.h"
+#include "partners/NVFCNAE.h"
+#include "partners/NVFValidaDocumento.h"
+#include "platform/Application.h"
+#include "platform/DBControls.h"
+#include "platform/DBGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/MapListCombo.h"
+#include "platform/Paths.h"
+#include "shell/NVFPRINC.h"
+#include "support/GuiApp.h"
+#include "Permissoes.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TPermissoes todas() {
+    TPermissoes p;
+    p.fill(true);
+    return p;
+}
+
+int resultado(const QDialog* d) {
+    return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+}
+
+QString textos(const TScriptedDialogs& s) {
+    QStringList t;
+    for (const auto& m : s.Messages)
+        t << m.text;
+    return t.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+class TelaParceiro : public DbTest {
+  protected:
+    void SetUp() override {
+        EnsureApp();
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        DefinePastaTemporaria(tmp.path() + QStringLiteral("/"));
+        DefineTipoBanco(TTipoBanco::tbPostgreSQL);
+        database_->Configure(geral);
+        geral.Connect();
+        database_->Configure(dmg.Db);
+        dmg.Db.ProviderName = QStringLiteral("PostgreSQL");
+        dmg.Db.Connect();
+        sessaoAnterior = Sessao;
+        Sessao = &sessao;
+        sessao.FilialAtual = QStringLiteral("001");
+        sessao.SenhaOperacao = QStringLiteral("0");
+        sessao.Permissoes = todas();
+        DefineParceiroSelecionado(QString(), QString());
+        Db.ExecSQL("UPDATE TT_COD SET ULTCOD = 40 WHERE CODTAB = 'CLI' AND FILCOD = '001'");
+        Db.ExecSQL("UPDATE TT_CFG SET CLIENTE_POR_DOC = 'F', LIMDIA = 0");
+        Db.ExecSQL("DELETE FROM TT_IED");
+        dm = std::make_unique<TdmParceiro>(&geral);
+        dmDoc = std::make_unique<TdmValidaDocumento>(&geral);
+    }
+    void TearDown() override {
+        form.reset();
+        dm.reset();
+        dmDoc.reset();
+        Sessao = sessaoAnterior;
+        DefinePastaTemporaria(QString());
+    }
+    // The form as the opener shows it.
+    TfrmParceiro& abre() {
+        form = std::make_unique<TfrmParceiro>(dm.get(), &dmg.Db, dmDoc.get());
+        form->show();
+        QCoreApplication::processEvents();
+        return *form;
+    }
+    // Types a code and leaves the field, as the user does.
+    void digita(const QString& codigo) {
+        form->EditCodigo->setText(codigo);
+        Protegido(form.get(), [&] { form->EditCodigoExit(); });
+    }
+    TField* cli(const char* campo) { return dm->Clientes.FieldByName(QString::fromLatin1(campo)); }
+    // The pre-check answered with a country and a document confirmed with OK (Cancel when empty).
+    void preConferencia(const QString& pais, const QString& documento) {
+        dlg.script.OnModal = [pais, documento](QDialog* d) {
+            auto* f = dynamic_cast<TfrmValidaDocumento*>(d);
+            if (!f) return int(mrCancel);
+            if (documento.isEmpty()) return int(mrCancel);
+            f->cb_PaisOrigem->SetValue(pais);
+            f->edNUMDOC->setText(documento);
+            f->bt_OkClick();
+            return resultado(d);
+        };
+    }
+    // The operation-password prompt answered with a user and password, or cancelled.
+    void prompt(const QString& nome, const QString& senha) {
+        dlg.script.OnModal = [nome, senha](QDialog* d) {
+            auto* f = dynamic_cast<TfrmAutoriza*>(d);
+            if (!f || nome.isEmpty()) return int(mrCancel);
+            f->edNome->setText(nome);
+            f->edSenha->setText(senha);
+            f->btnOk->click();
+            return resultado(d);
+        };
+    }
+
+    QTemporaryDir tmp;
+    TDatabase geral{QStringLiteral("DBGeral")};
+    TdmGeral dmg;
+    TdmDominio dominio;
+    TSessao sessao;
+    TSessao* sessaoAnterior = nullptr;
+    TScopedDialogs dlg;
+    std::unique_ptr<TdmParceiro> dm;
+    std::unique_ptr<TdmValidaDocumento> dmDoc;
+    std::unique_ptr<TfrmParceiro> form;
+};
+
+TEST_F(TelaParceiro, ATypedCodeLoadsThePartnerWithItsDetailsForEditing) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    EXPECT_EQ(f.windowTitle(), "Cadastro de Parceiros");
+    EXPECT_FALSE(f.FEmEdicao);
+    EXPECT_TRUE(f.BtnNovo->isEnabled());
+    EXPECT_FALSE(f.OkBtn->isEnabled());
+    digita("12");
+    ASSERT_TRUE(dm->Clientes.Active());
+    EXPECT_EQ(cli("CODCLI")->AsString(), "    12");
+    EXPECT_TRUE(f.FEmEdicao);
+    EXPECT_EQ(dm->Clientes.State(), TDataSetState::dsEdit);
+    EXPECT_FALSE(f.EditCodigo->isEnabled());
+    EXPECT_TRUE(f.OkBtn->isEnabled() && f.BtnDesfaz->isEnabled());
+    EXPECT_TRUE(f.cBoxCliente->isChecked()); // a sale not cancelled
+    EXPECT_TRUE(f.cBoxIndicador->isChecked());
+    EXPECT_EQ(f.TiposCarregados, "I");
+    EXPECT_EQ(f.DBNOMCLI->text(), "MARIA DA SILVA");
+    EXPECT_EQ(f.ed_DescricaoCNAE->text(), "");
+    EXPECT_FALSE(f.gb_CodConjuge->isHidden()); // married
+    EXPECT_EQ(f.UltimoNumeroEndereco, 1);
+    EXPECT_EQ(dm->Enderecos.RecordCount(), 1);
+    EXPECT_EQ(dm->SPC.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(dm->Parentes.RecordCount(), 1);
+    EXPECT_FALSE(f.lb_spc->isVisible());
+    // the colours of the editing look and of the configured required fields
+    EXPECT_EQ(CorControle(f.DBNOMCLI), CorObrigatorio);
+    EXPECT_EQ(CorControle(f.DBNOMTRA), CorJanela);
+    EXPECT_EQ(CorControle(f.DBCODSEX), CorObrigatorio); // CLI_CODSEX "T"
+    EXPECT_EQ(CorControle(f.DBDATNAS), CorJanela);      // CLI_DATNAS only desired
+    EXPECT_EQ(CorControle(f.EditCodigo), CorDesabilitado);
+    EXPECT_EQ(f.EditDoc->Value(), "RG");
+    EXPECT_TRUE(f.ck_CONTRIBUINTE->isHidden()); // document type RG
+
+    // leaving the code field again while the partner is open reads nothing anew
+    cli("NOMCLI")->SetAsString("ALTERADA");
+    digita("13");
+    EXPECT_EQ(cli("CODCLI")->AsString(), "    12");
+    EXPECT_EQ(cli("NOMCLI")->AsString(), "ALTERADA");
+}
+
+TEST_F(TelaParceiro, TheBranchPartnerAnUnknownCodeAndAnInactivePartner) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("0");
+    ASSERT_EQ(cli("CODCLI")->AsString(), "     0");
+    EXPECT_EQ(cli("FLGTIP")->AsInteger(), 5);
+    EXPECT_GE(f.DBFLGTIP->IndexOfCodigo("5"), 0); // "Filial" is offered to this partner only
+    EXPECT_EQ(f.DBFLGTIP->Value(), "5");
+    EXPECT_FALSE(f.DBNOMCLI->isEnabled()); // the branch partner's data is locked
+    EXPECT_TRUE(f.DBVALOR1->isEnabled());  // but for its credit limit and CNAE
+    EXPECT_TRUE(f.ed_codcnae->isEnabled());
+    EXPECT_EQ(f.ed_DescricaoCNAE->text(), "COMÉRCIO VAREJISTA DE TINTAS E MATERIAIS PARA PINTURA");
+    EXPECT_FALSE(f.btnDesativa->isEnabled());
+    f.close();
+
+    TfrmParceiro& g = abre();
+    digita("99");
+    EXPECT_EQ(textos(dlg.script), "Código não existe!");
+    EXPECT_EQ(dlg.script.Messages[0].title, "Aviso");
+    EXPECT_FALSE(g.FEmEdicao);
+    EXPECT_TRUE(g.EditCodigo->isEnabled());
+    EXPECT_EQ(g.DBFLGTIP->IndexOfCodigo("5"), -1);
+
+    dlg.script.Messages.clear();
+    digita("40");
+    EXPECT_TRUE(g.FEmEdicao);
+    EXPECT_EQ(g.btnDesativa->text(), "   &Ativa    ");
+    EXPECT_EQ(g.lb_Desativa->text(), "(INADIMPLENTE)");
+    EXPECT_TRUE(g.DesativadoCli->isVisibleTo(&g));
+    EXPECT_TRUE(g.lb_spc->isVisibleTo(&g)); // still registered with the credit bureau
+}
+
+TEST_F(TelaParceiro, F10StartsANewPartnerWhileBrowsing) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &f10);
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(cli("CODCLI")->AsString(), "    41");
+    EXPECT_FALSE(f.BtnNovo->isEnabled()); // editing now: F10 does nothing more
+    QCoreApplication::sendEvent(&f, &f10);
+    EXPECT_EQ(cli("CODCLI")->AsString(), "    41");
+}
+
+TEST_F(TelaParceiro, TheCarriersOfTheLimitsAreThisPartnersOnly) {
+    NV_REQUIRE_DB();
+    const QVariant tipo = Db.SelectValue("SELECT MIN(CODTAB) FROM TD_CCC");
+    const QString filpgt = Db.SelectValue("SELECT MIN(FILPGT) FROM TT_PLA").toString();
+    const QString codpgt =
+        Db.SelectValue("SELECT MIN(CODPGT) FROM TT_PLA WHERE FILPGT = :F", {{"F", filpgt}}).toString();
+    const QString tipcob = Db.SelectValue("SELECT MIN(TIPCOB) FROM TD_COB").toString();
+    const QVariant codcob =
+        Db.SelectValue("SELECT MIN(CODTAB) FROM TD_COB WHERE TIPCOB = :T", {{"T", tipcob}});
+    for (const char* cod : {"    12", "    13"}) {
+        Db.ExecSQL("INSERT INTO TT_LIM (FILCLI, CODCLI, TIPCCC, LIMCCC, FILPGT, CODPGT, FILCOB, ENDCOB, "
+                   "TIPCOB, CODCOB) "
+                   "VALUES ('001', :C, :TIPO, 100, :FP, :CP, '001', 1, :TC, :CC)",
+                   {{"C", QString::fromLatin1(cod)},
+                    {"TIPO", tipo},
+                    {"FP", filpgt},
+                    {"CP", codpgt},
+                    {"TC", tipcob},
+                    {"CC", codcob}});
+        Db.ExecSQL("INSERT INTO TT_LIMXFIL (CODFIL, FILCLI, CODCLI, TIPCCC, CODCOB) "
+                   "SELECT '001', FILCLI, CODCLI, TIPCCC, CODCOB FROM TT_LIM WHERE CODCLI = :C",
+                   {{"C", QString::fromLatin1(cod)}});
+    }
+    abre();
+    digita("12");
+    dm->qr_limxfil.SetFiltered(false);
+    ASSERT_EQ(dm->qr_limxfil.RecordCount(), 1);
+    EXPECT_EQ(dm->qr_limxfil.FieldByName("CODCLI")->AsString(), "    12");
+}
+
+TEST_F(TelaParceiro, APendingKeyOpensThePartnerAndStaysPending) {
+    NV_REQUIRE_DB();
+    DefineParceiroSelecionado("001", "    20");
+    TfrmParceiro& f = abre();
+    EXPECT_EQ(cli("CODCLI")->AsString(), "    20");
+    EXPECT_TRUE(f.FEmEdicao);
+    EXPECT_EQ(CodigoParceiroSelecionado(), "    20");
+    EXPECT_EQ(dm->Enderecos.RecordCount(), 2);
+    EXPECT_EQ(f.TiposCarregados, "FT");
+    EXPECT_TRUE(f.grbObsFornecedor->isVisibleTo(&f));
+    EXPECT_TRUE(f.DBCOD_RNTC->isEnabled()); // a carrier
+    EXPECT_TRUE(f.DBPOREMP->isVisibleTo(&f));
+    EXPECT_EQ(f.lblNome->text(), "Razão Social:");
+}
+
+// The partner search's F10 leaves "NEW","NEW" and opens the registry: a new partner with the
+// counter's code and its defaults.
+TEST_F(TelaParceiro, NewFromThePartnerSearchTakesTheCounterCodeAndTheDefaults) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET CLI_CALL_C = 'T', IMP_CF_NF = NULL, CREDIT_SCORE = 'T'");
+    DefineParceiroSelecionado("NEW", "NEW");
+    TfrmParceiro& f = abre();
+    EXPECT_TRUE(FilialParceiroSelecionado().isEmpty()); // "NEW" is cleared by the registry
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(f.EditCodigo->text(), "41");
+    EXPECT_TRUE(f.NovoParceiro);
+    EXPECT_TRUE(f.FEmEdicao);
+    const std::pair<const char*, QString> padroes[] = {
+        {"FILCLI", "001"}, {"CODCLI", "41"}, {"SIGNAT", "2"}, {"EDICRE", "F"}, {"FLGTIP", "0"},
+        {"CODSEX", "0"},   {"SEXCON", "0"},  {"REPASE", "0"}, {"ESTCIV", "1"}, {"DENEGA", "1"},
+        {"CALL_C", "T"},   {"ICM_CF", "F"},  {"GLOBAL", "I"}, {"SIMPLE", "F"}, {"REGMEI", "F"},
+        {"ISECHE", "F"},   {"NAOSPC", "F"},  {"NAODIV", "F"}, {"ATUCUS", "T"}, {"ESTRAN", "F"},
+        {"CODPAI", "1058"}};
+    for (const auto& [campo, valor] : padroes)
+        EXPECT_EQ(cli(campo)->AsString().trimmed(), valor) << campo;
+    EXPECT_TRUE(cli("NUMDOC")->IsNull());
+    EXPECT_EQ(cli("DATOPE")->AsDateTime().date(), QDate::currentDate());
+    for (const char* c : {"CONSPC", "CON_TC", "CON_LT", "CON_LR", "TEM_TC", "TEM_CC", "CARLOJ", "TEMAUT"})
+        EXPECT_EQ(dm->SPC.FieldByName(c)->AsString(), "F") << c;
+    EXPECT_TRUE(f.TiposCarregados.isEmpty());
+    EXPECT_FALSE(f.cBoxCliente->isChecked());
+    // the first address of a person: "RESIDÊNCIA" with the three flags set
+    ASSERT_EQ(dm->Enderecos.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(dm->Enderecos.FieldByName("DESEND")->AsString(), "RESIDÊNCIA");
+    EXPECT_EQ(dm->Enderecos.FieldByName("NUMEND")->AsInteger(), 1);
+    EXPECT_EQ(dm->Enderecos.FieldByName("ENDCOB")->AsString() +
+                  dm->Enderecos.FieldByName("USA_NF")->AsString(),
+              "TT");
+    EXPECT_EQ(dm->Enderecos.FieldByName("NOVO")->AsString(), "T");
+    EXPECT_EQ(Db.SelectValue("SELECT ULTCOD FROM TT_COD WHERE CODTAB = 'CLI' AND FILCOD = '001'").toInt(),
+              41);
+}
+
+TEST_F(TelaParceiro, ThePreCheckOpensAnExistingPartnerOrGivesTheNewOneItsDocument) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET CLIENTE_POR_DOC = 'T'");
+    struct Caso {
+        const char* nome;
+        QString pais, documento;
+        QString codigo; // the partner opened
+        bool novo;
+        QString flgtip, estran;
+    } casos[] = {
+        {"a CPF of 11 digits", "1058", "12345678909", "", true, "0", "F"},
+        {"a CNPJ of 14 digits", "1058", "45678901000175", "", true, "1", "F"},
+        {"a foreign document", "2496", "P12345678", "", true, "0", "T"},
+        {"the document of a partner", "1058", "52998224725", "    12", false, "", ""},
+        {"a document only on an address", "1058", "11222333000262", "    20", false, "", ""},
+        {"cancelled", "1058", "", "", false, "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfrmParceiro& f = abre();
+        preConferencia(c.pais, c.documento);
+        Protegido(&f, [&] { f.BtnNovoClick(); });
+        if (c.novo) {
+            ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+            EXPECT_EQ(cli("NUMDOC")->AsString(), c.documento);
+            EXPECT_EQ(cli("FLGTIP")->AsString(), c.flgtip);
+            EXPECT_EQ(cli("ESTRAN")->AsString(), c.estran);
+            EXPECT_EQ(cli("CODPAI")->AsString(), c.pais);
+        } else if (!c.codigo.isEmpty()) {
+            EXPECT_EQ(dm->Clientes.State(), TDataSetState::dsEdit);
+            EXPECT_EQ(cli("CODCLI")->AsString(), c.codigo);
+        } else
+            EXPECT_FALSE(f.FEmEdicao);
+        f.close();
+        form.reset();
+    }
+    // an invalid document keeps the dialog open with its message
+    TfrmValidaDocumento& d = FormValidaDocumento(dmDoc.get());
+    d.FormShow();
+    d.setResult(0);
+    d.edNUMDOC->setText("52998224726");
+    d.bt_OkClick();
+    EXPECT_EQ(dlg.script.Messages.back().text, "Número de documento inválido.");
+    EXPECT_EQ(dlg.script.Messages.back().title, "ERRO!");
+    EXPECT_NE(d.result(), QDialog::Accepted);
+}
+
+TEST_F(TelaParceiro, TheTableRightAndTheCounterPastWhatACodeHolds) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("INSERT INTO TT_IED (TABELA, INCLUI, ALTERA, EXCLUI) VALUES ('CLI', 'F', 'T', 'F')");
+    TfrmParceiro& f = abre();
+    Protegido(&f, [&] { f.BtnNovoClick(); });
+    EXPECT_EQ(textos(dlg.script), "Não é possível incluir parceiros.");
+    EXPECT_EQ(dlg.script.Messages[0].type, TMsgDlgType::mtError);
+    EXPECT_FALSE(f.FEmEdicao);
+    EXPECT_EQ(Db.SelectValue("SELECT ULTCOD FROM TT_COD WHERE CODTAB = 'CLI' AND FILCOD = '001'").toInt(),
+              40);
+    // deactivation is refused by the same table
+    digita("12");
+    dlg.script.Messages.clear();
+    Protegido(&f, [&] { f.btnDesativaClick(); });
+    EXPECT_EQ(textos(dlg.script), "Não é possível desativar parceiros.");
+    f.close();
+
+    Db.ExecSQL("DELETE FROM TT_IED");
+    Db.ExecSQL("UPDATE TT_COD SET ULTCOD = 999999 WHERE CODTAB = 'CLI' AND FILCOD = '001'");
+    TfrmParceiro& g = abre();
+    Protegido(&g, [&] { g.BtnNovoClick(); });
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(cli("CODCLI")->AsString(), "     2"); // the first free code of the branch
+}
+
+TEST_F(TelaParceiro, TheOperationPasswordDecidesTheAccessOfThisOpening) {
+    NV_REQUIRE_DB();
+    sessao.SenhaOperacao = QStringLiteral("1");
+    sessao.Permissoes = permissoes({1, 32});
+    TfrmParceiro& f = abre();
+
+    // a user holding only 032: refused for the partner, but the contacts stay open to him
+    prompt("CONTATO", "contato");
+    digita("12");
+    ASSERT_TRUE(f.FEmEdicao);
+    EXPECT_TRUE(f.AcessoSomenteContato);
+    EXPECT_FALSE(f.DBNOMCLI->isEnabled());
+    EXPECT_TRUE(f.gdParentes->isEnabled());
+    EXPECT_TRUE(f.reOBSERV->isEnabled());
+    EXPECT_TRUE(textos(dlg.script).startsWith("Você não possui privilégios suficientes para esta operação."));
+    f.close();
+
+    // cancelled: nothing opens and nothing is said
+    TfrmParceiro& g = abre();
+    dlg.script.Messages.clear();
+    prompt("", "");
+    digita("12");
+    EXPECT_FALSE(g.FEmEdicao);
+    EXPECT_TRUE(dlg.script.Messages.empty());
+    g.close();
+
+    // a supervisor's password grants 222 for this opening: the consumer-sale partner opens for
+    // editing, and after closing the session has its own rights again
+    TfrmParceiro& h = abre();
+    prompt("SUPERVISOR", "supervisor");
+    digita("1");
+    EXPECT_TRUE(sessao.Permissoes[221]);
+    EXPECT_TRUE(h.OkBtn->isEnabled());
+    EXPECT_TRUE(h.PermiteLimiteCC);
+    h.close();
+    EXPECT_FALSE(sessao.Permissoes[221]);
+}
+
+TEST_F(TelaParceiro, TheConsumerSalePartnerIsReadOnlyWithoutPermission222) {
+    NV_REQUIRE_DB();
+    QSet<int> semVC;
+    sessao.Permissoes = todas();
+    sessao.Permissoes[221] = false;
+    TfrmParceiro& f = abre();
+    digita("1");
+    EXPECT_EQ(cli("CODCLI")->AsString(), "     1");
+    EXPECT_FALSE(f.OkBtn->isEnabled());
+    EXPECT_FALSE(f.BtnDesfaz->isEnabled());
+    EXPECT_TRUE(f.EditCodigo->isEnabled());
+    EXPECT_TRUE(f.Fichario->isEnabled()); // its pages can be browsed
+    EXPECT_FALSE(f.DBNOMCLI->isEnabled());
+    EXPECT_FALSE(f.DBNUMDOC->isEnabled()); // its document is locked
+    EXPECT_TRUE(f.FDocumentoBloqueado);
+    EXPECT_FALSE(f.Fichario->isTabVisible(f.Fichario->indexOf(f.tsVeiculoCliente)));
+    EXPECT_FALSE(f.Fichario->isTabVisible(f.Fichario->indexOf(f.CreditScore)));
+    EXPECT_FALSE(f.cBoxFornecedor->isEnabled());
+    EXPECT_EQ(CorControle(f.DBNOMCLI), CorDesabilitado);
+}
+
+TEST_F(TelaParceiro, RolesFollowPermissions002And152) {
+    NV_REQUIRE_DB();
+    struct Caso {
+        TPermissoes permissoes;
+        bool fornecedor, motorista, atualizaCustos;
+    } casos[] = {{permissoes({1, 2}), true, false, false},
+                 {permissoes({1, 152}), true, true, true},
+                 {permissoes({1}), false, false, false}};
+    for (const Caso& c : casos) {
+        sessao.Permissoes = c.permissoes;
+        TfrmParceiro& f = abre();
+        digita("20");
+        EXPECT_EQ(f.cBoxFornecedor->isEnabled(), c.fornecedor);
+        EXPECT_EQ(f.cBoxTransportador->isEnabled(), c.fornecedor);
+        EXPECT_EQ(f.cBoxMotorista->isEnabled(), c.motorista);
+        EXPECT_EQ(f.cBoxCartoes->isEnabled(), c.motorista);
+        EXPECT_EQ(f.CB_ATUCUS->isVisibleTo(&f), c.atualizaCustos);
+        f.close();
+        form.reset();
+    }
+}
+
+TEST_F(TelaParceiro, RoleBoxesThatTheFormDoesNotSetExplainThemselves) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    f.cBoxUsuarios->click();
+    EXPECT_FALSE(f.cBoxUsuarios->isChecked()); // back to what the load found
+    f.cBoxCliente->click();
+    EXPECT_EQ(
+        textos(dlg.script),
+        "Para definir ou não um parceiro como sendo usuário do sistema utilize o cadastro de usuários! | O "
+        "parceiro será considerado como cliente se houverem vendas registradas para o mesmo!");
+    EXPECT_EQ(dlg.script.Messages[0].title, "Parceiros");
+}
+
+TEST_F(TelaParceiro, UntickingTheSupplierWithElectronicOrdersAsksBeforeDroppingTheCodes) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CLI SET PEDELE = 'T' WHERE CODCLI = '    20'");
+    Db.ExecSQL(
+        "INSERT INTO TT_CLIXFIL (FILCLI, CODCLI, CODFIL, MEUCOD) VALUES ('001', '    20', '001', 'X1')");
+    TfrmParceiro& f = abre();
+    digita("20");
+    ASSERT_TRUE(f.ck_pedele->isChecked());
+    dlg.script.Answers = {mrNo};
+    f.cBoxFornecedor->click();
+    EXPECT_EQ(textos(dlg.script), "Existe Meu Código cadastrado para este parceiro. Deseja continuar?");
+    EXPECT_TRUE(f.cBoxFornecedor->isChecked());
+    EXPECT_TRUE(f.ck_pedele->isChecked());
+    EXPECT_EQ(dm->qr_clixfil.RecordCount(), 1);
+    dlg.script.Answers = {mrYes};
+    f.cBoxFornecedor->click();
+    EXPECT_FALSE(f.cBoxFornecedor->isChecked());
+    EXPECT_FALSE(f.ck_pedele->isChecked());
+    EXPECT_EQ(cli("PEDELE")->AsString(), "F");
+    EXPECT_EQ(dm->qr_clixfil.RecordCount(), 0);
+    EXPECT_FALSE(f.grbObsFornecedor->isVisibleTo(&f));
+}
+
+TEST_F(TelaParceiro, EnteringAPageAppliesItsRights) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes = permissoes({1, 45, 165});
+    TfrmParceiro& f = abre();
+    digita("12");
+    f.Fichario->setCurrentWidget(f.Ficha3);
+    EXPECT_EQ(f.Fichario->currentWidget(), f.Ficha1);
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    EXPECT_EQ(dlg.script.Messages[0].text,
+              "Usuário com as seguintes permissões: \n\r- Alterar plano padrão\n\r- Alterar "
+              "limite de CC\n\rporém, sem permissão para visualizar os dados financeiros.");
+    EXPECT_EQ(dlg.script.Messages[0].title, "Aviso Permissão");
+    f.Fichario->setCurrentWidget(f.tsDescontos);
+    EXPECT_EQ(dlg.script.Messages.back().text,
+              "Usuário sem permissão \"192 - Alterar desconto por valor de compra\"");
+    EXPECT_FALSE(f.gdDesconto->isEnabled());
+}
+
+TEST_F(TelaParceiro, TheCnaeCodeAndThePicker) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("20");
+    EXPECT_EQ(f.ed_codcnae->text(), "4330404");
+    f.ed_codcnae->setText("474150");
+    f.ed_codcnaeExit();
+    EXPECT_EQ(textos(dlg.script), "Código Inválido");
+    EXPECT_TRUE(f.ed_codcnae->text().isEmpty());
+    EXPECT_TRUE(cli("CODNAE")->IsNull());
+    f.ed_codcnae->setText("4744099");
+    f.ed_codcnaeExit();
+    EXPECT_EQ(f.ed_DescricaoCNAE->text(), "COMÉRCIO VAREJISTA DE MATERIAIS DE CONSTRUÇÃO EM GERAL");
+    EXPECT_EQ(cli("CODNAE")->AsString(), "4744099");
+
+    f.bt_codcnaeClick();
+    TfrmCNAE& p = FormCNAE(&geral);
+    ASSERT_TRUE(p.isVisible());
+    const int nivel47 = p.db_nivel1->IndexOfCodigo("12");
+    ASSERT_GE(nivel47, 0);
+    p.db_nivel1->setCurrentIndex(nivel47);
+    p.db_nivel1CloseUp();
+    ASSERT_EQ(p.TreeView->topLevelItemCount(), 1);
+    QTreeWidgetItem* grupo = p.TreeView->topLevelItem(0)->child(0);
+    p.TreeView->setCurrentItem(grupo); // not of the finest level
+    dlg.script.Messages.clear();
+    p.btOkClick();
+    EXPECT_EQ(textos(dlg.script), "Nenhum código de CNAE foi selecionado!");
+    EXPECT_TRUE(p.isVisible());
+    QTreeWidgetItem* tintas = grupo->child(0)->child(0)->child(0);
+    p.TreeView->setCurrentItem(tintas);
+    p.btOkClick();
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(cli("CODNAE")->AsString(), "4741500");
+    EXPECT_EQ(f.ed_DescricaoCNAE->text(), "COMÉRCIO VAREJISTA DE TINTAS E MATERIAIS PARA PINTURA");
+}
+
+TEST_F(TelaParceiro, AnExpiredCreditAnalysisOpensWithoutCredit) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET LIMDIA = 30");
+    abre();
+    digita("12"); // last purchase 20/11/2025, long before today
+    EXPECT_DOUBLE_EQ(cli("VALOR1")->AsFloat(), 0);
+    Db.ExecSQL("UPDATE TT_CLI SET ULTCOM = LOCALTIMESTAMP(0) - INTERVAL '5 days' WHERE CODCLI = '    13'");
+    form.reset();
+    abre();
+    digita("13");
+    EXPECT_DOUBLE_EQ(cli("VALOR1")->AsFloat(), 1500);
+}

@@ -1,14 +1,14 @@
--- The partner record of the partner registry: every column the registry reads and writes in
--- TT_CLI, the roles (TT_REL), the credit-bureau data (TT_SPC), the contacts (TT_CON), the
--- addresses (TT_END) with their types (TD_END), the table rights (TT_IED), the custom
--- attributes (TP_CLI, TP_END) and the partner view TV_PAR.
+-- The partner record of the partner registry: the columns of TT_CLI, the credit-bureau data
+-- (TT_SPC), the contacts (TT_CON) and the addresses (TT_END) that the order's partner data
+-- (200_partners.sql) does not already add, the table rights (TT_IED) and the custom attributes
+-- (TP_CLI, TP_END). With those files TT_CLI holds the 117 columns the registry writes.
 -- Tables are created only when missing; every file adds its own columns with
 -- ALTER TABLE ... ADD COLUMN IF NOT EXISTS.
 SET search_path = public, oracle, pg_catalog;
 SET client_min_messages = warning;
 
 -- ---------------------------------------------------------------------------
--- TT_CLI: the partner row (the 117 columns the registry writes, and the read-only ones)
+-- TT_CLI: the partner row
 -- ---------------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS TT_CLI (
     FILCLI              VARCHAR(3)      NOT NULL,   -- partner key: branch part
@@ -16,16 +16,11 @@ CREATE TABLE IF NOT EXISTS TT_CLI (
     CONSTRAINT PK_CLI PRIMARY KEY (FILCLI, CODCLI)
 );
 -- key and status
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS SIGNAT  NUMERIC(5);      -- sign: active (+) / inactive (-); magnitude: change counter
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ATU_EM  TIMESTAMP(0);    -- last save (server clock)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DATOPE  TIMESTAMP(0);    -- registration date
 -- person
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FLGTIP  NUMERIC(1);      -- 0 Física 1 Jurídica 2 Entidade 3 Especial 4 M.E. 5 Filial
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS NOMCLI  VARCHAR(94);     -- name or corporate name
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ULTNOM  VARCHAR(60);     -- surname or trade name
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS NOMTRA  VARCHAR(20);     -- form of address
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODSEX  NUMERIC(1);      -- 1 Masculino 2 Feminino 0 not given
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ESTCIV  NUMERIC(1);      -- marital status 0..6
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DATNAS  TIMESTAMP(0);    -- birth or foundation date
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS HOMPGE  VARCHAR(100);    -- home page
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS NOMIMG  VARCHAR(254);    -- picture file
@@ -33,42 +28,27 @@ ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS NOMIMG  VARCHAR(254);    -- picture 
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODPAI  VARCHAR(4);      -- country (TD_PAI; 1058 Brazil)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ESTRAN  CHAR(1);         -- "T": foreign partner
 -- documents
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS TIPDOC  VARCHAR(2);      -- document type (TD_DOC)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS NUMDOC  VARCHAR(20);     -- CPF, CNPJ or a foreign document
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS INSEST  VARCHAR(20);     -- state registration or second document
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ID_ORG  VARCHAR(6);      -- issuing body
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ID_EST  VARCHAR(2);      -- issuing state
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ID_DAT  TIMESTAMP(0);    -- issue date
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS SUFRAM  VARCHAR(15);     -- SUFRAMA registration
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODCRC  VARCHAR(20);     -- accountant registration
 -- taxes
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ISENTO  CHAR(1);         -- "T" final consumer, "F" resale
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CONTRIBUINTE CHAR(1) DEFAULT 'T'; -- ICMS taxpayer
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS SIMPLE  CHAR(1);         -- Simples regime
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS REGMEI  CHAR(1);         -- MEI regime
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS REGESP  CHAR(1);         -- special regime
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ICM_CF  CHAR(1);         -- reprint the fiscal coupon on the invoice
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DETTIP  CHAR(1);         -- entity type (TT_DOM CLI/DETTIP)
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ENTISE  CHAR(1);         -- entity exempt from tax
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS POREMP  CHAR(1);         -- company size P, M, N
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS TIPEMP  CHAR(1);         -- company kind L, S, R
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODNAE  VARCHAR(10);     -- CNAE activity (TT_NAE)
 -- spouse or contact person
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CONJUG  VARCHAR(60);     -- spouse, or contact of a company
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DOCCON  VARCHAR(20);     -- spouse CPF
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS SEXCON  NUMERIC(1);      -- 0 Indefinido 1 Masculino 2 Feminino
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS NASCON  TIMESTAMP(0);    -- spouse's birth date
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS E_MCON  VARCHAR(254);    -- e-mail
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DDTCON  VARCHAR(4);      -- phone: area code
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS TELCON  VARCHAR(20);     --   number
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DDCCON  VARCHAR(4);      -- mobile: area code
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CELCON  VARCHAR(20);     --   number
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FILCON  VARCHAR(3);      -- spouse as a partner: branch
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODCON  VARCHAR(6);      --   code
 -- classification
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CATEG1  NUMERIC(4);      -- categories (TD_CT1..TD_CT3)
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CATEG2  NUMERIC(4);
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CATEG3  NUMERIC(4);
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DATA01  TIMESTAMP(0);    -- free dates (captions in TT_CFG.DATA1..DATA3)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DATA02  TIMESTAMP(0);
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DATA03  TIMESTAMP(0);
@@ -80,13 +60,10 @@ ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DEPART  NUMERIC(4);      -- departme
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODFID  NUMERIC(4);      -- loyalty programme (TD_FID)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODINA  NUMERIC(4);      -- reason of inactivation (TD_INA)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CALL_C  CHAR(1);         -- accepts telephone contact
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS OBSERV  VARCHAR(4000);   -- observations
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS OBSOUT  VARCHAR(254);    -- note shown at checkout
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS OBSFOR  VARCHAR(4000);   -- supplier observations
 -- credit and collection
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS VALOR1  NUMERIC(14,2);   -- credit limit
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS VALLIM  TIMESTAMP(0);    -- validity of the limit
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS LIMPAR  NUMERIC(14,2);   -- maximum instalment
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS EDICRE  CHAR(1);         -- "T": limit set by hand
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DATCRE  TIMESTAMP(0);    -- last credit analysis
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS LIMCHE  NUMERIC(14,2);   -- cheque limit
@@ -101,18 +78,10 @@ ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS GLOBAL  CHAR(1);         -- billing:
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CONBOL  NUMERIC(3);      -- contact (TT_CON.NUMCON) that receives bank slips
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS E_MFIN  VARCHAR(254);    -- e-mail of the finance department
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODCUS  NUMERIC(4);      -- cost centre (TD_CUS)
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FILEND  VARCHAR(3);      -- main address: branch
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS NUMEND  NUMERIC(5);      --   number
 -- statistics (read only for the registry)
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS TOTPAR  NUMERIC(7);      -- instalments paid
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS TOTATR  NUMERIC(9);      -- days of delay in all
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS MAIATR  NUMERIC(7);      -- largest delay in days
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ULTCOM  TIMESTAMP(0);    -- last purchase
 -- sales terms
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FILPLA  VARCHAR(3);      -- default payment plan: branch
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODPLA  VARCHAR(3);      --   code
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FILVEN  VARCHAR(3);      -- seller: branch
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODVEN  VARCHAR(3);      --   code
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DESCON  NUMERIC(7,4);    -- discount (-) or surcharge (+) rate
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS TIPDES  NUMERIC(4);      -- its kind (TD_DES)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS PARPED  NUMERIC(3);      -- instalments of a purchase order
@@ -130,13 +99,7 @@ ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS PEDELE  CHAR(1);         -- electron
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ATUCUS  CHAR(1);         -- updates costs
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODFRE  NUMERIC(4);      -- default freight policy (TD_FRE)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODFRE_ENC NUMERIC(4);   -- freight policy of special orders
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS COD_RNTC VARCHAR(20);    -- road-carrier registration
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CLISER  VARCHAR(3);      -- default invoice series (TD_SER)
 -- links
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FILVIN  VARCHAR(3);      -- linked partner: branch
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODVIN  VARCHAR(6);      --   code
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FILGUI  VARCHAR(3);      -- guide (indicator): branch
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODGUI  VARCHAR(6);      --   code
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS FILFIA  VARCHAR(3);      -- guarantor: branch
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODFIA  VARCHAR(6);      --   code
 -- prospection
@@ -147,51 +110,26 @@ ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS PP_FIL  VARCHAR(3);      -- responsi
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS PP_COD  VARCHAR(3);      --   code
 -- other
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS IMPRIM  CHAR(1);
-ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODEXT  VARCHAR(20);     -- alternative code, unique when given
 
 CREATE INDEX IF NOT EXISTS I_CLI_NUMDOC ON TT_CLI (NUMDOC);
 CREATE UNIQUE INDEX IF NOT EXISTS AK_CLI_CODEXT ON TT_CLI (CODEXT) WHERE CODEXT IS NOT NULL;
 COMMENT ON TABLE TT_CLI IS 'Parceiros: clientes, fornecedores e demais pessoas da instalação';
 
 -- ---------------------------------------------------------------------------
--- TT_REL: the roles of a partner, one row per role
--- ---------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS TT_REL (
-    FILPAR              VARCHAR(3)      NOT NULL,   -- partner: branch
-    CODPAR              VARCHAR(6)      NOT NULL,   --   code
-    TIPPAR              CHAR(1)         NOT NULL,   -- role: F M T I R N X O A C
-    CONSTRAINT PK_REL PRIMARY KEY (FILPAR, CODPAR, TIPPAR)
-);
-COMMENT ON TABLE TT_REL IS 'Papéis dos parceiros';
-
--- ---------------------------------------------------------------------------
 -- TT_SPC: credit-bureau data of a natural person, one row per partner
 -- ---------------------------------------------------------------------------
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS NACION  VARCHAR(30);     -- nationality
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CIDNAS  VARCHAR(35);     -- city of birth
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS FIRATU  VARCHAR(60);     -- current employer
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ENDERE  VARCHAR(60);     --   address
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS COMPLE  VARCHAR(40);     --   complement
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS NUMCOD  VARCHAR(4);      --   phone area code
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS NUMTEL  VARCHAR(20);     --   phone
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CARPRO  VARCHAR(15);     -- work card number
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS SERCAR  VARCHAR(10);     --   series
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS SALBAS  NUMERIC(14,2);   -- base salary
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS NOMSUP  VARCHAR(40);     -- superior
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CODOCU  NUMERIC(4);      -- occupation (TD_OCU)
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ATUMES  NUMERIC(4);      -- months in the job
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS FIRANT  VARCHAR(60);     -- previous employer
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS TIPRES  NUMERIC(1);      -- residence 0..5
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ALUFIN  NUMERIC(14,2);   -- rent or instalment
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS MORMES  NUMERIC(4);      -- months at the residence
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CONSPC  CHAR(1);         -- consulted: credit bureau
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CON_TC  CHAR(1);         --   cheque book
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CON_LT  CHAR(1);         --   workplace
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CON_LR  CHAR(1);         --   residence
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS TEM_TC  CHAR(1);         -- cheque book: F none, T common, E special
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS TEM_CC  CHAR(1);         -- credit card
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CARLOJ  CHAR(1);         -- store card
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS TEMAUT  CHAR(1);         -- car
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ORIRED  VARCHAR(40);     -- other income: origin
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS VLRRED  NUMERIC(14,2);   --   value
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS NUMDEP  NUMERIC(2);      -- dependants
@@ -202,18 +140,9 @@ ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ENDLO2  VARCHAR(60);
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CARPRC  VARCHAR(15);     -- spouse: work card
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS SERCAC  VARCHAR(10);     --   series
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS RGCONJ  VARCHAR(20);     --   identity
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS FIRCON  VARCHAR(60);     --   employer
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ENDCO1  VARCHAR(60);     --   employer's address
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ENDCO2  VARCHAR(60);
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS NUMCOC  VARCHAR(4);      --   phone area code
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS TELCON  VARCHAR(20);     --   phone
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS SALBAC  NUMERIC(14,2);   --   base salary
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CONOCU  NUMERIC(4);      --   occupation
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS ANTMES  NUMERIC(4);      --   months in the job
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CASMES  NUMERIC(4);      -- months married
 ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS CANMES  NUMERIC(4);
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS DDDCEL  VARCHAR(4);      -- partner's mobile: area code
-ALTER TABLE TT_SPC ADD COLUMN IF NOT EXISTS NUMCEL  VARCHAR(20);     --   number
 
 -- ---------------------------------------------------------------------------
 -- TT_CON: contacts and relatives of a partner
@@ -223,70 +152,19 @@ ALTER TABLE TT_CON ADD COLUMN IF NOT EXISTS CODDDI  VARCHAR(4);      -- phone: c
 ALTER TABLE TT_CON ADD COLUMN IF NOT EXISTS DDDCON  VARCHAR(4);      --   area code
 ALTER TABLE TT_CON ADD COLUMN IF NOT EXISTS DDDCEL  VARCHAR(4);      -- mobile: area code
 ALTER TABLE TT_CON ADD COLUMN IF NOT EXISTS DDDFAX  VARCHAR(4);      -- fax: area code
-ALTER TABLE TT_CON ADD COLUMN IF NOT EXISTS CODREL  NUMERIC(4);      -- relation (TD_CON)
 ALTER TABLE TT_CON ADD COLUMN IF NOT EXISTS DOCCON  VARCHAR(20);     -- document
 ALTER TABLE TT_CON ADD COLUMN IF NOT EXISTS RETPRO  CHAR(1);         -- "T": may collect products in the store
 
 -- ---------------------------------------------------------------------------
--- TD_END: address types
+-- TT_END: addresses of a partner (the table is the order's partner data)
 -- ---------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS TD_END (
-    CODTAB              NUMERIC(4)      NOT NULL,
-    DESEND              VARCHAR(40),
-    USOEND              VARCHAR(3),                 -- use (TT_DOM DEND/USOEND)
-    DUPEND              CHAR(1)         DEFAULT 'T',-- "F": a partner may not have two of the type
-    ENDATV              CHAR(1)         DEFAULT 'T',
-    CONSTRAINT PK_DEND PRIMARY KEY (CODTAB),
-    CONSTRAINT NN_DEND_DESEND CHECK (DESEND IS NOT NULL),
-    CONSTRAINT CK_DEND_DUPEND CHECK (DUPEND IN ('T', 'F')),
-    CONSTRAINT CK_DEND_ENDATV CHECK (ENDATV IN ('T', 'F'))
-);
-COMMENT ON TABLE TD_END IS 'Tipos de Endereço';
-
--- ---------------------------------------------------------------------------
--- TT_END: addresses of a partner
--- ---------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS TT_END (
-    FILCLI              VARCHAR(3)      NOT NULL,   -- partner: branch
-    CODCLI              VARCHAR(6)      NOT NULL,   --   code
-    CODFIL              VARCHAR(3)      NOT NULL,   -- branch that created the address
-    NUMEND              NUMERIC(5)      NOT NULL,   -- number within the partner and branch
-    CONSTRAINT PK_END PRIMARY KEY (FILCLI, CODCLI, CODFIL, NUMEND)
-);
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS TIPEND  NUMERIC(4);      -- address type (TD_END)
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS ENDCOB  CHAR(1);         -- billing address
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS ENDCOR  CHAR(1);         -- mail address
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS USA_NF  CHAR(1);         -- used on invoices
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS NUMDOC  VARCHAR(20);     -- document of the address
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS INSEST  VARCHAR(20);     -- state registration
 ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS INSMUN  VARCHAR(20);     -- municipal registration
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS ENDERE  VARCHAR(60);     -- street
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS NUMERO  VARCHAR(10);     -- number
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS COMPLE  VARCHAR(40);     -- complement
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS BAIRRO  VARCHAR(40);     -- neighbourhood
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODCEP  VARCHAR(5);      -- postal code: first 5 digits
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODLOG  VARCHAR(3);      --   last 3 digits
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODCID  NUMERIC(7);      -- municipality (TT_MUN)
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS NOMCID  VARCHAR(35);     -- city, upper case without accents
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS SIGEST  CHAR(2);         -- state
 ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODIBG  NUMERIC(7);      -- IBGE municipality
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS REGIAO  NUMERIC(4);      -- region (TD_REG)
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODDDD  VARCHAR(4);      -- phone: area code
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS NUMFON  VARCHAR(20);     --   number
 ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS DDDFAX  VARCHAR(4);      -- fax: area code
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS NUMFAX  VARCHAR(20);     --   number
 ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODDDI  VARCHAR(4);      -- international dialling code
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS LOCTRA  VARCHAR(60);     -- reference point
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CONTAT  VARCHAR(40);     -- contact
 ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS NOMREC  VARCHAR(40);     -- receiver
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS FLGNAC  CHAR(1);         -- "T": foreign address
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS ESTRAN  VARCHAR(60);     -- foreign address text
 ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODPAI  VARCHAR(4);      -- country (TD_PAI)
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS CODARC  NUMERIC(4);      -- return mark (TD_ARC)
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS TIPARC  CHAR(1);         --   its kind
-ALTER TABLE TT_END ADD COLUMN IF NOT EXISTS SIGNAT  NUMERIC(5);      -- 0 or empty active, -1 deactivated
 CREATE INDEX IF NOT EXISTS I_END_NUMDOC ON TT_END (NUMDOC);
-COMMENT ON TABLE TT_END IS 'Endereços dos parceiros';
 
 -- ---------------------------------------------------------------------------
 -- TT_IED: table rights of the registries, one row per table

@@ -1,7 +1,7 @@
 -- The detail tables and look-up domains the partner registry's data module reads: vehicles,
 -- current-account limits and carriers, commercial terms, preferred addresses, bank accounts,
 -- per-branch codes, availability, credit references, pharmacy data, the postal base it joins,
--- the sales and returns it counts, the configuration columns it reads and the partner view.
+-- the sales and returns it counts and the configuration columns it reads.
 -- Tables are created only when missing; every file adds its own columns with
 -- ALTER TABLE ... ADD COLUMN IF NOT EXISTS.
 SET search_path = public, oracle, pg_catalog;
@@ -141,23 +141,11 @@ COMMENT ON TABLE TT_LOG IS 'Logradouros';
 -- ---------------------------------------------------------------------------
 -- Sales and returns counted by the registry
 -- ---------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS TT_VEN (
-    CODFIL              VARCHAR(3)      NOT NULL,   -- branch of the sale
-    NUMECF              VARCHAR(3)      NOT NULL,   -- fiscal printer ("000": none)
-    SERNOT              VARCHAR(3)      NOT NULL,   -- series
-    NUMNOT              VARCHAR(10)     NOT NULL,   -- invoice number
-    CONSTRAINT PK_VEN PRIMARY KEY (CODFIL, NUMECF, SERNOT, NUMNOT)
-);
-ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS FILCLI  VARCHAR(3);      -- customer: branch
-ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS CODCLI  VARCHAR(6);      --   code
-ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS FLGEST  CHAR(1);         -- state ("C" cancelled, "A" open ...)
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS TIPNOT  CHAR(1);         -- kind of document
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS FILCOB  VARCHAR(3);      -- billing address: branch
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS ENDCOB  NUMERIC(5);      --   number
-ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS DATVEN  TIMESTAMP(0);    -- date of the sale
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS VLRTOT  NUMERIC(14,2);   -- total
 CREATE INDEX IF NOT EXISTS I_VEN_CLI ON TT_VEN (FILCLI, CODCLI);
-COMMENT ON TABLE TT_VEN IS 'Vendas';
 
 CREATE TABLE IF NOT EXISTS TT_DEV (
     CODFIL              VARCHAR(3)      NOT NULL,   -- branch
@@ -472,18 +460,3 @@ DROP TRIGGER IF EXISTS TG_DRU_SEQUEN ON TT_DRU;
 CREATE TRIGGER TG_DRU_SEQUEN BEFORE INSERT ON TT_DRU
     FOR EACH ROW EXECUTE FUNCTION nv_sequen_padrao('sqdru');
 COMMENT ON TABLE TT_DRU IS 'Medicamentos em uso dos clientes';
-
--- ---------------------------------------------------------------------------
--- TV_PAR: the partners other screens name by key (a view of the search layer may define it
--- first; then it stays as defined there)
--- ---------------------------------------------------------------------------
-DO $$
-BEGIN
-  IF NOT EXISTS (SELECT 1 FROM pg_views WHERE schemaname = current_schema() AND viewname = 'tv_par') THEN
-    EXECUTE 'CREATE VIEW TV_PAR AS
-             SELECT CLI.FILCLI, CLI.CODCLI, CLI.NOMCLI, CLI.ULTNOM, CLI.FLGTIP, CLI.NUMDOC,
-                    CLI.SIGNAT, CLI.CODEXT
-               FROM TT_CLI CLI';
-  END IF;
-END
-$$;

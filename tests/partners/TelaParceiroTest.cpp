@@ -11,6 +11,7 @@
 #include "partners/NVFCDPAR.h"
 #include "partners/NVFCNAE.h"
 #include "partners/NVFValidaDocumento.h"
+#include "partners/NVURegistroParceiros.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
@@ -18,6 +19,7 @@
 #include "platform/MapListCombo.h"
 #include "platform/Paths.h"
 #include "shell/NVFPRINC.h"
+#include "shell/NVURegistroTelas.h"
 #include "support/GuiApp.h"
 #include "Permissoes.h"
 #include "support/TestDb.h"
@@ -560,4 +562,31 @@ TEST_F(TelaParceiro, AnExpiredCreditAnalysisOpensWithoutCredit) {
     abre();
     digita("13");
     EXPECT_DOUBLE_EQ(cli("VALOR1")->AsFloat(), 1500);
+}
+
+// The registry opens by name in the main window; the partner search's "new partner" leaves the
+// pending key "NEW","NEW" and opens it.
+TEST_F(TelaParceiro, OpenedByNameAndFromThePartnerSearchsNewPartner) {
+    NV_REQUIRE_DB();
+    LimpaRegistrosTelas();
+    auto menu = std::make_unique<TfrmMenu>(); // keeps the test's session
+    database_->Configure(menu->DBGeral);
+    menu->DBGeral.Connect();
+    menu->resize(1200, 800);
+    menu->show();
+    RegistraParceiros();
+    std::unique_ptr<QObject> modulo(FabricaInicial("TdmParceiro")());
+    ASSERT_NE(modulo, nullptr);
+    EXPECT_FALSE(DataSetsDe(modulo.get()).empty());
+
+    AbreNovoParceiro();
+    auto* tela = qobject_cast<TfrmParceiro*>(menu->BuscaTela("frmParceiro"));
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(menu->FilhosMDI().size(), 1);
+    EXPECT_TRUE(tela->NovoParceiro);
+    EXPECT_EQ(tela->EditCodigo->text(), "41");
+    EXPECT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    modulo.reset(); // the module's queries go before the main window's connection
+    menu.reset();
+    LimpaRegistrosTelas();
 }

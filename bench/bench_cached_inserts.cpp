@@ -1,6 +1,7 @@
 // 1,000 cached inserts applied in one transaction through the data-set layer, against the
 // same 1,000 statements sent through bare libpq.
 
+#include "BancoBench.h"
 #include "platform/Query.h"
 
 #include <benchmark/benchmark.h>
@@ -8,17 +9,8 @@
 
 namespace {
 
-QString env(const char* n, const char* d) {
-    QByteArray v = qgetenv(n);
-    return v.isEmpty() ? QString::fromLatin1(d) : QString::fromUtf8(v);
-}
-
 void configure(TCustomConnection& c) {
-    c.Server = env("NV_PGHOST", "127.0.0.1");
-    c.Port = env("NV_PGPORT", "5432").toInt();
-    c.Database = env("NV_PGDATABASE", "nvorder");
-    c.Username = env("NV_PGUSER", "norvel");
-    c.Password = env("NV_PGPASSWORD", "");
+    ConfiguraConexaoBench(c);
 }
 
 constexpr int kRows = 1000;

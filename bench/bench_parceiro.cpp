@@ -3,6 +3,7 @@
 // partner's data sets opened alone. The data is written in a transaction that is never
 // committed. Run with --benchmark_repetitions=N for the median.
 
+#include "BancoBench.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFuncoesBanco.h"
@@ -17,17 +18,8 @@
 
 namespace {
 
-QString env(const char* n, const char* d) {
-    QByteArray v = qgetenv(n);
-    return v.isEmpty() ? QString::fromLatin1(d) : QString::fromUtf8(v);
-}
-
 void configura(TCustomConnection& c) {
-    c.Server = env("NV_PGHOST", "127.0.0.1");
-    c.Port = env("NV_PGPORT", "5432").toInt();
-    c.Database = env("NV_PGDATABASE", "nvorder");
-    c.Username = env("NV_PGUSER", "norvel");
-    c.Password = env("NV_PGPASSWORD", "");
+    ConfiguraConexaoBench(c);
     c.ProviderName = QStringLiteral("PostgreSQL");
 }
 

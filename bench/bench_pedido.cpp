@@ -2,17 +2,13 @@
 // detail lines and campaign links, tasks, display formats), against the same statements sent
 // bare through the connection.
 
+#include "BancoBench.h"
 #include "order/nvdorder.h"
 #include "support/OrderFixture.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QString env(const char* n, const char* d) {
-    QByteArray v = qgetenv(n);
-    return v.isEmpty() ? QString::fromLatin1(d) : QString::fromUtf8(v);
-}
 
 constexpr int kLinhas = 200;
 
@@ -21,11 +17,7 @@ struct Banco {
     TCustomConnection c;
     TChavePedido chave;
     Banco() {
-        c.Server = env("NV_PGHOST", "127.0.0.1");
-        c.Port = env("NV_PGPORT", "5432").toInt();
-        c.Database = env("NV_PGDATABASE", "nvorder");
-        c.Username = env("NV_PGUSER", "norvel");
-        c.Password = env("NV_PGPASSWORD", "");
+        ConfiguraConexaoBench(c);
         c.Connect();
         c.StartTransaction();
         TDocumentoTeste d;

@@ -44,12 +44,12 @@ void TfrmParceiro::DBFLGTIPChange() {
         fisica ? QStringLiteral("Cônjuge:")
                : (posicao == 4 ? QStringLiteral("Proprietário:") : QStringLiteral("Contato Principal:")));
     const bool pode = PodeAlterarParceiro();
-    const QLabel* legendas[] = {DBlblData1, DBlblData2, DBlblData3};
+    QLabel* legendas[] = {DBlblData1, DBlblData2, DBlblData3};
     TDBDateEdit* datas[] = {DBDATA01, DBDATA02, DBDATA03};
     bool alguma = false;
     for (int i = 0; i < 3; ++i) {
         const QString legenda = Cfg(QStringLiteral("DATA%1").arg(i + 1));
-        const_cast<QLabel*>(legendas[i])->setText(legenda);
+        legendas[i]->setText(legenda);
         datas[i]->setEnabled(!legenda.isEmpty() && pode);
         alguma = alguma || datas[i]->isEnabled();
     }

@@ -24,7 +24,9 @@
 #include "Permissoes.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -589,4 +591,24 @@ TEST_F(TelaParceiro, OpenedByNameAndFromThePartnerSearchsNewPartner) {
     modulo.reset(); // the module's queries go before the main window's connection
     menu.reset();
     LimpaRegistrosTelas();
+}
+
+TEST_F(TelaParceiro, ThePreCheckTakesDigitsByKeyAndAnyTextByPasting) {
+    NV_REQUIRE_DB();
+    TfrmValidaDocumento& d = FormValidaDocumento(dmDoc.get());
+    d.FormShow();
+    EXPECT_EQ(d.cb_PaisOrigem->Value(), "1058");
+    EXPECT_TRUE(d.bt_ConsultaDocumento->isEnabled());
+    for (const QString& tecla :
+         {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("-")}) {
+        QKeyEvent e(QEvent::KeyPress, tecla.at(0).unicode(), Qt::NoModifier, tecla);
+        QCoreApplication::sendEvent(d.edNUMDOC, &e);
+    }
+    EXPECT_EQ(d.edNUMDOC->text(), "12");
+    QApplication::clipboard()->setText(QStringLiteral("AB-123456"));
+    QKeyEvent colar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(d.edNUMDOC, &colar);
+    EXPECT_EQ(d.edNUMDOC->text(), "AB-123456");
+    d.cb_PaisOrigem->SetValue("2496");
+    EXPECT_FALSE(d.bt_ConsultaDocumento->isEnabled()); // consulted only for Brazil
 }

@@ -81,6 +81,9 @@ void TfrmParceiro::FormShow() {
         carrega(cbClaDes[size_t(i)], classe.constData());
         carrega(cbClasse[size_t(i)], classe.constData());
     }
+    carrega(DBCATEGORIA1, "Categ1");
+    carrega(DBCATEGORIA2, "Categ2");
+    carrega(DBCATEGORIA3, "Categ3");
     carrega(DBCODCUS, "CentroCusto");
     carrega(luPORTAD, "Portador");
     carrega(DBCODPAI, "Pais");

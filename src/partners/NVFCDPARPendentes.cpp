@@ -50,8 +50,9 @@ void TfrmParceiro::DBFLGTIPChange() {
     for (int i = 0; i < 3; ++i) {
         const QString legenda = Cfg(QStringLiteral("DATA%1").arg(i + 1));
         legendas[i]->setText(legenda);
-        datas[i]->setEnabled(!legenda.isEmpty() && pode);
-        alguma = alguma || datas[i]->isEnabled();
+        const bool oferecida = !legenda.isEmpty() && pode;
+        datas[i]->setEnabled(oferecida);
+        alguma = alguma || oferecida;
     }
     grbOutrasDatas->setEnabled(alguma);
 }

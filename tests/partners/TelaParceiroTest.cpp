@@ -268,6 +268,11 @@ TEST_F(TelaParceiro, APendingKeyOpensThePartnerAndStaysPending) {
     EXPECT_TRUE(f.DBCOD_RNTC->isEnabled()); // a carrier
     EXPECT_TRUE(f.DBPOREMP->isVisibleTo(&f));
     EXPECT_EQ(f.lblNome->text(), "Razão Social:");
+    // the first free date has a caption in the configuration; the other two are not offered
+    EXPECT_EQ(f.DBlblData1->text(), "Aniversário da empresa");
+    EXPECT_TRUE(f.grbOutrasDatas->isEnabled() && f.DBDATA01->isEnabled());
+    EXPECT_FALSE(f.DBDATA02->isEnabled());
+    EXPECT_EQ(f.DBCATEGORIA1->Value(), "2");
 }
 
 // The partner search's F10 leaves "NEW","NEW" and opens the registry: a new partner with the

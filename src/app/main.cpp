@@ -8,6 +8,7 @@
 #include "shell/NVFPRINC.h"
 #include "shell/NVORDER.h"
 #include "app/NVURegistroAtualizacaoImpostos.h"
+#include "lookups/NVURegistroLookups.h"
 #include "partners/NVURegistroParceiros.h"
 #include "shell/nvfConfi.h"
 #include "shell/nvfreeml.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     RegistraTelasAtualizacaoImpostos();
     RegistraParceiros(); // the partner registry and its data
     RegistraTelasPreferencias(); // the terminal settings screen
+    RegistraLookups();           // the look-up dialogs and their data modules
     TInicioNVORDER inicio(opcoes);
     return inicio.Executa();
 }

@@ -13,6 +13,8 @@ class TClock {
 
 TClock& Clock();
 TClock* SetClock(TClock* c); // null restores the system clock
+// Fires the active timers (platform/Timer.h) whose time has come on the current clock.
+void DisparaTimersVencidos();
 
 // A clock that moves only when told to (tests).
 class TManualClock : public TClock {
@@ -21,8 +23,15 @@ class TManualClock : public TClock {
         : now_(start) {}
     QDateTime Now() const override { return now_; }
     void Sleep(int ms) override { now_ = now_.addMSecs(ms); }
-    void Advance(int ms) { now_ = now_.addMSecs(ms); }
-    void Set(const QDateTime& t) { now_ = t; }
+    // Moves the clock on; the program's timers that fall due meanwhile fire, in order.
+    void Advance(int ms) {
+        now_ = now_.addMSecs(ms);
+        DisparaTimersVencidos();
+    }
+    void Set(const QDateTime& t) {
+        now_ = t;
+        DisparaTimersVencidos();
+    }
 
   private:
     QDateTime now_;

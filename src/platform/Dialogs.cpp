@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,6 +62,10 @@ QtDialogs& defaultService() {
 TDialogService* current = nullptr;
 
 } // namespace
+
+void TDialogService::Beep() {
+    QApplication::beep();
+}
 
 TDialogService& Dialogs() {
     return current ? *current : defaultService();

@@ -30,6 +30,8 @@ class TDialogService {
     virtual int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) = 0;
     // Runs a form modally and returns its modal result.
     virtual int ShowModal(QDialog* form) = 0;
+    // The system's short warning sound (a refused key, a refreshed list).
+    virtual void Beep();
 };
 
 // The service in use; the default shows real Qt dialogs.
@@ -48,8 +50,10 @@ class TScriptedDialogs : public TDialogService {
     std::vector<Shown> Messages;
     std::vector<int> Answers;             // consumed in order; when empty the default button answers
     std::function<int(QDialog*)> OnModal; // acts on a modal form and returns its result
+    int Beeps = 0;                        // how many times the warning sound was asked for
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override;
     int ShowModal(QDialog* form) override;
+    void Beep() override { ++Beeps; }
 };
 
 // Installs a scripted service for the lifetime of the object.

@@ -1,0 +1,92 @@
+// The partner search by a fragment of the name over 200,000 partners: the statement the search
+// dialog builds, run on the database given by `scripts/db env`. The partners are inserted inside
+// a transaction that is rolled back at the end, so the database is left as it was.
+
+#include "BancoBench.h"
+#include "lookups/NVDLCPAR.h"
+#include "lookups/NVULCPAR.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kParceiros = 200000;
+TCustomConnection* conexao = nullptr;
+
+void Popula(TCustomConnection& c) {
+    c.StartTransaction();
+    c.ExecSQL(
+        QStringLiteral(
+            "INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, NUMDOC, SIGNAT) "
+            "SELECT 'BNC', LPAD(G::TEXT, 6, ' '), "
+            "       (ARRAY['ANA','BRUNO','CARLA','DANIEL','EDUARDA','FÁBIO','GABRIELA','HEITOR','ISABEL',"
+            "              'JOÃO','KARINA','LUCAS','MARCOS','NATÁLIA','OTÁVIO','PAULA','RAFAEL','SÍLVIA',"
+            "              'TIAGO','VÂNIA'])[1 + G % 20] || ' ' || "
+            "       (ARRAY['ALVES','BARBOSA','CARDOSO','DIAS','FERREIRA','GOMES','LIMA','MARTINS',"
+            "              'NUNES','OLIVEIRA','PEREIRA','RIBEIRO','SANTOS','TEIXEIRA','VIEIRA'])"
+            "       [1 + (G / 20) % 15] || ' ' || "
+            "       (ARRAY['ANDRADE','BATISTA','CASTRO','D''AVILA','FONSECA','GONÇALVES','MACHADO',"
+            "              'MOREIRA','PINTO','QUEIROZ','ROCHA','SOUZA','TAVARES','XAVIER'])"
+            "       [1 + (G / 300) % 14] || ' ' || G, "
+            "       'SOBRENOME ' || (G % 997), LPAD((G * 7919 % 99999999999)::TEXT, 11, '0'), "
+            "       CASE WHEN G % 50 = 0 THEN -2 ELSE 2 END "
+            "  FROM GENERATE_SERIES(1, %1) G")
+            .arg(kParceiros));
+    c.ExecSQL(QStringLiteral("ANALYZE TT_CLI"));
+}
+
+void Busca(benchmark::State& state, void (*filtro)(TFiltrosParceiro&)) {
+    TdmAchaPar dm(conexao);
+    TFiltrosParceiro f;
+    filtro(f);
+    const TComandoSQL comando = MontaSQLParceiro(f, QStringLiteral("TV_PAR"), false);
+    int linhas = 0;
+    for (auto _ : state) {
+        dm.AbrePesquisa(comando);
+        linhas = dm.qrDin_Parceiro.RecordCount();
+        dm.FechaResultado();
+    }
+    state.counters["linhas"] = linhas;
+}
+
+// A rare fragment: one row.
+void ContemRaro(benchmark::State& s) {
+    Busca(s, [](TFiltrosParceiro& f) { f.NomeContem = "MACHADO 1850"; });
+}
+// A first and middle name inside the name: about 670 rows.
+void ContemNomes(benchmark::State& s) {
+    Busca(s, [](TFiltrosParceiro& f) { f.NomeContem = "MARCOS OLIVEIRA"; });
+}
+// A surname with an apostrophe anywhere in the name: about 14,000 rows.
+void ContemApostrofo(benchmark::State& s) {
+    Busca(s, [](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA"; });
+}
+// Names starting with a first name, active partners only: about 10,000 rows.
+void IniciaCom(benchmark::State& s) {
+    Busca(s, [](TFiltrosParceiro& f) {
+        f.NomeInicia = "JOAO";
+        f.Situacao = TFiltrosParceiro::Ativos;
+    });
+}
+
+} // namespace
+
+BENCHMARK(ContemRaro)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ContemNomes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ContemApostrofo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(IniciaCom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TCustomConnection c;
+    ConfiguraConexaoBench(c);
+    c.Connect();
+    Popula(c);
+    conexao = &c;
+    benchmark::RunSpecifiedBenchmarks();
+    c.Rollback();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,190 @@
+#include "lookups/NVFLookup.h"
+
+#include "foundation/NVFDUMMY.h"
+#include "foundation/NVUArquivoIni.h"
+#include "foundation/Uteclas.h"
+#include "platform/Application.h"
+#include "platform/DBGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+const QDate kDataVazia(1899, 12, 30);
+}
+
+TfrmLookup::TfrmLookup(QWidget* parent) : QDialog(parent) {}
+
+bool TfrmLookup::ExecutaModal() {
+    setResult(QDialog::Rejected);
+    return Dialogs().ShowModal(this) == mrOk;
+}
+
+void TfrmLookup::DefineGradeResultado(TwwDBGrid* Grade) {
+    grade_ = Grade;
+    Grade->KeyOptions = 0;
+    Grade->installEventFilter(this);
+    Grade->viewport()->installEventFilter(this);
+}
+
+void TfrmLookup::Executa(const std::function<void()>& acao) {
+    Protegido(this, acao);
+}
+
+void TfrmLookup::showEvent(QShowEvent* e) {
+    // Enter is the dialog's: no button takes it as the default
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (auto* pb = qobject_cast<QPushButton*>(b)) {
+            pb->setAutoDefault(false);
+            pb->setDefault(false);
+        }
+    QDialog::showEvent(e);
+}
+
+bool TfrmLookup::Tecla(QKeyEvent* e) {
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (e->key() == Qt::Key_F1 && mods == Qt::ControlModifier) {
+        TFormTeclas teclas(this);
+        teclas.Mostra();
+        return true;
+    }
+    if (mods) return false;
+    if (TeclaPropria(e)) return true;
+    switch (e->key()) {
+    case Qt::Key_F4:
+        if (PodePesquisar()) Executa([this] { Pesquisar(); });
+        return true;
+    case Qt::Key_F12:
+        if (PodeEscolher()) Executa([this] { Escolher(); });
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QWidget* foco = focusWidget();
+        if (grade_ && foco == grade_) {
+            Executa([this] { Escolher(); });
+            return true;
+        }
+        if (qobject_cast<QTextEdit*>(foco) || qobject_cast<QPlainTextEdit*>(foco) ||
+            qobject_cast<QAbstractItemView*>(foco))
+            return false;
+        focusNextChild();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TfrmLookup::eventFilter(QObject* o, QEvent* e) {
+    if (grade_ && e->type() == QEvent::KeyPress && o == grade_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (Tecla(k)) return true;
+    }
+    if (grade_ && e->type() == QEvent::MouseButtonDblClick && o == grade_->viewport()) {
+        Executa([this] { Escolher(); });
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TfrmLookup::keyPressEvent(QKeyEvent* e) {
+    if (!Tecla(e)) QDialog::keyPressEvent(e);
+}
+
+// ---- dates ----
+
+TDataFiltro::TDataFiltro(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+    setMinimumDate(kDataVazia);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(kDataVazia);
+}
+
+QDate TDataFiltro::Data() const {
+    return date() == kDataVazia ? QDate() : date();
+}
+
+void TDataFiltro::DefineData(const QDate& d) {
+    setDate(d.isValid() ? d : kDataVazia);
+}
+
+// ---- filter groups ----
+
+std::vector<TItemGrupo> ItensGrupo(const QGroupBox* Grupo) {
+    std::vector<TItemGrupo> itens;
+    for (QObject* o : Grupo->children()) {
+        if (o->objectName().isEmpty()) continue;
+        TItemGrupo item;
+        item.Nome = o->objectName();
+        if (auto* c = qobject_cast<QCheckBox*>(o)) {
+            item.Tipo = TItemGrupo::tiCaixa;
+            item.Marcado = c->isChecked();
+        } else if (auto* d = dynamic_cast<TDataFiltro*>(o)) {
+            item.Tipo = TItemGrupo::tiData;
+            item.Data = d->Data();
+        } else {
+            continue;
+        }
+        itens.push_back(item);
+    }
+    return itens;
+}
+
+void AplicaItensGrupo(QGroupBox* Grupo, const std::vector<TItemGrupo>& Itens) {
+    for (const TItemGrupo& item : Itens) {
+        QObject* o = Grupo->findChild<QObject*>(item.Nome, Qt::FindDirectChildrenOnly);
+        if (auto* c = qobject_cast<QCheckBox*>(o))
+            c->setChecked(item.Marcado);
+        else if (auto* d = dynamic_cast<TDataFiltro*>(o))
+            d->DefineData(item.Data);
+    }
+}
+
+void GravaGrupoUsuario(const QGroupBox* Grupo, const QString& Form, const QString& Apelido) {
+    TIniFile ini(ArquivoIni());
+    GravaGrupoIni(ini, SecaoGrupo(Form, Apelido, Grupo->objectName()), ItensGrupo(Grupo));
+}
+
+void LeGrupoUsuario(QGroupBox* Grupo, const QString& Form, const QString& Apelido) {
+    TIniFile ini(ArquivoIni());
+    std::vector<TItemGrupo> itens = ItensGrupo(Grupo);
+    LeGrupoIni(ini, SecaoGrupo(Form, Apelido, Grupo->objectName()), itens);
+    AplicaItensGrupo(Grupo, itens);
+}
+
+// ---- pictures in a column ----
+
+TImagemCelula::TImagemCelula(TwwDBGrid* Grade, const QString& Campo, std::function<int(int)> Indice)
+    : QStyledItemDelegate(Grade), grade_(Grade), campo_(Campo), indice_(std::move(Indice)) {}
+
+void TImagemCelula::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    TField* f = grade_->Model() ? grade_->Model()->FieldAt(i.column()) : nullptr;
+    if (!f || f->FieldName.compare(campo_, Qt::CaseInsensitive) != 0) {
+        QStyledItemDelegate::paint(p, o, i);
+        return;
+    }
+    QStyleOptionViewItem limpa(o);
+    initStyleOption(&limpa, i);
+    limpa.text.clear();
+    limpa.icon = QIcon();
+    const QWidget* w = limpa.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &limpa, p, w);
+    const int indice = IndiceImagem(i.row());
+    if (indice < 0) return;
+    const QPixmap pix = DUMMY().img_forms_cor_16.Pixmap(indice);
+    const QRect r = o.rect;
+    p->drawPixmap(r.x() + (r.width() - pix.width()) / 2, r.y() + (r.height() - pix.height()) / 2, pix);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the look-up dialogs share on screen: the keys (F4 search, F12 choose, Esc close, Enter
+// to the next control or, in the result grid, choose; Ctrl+F1 the key help), the modal run
+// through the dialog service, the filter groups kept in the per-user ini file, the empty-able
+// date pickers of the filters and the status pictures drawn in a grid column.
+
+#include "lookups/NVULookup.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QGroupBox;
+class TwwDBGrid;
+
+class TfrmLookup : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TfrmLookup(QWidget* parent = nullptr);
+
+    // Runs the dialog modally; true when it closed with OK.
+    bool ExecutaModal();
+
+    // "&Pesquisar" (F4) and "O&K" (F12, Enter or double-click in the result grid).
+    virtual void Pesquisar() = 0;
+    virtual void Escolher() = 0;
+
+  protected:
+    // The grid whose Enter and double-click choose.
+    void DefineGradeResultado(TwwDBGrid* Grade);
+    // Keys of one dialog (F10, F7 ...): true when taken.
+    virtual bool TeclaPropria(QKeyEvent*) { return false; }
+    // Whether F4 and F12 act now (their buttons are enabled).
+    virtual bool PodePesquisar() const { return true; }
+    virtual bool PodeEscolher() const { return true; }
+    // Runs an action, handing its errors to the application's handler.
+    void Executa(const std::function<void()>& acao);
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    bool Tecla(QKeyEvent* e);
+    TwwDBGrid* grade_ = nullptr;
+};
+
+// A filter date that can be left empty: the empty picker shows blanks and reads as a null date.
+class TDataFiltro : public QDateEdit {
+  public:
+    explicit TDataFiltro(QWidget* parent = nullptr);
+    QDate Data() const;
+    void DefineData(const QDate& d);
+};
+
+// The ticked boxes and dates among a group's direct children, and back.
+std::vector<TItemGrupo> ItensGrupo(const QGroupBox* Grupo);
+void AplicaItensGrupo(QGroupBox* Grupo, const std::vector<TItemGrupo>& Itens);
+// Stores the group into / restores it from its section of the per-user ini file.
+void GravaGrupoUsuario(const QGroupBox* Grupo, const QString& Form, const QString& Apelido);
+void LeGrupoUsuario(QGroupBox* Grupo, const QString& Form, const QString& Apelido);
+
+// Draws, in the cells of one field, a picture of the shared 16-pixel colour image list chosen
+// for each row (its text is not shown); other cells are drawn as usual.
+class TImagemCelula : public QStyledItemDelegate {
+  public:
+    TImagemCelula(TwwDBGrid* Grade, const QString& Campo, std::function<int(int Linha)> Indice);
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    // The picture of a row (tests); -1 when none.
+    int IndiceImagem(int Linha) const { return indice_ ? indice_(Linha) : -1; }
+
+  private:
+    TwwDBGrid* grade_;
+    QString campo_;
+    std::function<int(int)> indice_;
+};

@@ -1,0 +1,338 @@
+#include "lookups/NVULCPAR.h"
+
+#include "foundation/NVUFuncoes.h"
+#include "foundation/NVUMensagens.h"
+
+namespace {
+
+struct TTipoInfo {
+    const char* View;
+    const char* Titulo;
+    const char* NadaSelecionado;
+    const char* NadaEncontrado;
+    const char* SemFiltro;
+    const char* DicaOK;
+    const char* DicaPesquisar;
+};
+
+// Kinds in the order of TTipoParceiro.
+const TTipoInfo kTipos[] = {
+    {"TV_PAR", "Pesquisa Parceiro", "Nenhum parceiro foi selecionado", "Nenhum parceiro satisfaz a condição",
+     "Preencha pelo menos uma das condições para localizar o parceiro",
+     "Escolhe o parceiro. Via teclado use F12",
+     "Localiza parceiros conforme os dados informados. Via teclado use F4."},
+    {"TV_MAR", "Pesquisa Produtor", "Nenhum produtor foi selecionado", "Nenhum produtor satisfaz a condição",
+     "Preencha pelo menos uma das condições para localizar o produtor",
+     "Escolhe o produtor. Via teclado use F12",
+     "Localiza produtores conforme os dados informados. Via teclado use F4."},
+    {"TV_FOR", "Pesquisa Fornecedor", "Nenhum fornecedor foi selecionado",
+     "Nenhum fornecedor satisfaz a condição",
+     "Preencha pelo menos uma das condições para localizar o fornecedor",
+     "Escolhe o fornecedor. Via teclado use F12",
+     "Localiza fornecedores conforme os dados informados. Via teclado use F4."},
+    {"TV_TRA", "Pesquisa Transportadora", "Nenhuma transportadora foi selecionada",
+     "Nenhuma transportadora satisfaz a condição",
+     "Preencha pelo menos uma das condições para localizar a transportadora",
+     "Escolhe a transportadora. Via teclado use F12",
+     "Localiza transportadoras conforme os dados informados. Via teclado use F4."},
+    {"TV_IND", "Pesquisa Indicador", "Nenhuma indicador foi selecionado",
+     "Nenhuma indicador satisfaz a condição",
+     "Preencha pelo menos uma das condições para localizar o indicador",
+     "Escolhe a transportadora. Via teclado use F12",
+     "Localiza transportadoras conforme os dados informados. Via teclado use F4."},
+};
+
+const TTipoInfo& Info(TTipoParceiro t) {
+    return kTipos[int(t)];
+}
+
+bool Branco(const QString& s) {
+    return s.trimmed().isEmpty();
+}
+
+// Lines that go on under the first one of a join or a sub-select.
+const QString kRecuo = QStringLiteral("                                       ");
+
+TAbreCadastroParceiro& Cadastro() {
+    static TAbreCadastroParceiro abre;
+    return abre;
+}
+
+} // namespace
+
+QString ViewTipoParceiro(TTipoParceiro Tipo) {
+    return QString::fromLatin1(Info(Tipo).View);
+}
+
+TTextosLookup TextosTipoParceiro(TTipoParceiro Tipo) {
+    const TTipoInfo& i = Info(Tipo);
+    return {QString::fromUtf8(i.Titulo),         QString::fromUtf8(i.NadaSelecionado),
+            QString::fromUtf8(i.NadaEncontrado), QString::fromUtf8(i.SemFiltro),
+            QString::fromUtf8(i.DicaOK),         QString::fromUtf8(i.DicaPesquisar)};
+}
+
+const std::array<TPapelParceiro, 10>& PapeisParceiro() {
+    static const std::array<TPapelParceiro, 10> papeis{{
+        {"ch_Produtor", "Produtor", 'M'},
+        {"ch_Fornece", "Fornecedor", 'F'},
+        {"ch_Transp", "Transportador", 'T'},
+        {"ch_CliTransp", "Cliente Transportadora", 'A'},
+        {"ch_Repres", "Representante", 'R'},
+        {"ch_IndiVen", "Indicador de Vendas", 'I'},
+        {"ch_Motor", "Motorista", 'O'},
+        {"ch_TecPro", "Técnico Próprio", 'N'},
+        {"ch_TecTer", "Técnico Terceirizado", 'X'},
+        {"ch_Cartoes", "Administ. de Cartões", 'C'},
+    }};
+    return papeis;
+}
+
+// ---- filters ----
+
+bool TFiltrosParceiro::FiltraPapeis(const QString& View) const {
+    return View == QLatin1String("TV_PAR") && !Papeis.isEmpty();
+}
+
+bool TFiltrosParceiro::FiltraPeriodo() const {
+    return Cliente && VendasDe.isValid() && VendasAte.isValid();
+}
+
+bool TFiltrosParceiro::TemFiltro(const QString& View) const {
+    for (const QString* s : {&NomeInicia, &NomeContem, &SobreInicia, &SobreContem, &TratInicia, &TratContem,
+                             &Documento, &Telefone, &CodigoExterno, &Placa})
+        if (!Branco(*s)) return true;
+    return FiltraPapeis(View) || Cliente || Usuario || Categoria[0] || Categoria[1] || Categoria[2] ||
+           TipoPessoa != QLatin1Char('N');
+}
+
+bool TFiltrosParceiro::Demorada(const QString& View) const {
+    const bool inicioCurto = NomeInicia.trimmed().size() < 3 && SobreInicia.trimmed().size() < 3 &&
+                             TratInicia.trimmed().size() < 3 && Branco(Documento);
+    return inicioCurto || ((Conjuge || Contatos) && !FiltraPapeis(View));
+}
+
+// ---- the statement ----
+
+TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, bool UnirNomes) {
+    const bool papeis = f.FiltraPapeis(View);
+    const bool documento = !f.Documento.isEmpty();
+    const QString nomesUnidos = QStringLiteral("COALESCE(PES.BUSCA1,'')||' '||COALESCE(PES.BUSCA2,'')");
+    TComandoSQL c;
+    c.Add(QStringLiteral(
+        "SELECT DISTINCT "
+        "PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS "));
+    c.Add(QStringLiteral("  FROM TV_PES PES INNER JOIN ") + View +
+          QStringLiteral(" TAB ON PES.FILCLI = TAB.FILCLI"));
+    c.Add(kRecuo + QStringLiteral("AND PES.CODCLI = TAB.CODCLI"));
+    auto junta = [&](const char* primeira, const char* segunda, bool condicao) {
+        c.AddIf(QString::fromLatin1(primeira), condicao);
+        c.AddIf(kRecuo + QString::fromLatin1(segunda), condicao);
+    };
+    junta("                  INNER JOIN TT_USU USU ON TAB.FILCLI = USU.FILCLI", "AND TAB.CODCLI = USU.CODCLI",
+          f.Usuario);
+    junta("                  INNER JOIN TT_REL REL ON TAB.FILCLI = REL.FILPAR", "AND TAB.CODCLI = REL.CODPAR",
+          papeis);
+    junta("                  INNER JOIN TT_VEN VEN ON TAB.FILCLI = VEN.FILCLI", "AND TAB.CODCLI = VEN.CODCLI",
+          f.Cliente);
+    junta("                 INNER JOIN TT_END ENDE ON TAB.FILCLI = ENDE.FILCLI",
+          "AND TAB.CODCLI = ENDE.CODCLI", documento);
+    c.Add(QStringLiteral(" WHERE 1=1"));
+
+    // names, surnames and forms of address, in their search form
+    const QString nomeInicia = FormaBusca(f.NomeInicia);
+    const QString nomeContem = FormaBusca(f.NomeContem);
+    if (!Branco(f.NomeInicia)) {
+        if (!UnirNomes) {
+            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI"));
+        } else {
+            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI1"));
+            c.Add(QStringLiteral("   AND ") + nomesUnidos + QStringLiteral(" LIKE :NOMINI"));
+            c.Parametro(QStringLiteral("NOMINI1"), PadraoIniciaCom(PrimeiraPalavra(nomeInicia)));
+        }
+        c.Parametro(QStringLiteral("NOMINI"), PadraoIniciaCom(nomeInicia));
+    }
+    if (!UnirNomes && !f.NomeContem.isEmpty()) {
+        c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMCON"));
+        c.Parametro(QStringLiteral("NOMCON"), PadraoContem(nomeContem));
+    } else if (UnirNomes && !Branco(f.NomeContem)) {
+        c.Add(QStringLiteral("   AND (PES.BUSCA1 LIKE :NOMCON1"));
+        c.Add(QStringLiteral("   OR ") + nomesUnidos + QStringLiteral(" LIKE :NOMCON)"));
+        c.Parametro(QStringLiteral("NOMCON1"), PadraoContem(PrimeiraPalavra(nomeContem)));
+        c.Parametro(QStringLiteral("NOMCON"), PadraoContem(nomeContem));
+    }
+    auto par = [&](const QString& inicia, const QString& contem, const char* coluna, const char* nome) {
+        const QString linha = QStringLiteral("   AND PES.%1 LIKE :%2").arg(QLatin1String(coluna));
+        if (!inicia.isEmpty()) {
+            c.Add(linha.arg(QLatin1String(nome) + QLatin1String("INI")));
+            c.Parametro(QLatin1String(nome) + QLatin1String("INI"), PadraoIniciaCom(FormaBusca(inicia)));
+        }
+        if (!contem.isEmpty()) {
+            c.Add(linha.arg(QLatin1String(nome) + QLatin1String("CON")));
+            c.Parametro(QLatin1String(nome) + QLatin1String("CON"), PadraoContem(FormaBusca(contem)));
+        }
+    };
+    par(f.SobreInicia, f.SobreContem, "BUSCA2", "SOB");
+    par(f.TratInicia, f.TratContem, "BUSCA3", "TRA");
+
+    if (documento) {
+        c.Add(QStringLiteral("   AND PES.NUMDOC like  :NUMDOC "));
+        c.Parametro(QStringLiteral("NUMDOC"), f.Documento.trimmed() + QLatin1Char('%'));
+    }
+    c.AddIf(QStringLiteral("   AND TAB.PP_FLG =    'T' "), f.Prospeccao);
+    if (papeis) {
+        QStringList letras;
+        for (QChar l : f.Papeis)
+            letras << QLatin1Char('\'') + l + QLatin1Char('\'');
+        c.Add(QStringLiteral("   AND REL.TIPPAR IN (") + letras.join(QLatin1Char(',')) +
+              QStringLiteral(")      "));
+    }
+    c.AddIf(QStringLiteral("   AND PES.NOMCLI NOT LIKE '%Conjuge de:%'"), !f.Conjuge);
+    c.AddIf(QStringLiteral("   AND PES.NOMCLI NOT LIKE '%Contato de:%'"), !f.Contatos);
+    if (f.FiltraPeriodo())
+        c.Add(QStringLiteral("   AND ") +
+              ClausulaEntreDatas(QStringLiteral("VEN.DATHOR"), f.VendasDe, f.VendasAte) +
+              QStringLiteral("                    "));
+    c.AddIf(QStringLiteral("   AND PES.SIGNAT >= 0       "), f.Situacao == TFiltrosParceiro::Ativos);
+    c.AddIf(QStringLiteral("   AND PES.SIGNAT  < 0       "), f.Situacao == TFiltrosParceiro::Desativados);
+    c.AddIf(QStringLiteral("   AND (PES.NUMDOC = TAB.NUMDOC OR PES.NUMDOC = ENDE.NUMDOC)"), documento);
+    if (!f.Telefone.isEmpty()) {
+        // every phone of the partner, its addresses, its credit registration and its contacts
+        static const char* const fones[] = {
+            "FROM (SELECT FILCLI, CODCLI, TELCON AS FONCLI, CELCON AS CELCLI, NULL   AS FAXCLI FROM TT_CLI",
+            "UNION ALL",
+            "SELECT FILCLI, CODCLI, NUMFON AS FONCLI, NULL   AS CELCLI, NUMFAX AS FAXCLI FROM TT_END",
+            "UNION ALL",
+            "SELECT FILCLI, CODCLI, TELCON AS FONCLI, NUMCEL AS CELCLI, NUMTEL AS FAXCLI FROM TT_SPC",
+            "UNION ALL",
+            "SELECT FILCLI, CODCLI, TELCON AS FONCLI, CELCON AS CELCLI, NUMFAX AS FAXCLI FROM TT_CON) TAB",
+            "WHERE (FONCLI LIKE :FONE",
+            "OR  CELCLI LIKE :FONE",
+            "OR  FAXCLI LIKE :FONE ))"};
+        c.Add(QStringLiteral("   AND (PES.FILCLI,PES.CODCLI) IN (SELECT FILCLI,CODCLI"));
+        for (const char* linha : fones)
+            c.Add(QStringLiteral("                                    ") + QLatin1String(linha));
+        c.Parametro(QStringLiteral("FONE"), PadraoContem(f.Telefone));
+    }
+    if (!f.CodigoExterno.isEmpty()) {
+        c.Add(QStringLiteral("   AND (PES.FILCLI, PES.CODCLI) IN (SELECT FILCLI, CODCLI  "));
+        c.Add(QStringLiteral("                                      FROM TT_CLI          "));
+        c.Add(QStringLiteral("                                     WHERE CODEXT LIKE :CODEXT)"));
+        c.Parametro(QStringLiteral("CODEXT"), PadraoContem(f.CodigoExterno));
+    }
+    if (f.TipoPessoa != QLatin1Char('N')) {
+        c.Add(kRecuo + QStringLiteral("AND  FLGTIP = :FLGTIP    "));
+        c.Parametro(QStringLiteral("FLGTIP"), QString(f.TipoPessoa));
+    }
+    if (!Branco(f.Placa)) {
+        c.Add(QStringLiteral("   AND EXISTS  (SELECT VEI.FILCLI, VEI.CODCLI  "));
+        c.Add(QStringLiteral("                  FROM TT_VEI VEI              "));
+        c.Add(QStringLiteral("                 WHERE VEI.PLACAS = :PLACAS"));
+        c.Add(QStringLiteral("                   AND VEI.FILCLI = PES.FILCLI "));
+        c.Add(QStringLiteral("                   AND VEI.CODCLI = PES.CODCLI) "));
+        c.Parametro(QStringLiteral("PLACAS"), f.Placa);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (f.Categoria[i] && !f.CodigoCategoria[i].isEmpty()) {
+            const QString n = QString::number(i + 1);
+            c.Add(QStringLiteral("   AND TAB.CATEG%1 = :CATEG%1  ").arg(n));
+            c.Parametro(QStringLiteral("CATEG") + n, f.CodigoCategoria[i]);
+        }
+    c.Add(QStringLiteral(" ORDER BY NOMCLI,ULTNOM,NUMDOC"));
+    return c;
+}
+
+QStringList ColunasParceiro() {
+    return {QStringLiteral("FILCLI\t3\tFilial\tF"),
+            QStringLiteral("CODCLI\t6\tCódigo\tF"),
+            QStringLiteral("SIGNAT\t2\t   \tF"),
+            QStringLiteral("NOMCLI\t23\tNome/Razão Social\tF"),
+            QStringLiteral("ULTNOM\t23\tSobrenome/Nome Fantasia\tF"),
+            QStringLiteral("NOMTRA\t23\tNome de Tratamento\tF"),
+            QStringLiteral("NUMDOC\t15\tCPF/CNPJ\tF"),
+            QStringLiteral("DATNAS\t18\tNascimento/Fundação\tF")};
+}
+
+void RegistraCadastroParceiro(TAbreCadastroParceiro Abre) {
+    Cadastro() = std::move(Abre);
+}
+
+const TAbreCadastroParceiro& CadastroParceiroRegistrado() {
+    return Cadastro();
+}
+
+// ---- the rules ----
+
+TAchaParceiro::TAchaParceiro(TdmAchaPar& Dm) : dm_(Dm) {
+    ConfiguraTipo(TTipoParceiro::Parceiro);
+}
+
+void TAchaParceiro::ConfiguraTipo(TTipoParceiro Tipo) {
+    tipo_ = Tipo;
+    view_ = ViewTipoParceiro(Tipo);
+    if (view_ != ultimaView_) {
+        dm_.FechaResultado();
+        ultimaView_ = view_;
+    }
+    LimpaChaveEscolhida();
+    Textos = TextosTipoParceiro(Tipo);
+}
+
+bool TAchaParceiro::Localiza(TTipoParceiro Tipo, QString& Filial, QString& Codigo) {
+    ConfiguraTipo(Tipo);
+    QStringList chave{Filial, Codigo};
+    if (!TLookup::Localiza(chave)) return false;
+    Filial = chave.value(0);
+    Codigo = chave.value(1);
+    return true;
+}
+
+bool TAchaParceiro::AcertoDireto(const QStringList& Chave) {
+    return dm_.AbreAcertoDireto(view_, Chave.value(0), Chave.value(1));
+}
+
+TAchaParceiro::TResultado TAchaParceiro::Pesquisa(const TFiltrosParceiro& f) {
+    const QString aviso = QStringLiteral("Aviso");
+    if (f.FiltraPeriodo() && f.VendasDe > f.VendasAte) {
+        Mensagem(QStringLiteral("Data final deve ser maior que a inicial."), aviso, 1);
+        return TResultado::Parada;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (f.Categoria[i] && f.CodigoCategoria[i].isEmpty()) {
+            Mensagem(QStringLiteral("Selecione uma categoria"), aviso, 1);
+            return TResultado::Parada;
+        }
+    if (!f.TemFiltro(view_)) {
+        MostraSemFiltro();
+        return TResultado::Parada;
+    }
+    const bool unir = dm_.UneNomeSobrenome();
+    if (f.Demorada(view_) &&
+        Mensagem(QStringLiteral("Esta pesquisa fará uma busca demorada. Confirma mesmo assim?"),
+                 Textos.Titulo, 3) != 6)
+        return TResultado::Parada;
+    dm_.AbrePesquisa(MontaSQLParceiro(f, view_, unir));
+    LimpaChaveEscolhida();
+    if (dm_.qrDin_Parceiro.IsEmpty()) {
+        dm_.FechaResultado();
+        MostraNadaEncontrado();
+        return TResultado::Vazia;
+    }
+    AtualizaChave();
+    return TResultado::Encontrada;
+}
+
+void TAchaParceiro::AtualizaChave() {
+    QString filial, codigo;
+    if (ChaveLinhaAtual(filial, codigo))
+        DefineChaveEscolhida({filial, codigo});
+    else
+        LimpaChaveEscolhida();
+}
+
+bool TAchaParceiro::ChaveLinhaAtual(QString& Filial, QString& Codigo) const {
+    const TUniQuery& q = dm_.qrDin_Parceiro;
+    if (!q.Active() || q.IsEmpty()) return false;
+    Filial = q.FieldByName(QStringLiteral("FILCLI"))->AsString();
+    Codigo = q.FieldByName(QStringLiteral("CODCLI"))->AsString();
+    return true;
+}

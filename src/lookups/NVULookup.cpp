@@ -1,0 +1,134 @@
+#include "lookups/NVULookup.h"
+
+#include "foundation/NVUMensagens.h"
+#include "platform/IniFiles.h"
+#include "platform/Query.h"
+#include "platform/SysUtils.h"
+
+namespace {
+const QString kErro = QStringLiteral("Erro");
+}
+
+bool TLookup::Localiza(QStringList& Chave) {
+    LimpaChaveEscolhida();
+    inicial_ = Chave;
+    bool ok = ChaveCompleta(Chave) && AcertoDireto(Chave);
+    if (!ok && MostraDialogo && MostraDialogo()) {
+        inicial_ = escolhida_;
+        ok = true;
+    }
+    if (ok) Chave = inicial_;
+    return ok;
+}
+
+bool TLookup::TemEscolha() const {
+    return !escolhida_.join(QString()).trimmed().isEmpty();
+}
+
+bool TLookup::ConfirmaEscolha() const {
+    if (TemEscolha()) return true;
+    MostraNadaSelecionado();
+    return false;
+}
+
+void TLookup::MostraNadaSelecionado() const {
+    Mensagem(Textos.NadaSelecionado, kErro, 0);
+}
+
+void TLookup::MostraNadaEncontrado() const {
+    Mensagem(Textos.NadaEncontrado, kErro, 0);
+}
+
+void TLookup::MostraSemFiltro() const {
+    Mensagem(Textos.SemFiltro, kErro, 0);
+}
+
+bool TLookup::ChaveCompleta(const QStringList& Chave) const {
+    if (Chave.isEmpty()) return false;
+    for (const QString& parte : Chave)
+        if (parte.trimmed().isEmpty()) return false;
+    return true;
+}
+
+// ---- statements ----
+
+void TComandoSQL::Parametro(const QString& Nome, const QVariant& Valor) {
+    for (auto& p : Parametros)
+        if (p.first.compare(Nome, Qt::CaseInsensitive) == 0) {
+            p.second = Valor;
+            return;
+        }
+    Parametros.emplace_back(Nome, Valor);
+}
+
+QVariant TComandoSQL::ValorParametro(const QString& Nome) const {
+    for (const auto& p : Parametros)
+        if (p.first.compare(Nome, Qt::CaseInsensitive) == 0) return p.second;
+    return {};
+}
+
+void TComandoSQL::AplicaEm(TCustomQuery& Query) const {
+    Query.SQL.Assign(Linhas);
+    for (const auto& [nome, valor] : Parametros) {
+        TParam* p = Query.ParamByName(nome);
+        if (valor.typeId() == QMetaType::QDate)
+            p->SetAsDate(valor.toDate());
+        else if (valor.typeId() == QMetaType::QDateTime)
+            p->SetAsDateTime(valor.toDateTime());
+        else
+            p->SetValue(valor);
+    }
+}
+
+// ---- typed texts ----
+
+QString FormaBusca(const QString& Texto) {
+    // NFD splits each accented letter into its base letter and the marks, which go
+    const QString decomposto = Texto.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(decomposto.size());
+    for (QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing) r += c;
+    return r.toUpper();
+}
+
+QString PadraoIniciaCom(const QString& Texto) {
+    return Texto + QLatin1Char('%');
+}
+
+QString PadraoContem(const QString& Texto) {
+    return QLatin1Char('%') + Texto + QLatin1Char('%');
+}
+
+QString PrimeiraPalavra(const QString& Texto) {
+    const int i = Texto.indexOf(QLatin1Char(' '));
+    return i < 0 ? Texto : Texto.left(i);
+}
+
+// ---- filter groups ----
+
+QString SecaoGrupo(const QString& Form, const QString& Apelido, const QString& Grupo) {
+    return Form + Apelido + Grupo;
+}
+
+void GravaGrupoIni(TIniFile& Ini, const QString& Secao, const std::vector<TItemGrupo>& Itens) {
+    Ini.EraseSection(Secao);
+    for (const TItemGrupo& item : Itens) {
+        if (item.Tipo == TItemGrupo::tiCaixa && item.Marcado)
+            Ini.WriteString(Secao, item.Nome, QStringLiteral("True"));
+        else if (item.Tipo == TItemGrupo::tiData && item.Data.isValid())
+            Ini.WriteString(Secao, item.Nome, DateToStr(item.Data));
+    }
+}
+
+void LeGrupoIni(const TIniFile& Ini, const QString& Secao, std::vector<TItemGrupo>& Itens) {
+    for (TItemGrupo& item : Itens) {
+        const QString valor = Ini.ReadString(Secao, item.Nome, QString()).trimmed();
+        if (item.Tipo == TItemGrupo::tiCaixa) {
+            if (valor.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) item.Marcado = true;
+        } else {
+            const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
+            if (d.isValid()) item.Data = d;
+        }
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The calling protocol every look-up dialog follows, and what look-ups share: a caller hands
+// its current key; a key that names exactly one record returns at once, without a window;
+// otherwise the dialog runs modally and OK writes the chosen key back. Also the statement
+// builder with bound values, the search form of typed texts and the per-user ini state of a
+// dialog's filter groups. No widgets here: the dialogs plug in through callbacks.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class TCustomQuery;
+class TIniFile;
+
+// The texts a dialog shows for the kind of record sought.
+struct TTextosLookup {
+    QString Titulo;          // the dialog's caption
+    QString NadaSelecionado; // OK with no record chosen
+    QString NadaEncontrado;  // a search that found nothing
+    QString SemFiltro;       // a search with no filter filled
+    QString DicaOK;          // hint of the OK button
+    QString DicaPesquisar;   // hint of the search button
+};
+
+class TLookup {
+  public:
+    virtual ~TLookup() = default;
+
+    // The protocol. Chave holds the caller's key (one text per key part); true when a record
+    // was found directly or chosen in the dialog, and then Chave holds its key. False leaves
+    // Chave as it was.
+    bool Localiza(QStringList& Chave);
+
+    // Shows the dialog modally; true when it closed with OK. Installed by the dialog.
+    std::function<bool()> MostraDialogo;
+
+    TTextosLookup Textos;
+
+    // The key of the record under the cursor of the result; empty when none.
+    const QStringList& ChaveEscolhida() const { return escolhida_; }
+    void DefineChaveEscolhida(const QStringList& Chave) { escolhida_ = Chave; }
+    void LimpaChaveEscolhida() { escolhida_.clear(); }
+    bool TemEscolha() const;
+    // The key given by the caller of the running call.
+    const QStringList& ChaveInicial() const { return inicial_; }
+
+    // OK inside the dialog: true when a record is chosen; otherwise the kind's
+    // nothing-selected error is shown and the dialog must stay open.
+    bool ConfirmaEscolha() const;
+    // The three errors of the kind, titled "Erro".
+    void MostraNadaSelecionado() const;
+    void MostraNadaEncontrado() const;
+    void MostraSemFiltro() const;
+
+  protected:
+    // True when the key, as given, names exactly the record sought; the dialog's filters play
+    // no part. Called only with a complete key.
+    virtual bool AcertoDireto(const QStringList& Chave) = 0;
+    // A key can give a direct hit only when every part holds more than blanks.
+    virtual bool ChaveCompleta(const QStringList& Chave) const;
+
+  private:
+    QStringList escolhida_;
+    QStringList inicial_;
+};
+
+// ---- statements ----
+
+// A statement built line by line with its values bound by name (never written into the text).
+struct TComandoSQL {
+    QStringList Linhas;
+    std::vector<std::pair<QString, QVariant>> Parametros;
+
+    void Add(const QString& Linha) { Linhas << Linha; }
+    // Adds the line when the condition holds.
+    void AddIf(const QString& Linha, bool Condicao) {
+        if (Condicao) Linhas << Linha;
+    }
+    void Parametro(const QString& Nome, const QVariant& Valor);
+    QVariant ValorParametro(const QString& Nome) const;
+    QString Texto() const { return Linhas.join(QLatin1Char('\n')); }
+    // Puts the statement and its values into the query (which must be closed).
+    void AplicaEm(TCustomQuery& Query) const;
+};
+
+// ---- typed texts ----
+
+// The search form of a text, as the search columns of the views keep it: accents and cedilla
+// dropped, upper case. The server function BuscaTexto gives the same.
+QString FormaBusca(const QString& Texto);
+// Patterns of the filter pairs "Inicia com" (text followed by "%") and "Contém" ("%", text, "%").
+QString PadraoIniciaCom(const QString& Texto);
+QString PadraoContem(const QString& Texto);
+// The text up to its first blank.
+QString PrimeiraPalavra(const QString& Texto);
+
+// ---- filter groups kept in the per-user ini file ----
+
+// One child control of a group: a check box (Marcado) or a date picker (Data; a null date is
+// the empty picker).
+struct TItemGrupo {
+    enum TTipo { tiCaixa, tiData } Tipo = tiCaixa;
+    QString Nome; // the control's name: the key in the section
+    bool Marcado = false;
+    QDate Data;
+};
+
+// Section of a group: the form name, the login name and the group's name joined.
+QString SecaoGrupo(const QString& Form, const QString& Apelido, const QString& Grupo);
+// Erases the section, then writes "True" for each ticked box and "DD/MM/YYYY" for each date.
+void GravaGrupoIni(TIniFile& Ini, const QString& Secao, const std::vector<TItemGrupo>& Itens);
+// Reads each item's key: a date takes a valid date; a box is ticked by "True". Other values,
+// and missing keys, leave the item as it was (a restore never unticks a box).
+void LeGrupoIni(const TIniFile& Ini, const QString& Secao, std::vector<TItemGrupo>& Itens);

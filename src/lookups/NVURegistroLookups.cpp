@@ -1,0 +1,30 @@
+#include "lookups/NVURegistroLookups.h"
+
+#include "lookups/NVFLCPAR.h"
+#include "shell/NVURegistroTelas.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The partner search's data module as one of the application's modules (its data sets get
+// the database-error hooks).
+class TModuloAchaPar : public QObject {
+  public:
+    TModuloAchaPar() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmAchaPar"));
+        RegistraDataSets(this, {&dm.qrDin_Parceiro, &dm.qrDin_Comando, &dm.qrCfg});
+        if (!dmAchaPar) dmAchaPar = &dm;
+    }
+    ~TModuloAchaPar() override {
+        if (dmAchaPar == &dm) dmAchaPar = nullptr;
+    }
+    TdmAchaPar dm;
+};
+
+} // namespace
+
+void RegistraLookups() {
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaPar"), [] { return new TModuloAchaPar; });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaPar"), []() -> QWidget* { return &AchaPar(); });
+}

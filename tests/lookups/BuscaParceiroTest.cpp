@@ -1,0 +1,324 @@
+// The partner search's rules against the demo partners: direct hits of each kind, the
+// statement of the filters, searches by name (joined or not, with an apostrophe), the
+// situation filter and the stops that keep the previous result.
+
+#include "support/Printers.h"
+#include "support/TestDb.h"
+
+#include "lookups/NVULCPAR.h"
+#include "platform/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BuscaParceiro : public DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        Db.Connect();
+        regras.MostraDialogo = [this] {
+            ++dialogos;
+            return escolha.isEmpty() ? false : (regras.DefineChaveEscolhida(escolha), true);
+        };
+    }
+    // The keys of the result, "FILCLI/CODCLI" trimmed, in the result's order.
+    QStringList Chaves() {
+        QStringList r;
+        TDataSet& q = dm.qrDin_Parceiro;
+        if (!q.Active()) return r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.FieldByName("FILCLI")->AsString() + "/" + q.FieldByName("CODCLI")->AsString().trimmed();
+        q.First();
+        return r;
+    }
+    void UneNomes(bool une) {
+        Db.ExecSQL("UPDATE TT_CFG SET UNE_NOME_SOBRENOME = :U", {{"U", une ? "T" : "F"}});
+        dm.FechaConfiguracao();
+    }
+
+    TdmAchaPar dm{&Db};
+    TAchaParceiro regras{dm};
+    int dialogos = 0;
+    QStringList escolha;
+};
+
+} // namespace
+
+TEST_F(BuscaParceiro, HitAndKindTable) {
+    NV_REQUIRE_DB();
+    struct Caso {
+        TTipoParceiro tipo;
+        const char* filial;
+        const char* codigo;
+        bool direto; // found without the dialog
+    } casos[] = {
+        {TTipoParceiro::Parceiro, "001", "   601", true},
+        {TTipoParceiro::Parceiro, "001", "   609", true}, // deactivated partners are found by key too
+        {TTipoParceiro::Parceiro, "001", "601", false},   // the key as given: not right-aligned
+        {TTipoParceiro::Parceiro, "001", "   999", false},
+        {TTipoParceiro::Produtor, "001", "   605", true},
+        {TTipoParceiro::Produtor, "001", "   601", false},
+        {TTipoParceiro::Fornecedor, "002", "   617", true},
+        {TTipoParceiro::Fornecedor, "001", "   607", false},
+        {TTipoParceiro::Transportadora, "001", "   607", true},
+        {TTipoParceiro::Indicador, "001", "   608", true},
+        {TTipoParceiro::Indicador, "001", "   612", true},
+        {TTipoParceiro::Indicador, "001", "   607", false},
+        {TTipoParceiro::Parceiro, "", "   601", false},
+        {TTipoParceiro::Parceiro, "001", "", false},
+    };
+    for (const Caso& c : casos) {
+        const QString rotulo = ViewTipoParceiro(c.tipo) + " " + c.filial + "/" + c.codigo;
+        dialogos = 0;
+        escolha.clear(); // the dialog, when it shows, is cancelled
+        QString filial = c.filial, codigo = c.codigo;
+        EXPECT_EQ(regras.Localiza(c.tipo, filial, codigo), c.direto) << rotulo.toStdString();
+        EXPECT_EQ(dialogos, c.direto ? 0 : 1) << rotulo.toStdString();
+        EXPECT_EQ(filial, c.filial);
+        EXPECT_EQ(codigo, c.codigo);
+        if (c.direto) {
+            // the result stands on the partner with the four columns of a direct hit
+            ASSERT_EQ(dm.qrDin_Parceiro.RecordCount(), 1) << rotulo.toStdString();
+            EXPECT_EQ(dm.qrDin_Parceiro.FieldNames(), (QStringList{"filcli", "codcli", "nomcli", "ultnom"}));
+        }
+    }
+    // a choice in the dialog is written back
+    escolha = QStringList{"001", "   604"};
+    QString filial = "001", codigo = "   999";
+    EXPECT_TRUE(regras.Localiza(TTipoParceiro::Parceiro, filial, codigo));
+    EXPECT_EQ(codigo, "   604");
+}
+
+TEST_F(BuscaParceiro, AnotherKindClosesThePreviousResult) {
+    NV_REQUIRE_DB();
+    TFiltrosParceiro f;
+    f.NomeInicia = "TINTAS";
+    regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+    ASSERT_EQ(regras.Pesquisa(f), TAchaParceiro::TResultado::Encontrada);
+    regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+    EXPECT_TRUE(dm.qrDin_Parceiro.Active()); // the same kind keeps it
+    regras.ConfiguraTipo(TTipoParceiro::Produtor);
+    EXPECT_FALSE(dm.qrDin_Parceiro.Active());
+    EXPECT_EQ(regras.Textos.Titulo, "Pesquisa Produtor");
+}
+
+TEST_F(BuscaParceiro, NamesJoinedOrNotApostrophesAndSituation) {
+    NV_REQUIRE_DB();
+    TScopedDialogs d;
+    const QString antes = Db.SelectValue("SELECT MD5(STRING_AGG(CLI::TEXT, ',' ORDER BY FILCLI, CODCLI)) "
+                                         "FROM TT_CLI CLI")
+                              .toString();
+    struct Caso {
+        const char* nome;
+        bool une;
+        std::function<void(TFiltrosParceiro&)> filtro;
+        QStringList esperado;
+    } casos[] = {
+        {"JOAO DA, names apart", false, [](TFiltrosParceiro& f) { f.NomeInicia = "JOAO DA"; }, {"001/602"}},
+        {"JOAO DA, names joined",
+         true,
+         [](TFiltrosParceiro& f) { f.NomeInicia = "JOAO DA"; },
+         {"001/602", "001/601"}},
+        {"accented name typed",
+         false,
+         [](TFiltrosParceiro& f) { f.NomeInicia = "JOÃO"; },
+         {"001/602", "001/601"}},
+        {"D'AVILA contained",
+         false,
+         [](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA"; },
+         {"001/604", "001/20"}},
+        // joined, the first word alone also finds
+        {"D'AVILA contained, joined",
+         true,
+         [](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA LTDA"; },
+         {"001/604", "001/20"}},
+        {"surname starts", false, [](TFiltrosParceiro& f) { f.SobreInicia = "D'AV"; }, {"001/20"}},
+        {"deactivated only",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeContem = "A";
+             f.Situacao = TFiltrosParceiro::Desativados;
+         },
+         {"001/610", "001/609"}},
+        {"active only",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "MARIA";
+             f.Situacao = TFiltrosParceiro::Ativos;
+         },
+         {"001/12"}},
+        {"spouse shown on request",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "MARIA APARECIDA";
+             f.Conjuge = true;
+         },
+         {"001/601"}},
+        {"contacts hidden unless asked", false, [](TFiltrosParceiro& f) { f.NomeInicia = "RENATO"; }, {}},
+        {"contacts shown on request",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "RENATO";
+             f.Contatos = true;
+         },
+         {"001/20"}},
+        {"phone of the partner, an address or a contact",
+         false,
+         [](TFiltrosParceiro& f) { f.Telefone = "5083120"; },
+         {"001/20"}},
+        {"document", false, [](TFiltrosParceiro& f) { f.Documento = "1122233300"; }, {"001/20"}},
+        {"plate", false, [](TFiltrosParceiro& f) { f.Placa = "ABC1D23"; }, {"001/615"}},
+        {"external code", false, [](TFiltrosParceiro& f) { f.CodigoExterno = "0601"; }, {"001/601"}},
+        {"roles: producers and carriers",
+         false,
+         [](TFiltrosParceiro& f) { f.Papeis = "MT"; },
+         {"001/20", "001/606", "001/605", "001/103", "001/607"}},
+        {"customers with sales in February",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.Cliente = true;
+             f.VendasDe = QDate(2026, 2, 1);
+             f.VendasAte = QDate(2026, 2, 28);
+         },
+         {"001/20"}},
+        {"users", false, [](TFiltrosParceiro& f) { f.Usuario = true; }, {"001/616"}},
+        {"category 3 = 2 and legal person",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.Categoria[2] = true;
+             f.CodigoCategoria[2] = "2";
+             f.TipoPessoa = QLatin1Char('1');
+         },
+         {"001/610"}},
+    };
+    for (const Caso& c : casos) {
+        UneNomes(c.une);
+        TFiltrosParceiro f;
+        c.filtro(f);
+        d.script.Answers = {mrYes, mrYes};
+        regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+        regras.Pesquisa(f);
+        EXPECT_EQ(Chaves(), c.esperado) << c.nome;
+    }
+    EXPECT_EQ(Db.SelectValue("SELECT MD5(STRING_AGG(CLI::TEXT, ',' ORDER BY FILCLI, CODCLI)) FROM TT_CLI CLI")
+                  .toString(),
+              antes);
+}
+
+TEST_F(BuscaParceiro, TypedTextsAreBoundNeverWrittenIntoTheStatement) {
+    TFiltrosParceiro f;
+    f.NomeInicia = "JOAO DA";
+    f.NomeContem = "D'AVILA";
+    f.Telefone = "1133";
+    f.Placa = "X'; DROP";
+    const TComandoSQL c = MontaSQLParceiro(f, "TV_PAR", true);
+    EXPECT_FALSE(c.Texto().contains("D'AVILA"));
+    EXPECT_FALSE(c.Texto().contains("DROP"));
+    EXPECT_TRUE(c.Linhas.contains("   AND PES.BUSCA1 LIKE :NOMINI1"));
+    EXPECT_TRUE(
+        c.Linhas.contains("   AND COALESCE(PES.BUSCA1,'')||' '||COALESCE(PES.BUSCA2,'') LIKE :NOMINI"));
+    EXPECT_TRUE(c.Linhas.contains("   AND (PES.BUSCA1 LIKE :NOMCON1"));
+    EXPECT_EQ(c.ValorParametro("NOMINI1").toString(), "JOAO%");
+    EXPECT_EQ(c.ValorParametro("NOMINI").toString(), "JOAO DA%");
+    EXPECT_EQ(c.ValorParametro("NOMCON1").toString(), "%D'AVILA%");
+    EXPECT_EQ(c.ValorParametro("FONE").toString(), "%1133%");
+    EXPECT_EQ(c.ValorParametro("PLACAS").toString(), "X'; DROP");
+    EXPECT_EQ(c.Linhas.first(),
+              "SELECT DISTINCT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,"
+              "PES.DATNAS ");
+    EXPECT_EQ(c.Linhas.last(), " ORDER BY NOMCLI,ULTNOM,NUMDOC");
+
+    // roles only for the general kind
+    TFiltrosParceiro papeis;
+    papeis.Papeis = "MF";
+    EXPECT_TRUE(
+        MontaSQLParceiro(papeis, "TV_PAR", false).Linhas.contains("   AND REL.TIPPAR IN ('M','F')      "));
+    EXPECT_FALSE(MontaSQLParceiro(papeis, "TV_MAR", false).Texto().contains("TT_REL"));
+}
+
+TEST_F(BuscaParceiro, StopsKeepThePreviousResultAndChosenKey) {
+    NV_REQUIRE_DB();
+    TScopedDialogs d;
+    TFiltrosParceiro ok;
+    ok.NomeInicia = "TINTAS";
+    regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+    ASSERT_EQ(regras.Pesquisa(ok), TAchaParceiro::TResultado::Encontrada);
+    const QStringList chave = regras.ChaveEscolhida();
+    ASSERT_EQ(chave, (QStringList{"001", "   605"}));
+
+    struct Caso {
+        const char* nome;
+        std::function<void(TFiltrosParceiro&)> filtro;
+        std::vector<int> respostas;
+        QString mensagem, titulo;
+    } casos[] = {
+        {"period upside down",
+         [](TFiltrosParceiro& f) {
+             f.Cliente = true;
+             f.VendasDe = QDate(2026, 3, 1);
+             f.VendasAte = QDate(2026, 2, 1);
+         },
+         {},
+         "Data final deve ser maior que a inicial.",
+         "Aviso"},
+        {"category without a choice",
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "JOAO";
+             f.Categoria[1] = true;
+         },
+         {},
+         "Selecione uma categoria",
+         "Aviso"},
+        {"no filter",
+         [](TFiltrosParceiro& f) { f.Situacao = TFiltrosParceiro::Ativos; },
+         {},
+         "Preencha pelo menos uma das condições para localizar o parceiro",
+         "Erro"},
+        {"slow search refused",
+         [](TFiltrosParceiro& f) { f.NomeContem = "SILVA"; },
+         {mrNo},
+         "Esta pesquisa fará uma busca demorada. Confirma mesmo assim?",
+         "Pesquisa Parceiro"},
+        {"spouses asked for",
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "JOAO";
+             f.Conjuge = true;
+         },
+         {mrNo},
+         "Esta pesquisa fará uma busca demorada. Confirma mesmo assim?",
+         "Pesquisa Parceiro"},
+    };
+    for (const Caso& c : casos) {
+        d.script.Messages.clear();
+        d.script.Answers = c.respostas;
+        TFiltrosParceiro f;
+        c.filtro(f);
+        EXPECT_EQ(regras.Pesquisa(f), TAchaParceiro::TResultado::Parada) << c.nome;
+        ASSERT_EQ(d.script.Messages.size(), 1u) << c.nome;
+        EXPECT_EQ(d.script.Messages[0].text, c.mensagem) << c.nome;
+        EXPECT_EQ(d.script.Messages[0].title, c.titulo) << c.nome;
+        EXPECT_EQ(Chaves(), (QStringList{"001/605", "001/104"})) << c.nome;
+        EXPECT_EQ(regras.ChaveEscolhida(), chave) << c.nome;
+    }
+
+    // a role ticked while searching producers is no filter at all
+    regras.ConfiguraTipo(TTipoParceiro::Produtor);
+    d.script.Messages.clear();
+    TFiltrosParceiro papel;
+    papel.Papeis = "F";
+    EXPECT_EQ(regras.Pesquisa(papel), TAchaParceiro::TResultado::Parada);
+    ASSERT_EQ(d.script.Messages.size(), 1u);
+    EXPECT_EQ(d.script.Messages[0].text, "Preencha pelo menos uma das condições para localizar o produtor");
+
+    // a search that finds nothing closes the result and clears the key
+    d.script.Messages.clear();
+    TFiltrosParceiro nada;
+    nada.NomeInicia = "ZZZZZ";
+    EXPECT_EQ(regras.Pesquisa(nada), TAchaParceiro::TResultado::Vazia);
+    EXPECT_FALSE(dm.qrDin_Parceiro.Active());
+    EXPECT_FALSE(regras.TemEscolha());
+    ASSERT_EQ(d.script.Messages.size(), 1u);
+    EXPECT_EQ(d.script.Messages[0].text, "Nenhum produtor satisfaz a condição");
+}

@@ -60,13 +60,6 @@ QGroupBox* Par(const QString& titulo, QLineEdit* inicia, QLineEdit* contem) {
     return g;
 }
 
-void Pinta(QWidget* w, bool habilitado) {
-    w->setEnabled(habilitado);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, habilitado ? CorJanela : CorDesabilitado);
-    w->setPalette(p);
-}
-
 // The hourglass while a statement runs.
 struct TCursorEspera {
     TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -200,7 +193,7 @@ TfrmAchaPar::TfrmAchaPar(TdmAchaPar* Dm, QWidget* parent) : TfrmLookup(parent), 
         cb_categ[i] = new TMapListCombo;
         cb_categ[i]->setObjectName(QLatin1String("cb_categ" + n));
         lc->addRow(ck_categ[i], cb_categ[i]);
-        Pinta(cb_categ[i], false);
+        PintaHabilitado(cb_categ[i], false);
         connect(ck_categ[i], &QCheckBox::toggled, this, [this, i] { CategoriaClick(i); });
     }
     direita->addWidget(gb_categorias);
@@ -290,16 +283,7 @@ void TfrmAchaPar::ObtemPKParceiro(QString& Filial, QString& Codigo) const {
 // ---- showing and closing ----
 
 bool TfrmAchaPar::Dialogo() {
-    AoMostrar();
-    bool ok = false;
-    try {
-        ok = ExecutaModal();
-    } catch (...) {
-        AoFechar();
-        throw;
-    }
-    AoFechar();
-    return ok;
+    return ExecutaModal();
 }
 
 void TfrmAchaPar::AoMostrar() {
@@ -362,13 +346,13 @@ TFiltrosParceiro TfrmAchaPar::Filtros() const {
 }
 
 void TfrmAchaPar::ClienteClick() {
-    Pinta(edInicial, ch_Cliente->isChecked());
-    Pinta(edFinal, ch_Cliente->isChecked());
+    PintaHabilitado(edInicial, ch_Cliente->isChecked());
+    PintaHabilitado(edFinal, ch_Cliente->isChecked());
 }
 
 void TfrmAchaPar::CategoriaClick(int i) {
     const bool marcado = ck_categ[i]->isChecked();
-    Pinta(cb_categ[i], marcado);
+    PintaHabilitado(cb_categ[i], marcado);
     if (!marcado) cb_categ[i]->setCurrentIndex(-1);
 }
 

@@ -62,6 +62,8 @@ class TfrmAchaPar : public TfrmLookup {
     TwwDBGrid* GridParceiros;
 
   protected:
+    void AoMostrar() override;
+    void AoFechar() override;
     bool TeclaPropria(QKeyEvent* e) override;
     bool PodePesquisar() const override;
     bool PodeEscolher() const override;
@@ -70,8 +72,6 @@ class TfrmAchaPar : public TfrmLookup {
   private:
     bool Localiza(TTipoParceiro Tipo, QString& Filial, QString& Codigo);
     bool Dialogo();
-    void AoMostrar();
-    void AoFechar();
     void ClienteClick();
     void CategoriaClick(int i);
     QString Apelido() const;

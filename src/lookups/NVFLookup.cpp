@@ -2,6 +2,7 @@
 
 #include "foundation/NVFDUMMY.h"
 #include "foundation/NVUArquivoIni.h"
+#include "foundation/NVUFNGERControles.h"
 #include "foundation/Uteclas.h"
 #include "platform/Application.h"
 #include "platform/DBGrid.h"
@@ -25,8 +26,25 @@ const QDate kDataVazia(1899, 12, 30);
 TfrmLookup::TfrmLookup(QWidget* parent) : QDialog(parent) {}
 
 bool TfrmLookup::ExecutaModal() {
-    setResult(QDialog::Rejected);
-    return Dialogs().ShowModal(this) == mrOk;
+    AoMostrar();
+    bool ok = false;
+    try {
+        setResult(QDialog::Rejected);
+        ok = Dialogs().ShowModal(this) == mrOk;
+    } catch (...) {
+        AoFechar();
+        throw;
+    }
+    AoFechar();
+    return ok;
+}
+
+void PintaHabilitado(QWidget* Controle, bool Habilitado) {
+    Controle->setEnabled(Habilitado);
+    QPalette p = Controle->palette();
+    p.setColor(QPalette::Base, Habilitado ? CorJanela : CorDesabilitado);
+    p.setColor(QPalette::Button, Habilitado ? CorJanela : CorDesabilitado);
+    Controle->setPalette(p);
 }
 
 void TfrmLookup::DefineGradeResultado(TwwDBGrid* Grade) {

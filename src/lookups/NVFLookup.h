@@ -19,7 +19,7 @@ class TfrmLookup : public QDialog {
   public:
     explicit TfrmLookup(QWidget* parent = nullptr);
 
-    // Runs the dialog modally; true when it closed with OK.
+    // Runs the dialog modally between its show and close steps; true when it closed with OK.
     bool ExecutaModal();
 
     // "&Pesquisar" (F4) and "O&K" (F12, Enter or double-click in the result grid).
@@ -27,6 +27,9 @@ class TfrmLookup : public QDialog {
     virtual void Escolher() = 0;
 
   protected:
+    // What showing and closing the dialog do (closing also after an error).
+    virtual void AoMostrar() {}
+    virtual void AoFechar() {}
     // The grid whose Enter and double-click choose.
     void DefineGradeResultado(TwwDBGrid* Grade);
     // Keys of one dialog (F10, F7 ...): true when taken.
@@ -45,6 +48,9 @@ class TfrmLookup : public QDialog {
     bool Tecla(QKeyEvent* e);
     TwwDBGrid* grade_ = nullptr;
 };
+
+// Enables or disables a filter control with the colours of the convention (clWindow, clBtnFace).
+void PintaHabilitado(QWidget* Controle, bool Habilitado);
 
 // A filter date that can be left empty: the empty picker shows blanks and reads as a null date.
 class TDataFiltro : public QDateEdit {

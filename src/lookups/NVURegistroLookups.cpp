@@ -1,6 +1,7 @@
 #include "lookups/NVURegistroLookups.h"
 
 #include "lookups/NVFLCPAR.h"
+#include "lookups/nvflcord.h"
 #include "shell/NVURegistroTelas.h"
 
 #include <QCoreApplication>
@@ -22,9 +23,25 @@ class TModuloAchaPar : public QObject {
     TdmAchaPar dm;
 };
 
+// The DAV search's data module.
+class TModuloAchaOrd : public QObject {
+  public:
+    TModuloAchaOrd() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmAchaOrd"));
+        RegistraDataSets(this, {&dm.qrDin_Pes, &dm.qr_Item, &dm.qrBusGrade, &dm.qr_Aprovacao, &dm.qr_Cfg});
+        if (!dmAchaOrd) dmAchaOrd = &dm;
+    }
+    ~TModuloAchaOrd() override {
+        if (dmAchaOrd == &dm) dmAchaOrd = nullptr;
+    }
+    TdmAchaOrd dm;
+};
+
 } // namespace
 
 void RegistraLookups() {
     RegistraCriacaoInicial(QStringLiteral("TdmAchaPar"), [] { return new TModuloAchaPar; });
     RegistraDialogoInicial(QStringLiteral("TfrmAchaPar"), []() -> QWidget* { return &AchaPar(); });
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaOrd"), [] { return new TModuloAchaOrd; });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaOrd"), []() -> QWidget* { return &AchaOrd(); });
 }

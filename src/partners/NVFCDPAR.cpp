@@ -1026,5 +1026,6 @@ void TfrmParceiro::Pinta(const QString& Nome, TCorPapel Cor) {
 
 void AbreNovoParceiro() {
     DefineParceiroSelecionado(QStringLiteral("NEW"), QStringLiteral("NEW"));
-    if (frmMenu) frmMenu->AbreTela(QStringLiteral("frmParceiro"));
+    // as the main menu opens it: beside an open order screen when the screens are used together
+    if (frmMenu) frmMenu->acParceiroExecute();
 }

@@ -329,6 +329,6 @@ class TfrmParceiro : public QWidget {
     int permissao222Original_ = -1;
 };
 
-// The partner search of the look-ups offers "new partner" (F10) through this: it leaves the
-// pending key "NEW","NEW" and opens the registry.
+// "Novo" (F10) of the partner search: leaves the pending key "NEW","NEW" and opens the registry
+// as the main menu does.
 void AbreNovoParceiro();

@@ -1,5 +1,6 @@
 #include "partners/NVURegistroParceiros.h"
 #include "foundation/NVDDB.h"
+#include "lookups/NVULCPAR.h"
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCDPAR.h"
 #include "shell/NVFPRINC.h"
@@ -41,4 +42,6 @@ void RegistraParceiros() {
         form->setAttribute(Qt::WA_DeleteOnClose);
         return form;
     });
+    // "Novo" of the partner search opens the registry on a new partner
+    RegistraCadastroParceiro(&AbreNovoParceiro);
 }

@@ -7,6 +7,7 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVULCPAR.h"
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCDPAR.h"
 #include "partners/NVFCNAE.h"
@@ -586,7 +587,10 @@ TEST_F(TelaParceiro, OpenedByNameAndFromThePartnerSearchsNewPartner) {
     ASSERT_NE(modulo, nullptr);
     EXPECT_FALSE(DataSetsDe(modulo.get()).empty());
 
-    AbreNovoParceiro();
+    // what the partner search's "Novo" runs
+    ASSERT_TRUE(bool(CadastroParceiroRegistrado()));
+    DefineParceiroSelecionado("NEW", "NEW");
+    CadastroParceiroRegistrado()();
     auto* tela = qobject_cast<TfrmParceiro*>(menu->BuscaTela("frmParceiro"));
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(menu->FilhosMDI().size(), 1);

@@ -295,7 +295,7 @@ void TfrmAtualizaIFC::Processa() {
     FExecutando = true;
     FFechamentoPedido = false;
     try {
-        db->StartTransaction();
+        TTransactionGuard transacao(db);
         AbreFila();
         FListaUpdates->clear();
         FListaInserts->clear();
@@ -324,14 +324,13 @@ void TfrmAtualizaIFC::Processa() {
         AtualizaTela();
         ProcessaListas();
         LimpaFila();
-        db->Commit();
+        transacao.Commit();
         FExecutando = false;
         MostraStatus(QLatin1Char('S'));
         if (Automatico || FFechamentoPedido) PedeFechamento();
     } catch (const std::exception& e) {
         FExecutando = false;
         FImpostos.reset();
-        if (db->InTransaction()) db->Rollback();
         mm_Log->appendPlainText(TextoErro(e));
         MostraStatus(QLatin1Char('E'));
         AjustaLayout(QLatin1Char('E'));
@@ -354,16 +353,10 @@ void TfrmAtualizaIFC::AbreFila() {
 bool TfrmAtualizaIFC::MarcaFila(const QString& origem, const QString& registro) {
     // Claims the new rows of one entry for this session; rows another session holds are skipped,
     // so the set processed is the set claimed.
-    QString sql;
-    if (TipoBancoAtual == TTipoBanco::tbOracle)
-        sql = QStringLiteral(
-            "UPDATE TM_IFC SET FLGEST = 'P', USERID = USERENV('SESSIONID')"
-            " WHERE FLGEST = 'N' AND ORIGEM = :ORIGEM AND NVL(REGIST, ' ') = NVL(:REGIST, ' ')");
-    else
-        sql = QStringLiteral("UPDATE TM_IFC SET FLGEST = 'P', USERID = USERENV('SESSIONID')"
-                             " WHERE CTID IN (SELECT CTID FROM TM_IFC"
-                             " WHERE FLGEST = 'N' AND ORIGEM = :ORIGEM AND COALESCE(REGIST, '') = :REGIST"
-                             " FOR UPDATE SKIP LOCKED)");
+    const QString sql = MontaSQLReservaLinhas(
+        QStringLiteral("TM_IFC"), QStringLiteral("FLGEST = 'P', USERID = USERENV('SESSIONID')"),
+        QStringLiteral("FLGEST = 'N' AND ORIGEM = :ORIGEM AND ") +
+            ComparaTextoOpcional(QStringLiteral("REGIST"), QStringLiteral(":REGIST")));
     return dm->Db()->ExecSQL(sql,
                              {{QStringLiteral("ORIGEM"), origem}, {QStringLiteral("REGIST"), registro}}) > 0;
 }

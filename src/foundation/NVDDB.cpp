@@ -43,23 +43,7 @@ TdmGeral::~TdmGeral() {
 void TdmGeral::Conecta(std::uint8_t tipoBanco, const QString& servidor, const QString& banco,
                        const QString& usuario, const QString& senha, const QString& porta) {
     Db.Disconnect();
-    QString p = porta.trimmed().isEmpty() ? (tipoBanco == 0 ? QStringLiteral("1521") : QStringLiteral("5432"))
-                                          : porta;
-    if (tipoBanco == 0) {
-        Db.ProviderName = QStringLiteral("Oracle");
-        Db.Server = servidor + QLatin1Char(':') + p + QLatin1Char(':') + banco;
-    } else if (tipoBanco == 1) {
-        Db.ProviderName = QStringLiteral("PostgreSQL");
-        Db.Database = banco;
-        Db.Server = servidor;
-        SetOptionValue(Db.SpecificOptions, QStringLiteral("PostgreSQL.Charset"), QStringLiteral("LATIN1"));
-        bool ok = false;
-        int n = p.trimmed().toInt(&ok);
-        if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(p));
-        Db.Port = n;
-    } else {
-        throw Exception(QStringLiteral("Parâmetro pTipoBanco inválido."));
-    }
+    DefineDestinoConexao(Db, tipoBanco, servidor, banco, porta);
     Db.Username = usuario;
     Db.Password = senha;
     Db.Connect();

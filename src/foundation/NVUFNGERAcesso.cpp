@@ -1,6 +1,5 @@
 #include "foundation/NVUFNGERAcesso.h"
 #include "foundation/NVUFuncoesBanco.h"
-#include "foundation/NVUFuncoesUniDAC.h"
 #include "foundation/NVUMensagens.h"
 #include "foundation/NVUProximoCodigo.h"
 #include "foundation/NVUSEGURDLL.h"
@@ -12,34 +11,17 @@
 
 namespace {
 
-// The connection of a registration and a query on it.
+// The connection of a registration.
 struct ConexaoAcesso {
     TCustomConnection* conexao = nullptr;
-    TUniConnection* uni = nullptr;
-    bool sqlDirect = false;
 
     ConexaoAcesso(TUniConnection* conexaoUniDAC, bool uniDAC, TSDDatabase* bancoSQLDirect) {
-        if (uniDAC) {
-            uni = conexaoUniDAC;
+        if (uniDAC)
             conexao = conexaoUniDAC;
-        } else if (bancoSQLDirect) {
+        else if (bancoSQLDirect)
             conexao = bancoSQLDirect;
-            sqlDirect = true;
-        } else {
-            conexao = Session().FirstDatabase();
-        }
-    }
-    std::unique_ptr<TCustomQuery> Consulta(const QStringList& sql) const {
-        std::unique_ptr<TCustomQuery> q;
-        if (uni)
-            q = TFuncoesUniDAC::CriaQuery(uni);
-        else if (sqlDirect)
-            q = std::make_unique<TSDQuery>();
         else
-            q = std::make_unique<TQuery>();
-        q->SetConnection(conexao);
-        q->SQL.Assign(sql);
-        return q;
+            conexao = Session().FirstDatabase();
     }
 };
 
@@ -86,20 +68,18 @@ void RegistraAcesso(const QString& UsuarioWindows, const QString& NomeComputador
         ProximoSQUID(QStringLiteral("TT_UID"), QStringLiteral("001"), ConexaoUniDAC, TipoBanco)
             .trimmed()
             .toLongLong();
-    const int tipo = TipoBanco == 5 ? int(TipoBancoAtual) : int(TipoBanco);
+    const TTipoBanco tipo = TipoBancoDoCodigo(TipoBanco);
 
     // rows of sessions the server no longer knows are closed
     QStringList encerra{QStringLiteral("   UPDATE TT_UID"), QStringLiteral("      SET TERMIN = 'T'"),
                         QStringLiteral("    WHERE TERMIN = 'F'")};
-    if (tipo == int(TTipoBanco::tbOracle))
-        encerra << QStringLiteral("      AND NOT SESSION_ID IN (SELECT audsid FROM v$session)");
-    else if (tipo == int(TTipoBanco::tbPostgreSQL))
-        encerra << QStringLiteral("      AND NOT SESSION_ID IN (SELECT PROCPID FROM TV_PG_STAT_ACTIVITY)");
-    c.Consulta(encerra)->ExecSQL();
+    if (const QString encerrada = ClausulaSessaoEncerrada(tipo); !encerrada.isEmpty()) encerra << encerrada;
+    ExecutaSQL(c.conexao, encerra);
 
-    auto idf = c.Consulta({QStringLiteral("SELECT VERBAS,"), QStringLiteral("       VERSEG,"),
-                           QStringLiteral("       USERENV('SESSIONID') AS SESSION_ID, "),
-                           QStringLiteral("       Agora() AS DATOPE"), QStringLiteral("  FROM TT_IDF")});
+    auto idf = CriaConsulta(c.conexao,
+                            {QStringLiteral("SELECT VERBAS,"), QStringLiteral("       VERSEG,"),
+                             QStringLiteral("       USERENV('SESSIONID') AS SESSION_ID, "),
+                             QStringLiteral("       Agora() AS DATOPE"), QStringLiteral("  FROM TT_IDF")});
     idf->Open();
     const bool temIdf = !idf->Eof();
     const qint64 verbas = temIdf ? idf->FieldByName(QStringLiteral("VERBAS"))->AsLargeInt() : 0;
@@ -124,7 +104,8 @@ void RegistraAcesso(const QString& UsuarioWindows, const QString& NomeComputador
         throw Exception(texto);
     }
 
-    auto fun = c.Consulta(
+    auto fun = CriaConsulta(
+        c.conexao,
         {QStringLiteral(" SELECT CAST(COUNT(*) AS INTEGER) AS EXISTE FROM TT_FUN WHERE NOMFUN = 'ASSINS'")});
     fun->Open();
     const bool gravaAssins = fun->FieldByName(QStringLiteral("EXISTE"))->AsInteger() > 0;
@@ -142,7 +123,7 @@ void RegistraAcesso(const QString& UsuarioWindows, const QString& NomeComputador
            << QStringLiteral("       :ASSINA");
     if (gravaAssins) insere << QStringLiteral("       ,:ASSINS");
     insere << QStringLiteral("   FROM DUAL");
-    auto ins = c.Consulta(insere);
+    auto ins = CriaConsulta(c.conexao, insere);
     ins->ParamByName(QStringLiteral("USEROS"))->SetAsString(UsuarioWindows);
     ins->ParamByName(QStringLiteral("DATOPE"))->SetAsDateTime(datope);
     ins->ParamByName(QStringLiteral("NOMMAQ"))->SetAsString(NomeComputador);
@@ -156,26 +137,15 @@ void RegistraAcesso(const QString& UsuarioWindows, const QString& NomeComputador
     ins->ExecSQL();
 
     // the session's temporary table
-    if (tipo == int(TTipoBanco::tbPostgreSQL)) {
-        c.Consulta({QStringLiteral(
-                       "CREATE TEMPORARY TABLE IF NOT EXISTS TMP_UID (CODUID NUMERIC, APEUSU VARCHAR(10), "
-                       "ASSINS VARCHAR(1) DEFAULT 'T' )")})
-            ->ExecSQL();
-    } else if (tipo == int(TTipoBanco::tbOracle)) {
-        auto existe = c.Consulta(
-            {QStringLiteral("SELECT COUNT(*) AS C FROM USER_TABLES WHERE TABLE_NAME = 'TMP_UID'")});
-        existe->Open();
-        const bool criada = existe->FieldByName(QStringLiteral("C"))->AsInteger() > 0;
-        existe->Close();
-        if (!criada)
-            c.Consulta(
-                 {QStringLiteral("CREATE GLOBAL TEMPORARY TABLE TMP_UID (CODUID Number, APEUSU VARCHAR2(10), "
-                                 "ASSINS VARCHAR2(1) DEFAULT 'T') ON COMMIT PRESERVE ROWS")})
-                ->ExecSQL();
-    }
-    auto tmp = c.Consulta({QStringLiteral("INSERT INTO TMP_UID "),
-                           gravaAssins ? QStringLiteral("  (CODUID, ASSINS) VALUES (:CODUID, :ASSINS)")
-                                       : QStringLiteral("  (CODUID) VALUES (:CODUID)")});
+    bool criada = false;
+    if (const QString existe = MontaSQLExisteTabelaSessao(tipo); !existe.isEmpty())
+        criada = AbreConsulta(c.conexao, {existe})->FieldByName(QStringLiteral("C"))->AsInteger() > 0;
+    if (const QString cria = MontaSQLCriaTabelaSessao(tipo); !criada && !cria.isEmpty())
+        ExecutaSQL(c.conexao, {cria});
+    auto tmp =
+        CriaConsulta(c.conexao, {QStringLiteral("INSERT INTO TMP_UID "),
+                                 gravaAssins ? QStringLiteral("  (CODUID, ASSINS) VALUES (:CODUID, :ASSINS)")
+                                             : QStringLiteral("  (CODUID) VALUES (:CODUID)")});
     tmp->ParamByName(QStringLiteral("CODUID"))->SetAsInteger(codigo);
     if (gravaAssins) tmp->ParamByName(QStringLiteral("ASSINS"))->SetAsString(assins);
     tmp->ExecSQL();
@@ -187,7 +157,7 @@ void SetUsuarioTmpUID(const QString& Usuario, TUniConnection* ConexaoUniDAC, boo
     try {
         if (!c.conexao) throw EDatabaseError(QStringLiteral("nenhuma conexão com o banco de dados."));
         TTransactionGuard transacao(c.conexao);
-        auto q = c.Consulta({QStringLiteral("UPDATE TMP_UID SET APEUSU = :APEUSU")});
+        auto q = CriaConsulta(c.conexao, {QStringLiteral("UPDATE TMP_UID SET APEUSU = :APEUSU")});
         q->ParamByName(QStringLiteral("APEUSU"))->SetAsString(Usuario);
         q->ExecSQL();
         transacao.Commit();
@@ -225,20 +195,11 @@ void AtivaTraceSQL() {
     TDatabase* db = Session().FirstDatabase();
     if (!db) return;
     // a failed statement must not cost an open PostgreSQL transaction its work
-    const bool ponto = db->InTransaction();
     try {
-        if (ponto) db->Savepoint(QStringLiteral("ATIVA_TRACE"));
-        TQuery q;
-        q.SetConnection(db);
-        q.SQL.Add(QStringLiteral("ALTER SESSION SET SQL_TRACE = TRUE"));
-        q.ExecSQL();
-        if (ponto) db->ReleaseSavepoint(QStringLiteral("ATIVA_TRACE"));
+        TTransactionGuard passo(db, TTransactionGuard::TMode::Savepoint);
+        ExecutaSQL(db, {QStringLiteral("ALTER SESSION SET SQL_TRACE = TRUE")});
+        passo.Commit();
     } catch (const Exception&) {
-        if (ponto) {
-            try {
-                db->RollbackToSavepoint(QStringLiteral("ATIVA_TRACE"));
-            } catch (const Exception&) {
-            }
-        }
+        // no trace on this server
     }
 }

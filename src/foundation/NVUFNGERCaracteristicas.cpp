@@ -10,17 +10,9 @@
 namespace {
 std::map<QChar, std::unique_ptr<QStringList>> listas;
 
-// A value inside a quoted literal of the statement.
-QString Literal(const QString& v) {
-    QString t = v;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return t;
-}
-
-QString Identificador(const QString& v) {
-    QString t = v.trimmed();
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
+// The place of a value in the statement's model: replaced by the value as a literal, or by null.
+QString Marca(const QString& nome) {
+    return QStringLiteral("'%") + nome + QLatin1Char('\'');
 }
 
 QString Valor(const QStringList& valores, int i) {
@@ -132,13 +124,13 @@ QString MontaSQLCaracteristicas(QChar Uso, const QString& Tabela, int PartesChav
         QString modelo = QStringLiteral("SELECT ");
         for (size_t i = 0; i < chaves.size(); ++i) {
             if (i > 0) modelo += QLatin1Char(',');
-            modelo += QStringLiteral("'%") + chaves[i].first + QStringLiteral("' AS ") +
-                      Identificador(chaves[i].first);
+            modelo +=
+                Marca(chaves[i].first) + QStringLiteral(" AS ") + QuotedIdent(chaves[i].first.trimmed());
         }
         for (const QString& item : *lista) {
             const QStringList partes = item.split(QLatin1Char(';'));
-            modelo += QStringLiteral(", '%") + partes.value(0) + QStringLiteral("' AS ") +
-                      Identificador(partes.value(1));
+            modelo += QStringLiteral(", ") + Marca(partes.value(0)) + QStringLiteral(" AS ") +
+                      QuotedIdent(partes.value(1).trimmed());
         }
         modelo += QStringLiteral(" FROM DUAL");
 
@@ -151,16 +143,15 @@ QString MontaSQLCaracteristicas(QChar Uso, const QString& Tabela, int PartesChav
                 if (!linha.isEmpty()) r += linha + QStringLiteral(" UNION ALL ");
                 linha = modelo;
                 for (const auto& k : chaves)
-                    linha.replace(QLatin1Char('%') + k.first, Literal(q.FieldByName(k.first)->AsString()));
+                    linha.replace(Marca(k.first), QuotedStr(q.FieldByName(k.first)->AsString()));
             }
-            linha.replace(QLatin1Char('%') + q.FieldByName(QStringLiteral("CODCRT"))->AsString(),
-                          Literal(q.FieldByName(QStringLiteral("VLRCRT"))->AsString()));
+            linha.replace(Marca(q.FieldByName(QStringLiteral("CODCRT"))->AsString()),
+                          QuotedStr(q.FieldByName(QStringLiteral("VLRCRT"))->AsString()));
         }
         r += linha;
     }
     for (const QString& item : *lista)
-        r.replace(QStringLiteral("'%") + item.section(QLatin1Char(';'), 0, 0) + QLatin1Char('\''),
-                  QStringLiteral("null"));
+        r.replace(Marca(item.section(QLatin1Char(';'), 0, 0)), QStringLiteral("null"));
     r.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return r;
 }

@@ -19,8 +19,7 @@ QString Momento(const QDate& d, const QString& hora) {
 QString MontaSQLMovimentoCustoMedio(const QString& CodFil, const QString& FilMat, const QString& CodMat,
                                     int CodCor, int CodTam, const QDate& DataInicial, const QDate& DataFinal,
                                     bool Agrupado) {
-    if (TipoBancoAtual != TTipoBanco::tbOracle && TipoBancoAtual != TTipoBanco::tbPostgreSQL)
-        return QString();
+    if (!TipoBancoSuportado()) return QString();
 
     // the grade item, its texts quoted (a value is never taken for statement text)
     auto item = [&](const QString& a) {

@@ -10,12 +10,6 @@
 namespace {
 const QString kQuebra = QStringLiteral("\n");
 
-// A label as a quoted identifier: a double quote inside it is doubled.
-QString Rotulo(const QString& Texto) {
-    QString t = Texto;
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
 // The display width of a field: its own, else the size of a text, else ten characters.
 int Largura(const TField* f) {
     if (f->DisplayWidth > 0) return f->DisplayWidth;
@@ -92,7 +86,8 @@ QString MontaSelectLayout(const QString& Prefixo, const QString& Tabela, const Q
         } else {
             e = expres.contains(QLatin1Char('(')) ? expres : Tabela + QLatin1Char('.') + expres;
         }
-        colunas += e + QStringLiteral(" as ") + Rotulo(lay.FieldByName(QStringLiteral("NOMUSU"))->AsString());
+        colunas +=
+            e + QStringLiteral(" as ") + QuotedIdent(lay.FieldByName(QStringLiteral("NOMUSU"))->AsString());
     }
     if (!colunas.isEmpty() && !ColunasExtras.isEmpty())
         colunas += QStringLiteral(", ") + kQuebra + QStringLiteral("       ") + ColunasExtras;

@@ -7,15 +7,6 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-std::unique_ptr<TQuery> consulta() {
-    TDatabase* db = Session().FirstDatabase();
-    if (!db) throw EDatabaseError(QStringLiteral("Nenhum banco de dados aberto na sessão"));
-    auto q = std::make_unique<TQuery>();
-    q->SetConnection(db);
-    q->DatabaseName = db->DatabaseName;
-    return q;
-}
-
 bool ehDigito(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -66,7 +57,7 @@ bool senhaEmDadosDoCliente(const QString& usuario, const QString& senha) {
     for (const char* c : colunas)
         condicoes << QString::fromLatin1(c) + QStringLiteral(" LIKE :PADRAO");
 
-    auto q = consulta();
+    auto q = CriaConsulta(Session().FirstDatabase(), {});
     TSqlAdd sql(q.get());
     sql.Add(QStringLiteral("SELECT 'TRUE' as EXISTE"));
     sql.Add(QStringLiteral("  FROM TT_USU USU LEFT JOIN TT_CLI CLI ON USU.FILCLI = CLI.FILCLI"));
@@ -108,7 +99,7 @@ void ValidaNovaSenha(const QString& Usuario, const QString& NovaSenha, const QSt
 }
 
 bool SenhaExpirada(const QString& Usuario) {
-    auto q = consulta();
+    auto q = CriaConsulta(Session().FirstDatabase(), {});
     q->SQL.SetText(QStringLiteral("SELECT EXPIRAR_SENHA FROM TT_CFG"));
     q->Open();
     int dias = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("EXPIRAR_SENHA"))->AsInteger();
@@ -133,7 +124,7 @@ bool SenhaExpirada(const QString& Usuario) {
 void GravaNovaSenha(const QString& Usuario, const QString& NovaSenha, QString& Erro) {
     Erro.clear();
     try {
-        auto q = consulta();
+        auto q = CriaConsulta(Session().FirstDatabase(), {});
         TTransactionGuard transacao(q->Connection());
 
         TSqlAdd sql(q.get());

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The user queries run on a query made for the call on the session's first database.
-std::unique_ptr<TQuery> consulta() {
-    TDatabase* db = Session().FirstDatabase();
-    if (!db) throw EDatabaseError(QStringLiteral("Nenhum banco de dados aberto na sessão"));
-    auto q = std::make_unique<TQuery>();
-    q->SetConnection(db);
-    q->DatabaseName = db->DatabaseName;
-    return q;
-}
-
 bool ehInteiro(const QString& s) {
     bool ok = false;
     s.toInt(&ok);
@@ -34,7 +24,7 @@ QString cacheDono;
 
 bool LocalizaUsuario(const QString& identificacao, QString& filialUsuario, QString& codigoUsuario) {
     QString id = identificacao.trimmed();
-    auto q = consulta();
+    auto q = CriaConsulta(Session().FirstDatabase(), {});
     if (ehInteiro(id)) {
         q->SQL.SetText(QStringLiteral(
             "SELECT CODUSU, FILUSU  FROM TT_USU WHERE CODEXT = :VALOR AND coalesce(SIGNAT,0) >= 0"));
@@ -77,7 +67,7 @@ QString CodificaSenha(const QString& filial, const QString& codigo, std::uint8_t
 bool AutenticaUsuario(const QString& identificacao, const QString& senha, QString& filialUsuario,
                       QString& codigoUsuario, QString& permissoes) {
     const QString coluna = ehInteiro(identificacao) ? QStringLiteral("CODEXT") : QStringLiteral("APEUSU");
-    auto q = consulta();
+    auto q = CriaConsulta(Session().FirstDatabase(), {});
     // an inactive user is refused: the supervisor prompt relies on this check alone
     QString base =
         QStringLiteral(
@@ -126,7 +116,7 @@ void DonoBancoPadrao(QString& dono, QString& localDado, QString& localIndice) {
 void LeDonoBanco(QString& dono, QString& localDado, QString& localIndice) {
     if (QCoreApplication::closingDown()) return;
     try {
-        auto q = consulta();
+        auto q = CriaConsulta(Session().FirstDatabase(), {});
         q->SQL.SetText(QStringLiteral(
             "SELECT QUALDONO() as QUALDONO,LOCALDADO() as LOCALDADO,LOCALINDICE() as LOCALINDICE FROM DUAL"));
         q->Open();

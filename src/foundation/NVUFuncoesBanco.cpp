@@ -163,6 +163,175 @@ QString MontaSQLArvore(const QString& campos, const QString& tabela, const QStri
     return s;
 }
 
+bool TipoBancoSuportado() {
+    return TipoBancoAtual == TTipoBanco::tbOracle || TipoBancoAtual == TTipoBanco::tbPostgreSQL;
+}
+
+TTipoBanco TipoBancoDoCodigo(std::uint8_t codigo) {
+    return codigo == 5 ? TipoBancoAtual : static_cast<TTipoBanco>(codigo);
+}
+
+void DefineDestinoConexao(TCustomConnection& conexao, std::uint8_t tipoBanco, const QString& servidor,
+                          const QString& banco, const QString& porta) {
+    const TTipoBanco tipo = static_cast<TTipoBanco>(tipoBanco);
+    const bool semPorta = porta.trimmed().isEmpty();
+    switch (tipo) {
+    case TTipoBanco::tbOracle:
+        conexao.ProviderName = QStringLiteral("Oracle");
+        conexao.Server = servidor + QLatin1Char(':') + (semPorta ? QStringLiteral("1521") : porta) +
+                         QLatin1Char(':') + banco;
+        return;
+    case TTipoBanco::tbPostgreSQL: {
+        conexao.ProviderName = QStringLiteral("PostgreSQL");
+        conexao.Database = banco;
+        conexao.Server = servidor;
+        SetOptionValue(conexao.SpecificOptions, QStringLiteral("PostgreSQL.Charset"),
+                       QStringLiteral("LATIN1"));
+        const QString p = semPorta ? QStringLiteral("5432") : porta;
+        bool ok = false;
+        const int n = p.trimmed().toInt(&ok);
+        if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(p));
+        conexao.Port = n;
+        return;
+    }
+    default:
+        throw Exception(QStringLiteral("Parâmetro pTipoBanco inválido."));
+    }
+}
+
+QString RotuloBancoDeDados(std::uint8_t tipoBanco) {
+    return static_cast<TTipoBanco>(tipoBanco) == TTipoBanco::tbOracle ? QStringLiteral("SID")
+                                                                      : QStringLiteral("Database:");
+}
+
+bool MemoComoTexto(const TCustomConnection* conexao) {
+    return conexao && conexao->IsPostgreSQL();
+}
+
+QString MontaSQLProximoSQUID(int tipoBanco, bool comSerie) {
+    switch (tipoBanco) {
+    case int(TTipoBanco::tbOracle):
+        return QStringLiteral("SELECT SQUID.NEXTVAL FROM DUAL");
+    case int(TTipoBanco::tbPostgreSQL):
+        return QStringLiteral("SELECT NEXTVAL('SQUID') FROM DUAL");
+    default:
+        return QStringLiteral("SELECT ProximoCodigo( ") + CRLF +
+               (comSerie ? QStringLiteral("       :NOME,:SERIE  ")
+                         : QStringLiteral("       :NOME,NULL    ")) +
+               CRLF + QStringLiteral("       ) AS NEXTVAL   ") + CRLF +
+               QStringLiteral("  FROM DUAL           ");
+    }
+}
+
+QString ClausulaSessaoEncerrada(TTipoBanco tipo) {
+    switch (tipo) {
+    case TTipoBanco::tbOracle:
+        return QStringLiteral("      AND NOT SESSION_ID IN (SELECT audsid FROM v$session)");
+    case TTipoBanco::tbPostgreSQL:
+        return QStringLiteral("      AND NOT SESSION_ID IN (SELECT PROCPID FROM TV_PG_STAT_ACTIVITY)");
+    default:
+        return QString();
+    }
+}
+
+QString MontaSQLExisteTabelaSessao(TTipoBanco tipo) {
+    if (tipo != TTipoBanco::tbOracle) return QString();
+    return QStringLiteral("SELECT COUNT(*) AS C FROM USER_TABLES WHERE TABLE_NAME = 'TMP_UID'");
+}
+
+QString MontaSQLCriaTabelaSessao(TTipoBanco tipo) {
+    switch (tipo) {
+    case TTipoBanco::tbOracle:
+        return QStringLiteral("CREATE GLOBAL TEMPORARY TABLE TMP_UID (CODUID Number, APEUSU VARCHAR2(10), "
+                              "ASSINS VARCHAR2(1) DEFAULT 'T') ON COMMIT PRESERVE ROWS");
+    case TTipoBanco::tbPostgreSQL:
+        return QStringLiteral(
+            "CREATE TEMPORARY TABLE IF NOT EXISTS TMP_UID (CODUID NUMERIC, APEUSU VARCHAR(10), "
+            "ASSINS VARCHAR(1) DEFAULT 'T' )");
+    default:
+        return QString();
+    }
+}
+
+QString ClausulaLimiteOrdenado(int limite, const QString& ordem) {
+    switch (TipoBancoAtual) {
+    case TTipoBanco::tbOracle:
+        return ClausulaLimite(limite, 'O');
+    case TTipoBanco::tbPostgreSQL:
+        return QStringLiteral(" ORDER BY ") + ordem + ClausulaLimite(limite, 'P');
+    default:
+        return QString();
+    }
+}
+
+QStringList MontaSQLPrimeiros(const QString& colunas, const QStringList& consulta, const QString& ordem,
+                              int limite) {
+    if (TipoBancoAtual == TTipoBanco::tbOracle)
+        return QStringList{QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM (")}
+               << consulta
+               << QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(") WHERE ROWNUM <= ") +
+                      QString::number(limite);
+    return QStringList(consulta) << QStringLiteral(" ORDER BY ") + ordem + ClausulaLimite(limite, 'P');
+}
+
+QString MontaSQLReservaLinhas(const QString& tabela, const QString& atribuicoes, const QString& condicao) {
+    if (TipoBancoAtual == TTipoBanco::tbOracle)
+        return QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + atribuicoes +
+               QStringLiteral(" WHERE ") + condicao;
+    return QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + atribuicoes +
+           QStringLiteral(" WHERE CTID IN (SELECT CTID FROM ") + tabela + QStringLiteral(" WHERE ") +
+           condicao + QStringLiteral(" FOR UPDATE SKIP LOCKED)");
+}
+
+QString ComparaTextoOpcional(const QString& coluna, const QString& parametro) {
+    // Oracle keeps an empty text as NULL; PostgreSQL tells them apart
+    if (TipoBancoAtual == TTipoBanco::tbOracle)
+        return QStringLiteral("NVL(") + coluna + QStringLiteral(", ' ') = NVL(") + parametro +
+               QStringLiteral(", ' ')");
+    return QStringLiteral("COALESCE(") + coluna + QStringLiteral(", '') = ") + parametro;
+}
+
+QString MontaSQLSessoesDoUsuario(const QString& usuario, const QString& programa) {
+    if (TipoBancoAtual != TTipoBanco::tbOracle) return QString();
+    return QStringLiteral(" SELECT COUNT(*) AS ACESSOS FROM(    SELECT  COUNT(*)      FROM  V$SESSION "
+                          "    WHERE  STATUS != 'KILLED'      AND  USERNAME = ") +
+           QuotedStr(usuario.toUpper()) +
+           QStringLiteral("      AND  PROGRAM = PROGRAM      AND  UPPER(PROGRAM) = ") +
+           QuotedStr(programa.toUpper()) + QStringLiteral("    GROUP BY MACHINE )");
+}
+
+QStringList MontaSQLVersaoServidor() {
+    if (TipoBancoAtual != TTipoBanco::tbPostgreSQL) return QStringList();
+    return {QStringLiteral("select case when substr(version(),12,2)='11' then substr(version(),12,2) "),
+            QStringLiteral("            when substr(version(),12,2)='16' then substr(version(),12,2) "),
+            QStringLiteral("            else substr(version(),12,3)                                    "),
+            QStringLiteral("       end as versao                                                       ")};
+}
+
+QString MontaSQLEstatisticas() {
+    if (TipoBancoAtual != TTipoBanco::tbOracle) return QString();
+    return QStringLiteral(
+        "SELECT DECODE(MIN(LAST_ANALYZED),NULL,'T','F') AS VAZIO,       "
+        "DECODE(GREATEST(TRUNC(MIN(LAST_ANALYZED)),"
+        "                       TRUNC(SYSDATE)),              TRUNC(SYSDATE),'F','T') AS ERRO,       "
+        "DECODE(GREATEST(TRUNC(SYSDATE)-15,                       TRUNC(MIN(LAST_ANALYZED))),            "
+        "  "
+        "TRUNC(MIN(LAST_ANALYZED)),'T','F') AS ATUALIZADO FROM ALL_TABLES WHERE OWNER = QUALDONO         "
+        "         "
+        "AND TABLE_NAME = 'TT_VEN'");
+}
+
+TVerificacaoObjetos VerificacaoObjetos() {
+    switch (TipoBancoAtual) {
+    case TTipoBanco::tbOracle:
+        return TVerificacaoObjetos::ObjetosInvalidos;
+    case TTipoBanco::tbPostgreSQL:
+        return TVerificacaoObjetos::TriggersDesabilitadas;
+    default:
+        return TVerificacaoObjetos::Nenhuma;
+    }
+}
+
 namespace {
 
 // The BDE database of the session with that name (its DatabaseName, else its component name).
@@ -178,7 +347,7 @@ TDatabase* bancoDaSessao(const QString& nome) {
 } // namespace
 
 TConnDatabase GetConnDatabase(const QString& AliasBDE) {
-    if (TipoBancoAtual != TTipoBanco::tbOracle && TipoBancoAtual != TTipoBanco::tbPostgreSQL)
+    if (!TipoBancoSuportado())
         throw Exception(QStringLiteral("Função [GetConnDatabase] não implementada para o [") +
                         NomeTipoBanco() + QStringLiteral("]."));
     TDatabase* db = bancoDaSessao(AliasBDE);
@@ -234,11 +403,11 @@ void ConectaSQLDirect(TSDDatabase* Banco, const QString& Alias, bool RegistraAce
     Banco->LoginPrompt = false;
     Banco->Connect();
 
-    if (!Banco->InTransaction()) Banco->StartTransaction();
+    TTransactionGuard transacao(Banco);
     if (RegistraAcesso) {
         ::RegistraAcesso(UsuarioWindows(), NomeComputador(), VersaoSistema(), Banco, 84, false, 5, nullptr,
                          NomeSistema);
         SetUsuarioTmpUID(QString(), nullptr, false, Banco);
     }
-    if (Banco->InTransaction()) Banco->Commit();
+    transacao.Commit();
 }

@@ -58,10 +58,7 @@ QStringList TFabricaParamCfgSistema::MontaSQLValor(const QString& filial, const 
     }
     sql << QStringLiteral(") TAB") << QStringLiteral(" ORDER BY TAB.ORDEM") << QStringLiteral(") TAB2");
     // PostgreSQL keeps no order of a derived table: the outer query sorts again before its limit.
-    QString limite = QStringLiteral(" WHERE 1 = 1 ") + ClausulaLimite(1, 'O');
-    if (TipoBancoAtual == TTipoBanco::tbPostgreSQL) limite += QStringLiteral(" ORDER BY TAB2.ORDEM");
-    limite += ClausulaLimite(1, 'P');
-    sql << limite;
+    sql << QStringLiteral(" WHERE 1 = 1 ") + ClausulaLimiteOrdenado(1, QStringLiteral("TAB2.ORDEM"));
     return sql;
 }
 

@@ -396,20 +396,9 @@ QString ProximoSQUID(const QString& Nome, const QString& Serie, TUniConnection* 
         q = std::make_unique<TQuery>();
         q->SetConnection(Session().FirstDatabase());
     }
-    if (TipoBanco == 0)
-        q->SQL.Add(QStringLiteral("SELECT SQUID.NEXTVAL FROM DUAL"));
-    else if (TipoBanco == 1)
-        q->SQL.Add(QStringLiteral("SELECT NEXTVAL('SQUID') FROM DUAL"));
-    else {
-        const bool comSerie = !Serie.isEmpty();
-        q->SQL.Add(QStringLiteral("SELECT ProximoCodigo( "));
-        q->SQL.Add(comSerie ? QStringLiteral("       :NOME,:SERIE  ")
-                            : QStringLiteral("       :NOME,NULL    "));
-        q->SQL.Add(QStringLiteral("       ) AS NEXTVAL   "));
-        q->SQL.Add(QStringLiteral("  FROM DUAL           "));
-        q->ParamByName(QStringLiteral("NOME"))->SetAsString(Nome);
-        if (comSerie) q->ParamByName(QStringLiteral("SERIE"))->SetAsString(Serie);
-    }
+    q->SQL.SetText(MontaSQLProximoSQUID(TipoBanco, !Serie.isEmpty()));
+    if (TParam* p = q->FindParam(QStringLiteral("NOME"))) p->SetAsString(Nome);
+    if (TParam* p = q->FindParam(QStringLiteral("SERIE"))) p->SetAsString(Serie);
     q->Open();
     return q->FieldByName(QStringLiteral("NEXTVAL"))->AsString();
 }

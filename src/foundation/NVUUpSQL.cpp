@@ -1,4 +1,5 @@
 #include "foundation/NVUUpSQL.h"
+#include "foundation/NVUFuncoesBanco.h"
 
 TNORVELUpdateSQL::TNORVELUpdateSQL() {
     for (auto& s : sql_)
@@ -36,8 +37,7 @@ TQuery* TNORVELUpdateSQL::GetQuery(TUpdateKind kind) {
 
 void TNORVELUpdateSQL::Apply(TUpdateKind kind) {
     TQuery* q = GetQuery(kind);
-    bool postgreSQL = q->Connection() && q->Connection()->IsPostgreSQL();
-    SetParams(kind, postgreSQL);
+    SetParams(kind, MemoComoTexto(q->Connection()));
     ExecSQL(kind);
 }
 

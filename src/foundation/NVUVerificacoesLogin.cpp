@@ -30,19 +30,6 @@ int Mostra(const QString& texto, TMsgDlgType tipo, int botoes = mbOK) {
     return Dialogs().MessageDlg(texto, titulo, tipo, botoes);
 }
 
-std::unique_ptr<TQuery> Consulta(const QStringList& sql) {
-    auto q = std::make_unique<TQuery>();
-    q->SetConnection(Session().FirstDatabase());
-    q->SQL.Assign(sql);
-    return q;
-}
-
-// A PostgreSQL identifier in double quotes, every quote inside doubled.
-QString AspasIdentificador(const QString& nome) {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 const QString MsgSemVerificacao = QStringLiteral("Não foi possível fazer verificação de rotina na base.\n"
                                                  "Provavelmente por falta de privilégios.\n"
                                                  "Reporte esse problema ao administrador do banco de dados.");
@@ -50,35 +37,39 @@ const QString MsgSemVerificacao = QStringLiteral("Não foi possível fazer verif
 // Oracle: the repair commands of the owner's invalid objects, disabled triggers and disabled or
 // unvalidated constraints of the system's tables, in the order they must run.
 QStringList ComandosReparoOracle() {
-    auto q = Consulta({
-        QStringLiteral("SELECT COMANDO, ORDEM FROM ("),
-        QStringLiteral(" SELECT 'ALTER ' || REPLACE(OBJECT_TYPE, ' BODY', '') || ' ' || OBJECT_NAME || ' "
-                       "COMPILE' AS COMANDO,"),
-        QStringLiteral("        CASE OBJECT_TYPE WHEN 'PACKAGE' THEN 1 WHEN 'PACKAGE BODY' THEN 1 WHEN "
-                       "'PROCEDURE' THEN 2"),
-        QStringLiteral("                         WHEN 'FUNCTION' THEN 3 WHEN 'VIEW' THEN 4 WHEN 'TRIGGER' "
-                       "THEN 5 ELSE 6 END AS ORDEM"),
-        QStringLiteral("   FROM ALL_OBJECTS"),
-        QStringLiteral("  WHERE OWNER = QUALDONO()"),
-        QStringLiteral(
-            "    AND OBJECT_TYPE IN ('TRIGGER', 'VIEW', 'PACKAGE', 'PACKAGE BODY', 'FUNCTION', 'PROCEDURE')"),
-        QStringLiteral("    AND STATUS <> 'VALID'"),
-        QStringLiteral(" UNION"),
-        QStringLiteral(" SELECT 'ALTER TRIGGER ' || TRIGGER_NAME || ' ENABLE' AS COMANDO, 7 AS ORDEM"),
-        QStringLiteral("   FROM ALL_TRIGGERS"),
-        QStringLiteral("  WHERE OWNER = QUALDONO()"),
-        QStringLiteral("    AND STATUS <> 'ENABLED'"),
-        QStringLiteral(" UNION"),
-        QStringLiteral(" SELECT 'ALTER TABLE ' || TABLE_NAME || ' ENABLE CONSTRAINT ' || CONSTRAINT_NAME AS "
-                       "COMANDO, 8 AS ORDEM"),
-        QStringLiteral("   FROM USER_CONSTRAINTS"),
-        QStringLiteral("  WHERE OWNER = QUALDONO()"),
-        QStringLiteral("    AND (STATUS <> 'ENABLED' OR VALIDATED <> 'VALIDATED')"),
-        QStringLiteral("    AND TABLE_NAME LIKE 'T_\\_%' ESCAPE '\\'"),
-        QStringLiteral("    AND CONSTRAINT_TYPE <> 'O'"),
-        QStringLiteral(") LISTA"),
-        QStringLiteral("ORDER BY ORDEM, COMANDO"),
-    });
+    auto q = CriaConsulta(
+        Session().FirstDatabase(),
+        {
+            QStringLiteral("SELECT COMANDO, ORDEM FROM ("),
+            QStringLiteral(" SELECT 'ALTER ' || REPLACE(OBJECT_TYPE, ' BODY', '') || ' ' || OBJECT_NAME || ' "
+                           "COMPILE' AS COMANDO,"),
+            QStringLiteral("        CASE OBJECT_TYPE WHEN 'PACKAGE' THEN 1 WHEN 'PACKAGE BODY' THEN 1 WHEN "
+                           "'PROCEDURE' THEN 2"),
+            QStringLiteral(
+                "                         WHEN 'FUNCTION' THEN 3 WHEN 'VIEW' THEN 4 WHEN 'TRIGGER' "
+                "THEN 5 ELSE 6 END AS ORDEM"),
+            QStringLiteral("   FROM ALL_OBJECTS"),
+            QStringLiteral("  WHERE OWNER = QUALDONO()"),
+            QStringLiteral("    AND OBJECT_TYPE IN ('TRIGGER', 'VIEW', 'PACKAGE', 'PACKAGE BODY', "
+                           "'FUNCTION', 'PROCEDURE')"),
+            QStringLiteral("    AND STATUS <> 'VALID'"),
+            QStringLiteral(" UNION"),
+            QStringLiteral(" SELECT 'ALTER TRIGGER ' || TRIGGER_NAME || ' ENABLE' AS COMANDO, 7 AS ORDEM"),
+            QStringLiteral("   FROM ALL_TRIGGERS"),
+            QStringLiteral("  WHERE OWNER = QUALDONO()"),
+            QStringLiteral("    AND STATUS <> 'ENABLED'"),
+            QStringLiteral(" UNION"),
+            QStringLiteral(
+                " SELECT 'ALTER TABLE ' || TABLE_NAME || ' ENABLE CONSTRAINT ' || CONSTRAINT_NAME AS "
+                "COMANDO, 8 AS ORDEM"),
+            QStringLiteral("   FROM USER_CONSTRAINTS"),
+            QStringLiteral("  WHERE OWNER = QUALDONO()"),
+            QStringLiteral("    AND (STATUS <> 'ENABLED' OR VALIDATED <> 'VALIDATED')"),
+            QStringLiteral("    AND TABLE_NAME LIKE 'T_\\_%' ESCAPE '\\'"),
+            QStringLiteral("    AND CONSTRAINT_TYPE <> 'O'"),
+            QStringLiteral(") LISTA"),
+            QStringLiteral("ORDER BY ORDEM, COMANDO"),
+        });
     q->Open();
     QStringList comandos;
     for (; !q->Eof(); q->Next())
@@ -104,7 +95,7 @@ bool ObjetosInvalidosOracle(bool corrigir) {
         if (lista.isEmpty()) break;
         for (const QString& comando : lista) {
             try {
-                Consulta({comando})->ExecSQL();
+                ExecutaSQL(Session().FirstDatabase(), {comando});
             } catch (const Exception&) {
                 // the next round or the administrator takes it
             }
@@ -142,7 +133,7 @@ bool TriggersDesabilitadasPostgreSQL(bool corrigir) {
         << QStringLiteral("        has_table_privilege(cla.oid, 'DELETE')     OR                     ")
         << QStringLiteral("        has_table_privilege(cla.oid, 'REFERENCES') OR                     ")
         << QStringLiteral("        has_table_privilege(cla.oid, 'TRIGGER'))                          ");
-    auto q = Consulta(sql);
+    auto q = CriaConsulta(Session().FirstDatabase(), sql);
     q->Open();
     std::vector<std::pair<QString, QString>> tabelas;
     for (; !q->Eof(); q->Next())
@@ -162,9 +153,9 @@ bool TriggersDesabilitadasPostgreSQL(bool corrigir) {
         return false;
     for (const auto& [dono, tabela] : tabelas) {
         try {
-            Consulta({QStringLiteral("alter table ") + AspasIdentificador(dono) + QLatin1Char('.') +
-                      AspasIdentificador(tabela) + QStringLiteral(" enable trigger all ")})
-                ->ExecSQL();
+            ExecutaSQL(Session().FirstDatabase(),
+                       {QStringLiteral("alter table ") + QuotedIdent(dono) + QLatin1Char('.') +
+                        QuotedIdent(tabela) + QStringLiteral(" enable trigger all ")});
         } catch (const Exception& e) {
             Mostra(QStringLiteral("Não foi possível habilitar as triggers na base.\n"
                                   "Provavelmente por falta de privilégios (createuser createdb).\n"
@@ -193,14 +184,10 @@ QStringList VersoesPostgreSQLAceitas() {
 }
 
 bool VerificaLoginDuplicado(const QString& Usuario) {
-    if (TipoBancoAtual != TTipoBanco::tbOracle) return false;
+    const QString sql = MontaSQLSessoesDoUsuario(Usuario, ExecutableName());
+    if (sql.isEmpty()) return false;
     try {
-        auto q = Consulta(
-            {QStringLiteral(" SELECT COUNT(*) AS ACESSOS FROM(    SELECT  COUNT(*)      FROM  V$SESSION "
-                            "    WHERE  STATUS != 'KILLED'      AND  USERNAME = ") +
-             QuotedStr(Usuario.toUpper()) +
-             QStringLiteral("      AND  PROGRAM = PROGRAM      AND  UPPER(PROGRAM) = ") +
-             QuotedStr(ExecutableName().toUpper()) + QStringLiteral("    GROUP BY MACHINE )")});
+        auto q = CriaConsulta(Session().FirstDatabase(), {sql});
         q->ParamCheck = false; // literals only
         q->Open();
         if (q->Eof()) throw EDatabaseError(QStringLiteral("sem resultado"));
@@ -218,15 +205,11 @@ bool VerificaLoginDuplicado(const QString& Usuario) {
 }
 
 bool VerificaVersaoPostgreSQL() {
-    if (TipoBancoAtual != TTipoBanco::tbPostgreSQL) return true;
+    const QStringList sql = MontaSQLVersaoServidor();
+    if (sql.isEmpty()) return true;
     QString versao;
     try {
-        auto q = Consulta(
-            {QStringLiteral("select case when substr(version(),12,2)='11' then substr(version(),12,2) "),
-             QStringLiteral("            when substr(version(),12,2)='16' then substr(version(),12,2) "),
-             QStringLiteral("            else substr(version(),12,3)                                    "),
-             QStringLiteral("       end as versao                                                       ")});
-        q->Open();
+        auto q = AbreConsulta(Session().FirstDatabase(), sql);
         versao = q->FieldByName(QStringLiteral("versao"))->AsString();
     } catch (const Exception&) {
         Mostra(QStringLiteral("Erro ao verificar versão do PostgreSQL."), TMsgDlgType::mtError);
@@ -244,10 +227,16 @@ bool VerificaVersaoPostgreSQL() {
 }
 
 bool VerificaObjetosInvalidos(bool Corrigir) {
-    if (TipoBancoAtual != TTipoBanco::tbOracle && TipoBancoAtual != TTipoBanco::tbPostgreSQL) return true;
     try {
-        return TipoBancoAtual == TTipoBanco::tbOracle ? ObjetosInvalidosOracle(Corrigir)
-                                                      : TriggersDesabilitadasPostgreSQL(Corrigir);
+        switch (VerificacaoObjetos()) {
+        case TVerificacaoObjetos::ObjetosInvalidos:
+            return ObjetosInvalidosOracle(Corrigir);
+        case TVerificacaoObjetos::TriggersDesabilitadas:
+            return TriggersDesabilitadasPostgreSQL(Corrigir);
+        case TVerificacaoObjetos::Nenhuma:
+            break;
+        }
+        return true;
     } catch (const Exception&) {
         Mostra(MsgSemVerificacao, TMsgDlgType::mtError);
         return false;
@@ -255,22 +244,14 @@ bool VerificaObjetosInvalidos(bool Corrigir) {
 }
 
 bool VerificaEstatisticas(bool Avisar) {
-    if (TipoBancoAtual != TTipoBanco::tbOracle) return true;
+    const QString sql = MontaSQLEstatisticas();
+    if (sql.isEmpty()) return true;
     auto avisa = [&](const QString& texto) {
         if (Avisar) Mostra(texto, TMsgDlgType::mtInformation);
         return false;
     };
     try {
-        auto q = Consulta({QStringLiteral(
-            "SELECT DECODE(MIN(LAST_ANALYZED),NULL,'T','F') AS VAZIO,       "
-            "DECODE(GREATEST(TRUNC(MIN(LAST_ANALYZED)),"
-            "                       TRUNC(SYSDATE)),              TRUNC(SYSDATE),'F','T') AS ERRO,       "
-            "DECODE(GREATEST(TRUNC(SYSDATE)-15,                       TRUNC(MIN(LAST_ANALYZED))),            "
-            "  "
-            "TRUNC(MIN(LAST_ANALYZED)),'T','F') AS ATUALIZADO FROM ALL_TABLES WHERE OWNER = QUALDONO         "
-            "         "
-            "AND TABLE_NAME = 'TT_VEN'")});
-        q->Open();
+        auto q = AbreConsulta(Session().FirstDatabase(), {sql});
         if (q->FieldByName(QStringLiteral("VAZIO"))->AsString() == QLatin1String("T"))
             return avisa(QStringLiteral("Não está sendo feita a coleta estatística do banco de dados!\n"
                                         "Isso poderá comprometer a performance do sistema."));

@@ -540,25 +540,48 @@ void TCustomConnection::ForgetPending(TDataSet* ds) {
 
 // ================= guard =================
 
-TTransactionGuard::TTransactionGuard(TCustomConnection* c) : c_(c) {
+TTransactionGuard::TTransactionGuard(TCustomConnection* c, TMode mode) : c_(c) {
     if (!c_->InTransaction()) {
         c_->StartTransaction();
         owner_ = true;
+    } else if (mode == TMode::Savepoint) {
+        // one name per guard, so that guards nest
+        static std::atomic<quint64> contador{0};
+        const QString nome = QStringLiteral("nv_guarda_%1").arg(++contador);
+        c_->Savepoint(nome);
+        savepoint_ = nome;
     }
 }
 
 TTransactionGuard::~TTransactionGuard() {
-    if (owner_ && !done_) {
-        try {
-            c_->Rollback();
-        } catch (...) {
-        }
-    }
+    Rollback();
 }
 
 void TTransactionGuard::Commit() {
-    if (owner_ && !done_) c_->Commit();
+    if (done_) return;
+    if (owner_) {
+        done_ = true; // a failed commit has ended the transaction too
+        c_->Commit();
+        return;
+    }
+    // a savepoint that cannot be released (a failed statement inside) is rolled back by Rollback()
+    if (!savepoint_.isEmpty()) c_->ReleaseSavepoint(savepoint_);
     done_ = true;
+}
+
+void TTransactionGuard::Rollback() {
+    if (done_) return;
+    done_ = true;
+    try {
+        if (owner_) {
+            c_->Rollback();
+        } else if (!savepoint_.isEmpty() && c_->InTransaction()) {
+            c_->RollbackToSavepoint(savepoint_);
+            c_->ReleaseSavepoint(savepoint_);
+        }
+    } catch (...) {
+        // a lost connection has lost the transaction with it
+    }
 }
 
 void ApplyUpdates(TCustomConnection* c, std::initializer_list<TDataSet*> dataSets) {

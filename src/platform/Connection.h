@@ -166,21 +166,34 @@ TSession& Session();
 void SetOptionValue(QStringList& options, const QString& name, const QString& value);
 QString OptionValue(const QStringList& options, const QString& name);
 
-// Starts a transaction when none is open, commits it at Commit(), and rolls it back when the
-// guard goes out of scope first (an exception). An outer transaction is left to its owner.
+// The one way to run a transaction outside this layer.
+// Joining (the default): starts a transaction when none is open, commits it at Commit(), and
+// rolls it back when the guard goes out of scope first (an exception); an outer transaction is
+// left to its owner, so a failure reaches the caller, who rolls the whole work back.
+// Savepoint: inside an outer transaction the guarded steps run under a savepoint of their own;
+// Commit() keeps them, leaving the scope first (or Rollback()) undoes them alone and the outer
+// transaction goes on (PostgreSQL would otherwise refuse every later statement of it). Without
+// an outer transaction it owns one, as a joining guard does.
 class TTransactionGuard {
   public:
-    explicit TTransactionGuard(TCustomConnection* c);
+    enum class TMode { Join, Savepoint };
+    explicit TTransactionGuard(TCustomConnection* c, TMode mode = TMode::Join);
     ~TTransactionGuard();
     TTransactionGuard(const TTransactionGuard&) = delete;
     TTransactionGuard& operator=(const TTransactionGuard&) = delete;
+    // Keeps the work: commits an own transaction, releases the savepoint, nothing when joined.
     void Commit();
+    // Undoes the work now: rolls back an own transaction or back to the savepoint; a joined
+    // guard leaves the outer transaction to its owner. Never raises.
+    void Rollback();
     bool OwnsTransaction() const { return owner_; }
+    bool UsesSavepoint() const { return !savepoint_.isEmpty(); }
 
   private:
     TCustomConnection* c_;
     bool owner_ = false;
     bool done_ = false;
+    QString savepoint_;
 };
 
 // Writes the cached changes of several data sets in one transaction, in the order given.

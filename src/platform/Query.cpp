@@ -133,6 +133,35 @@ void TCustomQuery::ExecSQL() {
     rowsAffected_ = Run()->RowsAffected();
 }
 
+// ================= query helper =================
+
+std::unique_ptr<TQuery> CriaConsulta(TCustomConnection* conexao, const QStringList& sql,
+                                     const TValoresSQL& valores) {
+    if (!conexao) throw EDatabaseError(QStringLiteral("Nenhum banco de dados aberto na sessão"));
+    auto q = std::make_unique<TQuery>();
+    q->SetConnection(conexao);
+    q->SQL.Assign(sql);
+    for (const auto& [nome, valor] : valores) {
+        TParam* p = q->FindParam(nome);
+        if (!p) throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(nome));
+        p->SetValue(valor); // typed by the value; an invalid or null value binds NULL
+    }
+    return q;
+}
+
+std::unique_ptr<TQuery> AbreConsulta(TCustomConnection* conexao, const QStringList& sql,
+                                     const TValoresSQL& valores) {
+    auto q = CriaConsulta(conexao, sql, valores);
+    q->Open();
+    return q;
+}
+
+int ExecutaSQL(TCustomConnection* conexao, const QStringList& sql, const TValoresSQL& valores) {
+    auto q = CriaConsulta(conexao, sql, valores);
+    q->ExecSQL();
+    return q->RowsAffected();
+}
+
 // ================= TUniUpdateSQL =================
 
 TUniUpdateSQL::TUniUpdateSQL() {

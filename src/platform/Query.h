@@ -58,6 +58,20 @@ class TQuery : public TCustomQuery {
 };
 class TwwQuery : public TQuery {};
 
+// Values of a statement's :PARAMS, matched by name (ignoring case).
+using TValoresSQL = std::vector<std::pair<QString, QVariant>>;
+
+// "Run this statement with these values on this connection": a query on the connection given
+// (never a default one) with the statement and its values bound; a value the statement does not
+// name, or a null connection, raises. The caller opens or runs the query.
+std::unique_ptr<TQuery> CriaConsulta(TCustomConnection* conexao, const QStringList& sql,
+                                     const TValoresSQL& valores = {});
+// The same query, opened.
+std::unique_ptr<TQuery> AbreConsulta(TCustomConnection* conexao, const QStringList& sql,
+                                     const TValoresSQL& valores = {});
+// Runs a statement that returns no rows; the number of rows it touched.
+int ExecutaSQL(TCustomConnection* conexao, const QStringList& sql, const TValoresSQL& valores = {});
+
 // UniDAC data sets.
 struct TUniOptions {
     bool SetFieldsReadOnly = true;

@@ -13,6 +13,12 @@ QString QuotedStr(const QString& s) {
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+QString QuotedIdent(const QString& s) {
+    QString t = s;
+    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
 namespace {
 
 QString formatError(const QString& fmt) {

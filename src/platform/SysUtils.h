@@ -39,6 +39,10 @@ QString Format(const QString& fmt, const std::vector<QVariant>& args);
 
 // A text as an SQL literal: in single quotes, every quote inside doubled.
 QString QuotedStr(const QString& s);
+// A name as an SQL quoted identifier (a column label, a catalog name read from the server): in
+// double quotes, every double quote inside doubled. Names of the program's own tables and
+// columns are never quoted.
+QString QuotedIdent(const QString& s);
 
 // Number and date texts in the system's fixed Brazilian form ("," decimals, "." thousands, DD/MM/YYYY).
 namespace BR {

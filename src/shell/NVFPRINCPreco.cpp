@@ -54,9 +54,7 @@ bool TfrmMenu::GeraConfiguracaoPreco() {
     Sessao->Modulo = QStringLiteral("O");
     // the newest active table of the working branch, or of no branch at all; a table without
     // a change date never beats a dated one
-    const bool oracle = TipoBancoAtual == TTipoBanco::tbOracle;
     QStringList sql;
-    if (oracle) sql << QStringLiteral("SELECT CODPRE FROM (");
     sql << QStringLiteral("SELECT TPR.CODPRE") << QStringLiteral("  FROM TT_TPR TPR")
         << QStringLiteral(" WHERE COALESCE(TPR.SIGNAT,0) >= 0")
         << QStringLiteral("   AND (TPR.FILDES = :CODFIL")
@@ -68,10 +66,7 @@ bool TfrmMenu::GeraConfiguracaoPreco() {
         << QStringLiteral("            AND NOT EXISTS (SELECT 1 FROM TT_TPRXFIL TPRXFIL")
         << QStringLiteral("                             WHERE TPRXFIL.FILPRE = TPR.CODFIL AND TPRXFIL.CODPRE "
                           "= TPR.CODPRE)))");
-    if (oracle)
-        sql << QStringLiteral(" ORDER BY TPR.ATU_EM DESC NULLS LAST) WHERE ROWNUM <= 1");
-    else
-        sql << QStringLiteral(" ORDER BY TPR.ATU_EM DESC NULLS LAST LIMIT 1");
+    sql = MontaSQLPrimeiros(QStringLiteral("CODPRE"), sql, QStringLiteral("TPR.ATU_EM DESC NULLS LAST"), 1);
     UsoGeral.Close();
     UsoGeral.SQL.Assign(sql);
     UsoGeral.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Sessao->FilialAtual);

@@ -228,20 +228,19 @@ void TfrmMenu::SalvaSessao() {
     auto volta = qScopeGuard([&] {
         if (!conectado && DBGeral.Connected()) DBGeral.Disconnect();
     });
-    const bool propria = !DBGeral.InTransaction();
-    if (propria) DBGeral.StartTransaction();
+    TTransactionGuard transacao(&DBGeral);
     // the copy leaves only the workstation's sections in the file: when it fails, the file
     // gets back what was just saved, or the user's settings would be lost in both places
     const QStringList local = ReadTextLines(arquivo);
     const QString erro = GravaIniNoBanco(arquivo, Sessao->ApelidoUsuario, Sessao->FilialUsuario,
                                          Sessao->CodigoUsuario, ModuloIni);
     if (!erro.isEmpty()) {
-        if (propria) DBGeral.Rollback();
+        transacao.Rollback();
         WriteTextLines(arquivo, local);
         Mensagem(QStringLiteral("Falha na gravação do arquivo de inicialização. ") + erro,
                  QStringLiteral("Erro"), 0);
-    } else if (propria) {
-        DBGeral.Commit();
+    } else {
+        transacao.Commit();
     }
 }
 

@@ -114,7 +114,7 @@ TfrmConexaoSemBde::TfrmConexaoSemBde(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmConexaoSemBde::showEvent(QShowEvent* e) {
-    if (TipoBanco == 0) lbDataBase->setText(QStringLiteral("SID"));
+    lbDataBase->setText(RotuloBancoDeDados(TipoBanco));
     QDialog::showEvent(e);
 }
 
@@ -311,11 +311,9 @@ bool TfrmConexaoSemBde::ConectaSemBDE(QString& Servidor, QString& Banco, const Q
                            &dmGeral->Db, NomeSistema);
             transacao.Commit();
         } catch (const EDLLError& e) {
-            if (db->InTransaction()) db->Rollback();
             Mensagem(e.Message, QStringLiteral("Aviso"), 1);
             form.setResult(QDialog::Rejected);
         } catch (const std::exception& e) {
-            if (db->InTransaction()) db->Rollback();
             Mensagem(QStringLiteral("Falha ao carregar dados para a tabela de identificação.") + kCRLF +
                          QString::fromUtf8(e.what()),
                      QStringLiteral("Erro"), 0);
@@ -343,7 +341,6 @@ bool TfrmConexaoSemBde::ConectaSemBDE(QString& Servidor, QString& Banco, const Q
             transacao.Commit();
             resultado = true;
         } catch (const std::exception& e) {
-            if (bde->InTransaction()) bde->Rollback();
             const QString texto = QStringLiteral("Erro ao gravar dados de conexão sem BDE na tabela de "
                                                  "identificação do sistema [TD_FIL].") +
                                   kCRLF + QString::fromUtf8(e.what());

@@ -284,26 +284,20 @@ bool TLogin::Conecta(const TEntradasLogin& e) {
 }
 
 bool TLogin::Registra() {
-    TDatabase& db = menu().DBGeral;
-    const bool minha = !db.InTransaction();
-    if (minha) db.StartTransaction();
-    auto desfaz = [&] {
-        if (minha && db.InTransaction()) db.Rollback();
-    };
+    // the guard has rolled the registration back before any message is shown
     try {
+        TTransactionGuard transacao(&menu().DBGeral);
         RegistraAcesso(UsuarioWindows(), NomeComputador(), VersaoSistema(), nullptr, 84, false, 5, nullptr,
                        NomeSistema);
-        if (minha) db.Commit();
+        transacao.Commit();
         return true;
     } catch (const EDLLError& ex) {
-        desfaz();
         aviso(ex.Message);
         Sessao->PodeGravarPreferencias = false;
         tela_.CancelaLogin();
         tela_.EncerraPrograma();
         return false;
     } catch (const Exception& ex) {
-        desfaz();
         erro(QStringLiteral("Falha ao carregar dados para a tabela de identificação.") + kCRLF + ex.Message);
         Sessao->PodeGravarPreferencias = false;
         tela_.CancelaLogin();

@@ -309,14 +309,14 @@ TEST_F(AtualizaIFCTest, AnEntryAnotherWorkstationHoldsIsLeftToIt) {
     TCustomConnection outra;
     database_->Configure(outra);
     outra.Connect();
-    outra.StartTransaction();
+    auto retem = std::make_unique<TTransactionGuard>(&outra);
     outra.ExecSQL("SELECT 1 FROM TM_IFC WHERE ORIGEM = 'PRO' FOR UPDATE");
 
     TfrmAtualizaIFC form(nullptr, dm.get());
     form.Processa();
     EXPECT_EQ(form.HistoricoStatus, "IPS") << form.mm_Log->toPlainText().toStdString();
     EXPECT_EQ(Linhas(), "0/0:1.00 7/0:200.00");
-    outra.Rollback();
+    retem.reset(); // the other session gives its rows up
     // the held entry is still new, for the next run
     EXPECT_EQ(Db.SelectValue("SELECT ORIGEM FROM TM_IFC WHERE FLGEST = 'N'").toString(), "PRO");
     EXPECT_EQ(Fila("P"), 0);

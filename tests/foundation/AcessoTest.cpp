@@ -283,10 +283,10 @@ TEST_F(AcessoTest, SqlTraceOnlyWithTheFileAndWithoutHarmToAnOpenTransaction) {
     EXPECT_TRUE(enviados.isEmpty());
 
     PastasTeste::Grava(pastas.exe + "altersys.txt", "");
-    geral.StartTransaction();
+    TTransactionGuard transacao(&geral);
     geral.ExecSQL("UPDATE TT_IDF SET MANUT = 'T'");
     AtivaTraceSQL(); // PostgreSQL refuses the statement: ignored
     EXPECT_TRUE(enviados.contains("ALTER SESSION SET SQL_TRACE = TRUE"));
-    geral.Commit();
+    transacao.Commit();
     EXPECT_EQ(Db.SelectValue("SELECT MANUT FROM TT_IDF").toString(), "T");
 }

@@ -48,6 +48,46 @@ TEST(Dialect, TextsForOracleAndPostgreSQL) {
          {"SELECT CODGRU" + CRLF + "  FROM TT_GRU" + CRLF + "CONNECT BY PRIOR (CODGRU) = (GRUPAI)" + CRLF +
               "  START WITH (CODGRU) = ('01')",
           std::nullopt}},
+        {[] { return ClausulaLimiteOrdenado(1, "TAB2.ORDEM"); },
+         {"   AND ROWNUM<=1", " ORDER BY TAB2.ORDEM LIMIT 1"}},
+        {[] {
+             return MontaSQLPrimeiros("CODPRE", {"SELECT CODPRE, ATU_EM FROM TT_TPR"}, "ATU_EM DESC", 1)
+                 .join("|");
+         },
+         {"SELECT CODPRE FROM (|SELECT CODPRE, ATU_EM FROM TT_TPR| ORDER BY ATU_EM DESC) WHERE ROWNUM <= 1",
+          "SELECT CODPRE, ATU_EM FROM TT_TPR| ORDER BY ATU_EM DESC LIMIT 1"}},
+        {[] { return MontaSQLReservaLinhas("TM_IFC", "FLGEST = 'P'", "FLGEST = 'N'"); },
+         {"UPDATE TM_IFC SET FLGEST = 'P' WHERE FLGEST = 'N'",
+          "UPDATE TM_IFC SET FLGEST = 'P' WHERE CTID IN (SELECT CTID FROM TM_IFC WHERE FLGEST = 'N' FOR "
+          "UPDATE "
+          "SKIP LOCKED)"}},
+        {[] { return ComparaTextoOpcional("REGIST", ":REGIST"); },
+         {"NVL(REGIST, ' ') = NVL(:REGIST, ' ')", "COALESCE(REGIST, '') = :REGIST"}},
+        {[] { return MontaSQLSessoesDoUsuario("maria' OR 'a'='a", "nvorder"); },
+         {" SELECT COUNT(*) AS ACESSOS FROM(    SELECT  COUNT(*)      FROM  V$SESSION     WHERE  STATUS != "
+          "'KILLED'      AND  USERNAME = 'MARIA'' OR ''A''=''A'      AND  PROGRAM = PROGRAM      AND  "
+          "UPPER(PROGRAM) = 'NVORDER'    GROUP BY MACHINE )",
+          ""}},
+        {[] { return MontaSQLVersaoServidor().join("|").simplified(); },
+         {"", "select case when substr(version(),12,2)='11' then substr(version(),12,2) | when "
+              "substr(version(),12,2)='16' then substr(version(),12,2) | else substr(version(),12,3) | end "
+              "as versao"}},
+        {[] { return MontaSQLEstatisticas().left(49); },
+         {"SELECT DECODE(MIN(LAST_ANALYZED),NULL,'T','F') AS", ""}},
+        {[] { return ClausulaSessaoEncerrada(ObtemTipoBanco()); },
+         {"      AND NOT SESSION_ID IN (SELECT audsid FROM v$session)",
+          "      AND NOT SESSION_ID IN (SELECT PROCPID FROM TV_PG_STAT_ACTIVITY)"}},
+        {[] { return MontaSQLExisteTabelaSessao(ObtemTipoBanco()); },
+         {"SELECT COUNT(*) AS C FROM USER_TABLES WHERE TABLE_NAME = 'TMP_UID'", ""}},
+        {[] { return MontaSQLCriaTabelaSessao(ObtemTipoBanco()); },
+         {"CREATE GLOBAL TEMPORARY TABLE TMP_UID (CODUID Number, APEUSU VARCHAR2(10), ASSINS VARCHAR2(1) "
+          "DEFAULT 'T') ON COMMIT PRESERVE ROWS",
+          "CREATE TEMPORARY TABLE IF NOT EXISTS TMP_UID (CODUID NUMERIC, APEUSU VARCHAR(10), ASSINS "
+          "VARCHAR(1) "
+          "DEFAULT 'T' )"}},
+        {[] { return QString::number(TipoBancoSuportado()); }, {"1", "1"}},
+        {[] { return QString::number(int(TipoBancoDoCodigo(5))); }, {"0", "1"}},
+        {[] { return QString::number(int(VerificacaoObjetos())); }, {"1", "2"}},
     };
     for (auto& [fn, expected] : cases) {
         DefineTipoBanco(TTipoBanco::tbOracle);
@@ -58,6 +98,10 @@ TEST(Dialect, TextsForOracleAndPostgreSQL) {
     }
     DefineTipoBanco(TTipoBanco::tbSQLServer);
     EXPECT_EQ(MontaSQLChamadaFuncao("f()"), "");
+    EXPECT_FALSE(TipoBancoSuportado());
+    EXPECT_EQ(VerificacaoObjetos(), TVerificacaoObjetos::Nenhuma);
+    EXPECT_EQ(ClausulaSessaoEncerrada(ObtemTipoBanco()), "");
+    EXPECT_EQ(TipoBancoDoCodigo(1), TTipoBanco::tbPostgreSQL);
     EXPECT_EQ(AjustaCaixaIdentificador("CodCli"), "CODCLI");
     EXPECT_EQ(NomeTipoBanco(), "SQLServer");
     DefineTipoBanco(static_cast<TTipoBanco>(9));
@@ -79,6 +123,24 @@ TEST(Dialect, PostgreSQLTreeStatement) {
     EXPECT_TRUE(s.endsWith(" where conn_codigo<>'NULL' "));
     // the source query is a text literal: its own quotes are doubled
     EXPECT_TRUE(s.contains("(SELECT ''NULL'' AS filho"));
+}
+
+TEST(Dialect, TextsThatNameTheirKindByCode) {
+    // the next SQUID: the sequence of the kind named, else the server's ProximoCodigo
+    EXPECT_EQ(MontaSQLProximoSQUID(0, false), "SELECT SQUID.NEXTVAL FROM DUAL");
+    EXPECT_EQ(MontaSQLProximoSQUID(1, true), "SELECT NEXTVAL('SQUID') FROM DUAL");
+    EXPECT_EQ(MontaSQLProximoSQUID(5, true).simplified(),
+              "SELECT ProximoCodigo( :NOME,:SERIE ) AS NEXTVAL FROM DUAL");
+    EXPECT_EQ(MontaSQLProximoSQUID(5, false).simplified(),
+              "SELECT ProximoCodigo( :NOME,NULL ) AS NEXTVAL FROM DUAL");
+    EXPECT_EQ(RotuloBancoDeDados(0), "SID");
+    EXPECT_EQ(RotuloBancoDeDados(1), "Database:");
+    TUniConnection c;
+    c.ProviderName = "Oracle";
+    EXPECT_FALSE(MemoComoTexto(&c));
+    c.ProviderName = "PostgreSQL";
+    EXPECT_TRUE(MemoComoTexto(&c));
+    EXPECT_FALSE(MemoComoTexto(nullptr));
 }
 
 TEST(Conecta, ServerTextsAndInvalidKind) {

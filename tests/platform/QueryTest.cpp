@@ -284,6 +284,21 @@ TEST_F(QueryTest, TransactionsSavepointsAndFailedCommit) {
     EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst WHERE nome = 'C'").toInt(), 0);
 }
 
+TEST_F(QueryTest, HelperRunsAStatementWithItsValuesOnTheConnectionGiven) {
+    EXPECT_EQ(ExecutaSQL(&Db, {"UPDATE tt_tst SET nome = :NOME, data = :DATA", " WHERE codigo = :Codigo"},
+                         {{"nome", "D'Ávila; --"}, {"DATA", QVariant()}, {"CODIGO", "     1"}}),
+              1);
+    auto q =
+        AbreConsulta(&Db, {"SELECT nome, data FROM tt_tst WHERE codigo = :CODIGO"}, {{"CODIGO", "     1"}});
+    EXPECT_EQ(q->Connection(), &Db);
+    EXPECT_EQ(q->FieldByName("NOME")->AsString(), "D'Ávila; --");
+    EXPECT_TRUE(q->FieldByName("DATA")->IsNull());
+    // a value the statement does not name, or no connection, is refused before anything runs
+    EXPECT_THROW(CriaConsulta(&Db, {"SELECT 1 FROM dual"}, {{"X", 1}}), EDatabaseError);
+    EXPECT_THROW(ExecutaSQL(nullptr, {"DELETE FROM tt_tst"}), EDatabaseError);
+    EXPECT_EQ(Db.SelectValue("SELECT count(*) FROM tt_tst").toInt(), 2);
+}
+
 TEST_F(QueryTest, MasterSourceReopensTheDetail) {
     TUniQuery m, d;
     open(m, "SELECT codigo FROM tt_tst ORDER BY codigo");

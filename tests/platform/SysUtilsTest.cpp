@@ -36,6 +36,10 @@ TEST(FormatFloat, Patterns) {
 TEST(QuotedStr, DoublesQuotes) {
     EXPECT_EQ(QuotedStr("D'Ávila"), "'D''Ávila'");
     EXPECT_EQ(QuotedStr(""), "''");
+    // identifiers: only double quotes are doubled
+    EXPECT_EQ(QuotedIdent("Descrição"), "\"Descrição\"");
+    EXPECT_EQ(QuotedIdent("a\" OR \"1"), "\"a\"\" OR \"\"1\"");
+    EXPECT_EQ(QuotedIdent("D'Ávila"), "\"D'Ávila\"");
 }
 
 TEST(ParseSQLParams, FindsNamesOutsideQuotesCommentsAndCasts) {

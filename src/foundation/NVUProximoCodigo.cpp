@@ -6,12 +6,22 @@
 #include "foundation/NVUMensagens.h"
 #include "platform/Clock.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 #include <functional>
 
 namespace {
 
+// Passes of the algorithm (counter created, candidate taken, write refused) ...
 const int Passos = 5;
+// ... and, besides them, passes lost to another workstation that wrote the counter first.
+const int CorridasPerdidas = 60;
+
+// The counter changed (or was created) by another workstation between its read and its write.
+class ECorridaPerdida : public EDatabaseError {
+  public:
+    using EDatabaseError::EDatabaseError;
+};
 
 TCustomConnection* conexaoDe(TCustomConnection* c) {
     if (!c) throw EDatabaseError(QStringLiteral("Conexão não definida para o próximo código"));
@@ -125,12 +135,18 @@ struct Contador {
                                                     {QStringLiteral("FIL"), filial},
                                                     {QStringLiteral("ULT"), ultimo}};
         if (comSerie) p.push_back({QStringLiteral("SER"), serie});
-        c->ExecSQL(sql, p);
+        try {
+            c->ExecSQL(sql, p);
+        } catch (const EDBError& e) {
+            // another workstation created it at the same time
+            if (e.SQLState == QLatin1String("23505")) throw ECorridaPerdida(e.Message);
+            throw;
+        }
     }
 
-    // Writes ULTCOD in the row read (its series as read); with `anterior`, only while the row
-    // still holds that value.
-    void atualiza(const TCustomQuery& linha, qint64 ultimo, const qint64* anterior) const {
+    // Writes ULTCOD in the row read (its series as read), only while the row still holds the value
+    // read (a UniDAC read holds the row locked, so only its own transaction could have moved it).
+    void atualiza(const TCustomQuery& linha, qint64 ultimo, qint64 anterior) const {
         const TField* ser = linha.FindField(QStringLiteral("CODSER"));
         const bool serieNula = !ser || ser->IsNull();
         QString sql =
@@ -141,12 +157,10 @@ struct Contador {
                                                     {QStringLiteral("FIL"), filial},
                                                     {QStringLiteral("TAB"), tabela}};
         if (!serieNula) p.push_back({QStringLiteral("SER"), ser->AsString()});
-        if (anterior) {
-            sql += QStringLiteral(" AND ULTCOD = :ANT");
-            p.push_back({QStringLiteral("ANT"), *anterior});
-        }
+        sql += QStringLiteral(" AND ULTCOD = :ANT");
+        p.push_back({QStringLiteral("ANT"), anterior});
         if (c->ExecSQL(sql, p) != 1)
-            throw EDatabaseError(
+            throw ECorridaPerdida(
                 QStringLiteral("O contador de %1 foi alterado por outra estação").arg(tabela));
     }
 };
@@ -183,28 +197,142 @@ bool emUso(bool usaTransacao, TCustomQuery* dataSet, TCustomQuery& consulta, con
     return usado;
 }
 
+// What a call asks for.
+struct Pedido {
+    Pedido(bool uni_, bool usaTransacao_, TCustomConnection* conexao_, TCustomQuery* dataSet_,
+           const QString& tabelaCodigo_, const QString& nomeTabela, const QString& colunaFilial_,
+           const QString& colunaCodigo_, const QString& colunaSerie_, const QString& filial_,
+           const QString& serie_, int tamanho_, QChar caractere_)
+        : uni(uni_), usaTransacao(usaTransacao_), conexao(conexao_), dataSet(dataSet_),
+          tabelaCodigo(tabelaCodigo_), tabela(tabelaNumerada(tabelaCodigo_, nomeTabela)),
+          colunaFilial(colunaFilial_), colunaCodigo(colunaCodigo_), colunaSerie(colunaSerie_),
+          filial(filial_), serie(serie_), tamanho(tamanho_), caractere(caractere_),
+          san(uni_ && tabelaCodigo_.trimmed().compare(QLatin1String("SAN"), Qt::CaseInsensitive) == 0) {}
+    bool uni; // UniDAC: the counter row is locked when read and created one ahead
+    bool usaTransacao;
+    TCustomConnection* conexao;
+    TCustomQuery* dataSet;
+    QString tabelaCodigo, tabela, colunaFilial, colunaCodigo, colunaSerie, filial, serie;
+    int tamanho;
+    QChar caractere;
+    bool san; // financial entries (UniDAC): the key is the number, the branch and "000"
+};
+
+// The loop common to both families. Each pass reads and writes the counter inside a transaction:
+// its own when none is open (committed at the end of the pass; so the row lock of the UniDAC read
+// holds until the write is done), else the caller's, where the write runs under a savepoint.
+// A pass lost to another workstation is tried again after a short random pause; the other passes
+// (counter created, candidate taken, write refused) count against the five passes.
+qint64 sorteia(const Pedido& p) {
+    TCustomConnection* c = p.conexao;
+    if (p.usaTransacao && c->InTransaction()) return -1;
+    const Contador contador{c, p.tabelaCodigo, p.filial, p.serie, !p.colunaSerie.trimmed().isEmpty()};
+    std::unique_ptr<TCustomQuery> linha, consulta;
+    if (p.uni) {
+        linha = TFuncoesUniDAC::CriaQuery(nullptr);
+        consulta = TFuncoesUniDAC::CriaQuery(nullptr);
+    } else {
+        linha = std::make_unique<TQuery>();
+        consulta = std::make_unique<TQuery>();
+    }
+    consulta->SetConnection(c);
+    auto maiorCodigo = [&] {
+        return p.uni ? MaiorCodigoUni(consulta.get(), p.tabela, p.colunaFilial, p.colunaCodigo, p.colunaSerie,
+                                      p.filial, p.serie, p.tamanho)
+                     : MaiorCodigo(consulta.get(), p.tabela, p.colunaFilial, p.colunaCodigo, p.colunaSerie,
+                                   p.filial, p.serie, p.tamanho);
+    };
+
+    qint64 n = p.uni ? -2 : 0;
+    bool entregue = false;
+    qint64 criado = -1;         // the counter value this call created in the previous pass
+    bool depoisDoMaior = false; // UniDAC: the previous pass found its candidate taken
+    int passos = 0, corridas = 0;
+    while (!entregue && passos < Passos && corridas < CorridasPerdidas) {
+        bool perdeu = false;
+        {
+            TTransactionGuard tx(c);
+            const bool protege = !tx.OwnsTransaction();
+            contador.abre(*linha, p.uni);
+            std::function<void()> escrita;
+            bool outroPasso = true;
+            qint64 criando = -1;
+            if (linha->IsEmpty()) {
+                n = maiorCodigo();
+                criando = p.uni ? n + 1 : n;
+                escrita = [&] { contador.cria(criando); };
+            } else {
+                const qint64 ultimo = comoNumero(linha->FieldByName(QStringLiteral("ULTCOD")));
+                if (criado >= 0 && ultimo == criado && p.uni)
+                    n = ultimo; // the number kept when the counter was made, untouched since
+                else if (depoisDoMaior)
+                    n = std::max(n + 1, ultimo + 1);
+                else
+                    n = ultimo + 1;
+                criado = -1;
+                depoisDoMaior = false;
+                const QString candidato = PreencheEsquerda(QString::number(n), p.caractere, p.tamanho);
+                const QString chave = p.san ? candidato + p.filial + QStringLiteral("000") : candidato;
+                outroPasso = emUso(p.usaTransacao, p.dataSet, *consulta, p.tabela, p.colunaFilial,
+                                   p.colunaCodigo, p.colunaSerie, p.filial, chave, p.serie);
+                if (outroPasso) {
+                    // UniDAC takes the number after the largest in the next pass; BDE moves the
+                    // counter to the largest now (never backwards) and takes the next one then
+                    n = std::max(maiorCodigo(), p.uni ? qint64(0) : ultimo);
+                    depoisDoMaior = p.uni;
+                }
+                if (!outroPasso || !p.uni)
+                    escrita = [&, ultimo, valor = n] { contador.atualiza(*linha, valor, ultimo); };
+            }
+            if (escrita) {
+                try {
+                    grava(c, protege, escrita);
+                    tx.Commit();
+                    criado = criando;
+                } catch (const ECorridaPerdida&) {
+                    perdeu = true;
+                } catch (const EDatabaseError&) {
+                    outroPasso = true; // the write or the commit failed: the next pass
+                }
+            }
+            entregue = !outroPasso && !perdeu;
+        }
+        if (perdeu) {
+            ++corridas;
+            Clock().Sleep(1 + int(QRandomGenerator::global()->bounded(2 + 2 * std::min(corridas, 10))));
+        } else if (!entregue) {
+            ++passos;
+        }
+    }
+    // a last pass that ended on a code in use, or without writing the counter, hands out nothing
+    if (!entregue && n >= 1) n = -2;
+    return n;
+}
+
 // The end common to both families: the failure message and a fresh insert, or the record's key.
-qint64 conclui(qint64 n, bool usaTransacao, const QString& descricao, TDataSet* dataSet, bool mostra,
-               bool preencheCampos, const QString& colunaFilial, const QString& colunaCodigo,
-               const QString& colunaSerie, const QString& filial, const QString& serie,
-               const QString& codigo) {
+qint64 conclui(qint64 n, const Pedido& p, const QString& descricao, bool mostra) {
     if (n < 1) {
         if (mostra)
             Mensagem(QStringLiteral("Não foi possível encontrar o próximo código para ") + descricao,
                      QStringLiteral("Erro nº ") + QString::number(n), 0);
-        if (!usaTransacao && dataSet->Active()) {
-            dataSet->Cancel();
-            dataSet->Insert();
+        if (!p.usaTransacao && p.dataSet->Active()) {
+            p.dataSet->Cancel();
+            p.dataSet->Insert();
         }
         return n;
     }
-    if (!usaTransacao && preencheCampos) {
-        dataSet->FieldByName(colunaCodigo)->SetAsString(codigo);
-        if (TField* s = dataSet->FindField(QStringLiteral("SIGNAT"))) s->SetAsInteger(2);
-        dataSet->FieldByName(colunaFilial)->SetAsString(filial);
-        if (!colunaSerie.trimmed().isEmpty()) dataSet->FieldByName(colunaSerie)->SetAsString(serie);
+    if (!p.usaTransacao && !p.san) {
+        p.dataSet->FieldByName(p.colunaCodigo)
+            ->SetAsString(PreencheEsquerda(QString::number(n), p.caractere, p.tamanho));
+        if (TField* s = p.dataSet->FindField(QStringLiteral("SIGNAT"))) s->SetAsInteger(2);
+        p.dataSet->FieldByName(p.colunaFilial)->SetAsString(p.filial);
+        if (!p.colunaSerie.trimmed().isEmpty()) p.dataSet->FieldByName(p.colunaSerie)->SetAsString(p.serie);
     }
     return n;
+}
+
+qint64 proximo(const Pedido& p, const QString& descricao, bool mostra) {
+    return conclui(sorteia(p), p, descricao, mostra);
 }
 
 } // namespace
@@ -236,60 +364,9 @@ qint64 ProximoCodigoSerie(bool UsaTransacao, const QString& Tabela, const QStrin
                           const QString& ColunaFilial, const QString& ColunaCodigo,
                           const QString& ColunaSerie, const QString& Filial, const QString& Serie,
                           int Tamanho, bool Mostra, const QString& NomeTabela) {
-    TCustomConnection* c = conexaoDe(DataSet->Connection());
-    const QString tabela = tabelaNumerada(Tabela, NomeTabela);
-    const Contador contador{c, Tabela, Filial, Serie, !ColunaSerie.trimmed().isEmpty()};
-    qint64 n = 0;
-    if (UsaTransacao && c->InTransaction()) {
-        n = -1;
-    } else {
-        TQuery linha, consulta;
-        linha.RequestLive = true;
-        consulta.SetConnection(c);
-        bool entregue = false;
-        const bool protege = !UsaTransacao && c->InTransaction();
-        for (int passo = 0; passo < Passos; ++passo) {
-            bool outroPasso = false;
-            if (UsaTransacao) c->StartTransaction();
-            try {
-                contador.abre(linha, false);
-                std::function<void()> escrita;
-                if (linha.IsEmpty()) {
-                    n = MaiorCodigo(&consulta, tabela, ColunaFilial, ColunaCodigo, ColunaSerie, Filial, Serie,
-                                    Tamanho);
-                    escrita = [&, ultimo = n] { contador.cria(ultimo); };
-                    outroPasso = true;
-                } else {
-                    const qint64 anterior = comoNumero(linha.FieldByName(QStringLiteral("ULTCOD")));
-                    n = anterior + 1;
-                    const QString candidato = PreencheEsquerda(QString::number(n), QLatin1Char(' '), Tamanho);
-                    if (emUso(UsaTransacao, DataSet, consulta, tabela, ColunaFilial, ColunaCodigo,
-                              ColunaSerie, Filial, candidato, Serie)) {
-                        n = MaiorCodigo(&consulta, tabela, ColunaFilial, ColunaCodigo, ColunaSerie, Filial,
-                                        Serie, Tamanho);
-                        outroPasso = true;
-                    }
-                    escrita = [&, ultimo = n, anterior] { contador.atualiza(linha, ultimo, &anterior); };
-                }
-                try {
-                    grava(c, protege, escrita);
-                    if (UsaTransacao) c->Commit();
-                    if (!outroPasso) entregue = true;
-                } catch (const std::exception&) {
-                    if (UsaTransacao) c->Rollback();
-                    outroPasso = true;
-                }
-            } catch (...) {
-                if (UsaTransacao && c->InTransaction()) c->Rollback();
-                throw;
-            }
-            if (!outroPasso) break;
-        }
-        // a last pass that ended on a code in use, or without writing the counter, hands out nothing
-        if (!entregue && n >= 1) n = -2;
-    }
-    return conclui(n, UsaTransacao, Descricao, DataSet, Mostra, true, ColunaFilial, ColunaCodigo, ColunaSerie,
-                   Filial, Serie, PreencheEsquerda(QString::number(n), QLatin1Char(' '), Tamanho));
+    const Pedido p(false, UsaTransacao, conexaoDe(DataSet->Connection()), DataSet, Tabela, NomeTabela,
+                   ColunaFilial, ColunaCodigo, ColunaSerie, Filial, Serie, Tamanho, QLatin1Char(' '));
+    return proximo(p, Descricao, Mostra);
 }
 
 qint64 ProximoCodigo(bool UsaTransacao, const QString& Tabela, const QString& Descricao, TQuery* DataSet,
@@ -304,79 +381,11 @@ qint64 ProximoCodigoSerieUni(bool UsaTransacao, const QString& Tabela, const QSt
                              const QString& ColunaCodigo, const QString& ColunaSerie, const QString& Filial,
                              const QString& Serie, int Tamanho, bool Mostra, const QString& NomeTabela,
                              TUniConnection* Conexao, QChar Caractere) {
-    TCustomConnection* c =
-        conexaoDe(Conexao ? static_cast<TCustomConnection*>(Conexao) : DataSet->Connection());
-    const QString tabela = tabelaNumerada(Tabela, NomeTabela);
-    const bool san = Tabela.trimmed().compare(QLatin1String("SAN"), Qt::CaseInsensitive) == 0;
-    const Contador contador{c, Tabela, Filial, Serie, !ColunaSerie.trimmed().isEmpty()};
-    qint64 n = -2;
-    if (UsaTransacao && c->InTransaction()) {
-        n = -1;
-    } else {
-        auto linha = TFuncoesUniDAC::CriaQuery(nullptr);
-        auto consulta = TFuncoesUniDAC::CriaQuery(nullptr);
-        consulta->SetConnection(c);
-        const bool protege = !UsaTransacao && c->InTransaction();
-        bool calculado = false, criou = false, entregue = false;
-        for (int passo = 0; passo < Passos; ++passo) {
-            bool outroPasso = false;
-            if (UsaTransacao) c->StartTransaction();
-            try {
-                contador.abre(*linha, true);
-                if (linha->IsEmpty()) {
-                    n = MaiorCodigoUni(consulta.get(), tabela, ColunaFilial, ColunaCodigo, ColunaSerie,
-                                       Filial, Serie, Tamanho);
-                    calculado = true;
-                    outroPasso = true;
-                    try {
-                        grava(c, protege, [&] { contador.cria(n + 1); });
-                        if (UsaTransacao) c->Commit();
-                        criou = true;
-                    } catch (const std::exception&) {
-                        if (UsaTransacao) c->Rollback();
-                        criou = false;
-                    }
-                } else {
-                    const qint64 ultimo = comoNumero(linha->FieldByName(QStringLiteral("ULTCOD")));
-                    // after creating the counter the next number is the one it was created with;
-                    // otherwise never below what the counter already handed out
-                    if (!calculado)
-                        n = ultimo + 1;
-                    else if (criou)
-                        n = n + 1;
-                    else
-                        n = std::max(n + 1, ultimo + 1);
-                    calculado = true;
-                    criou = false;
-                    const QString candidato = PreencheEsquerda(QString::number(n), Caractere, Tamanho);
-                    const QString chave = san ? candidato + Filial + QStringLiteral("000") : candidato;
-                    if (emUso(UsaTransacao, DataSet, *consulta, tabela, ColunaFilial, ColunaCodigo,
-                              ColunaSerie, Filial, chave, Serie)) {
-                        n = MaiorCodigoUni(consulta.get(), tabela, ColunaFilial, ColunaCodigo, ColunaSerie,
-                                           Filial, Serie, Tamanho);
-                        outroPasso = true;
-                        if (UsaTransacao) c->Rollback();
-                    } else {
-                        try {
-                            grava(c, protege, [&] { contador.atualiza(*linha, n, nullptr); });
-                            if (UsaTransacao) c->Commit();
-                            entregue = true;
-                        } catch (const std::exception&) {
-                            if (UsaTransacao) c->Rollback();
-                            outroPasso = true;
-                        }
-                    }
-                }
-            } catch (...) {
-                if (UsaTransacao && c->InTransaction()) c->Rollback();
-                throw;
-            }
-            if (!outroPasso) break;
-        }
-        if (!entregue && !(calculado && n < 1)) n = -2;
-    }
-    return conclui(n, UsaTransacao, Descricao, DataSet, Mostra, !san, ColunaFilial, ColunaCodigo, ColunaSerie,
-                   Filial, Serie, PreencheEsquerda(QString::number(n), Caractere, Tamanho));
+    const Pedido p(true, UsaTransacao,
+                   conexaoDe(Conexao ? static_cast<TCustomConnection*>(Conexao) : DataSet->Connection()),
+                   DataSet, Tabela, NomeTabela, ColunaFilial, ColunaCodigo, ColunaSerie, Filial, Serie,
+                   Tamanho, Caractere);
+    return proximo(p, Descricao, Mostra);
 }
 
 qint64 ProximoCodigoUni(bool UsaTransacao, const QString& Tabela, const QString& Descricao,

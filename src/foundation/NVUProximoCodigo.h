@@ -7,6 +7,12 @@
 // -2 when no pass handed out a free code, 0 when the table was empty and the counter could not
 // be written. Unless UsaTransacao is set, the code, SIGNAT (2), branch and series are written
 // into the record being inserted in DataSet.
+//
+// Several workstations draw at once: the counter is read and written in one transaction (the
+// function's own when none is open, else the caller's, the write then under a savepoint), and it
+// is written only while it still holds the value read. A pass lost to another workstation is
+// tried again after a short random pause, within a bound of its own; five passes serve the
+// algorithm itself (counter created, candidate already taken, write refused).
 
 #include "platform/Query.h"
 
@@ -20,8 +26,8 @@ qint64 MaiorCodigoUni(TCustomQuery* Consulta, const QString& Tabela, const QStri
                       const QString& ColunaCodigo, const QString& ColunaSerie, const QString& Filial,
                       const QString& Serie, int Tamanho);
 
-// BDE family: codes padded with blanks; the counter is written only while it still holds the
-// value read, so a concurrent change costs one of the five passes.
+// BDE family: codes padded with blanks; the counter is read without a lock, so a concurrent
+// change shows at the write.
 qint64 ProximoCodigoSerie(bool UsaTransacao, const QString& Tabela, const QString& Descricao, TQuery* DataSet,
                           const QString& ColunaFilial, const QString& ColunaCodigo,
                           const QString& ColunaSerie, const QString& Filial, const QString& Serie,

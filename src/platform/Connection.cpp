@@ -261,11 +261,39 @@ void TCustomConnection::Connect() {
         e.SQLState = QStringLiteral("08001");
         throw e;
     }
-    // The Oracle-style names the statements use come before the catalog's own.
-    PGresult* r = PQexec(conn_, "SET datestyle = 'ISO, DMY'");
-    PQclear(r);
     inTx_ = false;
+    ConfiguraSessao();
     if (AfterConnect) AfterConnect(this);
+}
+
+// Dates as the statements write them, and a backslash inside a quoted value always an ordinary
+// character (whatever the server's default), so that a value can never end its literal early.
+void TCustomConnection::ConfiguraSessao() {
+    PGresult* r = PQexec(conn_, "SET datestyle = 'ISO, DMY'; SET standard_conforming_strings = on");
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) RaiseError(r, QString());
+    PQclear(r);
+}
+
+EDBError TCustomConnection::ConexaoPerdida(const QString& detalhe) const {
+    EDBError e(inTx_ ? QStringLiteral("Conexão com o servidor perdida. A transação em andamento foi "
+                                      "desfeita: nada dela foi gravado.")
+                     : QStringLiteral("Conexão com o servidor perdida."));
+    e.ServerMessage = e.Message;
+    e.Detail = detalhe;
+    e.SQLState = QStringLiteral("08006"); // connection failure
+    return e;
+}
+
+// Before a statement: a connection the server dropped is made again, once, when no transaction
+// was open on it; an open transaction died with it and is reported lost until its owner rolls back.
+void TCustomConnection::Prepara() {
+    if (!conn_) throw EDatabaseError(QStringLiteral("Não conectado ao banco de dados"));
+    if (PQstatus(conn_) == CONNECTION_OK) return;
+    if (inTx_) throw ConexaoPerdida(QString());
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw ConexaoPerdida(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+    ConfiguraSessao();
 }
 
 void TCustomConnection::Disconnect() {
@@ -284,6 +312,16 @@ void TCustomConnection::CheckConnected() const {
 }
 
 void TCustomConnection::RaiseError(pg_result* r, const QString& sql) {
+    (void)sql;
+    if (!Connected()) {
+        // the server went away: its English words stay in the detail; an open transaction is lost
+        // (still open here until its owner rolls it back)
+        QString detalhe = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (r) PQclear(r);
+        pending_.clear();
+        pontos_.clear();
+        throw ConexaoPerdida(detalhe);
+    }
     QString primary = pgField(r, PG_DIAG_MESSAGE_PRIMARY);
     if (primary.isEmpty()) primary = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     EDBError e(primary);
@@ -301,17 +339,11 @@ void TCustomConnection::RaiseError(pg_result* r, const QString& sql) {
     auto m = appErr.match(primary);
     if (m.hasMatch()) e.ErrorCode = m.captured(1).toInt();
     if (r) PQclear(r);
-    (void)sql;
-    if (!Connected()) {
-        inTx_ = false;
-        pending_.clear();
-        pontos_.clear();
-    }
     throw e;
 }
 
 void TCustomConnection::RunSimple(const char* sql) {
-    CheckConnected();
+    Prepara();
     if (OnTrace) OnTrace(QString::fromLatin1(sql));
     PGresult* r = PQexec(conn_, sql);
     ExecStatusType st = PQresultStatus(r);
@@ -329,6 +361,11 @@ void TCustomConnection::StartTransaction() {
 
 void TCustomConnection::Commit() {
     if (!inTx_) throw EDatabaseError(QStringLiteral("Não há transação ativa"));
+    if (conn_ && PQstatus(conn_) != CONNECTION_OK) {
+        EDBError e = ConexaoPerdida(QString());
+        Rollback();
+        throw e;
+    }
     CheckConnected();
     if (OnTrace) OnTrace(QStringLiteral("COMMIT"));
     PGresult* r = PQexec(conn_, "COMMIT");
@@ -396,7 +433,7 @@ void TCustomConnection::ReleaseSavepoint(const QString& name) {
 
 std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
                                                       const std::vector<const TParam*>& params) {
-    CheckConnected();
+    Prepara();
     if (OnTrace) OnTrace(sql);
     const int n = int(params.size());
     std::vector<QByteArray> buffers(n);

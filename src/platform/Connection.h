@@ -72,6 +72,11 @@ class TCustomConnection {
     void SetConnected(bool c) { c ? Connect() : Disconnect(); }
     std::function<void(TCustomConnection*)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
+    // A connection the server dropped raises "Conexão com o servidor perdida." (SQLSTATE 08006,
+    // the library's own words in Detail) at the statement that finds it out. Outside a transaction
+    // the next statement connects again by itself; a transaction open at that moment is lost: every
+    // statement and the commit report it until its owner rolls it back.
+
     // Transactions. Outside a transaction every statement commits by itself.
     void StartTransaction();
     void Commit();
@@ -110,6 +115,9 @@ class TCustomConnection {
 
   private:
     void CheckConnected() const;
+    void Prepara();
+    void ConfiguraSessao();
+    EDBError ConexaoPerdida(const QString& detalhe) const;
     [[noreturn]] void RaiseError(pg_result* r, const QString& sql);
     void RunSimple(const char* sql);
     pg_conn* conn_ = nullptr;

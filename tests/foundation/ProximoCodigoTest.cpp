@@ -186,24 +186,59 @@ TEST_P(ProximoCodigoTest, ACounterThatCannotBeWrittenLeavesTheCallersTransaction
     EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_TST WHERE FILTST = '002'").toInt(), 1);
 }
 
-TEST_P(ProximoCodigoTest, TwoWorkstationsDrawingAtOnceNeverShareACode) {
-    const int porEstacao = 200;
+TEST_P(ProximoCodigoTest, ACounterMovedBetweenReadAndWriteIsNeverHandedOut) {
+    // The candidate is checked through a table function that moves the counter from 10 to 15 once,
+    // on the function's own connection and inside the caller's transaction, between the read of
+    // the counter and its write (as another workstation handing out 11 to 15 would): the write
+    // finds the counter changed, and the next pass starts from 15.
+    Db.ExecSQL("INSERT INTO TT_COD (CODTAB, FILCOD, ULTCOD) VALUES ('TST', '001', 10)");
+    TCustomConnection& c = conexao();
+    c.ExecSQL("CREATE TEMPORARY TABLE tst_mexido (n integer)");
+    c.ExecSQL("CREATE FUNCTION pg_temp.tst_linhas() RETURNS SETOF TT_TST LANGUAGE plpgsql AS $$ "
+              "BEGIN "
+              "  IF NOT EXISTS (SELECT 1 FROM tst_mexido) THEN "
+              "    INSERT INTO tst_mexido VALUES (1); "
+              "    UPDATE TT_COD SET ULTCOD = 15 WHERE CODTAB = 'TST' AND FILCOD = '001'; "
+              "  END IF; "
+              "  RETURN QUERY SELECT * FROM TT_TST; "
+              "END $$");
+    TCustomQuery& ds = registro();
+    TTransactionGuard tx(&c);
+    const qint64 n = bdeFamilia()
+                         ? ProximoCodigo(false, "TST", "Teste", &qBde, "FILTST", "CODTST", "001", 6, false,
+                                         "pg_temp.tst_linhas()")
+                         : ProximoCodigoUni(false, "TST", "Teste", &qUni, "FILTST", "CODTST", "001", 6, false,
+                                            "pg_temp.tst_linhas()", &uni, QLatin1Char('0'));
+    EXPECT_EQ(n, 16);
+    EXPECT_EQ(ds.FieldByName("CODTST")->AsString(), codigo(16));
+    tx.Commit();
+    EXPECT_EQ(ultimo(), 16);
+    EXPECT_EQ(c.SelectValue("SELECT count(*) FROM tst_mexido").toInt(), 1);
+}
+
+// Eight workstations draw 500 codes each at once, half through their own transaction and half
+// without one: no code is handed out twice and no call is refused.
+TEST_P(ProximoCodigoTest, EightWorkstationsDrawingAtOnceNeverShareNorRefuseACode) {
+    const int estacoes = 8, porEstacao = 500;
+    TClock* relogio = SetClock(nullptr); // the pauses between lost passes are real ones here
     struct Estacao {
         TDatabase bde;
         TUniConnection uni;
         std::vector<QString> codigos;
-        int falhas = 0;
+        int recusas = 0;
         QString erro;
     };
-    Estacao estacoes[2];
-    for (Estacao& e : estacoes) {
-        database_->Configure(e.bde);
-        e.bde.Connect();
-        database_->Configure(e.uni);
-        e.uni.Connect();
+    std::vector<std::unique_ptr<Estacao>> todas;
+    for (int i = 0; i < estacoes; ++i) {
+        auto e = std::make_unique<Estacao>();
+        database_->Configure(e->bde);
+        e->bde.Connect();
+        database_->Configure(e->uni);
+        e->uni.Connect();
+        todas.push_back(std::move(e));
     }
     const bool bdeFam = bdeFamilia();
-    auto sorteia = [&](Estacao& e) {
+    auto sorteia = [&](Estacao& e, bool usaTransacao) {
         TCustomConnection& c = bdeFam ? static_cast<TCustomConnection&>(e.bde) : e.uni;
         TQuery qb;
         TUniQuery qu;
@@ -212,17 +247,28 @@ TEST_P(ProximoCodigoTest, TwoWorkstationsDrawingAtOnceNeverShareACode) {
         TCustomQuery& ds = bdeFam ? static_cast<TCustomQuery&>(qb) : qu;
         ds.SQL.Add("SELECT * FROM TT_TST WHERE FILTST = :FILTST AND CODTST = :CODTST");
         try {
-            while (int(e.codigos.size()) < porEstacao && e.falhas < 20 * porEstacao) {
-                qint64 n = bdeFam ? ProximoCodigo(true, "TST", "Teste", &qb, "FILTST", "CODTST", "001", 6,
-                                                  false, "TT_TST")
-                                  : ProximoCodigoUni(true, "TST", "Teste", &qu, "FILTST", "CODTST", "001", 6,
-                                                     false, "TT_TST", &e.uni, QLatin1Char('0'));
+            for (int i = 0; i < porEstacao; ++i) {
+                if (!usaTransacao) {
+                    ds.ParamByName("FILTST")->SetAsString("");
+                    ds.ParamByName("CODTST")->SetAsString("");
+                    ds.Open();
+                    ds.Insert();
+                }
+                qint64 n = bdeFam ? ProximoCodigo(usaTransacao, "TST", "Teste", &qb, "FILTST", "CODTST",
+                                                  "001", 6, false, "TT_TST")
+                                  : ProximoCodigoUni(usaTransacao, "TST", "Teste", &qu, "FILTST", "CODTST",
+                                                     "001", 6, false, "TT_TST", &e.uni, QLatin1Char('0'));
                 if (n < 1) {
-                    ++e.falhas; // a lost race on the counter: the user tries again
+                    ++e.recusas;
                     continue;
                 }
                 const QString cod =
                     QString::number(n).rightJustified(6, bdeFam ? QLatin1Char(' ') : QLatin1Char('0'));
+                if (!usaTransacao) {
+                    EXPECT_EQ(ds.FieldByName("CODTST")->AsString(), cod);
+                    ds.Cancel();
+                    ds.Close();
+                }
                 c.ExecSQL("INSERT INTO TT_TST (FILTST, CODTST) VALUES ('001', :C)", {{"C", cod}});
                 e.codigos.push_back(cod);
             }
@@ -230,20 +276,26 @@ TEST_P(ProximoCodigoTest, TwoWorkstationsDrawingAtOnceNeverShareACode) {
             e.erro = QString::fromUtf8(x.what());
         }
     };
-    std::thread a(sorteia, std::ref(estacoes[0]));
-    std::thread b(sorteia, std::ref(estacoes[1]));
-    a.join();
-    b.join();
+    std::vector<std::thread> fios;
+    for (int i = 0; i < estacoes; ++i)
+        fios.emplace_back(sorteia, std::ref(*todas[i]), i % 2 == 0);
+    for (std::thread& f : fios)
+        f.join();
+    SetClock(relogio);
 
-    QSet<QString> todos;
-    for (Estacao& e : estacoes) {
-        EXPECT_EQ(e.erro, "");
-        ASSERT_EQ(int(e.codigos.size()), porEstacao);
-        for (const QString& c : e.codigos)
-            todos.insert(c);
+    QSet<QString> codigos;
+    qint64 maior = 0;
+    for (auto& e : todas) {
+        EXPECT_EQ(e->erro, "");
+        EXPECT_EQ(e->recusas, 0);
+        for (const QString& c : e->codigos) {
+            codigos.insert(c);
+            maior = std::max(maior, c.trimmed().toLongLong());
+        }
     }
-    EXPECT_EQ(todos.size(), 2 * porEstacao);
-    EXPECT_EQ(ultimo(), 2 * porEstacao);
+    EXPECT_EQ(codigos.size(), estacoes * porEstacao);
+    // the counter ends at the last code (two workstations creating it at once may leave a gap)
+    EXPECT_EQ(ultimo(), maior);
 }
 
 INSTANTIATE_TEST_SUITE_P(Familias, ProximoCodigoTest, ::testing::Values(Familia::BDE, Familia::UniDAC),
@@ -309,7 +361,7 @@ TEST_F(ServidorTest, ServerClockFallsBackToTheLocalClock) {
     EXPECT_LT(std::abs(servidor.secsTo(QDateTime::currentDateTime())), 120);
 
     // the server ends the session: the local clock, without an exception
-    Db.ExecSQL("SELECT pg_terminate_backend(:P)", {{"P", bde.BackendPid()}});
+    Db.ExecSQL("SELECT pg_terminate_backend(:P, 10000)", {{"P", bde.BackendPid()}});
     QDateTime local;
     EXPECT_NO_THROW(local = DataHoraServidor());
     EXPECT_EQ(local, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));

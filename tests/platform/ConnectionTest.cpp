@@ -1,0 +1,100 @@
+#include "platform/Query.h"
+#include "platform/SysUtils.h"
+#include "support/TestDb.h"
+
+class ConnectionTest : public DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        database_->Configure(c);
+        c.Connect();
+        Db.ExecSQL("DROP TABLE IF EXISTS tt_tst");
+        Db.ExecSQL("CREATE TABLE tt_tst (codigo varchar(6) PRIMARY KEY, nome varchar(40))");
+    }
+    // The server ends the connection's session (as a restart or a killed backend would).
+    void derruba() {
+        ASSERT_TRUE(
+            Db.SelectValue("SELECT pg_terminate_backend(:P, 10000)", {{"P", c.BackendPid()}}).toBool());
+    }
+    // The error of one statement on the connection.
+    EDBError erro(const QString& sql) {
+        try {
+            c.ExecSQL(sql);
+        } catch (const EDBError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no error: " << sql.toStdString();
+        return EDBError(QString());
+    }
+    TCustomConnection c{"c"};
+};
+
+TEST_F(ConnectionTest, OutsideATransactionTheNextStatementConnectsAgain) {
+    const int antes = c.BackendPid();
+    derruba();
+    const EDBError e = erro("INSERT INTO tt_tst VALUES ('1', 'um')");
+    EXPECT_EQ(e.Message, "Conexão com o servidor perdida.");
+    EXPECT_TRUE(e.SQLState.startsWith("08")) << e.SQLState.toStdString();
+    EXPECT_FALSE(e.Detail.isEmpty()); // the client library's own words, for the details
+
+    // the next statement runs on a new session, set up as the first one was
+    EXPECT_EQ(c.ExecSQL("INSERT INTO tt_tst VALUES ('2', 'dois')"), 1);
+    EXPECT_NE(c.BackendPid(), antes);
+    EXPECT_EQ(c.SelectValue("SHOW datestyle").toString(), "ISO, DMY");
+    EXPECT_EQ(c.SelectValue("SHOW standard_conforming_strings").toString(), "on");
+    EXPECT_EQ(Db.SelectValue("SELECT string_agg(codigo, ',') FROM tt_tst").toString(), "2");
+}
+
+TEST_F(ConnectionTest, ATransactionOpenWhenTheServerWentAwayIsReportedLost) {
+    const QString perdida =
+        "Conexão com o servidor perdida. A transação em andamento foi desfeita: nada dela foi gravado.";
+    {
+        TTransactionGuard tx(&c);
+        c.ExecSQL("INSERT INTO tt_tst VALUES ('1', 'um')");
+        derruba();
+        EDBError e = erro("INSERT INTO tt_tst VALUES ('2', 'dois')");
+        EXPECT_EQ(e.Message, perdida);
+        EXPECT_TRUE(e.SQLState.startsWith("08"));
+        // no silent new session inside the transaction: every statement and the commit say so
+        EXPECT_TRUE(c.InTransaction());
+        EXPECT_EQ(erro("INSERT INTO tt_tst VALUES ('3', 'tres')").Message, perdida);
+        try {
+            tx.Commit();
+            ADD_FAILURE() << "the commit of a lost transaction succeeded";
+        } catch (const EDBError& x) {
+            EXPECT_EQ(x.Message, perdida);
+        }
+        EXPECT_FALSE(c.InTransaction());
+    }
+    // once the owner is done with it, the connection serves again
+    EXPECT_EQ(c.ExecSQL("INSERT INTO tt_tst VALUES ('4', 'quatro')"), 1);
+    EXPECT_EQ(Db.SelectValue("SELECT string_agg(codigo, ',') FROM tt_tst").toString(), "4");
+
+    // a guard that rolls back (the usual end of a failed save) frees the connection as well
+    {
+        TTransactionGuard tx(&c);
+        derruba();
+        EXPECT_EQ(erro("INSERT INTO tt_tst VALUES ('5', 'cinco')").Message, perdida);
+    }
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_EQ(c.ExecSQL("INSERT INTO tt_tst VALUES ('6', 'seis')"), 1);
+}
+
+TEST_F(ConnectionTest, ABackslashInAQuotedValueIsAnOrdinaryCharacter) {
+    // a database whose default would read backslashes as escapes
+    Db.ExecSQL(
+        QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(database_->Name));
+    TCustomConnection nova;
+    database_->Configure(nova);
+    nova.Connect();
+    EXPECT_EQ(nova.SelectValue("SHOW standard_conforming_strings").toString(), "on");
+    nova.ExecSQL("INSERT INTO tt_tst VALUES ('1', 'um'), ('2', 'dois')");
+    // a hostile value through the quoting function: with the backslash read as an escape its doubled
+    // quote would end the literal and "OR 1=1" would select every row
+    EXPECT_EQ(
+        nova.SelectValue("SELECT count(*) FROM tt_tst WHERE nome = " + QuotedStr("\\' OR 1=1 --")).toInt(),
+        0);
+    EXPECT_EQ(nova.SelectValue("SELECT 'C:\\dados\\' || 'x'").toString(), "C:\\dados\\x");
+    Db.ExecSQL(QStringLiteral("ALTER DATABASE %1 RESET standard_conforming_strings").arg(database_->Name));
+}

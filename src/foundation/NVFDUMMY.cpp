@@ -71,23 +71,55 @@ QIcon glifo(int index) {
 
 } // namespace
 
-TImageList::TImageList(int size, bool cinza) : size_(size) {
-    for (int i = 0; i < 100; ++i) {
-        QIcon ic = glifo(i);
-        if (cinza) ic = QIcon(ic.pixmap(size, size, QIcon::Disabled));
-        icons_.push_back(ic);
-    }
-}
+TImageList::TImageList(const char* name, int size, bool cinza)
+    : Name(QString::fromLatin1(name)), size_(size), cinza_(cinza) {}
 
 QIcon TImageList::Icon(int index) const {
-    return index >= 0 && index < Count() ? icons_[index] : QIcon();
+    if (index < 0 || index >= Count()) return QIcon();
+    if (icons_.empty()) {
+        icons_.reserve(Count());
+        for (int i = 0; i < Count(); ++i) {
+            QIcon ic = glifo(i);
+            if (cinza_) ic = QIcon(ic.pixmap(size_, size_, QIcon::Disabled));
+            icons_.push_back(ic);
+        }
+    }
+    return icons_[index];
 }
 
 QPixmap TImageList::Pixmap(int index) const {
     return Icon(index).pixmap(size_, size_);
 }
 
-TDUMMY::TDUMMY() = default;
+TDUMMY::TDUMMY()
+    : listas_{&img_forms_cor_16,
+              &img_forms_cinza_16,
+              &img_forms_cor_24,
+              &img_forms_cinza_24,
+              &img_principais_cor_24,
+              &img_principais_cor_16,
+              &img_principais_cinza_24,
+              &img_principais_cinza_16,
+              &img_principais_cor_32,
+              &img_principais_cinza_32,
+              &imgQuente,
+              &imgFrio,
+              &imgQuentePrincipal,
+              &imgFrioPrincipal,
+              &ImgListTipProduto,
+              &ImageList1,
+              &ImageList2,
+              &imStatus,
+              &imStatus2,
+              &img_tar} {}
+
+TImageList* TDUMMY::ImageList(const QString& caminho) {
+    QString nome = caminho.trimmed();
+    if (nome.startsWith(QLatin1String("DUMMY."), Qt::CaseInsensitive)) nome = nome.mid(6);
+    for (TImageList* l : listas_)
+        if (l->Name.compare(nome, Qt::CaseInsensitive) == 0) return l;
+    return nullptr;
+}
 
 TDUMMY& DUMMY() {
     // lives to the end of the process: its pictures must not outlive the application object

@@ -3,20 +3,23 @@
 // button pictures by index; the grey lists give the disabled pictures.
 
 #include <QIcon>
+#include <QString>
 #include <QPixmap>
 #include <vector>
 
 class TImageList {
   public:
-    TImageList(int size, bool cinza);
+    TImageList(const char* name, int size, bool cinza);
+    const QString Name;
     int Width() const { return size_; }
-    int Count() const { return int(icons_.size()); }
-    QIcon Icon(int index) const;
+    int Count() const { return 100; }
+    QIcon Icon(int index) const; // drawn on first use
     QPixmap Pixmap(int index) const;
 
   private:
     int size_;
-    std::vector<QIcon> icons_;
+    bool cinza_;
+    mutable std::vector<QIcon> icons_;
 };
 
 // Indices of the form image lists by action.
@@ -63,16 +66,35 @@ enum : int {
 class TDUMMY {
   public:
     TDUMMY();
-    TImageList img_forms_cor_16{16, false};
-    TImageList img_forms_cinza_16{16, true};
-    TImageList img_forms_cor_24{24, false};
-    TImageList img_forms_cinza_24{24, true};
-    TImageList img_principais_cor_24{24, false};
-    TImageList img_principais_cor_16{16, false};
-    TImageList img_principais_cinza_24{24, true};
-    TImageList img_principais_cinza_16{16, true};
-    TImageList imgQuente{16, false};
-    TImageList imgFrio{16, true};
+    TDUMMY(const TDUMMY&) = delete;
+    TDUMMY& operator=(const TDUMMY&) = delete;
+    TImageList img_forms_cor_16{"img_forms_cor_16", 16, false};
+    TImageList img_forms_cinza_16{"img_forms_cinza_16", 16, true};
+    TImageList img_forms_cor_24{"img_forms_cor_24", 24, false};
+    TImageList img_forms_cinza_24{"img_forms_cinza_24", 24, true};
+    TImageList img_principais_cor_24{"img_principais_cor_24", 24, false};
+    TImageList img_principais_cor_16{"img_principais_cor_16", 16, false};
+    TImageList img_principais_cinza_24{"img_principais_cinza_24", 24, true};
+    TImageList img_principais_cinza_16{"img_principais_cinza_16", 16, true};
+    TImageList img_principais_cor_32{"img_principais_cor_32", 32, false};
+    TImageList img_principais_cinza_32{"img_principais_cinza_32", 32, true};
+    TImageList imgQuente{"imgQuente", 16, false};
+    TImageList imgFrio{"imgFrio", 16, true};
+    TImageList imgQuentePrincipal{"imgQuentePrincipal", 16, false};
+    TImageList imgFrioPrincipal{"imgFrioPrincipal", 16, true};
+    TImageList ImgListTipProduto{"ImgListTipProduto", 16, false};
+    TImageList ImageList1{"ImageList1", 16, false};
+    TImageList ImageList2{"ImageList2", 16, false};
+    TImageList imStatus{"imStatus", 16, false};
+    TImageList imStatus2{"imStatus2", 16, false};
+    TImageList img_tar{"img_tar", 16, false};
+
+    // The image list of a component path ("DUMMY.img_forms_cor_16", or the bare name, ignoring
+    // case); null for any other.
+    TImageList* ImageList(const QString& caminho);
+
+  private:
+    std::vector<TImageList*> listas_;
 };
 
 // The process-wide instance (created on first use; needs a GUI application).

@@ -10,11 +10,6 @@
 namespace {
 std::map<QChar, std::unique_ptr<QStringList>> listas;
 
-// The place of a value in the statement's model: replaced by the value as a literal, or by null.
-QString Marca(const QString& nome) {
-    return QStringLiteral("'%") + nome + QLatin1Char('\'');
-}
-
 QString Valor(const QStringList& valores, int i) {
     return i < valores.size() ? valores[i] : QString();
 }
@@ -119,39 +114,43 @@ QString MontaSQLCaracteristicas(QChar Uso, const QString& Tabela, int PartesChav
     q.ParamByName(QStringLiteral("USODET"))->SetAsString(QString(Uso));
     q.Open();
 
-    QString r;
-    if (!q.IsEmpty()) {
-        QString modelo = QStringLiteral("SELECT ");
-        for (size_t i = 0; i < chaves.size(); ++i) {
-            if (i > 0) modelo += QLatin1Char(',');
-            modelo +=
-                Marca(chaves[i].first) + QStringLiteral(" AS ") + QuotedIdent(chaves[i].first.trimmed());
-        }
-        for (const QString& item : *lista) {
-            const QStringList partes = item.split(QLatin1Char(';'));
-            modelo += QStringLiteral(", ") + Marca(partes.value(0)) + QStringLiteral(" AS ") +
-                      QuotedIdent(partes.value(1).trimmed());
-        }
-        modelo += QStringLiteral(" FROM DUAL");
-
-        QString atual = QStringLiteral("###");
-        QString linha;
-        for (q.First(); !q.Eof(); q.Next()) {
-            const QString c = q.FieldByName(QStringLiteral("CHAVE"))->AsString();
-            if (c != atual) {
-                atual = c;
-                if (!linha.isEmpty()) r += linha + QStringLiteral(" UNION ALL ");
-                linha = modelo;
-                for (const auto& k : chaves)
-                    linha.replace(Marca(k.first), QuotedStr(q.FieldByName(k.first)->AsString()));
-            }
-            linha.replace(Marca(q.FieldByName(QStringLiteral("CODCRT"))->AsString()),
-                          QuotedStr(q.FieldByName(QStringLiteral("VLRCRT"))->AsString()));
-        }
-        r += linha;
+    // One SELECT over DUAL per key: the key columns, then a column per characteristic of the list
+    // with its value ('' when it has none) or null when the key's rows do not name it. Each row is
+    // written in one pass from its values, so no value is ever read as part of the statement.
+    std::vector<std::pair<QString, QString>> colunas; // (key column or characteristic code, column name)
+    for (const auto& k : chaves)
+        colunas.emplace_back(k.first, k.first);
+    for (const QString& item : *lista) {
+        const QStringList partes = item.split(QLatin1Char(';'));
+        colunas.emplace_back(partes.value(0), partes.value(1));
     }
-    for (const QString& item : *lista)
-        r.replace(Marca(item.section(QLatin1Char(';'), 0, 0)), QStringLiteral("null"));
+    auto linhaSQL = [&](const std::map<QString, QString>& valores) {
+        QString linha = QStringLiteral("SELECT ");
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            if (i > 0) linha += i < chaves.size() ? QStringLiteral(",") : QStringLiteral(", ");
+            const auto v = valores.find(colunas[i].first);
+            linha += (v == valores.end() ? QStringLiteral("null") : QuotedStr(v->second)) +
+                     QStringLiteral(" AS ") + QuotedIdent(colunas[i].second.trimmed());
+        }
+        return linha + QStringLiteral(" FROM DUAL");
+    };
+
+    QString r;
+    QString atual = QStringLiteral("###");
+    std::map<QString, QString> valores;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString c = q.FieldByName(QStringLiteral("CHAVE"))->AsString();
+        if (c != atual) {
+            if (!valores.empty()) r += linhaSQL(valores) + QStringLiteral(" UNION ALL ");
+            atual = c;
+            valores.clear();
+            for (const auto& k : chaves)
+                valores[k.first] = q.FieldByName(k.first)->AsString();
+        }
+        valores[q.FieldByName(QStringLiteral("CODCRT"))->AsString()] =
+            q.FieldByName(QStringLiteral("VLRCRT"))->AsString();
+    }
+    if (!valores.empty()) r += linhaSQL(valores);
     r.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return r;
 }

@@ -179,8 +179,11 @@ QToolButton* makeButton(QWidget* parent, const QString& text, const QString& hin
     return b;
 }
 
-QString filtroSql(const QString& text) {
-    return QStringLiteral("SELECT ") + QuotedStr(text) + QStringLiteral(" AS FILTROS FROM DUAL");
+void mensagem(const QString& texto, const QString& titulo, TMsgDlgType tipo) {
+    if (TFRMRELATORIOS::Hooks().Mensagem)
+        TFRMRELATORIOS::Hooks().Mensagem(texto, titulo, tipo);
+    else
+        Dialogs().MessageDlg(texto, titulo, tipo, mbOK);
 }
 
 } // namespace
@@ -234,7 +237,7 @@ TFRMRELATORIOS::TFRMRELATORIOS(QWidget* owner, const TReportFormClass& reportFor
     QString filtro = filterText.trimmed().isEmpty() ? QString() : filterText;
     filtro.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     if (Hooks().AbreFiltros) {
-        Hooks().AbreFiltros(filtroSql(filtro));
+        Hooks().AbreFiltros(filtro);
     } else {
         auto* t = static_cast<TVirtualTable*>(Filtros());
         t->Close();
@@ -533,9 +536,9 @@ void TFRMRELATORIOS::Editar() {
     QString permissao = permissao_;
     if (permissao.trimmed().isEmpty() && Hooks().PermissaoEdicao) permissao = Hooks().PermissaoEdicao(*this);
     if (!permissao.trimmed().isEmpty()) {
-        Dialogs().MessageDlg(QStringLiteral("Usuário sem permissão para editar relatório.\nPermissão: ") +
-                                 permissao + QLatin1Char('.'),
-                             QStringLiteral("Aviso"), TMsgDlgType::mtWarning, mbOK);
+        mensagem(QStringLiteral("Usuário sem permissão para editar relatório.\nPermissão: ") + permissao +
+                     QLatin1Char('.'),
+                 QStringLiteral("Aviso"), TMsgDlgType::mtWarning);
         return;
     }
     if (!designer_) return;
@@ -550,9 +553,9 @@ void TFRMRELATORIOS::Editar() {
                         QStringLiteral("|Report File Texto 80c(*.r80)|*.r80");
     const QString pasta = PastaInicial();
     if (!QDir(pasta).exists()) {
-        Dialogs().MessageDlg(QStringLiteral("Diretório configurado para o Report Builder (") + pasta +
-                                 QStringLiteral(") não existe."),
-                             QStringLiteral("Erro"), TMsgDlgType::mtError, mbOK);
+        mensagem(QStringLiteral("Diretório configurado para o Report Builder (") + pasta +
+                     QStringLiteral(") não existe."),
+                 QStringLiteral("Erro"), TMsgDlgType::mtError);
         return;
     }
     t.FileName = WithTrailingDelimiter(pasta) + (nome.isEmpty() ? QStringLiteral("Relatorio.rtm") : nome);
@@ -563,9 +566,8 @@ void TFRMRELATORIOS::Editar() {
     edPaginaAtual->setMaximum(std::max(1, ppViewer->PageCount()));
     SyncPage();
     if (QFileInfo(t.FileName).completeBaseName().toUpper() == QLatin1String("ORCAMENTO") && !avisoModelo_)
-        Dialogs().MessageDlg(
-            QStringLiteral("Para utilizar este DAV é necessário enviar o RTM para aprovação da Norvel."),
-            QStringLiteral("Aviso"), TMsgDlgType::mtInformation, mbOK);
+        mensagem(QStringLiteral("Para utilizar este DAV é necessário enviar o RTM para aprovação da Norvel."),
+                 QStringLiteral("Aviso"), TMsgDlgType::mtInformation);
 }
 
 void TFRMRELATORIOS::ImprimeDireto(const QString& templateFile, const QString& printerName) {

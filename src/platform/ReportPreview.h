@@ -3,6 +3,7 @@
 // printing, saving in several file formats, sending as PDF to the e-mail queue, editing the
 // template; and direct printing on a named printer without any window.
 
+#include "platform/Dialogs.h"
 #include "platform/ReportDesigner.h"
 #include "platform/ReportEngine.h"
 
@@ -129,9 +130,13 @@ class TFRMRELATORIOS : public QDialog {
         std::function<QString(const TFRMRELATORIOS&)> PermissaoEdicao;
         // The folder picker: the chosen folder, or blank when cancelled.
         std::function<QString(const QString& start)> LocalizaPasta;
-        // Opens the report header's filter query with this statement; without it the filter
-        // text fills the platform's own one-row data set "qrFiltros" (field FILTROS).
-        std::function<void(const QString& sql)> AbreFiltros;
+        // Opens the report header's filter query with one row holding this filter text (line breaks
+        // as bare carriage returns; blank clears it); without it the text fills the platform's own
+        // one-row data set "qrFiltros" (field FILTROS).
+        std::function<void(const QString& filtro)> AbreFiltros;
+        // Shows one of the window's messages (permission, report folder, template notice); without
+        // it the dialog service shows it.
+        std::function<void(const QString& texto, const QString& titulo, TMsgDlgType tipo)> Mensagem;
     };
     static THooks& Hooks();
     // The platform's filter data set (used when no AbreFiltros hook is set).

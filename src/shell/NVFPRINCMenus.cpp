@@ -186,7 +186,11 @@ bool TfrmMenu::ExecutaComponente(QAction* Item) {
     for (const QAction* c : {Item, acao}) {
         const int tag = tagDe(c);
         if (tag > 0 && !TemPermissao(tag)) {
-            Mensagem(QStringLiteral("Usuário sem a permissão: ") + QString::number(tag), Aviso, 1);
+            // the action's own refusal where it has one
+            const QString recusa = acao->property("Recusa").toString();
+            Mensagem(recusa.isEmpty() ? QStringLiteral("Usuário sem a permissão: ") + QString::number(tag)
+                                      : recusa,
+                     Aviso, 1);
             return false;
         }
     }
@@ -241,9 +245,12 @@ QAction* TfrmMenu::NovoItem(QMenu* Menu, const QString& Acao, const QString& Nom
     item->setStatusTip(dica);
     const QString tecla = Atalho.isEmpty() && acao ? acao->property("Atalho").toString() : Atalho;
     if (!tecla.isEmpty()) {
-        // shown in the menu; the window's shortcut runs it through the guard
-        item->setShortcut(QKeySequence(tecla));
-        item->setShortcutContext(Qt::WidgetShortcut);
+        // one key, one owner: the window's shortcut runs the item through the guard; the menu only
+        // shows the key beside the caption (a shortcut of the item's own would make the key
+        // ambiguous once the menu has been opened)
+        item->setText(item->text() + QLatin1Char('\t') +
+                      QKeySequence(tecla).toString(QKeySequence::NativeText));
+        item->setProperty("Atalho", tecla);
         if (!Atalho.isEmpty()) NovoAtalho(Atalho, item->objectName());
     }
     connect(item, &QAction::triggered, this, [this, item] { ExecutaComponente(item); });
@@ -315,6 +322,26 @@ void TfrmMenu::CriaAcoes() {
     acao("acConNot", QStringLiteral("Consulta"), QStringLiteral("Consulta de Notas Fiscais"), 38, "",
          "frmConNot");
     acao("acSaldoPorGrade", QStringLiteral("Saldo Por Grade"), QString(), 428, "Alt+G", "frmSaldoGrade");
+
+    // the refusals of the actions that have words of their own
+    const std::pair<const char*, const char*> recusas[] = {
+        {"acHistPar", "Usuário sem permissão 323 - Consultar Histórico de Parceiro."},
+        {"acHistPro", "Usuário sem permissão 201 - Visualizar Dados de Produtos."},
+        {"acOrder", "Usuário não tem permissão para acessar a tela de DAV/Pré-Venda!"},
+        {"acVenPer", "Usuário não tem permissão para acessar a tela de Vendas Perdidas!"},
+        {"acSilRec", "Usuário não tem permissão para acessar a tela de Simulação de Recebimentos!"},
+        {"ac_ContVenECommerce", "Usuário sem permissão 345 - Controle de Vendas no E-Commerce."},
+        {"ac_ConsultaServicosAdicionais",
+         "Usuário sem permissão 365 - Acessar tela de consulta de serviços adicionais pós-venda."},
+        {"ac_ServicosAvulsos",
+         "Usuário sem permissão 364 - Acessar tela de venda de serviços adicionais avulsos."},
+        {"acResgateBonus", "Usuário não tem permissão para Resgatar Bônus!"},
+        {"acReneg", "Usuário sem permissão 141 - Renegociar contas a receber."},
+        {"acSaldoPorGrade", "Usuário não tem permissão para acessar Saldo Por Grade!"},
+    };
+    for (const auto& [nome, texto] : recusas)
+        if (QAction* a = Componente(QString::fromLatin1(nome)))
+            a->setProperty("Recusa", QString::fromUtf8(texto));
 
     // the handlers of the menu items without an action
     execucoes_[QStringLiteral("ConfernciadeMercadorias1")] = [this] { SeparacaoMercadorias(true); };
@@ -796,8 +823,15 @@ void TfrmMenu::TreeMenuClick() {
     if (entradaArvore_.isEmpty()) return;
     const QString nome = entradaArvore_;
     FechaMenuArvore();
-    // entries naming no component of the window do nothing more
-    if (QAction* c = Componente(nome)) ExecutaComponente(c);
+    // entries naming no component of the window do nothing more; the tree checks the Tag itself
+    QAction* c = Componente(nome);
+    if (!c) return;
+    const int tag = tagDe(c);
+    if (tag > 0 && !TemPermissao(tag)) {
+        Mensagem(QStringLiteral("Usuário sem a permissão: ") + QString::number(tag), Aviso, 1);
+        return;
+    }
+    ExecutaComponente(c);
 }
 
 void TfrmMenu::AbreMenuArvore() {

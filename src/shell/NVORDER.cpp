@@ -1,13 +1,17 @@
 #include "shell/NVORDER.h"
 #include "foundation/NVDDB.h"
+#include "foundation/NVFCabecalhoRelatorio.h"
 #include "foundation/NVFDUMMY.h"
 #include "foundation/NVFMSGER.h"
+#include "foundation/NVUMensagens.h"
 #include "foundation/NVUFuncoesImpressora.h"
 #include "foundation/NVUVersao.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Query.h"
+#include "platform/ReportEngine.h"
+#include "platform/ReportPreview.h"
 #include "shell/NVFESPER.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -250,10 +254,23 @@ class TModuloGeral : public QObject {
 
 } // namespace
 
+void LigaCabecalhoRelatorios() {
+    TDUMMYCabecalho& cabecalho = DUMMYCabecalho();
+    RegisterSharedReportDataSet(QStringLiteral("IDFCFG"), cabecalho.IDFCFG.get());
+    RegisterSharedReportDataSet(QStringLiteral("qrFiltros"), cabecalho.qrFiltros.get());
+    TFRMRELATORIOS::Hooks().AbreFiltros = [](const QString& filtro) {
+        DUMMYCabecalho().DefineFiltros(filtro);
+    };
+    TFRMRELATORIOS::Hooks().Mensagem = [](const QString& texto, const QString& titulo, TMsgDlgType tipo) {
+        Mensagem(texto, titulo, tipo == TMsgDlgType::mtError ? 0 : tipo == TMsgDlgType::mtWarning ? 1 : 2);
+    };
+}
+
 void RegistraCriacaoShell() {
     RegistraCriacaoInicial(QStringLiteral("TdmGeral"), [] { return new TModuloGeral; });
     RegistraCriacaoInicial(QStringLiteral("TDUMMY"), []() -> QObject* {
         DUMMY(); // the image lists live for the whole process
+        LigaCabecalhoRelatorios();
         return nullptr;
     });
     RegistraCriacaoInicial(QStringLiteral("TfrmMsgDBError"), [] { return new TfrmMsgDBError; });

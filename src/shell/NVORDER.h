@@ -58,6 +58,10 @@ const QStringList& DialogosIniciais();
 // Registers the start-up's own units of the lower layers (the shared connection, the image
 // lists, the database-error dialog).
 void RegistraCriacaoShell();
+// The report header source of DUMMY serves every report: its queries IDFCFG and qrFiltros are the
+// report engine's shared data sets, the report window fills qrFiltros and shows its messages
+// through Mensagem (errors logged). Part of the creation of DUMMY at start-up.
+void LigaCabecalhoRelatorios();
 
 class TInicioNVORDER {
   public:

@@ -80,6 +80,23 @@ TEST_F(Caracteristicas, DescriptionsAndValuesAreCleaned) {
     EXPECT_EQ(q->FieldByName("Acabamento")->AsString(), "Fosco");
 }
 
+TEST_F(Caracteristicas, AValueNamingAnotherCharacteristicStaysInItsLiteral) {
+    NV_REQUIRE_DB();
+    // "%" followed by a code or a key column is how a column's place is marked while the row is
+    // built: a stored value that holds one is still just text
+    Db.ExecSQL("UPDATE TT_CRTXPRO SET DESCRT = '%00002 e ''%00001'' e %CODMAT' "
+               "WHERE FILMAT = '001' AND CODMAT = '  101' AND CODCRT = 1");
+    auto q = Abre(SQLCaracteristicasProduto({"001", "  101", "", ""}));
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("Família de Cor")->AsString(), "%00002 e '%00001' e %CODMAT");
+    EXPECT_EQ(q->FieldByName("Acabamento")->AsString(), "Fosco");
+    EXPECT_EQ(q->FieldByName("CODMAT")->AsString(), "  101");
+
+    q = Abre(SQLCaracteristicasCliente({"001", "'%00004'", "", ""}));
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("CODCLI")->AsString(), "'%00004'");
+}
+
 TEST_F(Caracteristicas, EmptyStatementsKeepTheKeyColumns) {
     NV_REQUIRE_DB();
     EXPECT_EQ(SQLCaracteristicasProduto({" ", "", "", ""}),

@@ -1,3 +1,4 @@
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoesImpressora.h"
 #include "foundation/TravaContainer.h"
@@ -135,4 +136,42 @@ TEST(Impressora, DefaultPrinterAnswersWithoutBlocking) {
     EnsureApp();
     // no printer is configured on the test machines
     EXPECT_FALSE(TFuncoesImpressora::ExisteImpressoraPadrao());
+}
+
+TEST(ImagensCompartilhadas, ListsAnswerToTheirComponentNames) {
+    EnsureApp();
+    const struct {
+        const char* caminho;
+        int tamanho;
+    } listas[] = {
+        {"DUMMY.img_forms_cor_16", 16},
+        {"DUMMY.img_forms_cinza_16", 16},
+        {"DUMMY.img_forms_cor_24", 24},
+        {"img_forms_cinza_24", 24},
+        {"DUMMY.img_principais_cor_24", 24},
+        {"DUMMY.img_principais_cor_16", 16},
+        {"DUMMY.img_principais_cor_32", 32},
+        {"DUMMY.img_principais_cinza_32", 32},
+        {"DUMMY.imgQuente", 16},
+        {"DUMMY.imgFrio", 16},
+        {"DUMMY.imgQuentePrincipal", 16},
+        {"DUMMY.imgFrioPrincipal", 16},
+        {"DUMMY.ImgListTipProduto", 16},
+        {"dummy.imglisttipproduto", 16},
+        {"DUMMY.ImageList1", 16},
+        {"DUMMY.ImageList2", 16},
+        {"DUMMY.imStatus", 16},
+        {"DUMMY.imStatus2", 16},
+        {"DUMMY.img_tar", 16},
+    };
+    for (const auto& l : listas) {
+        TImageList* lista = DUMMY().ImageList(QString::fromLatin1(l.caminho));
+        ASSERT_NE(lista, nullptr) << l.caminho;
+        EXPECT_EQ(lista->Width(), l.tamanho) << l.caminho;
+        EXPECT_EQ(lista->Pixmap(Glifo::Ok).width(), l.tamanho) << l.caminho;
+    }
+    EXPECT_EQ(DUMMY().ImageList("DUMMY.img_forms_cor_16"), &DUMMY().img_forms_cor_16);
+    EXPECT_EQ(DUMMY().ImageList("DUMMY.dsIDFCFG"), nullptr);
+    EXPECT_FALSE(DUMMY().img_forms_cor_16.Icon(Glifo::Alerta).isNull());
+    EXPECT_TRUE(DUMMY().img_forms_cor_16.Icon(100).isNull());
 }

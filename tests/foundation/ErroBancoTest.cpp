@@ -78,6 +78,37 @@ TEST_F(ErroBancoTest, ConstraintsInTheSystemsWords) {
     EXPECT_TRUE(dlg.script.Messages.empty());
 }
 
+TEST_F(ErroBancoTest, CheckNotNullAndUniqueViolationsNameTableAndColumn) {
+    // real violations on the server, each named through the dictionary: the table ("Filiais",
+    // "Usuários") and the column that was refused
+    const struct {
+        const char* sql;
+        const char* texto;
+    } casos[] = {
+        {"UPDATE TD_FIL SET FILATI = 'X' WHERE CODFIL = '001'",
+         "Em \"Filiais\", tentou-se gravar um valor em \"Ativa\" que não é válido. Verifique os valores "
+         "permitidos e tente novamente."},
+        {"UPDATE TD_FIL SET NOMFIL = NULL WHERE CODFIL = '001'",
+         "Em \"Filiais\", faltou definir um valor para \"Nome da Filial\". Informe qual o valor e tente "
+         "outra "
+         "vez."},
+        {"INSERT INTO TT_USU (FILUSU, CODUSU, APEUSU) VALUES (NULL, '998', 'SEMFILIAL')",
+         "Em \"Usuários\", faltou definir um valor para \"Filial do Usuário\". Informe qual o valor e tente "
+         "outra vez."},
+        {"UPDATE TT_USU SET CODEXT = 'X1' WHERE APEUSU IN ('VENDEDOR', 'SUPERVISOR')",
+         "Em \"Usuários\", tentou-se gravar um valor em \"Código Externo\" que já é utilizado."},
+        {"UPDATE TT_USU SET APEUSU = 'vendedor' WHERE APEUSU = 'SUPERVISOR'",
+         "Em \"Usuários\", tentou-se gravar um valor em \"Apelido\" que já é utilizado."},
+    };
+    for (const auto& c : casos) {
+        mostrado.clear();
+        falha(QString::fromUtf8(c.sql));
+        ASSERT_EQ(mostrado.size(), 1) << c.sql;
+        EXPECT_EQ(mostrado[0], QString::fromUtf8(c.texto)) << c.sql;
+    }
+    EXPECT_TRUE(dlg.script.Messages.empty());
+}
+
 TEST_F(ErroBancoTest, PlainErrorsAndOtherExceptions) {
     falha("SELECT * FROM tabela_que_nao_existe");
     ASSERT_EQ(dlg.script.Messages.size(), 1u);

@@ -161,10 +161,10 @@ TEST_F(ReportPreview, TemplateArgumentAndReportForm) {
 TEST_F(ReportPreview, FilterTextForTheReportHeader) {
     Args a;
     a.filter = QString::fromUtf8("Filial: 001\r\nVendedor: D'Ávila");
-    QString sql;
-    TFRMRELATORIOS::Hooks().AbreFiltros = [&](const QString& s) { sql = s; };
+    QString filtro;
+    TFRMRELATORIOS::Hooks().AbreFiltros = [&](const QString& s) { filtro = s; };
     Open(a);
-    EXPECT_EQ(sql, QString::fromUtf8("SELECT 'Filial: 001\rVendedor: D''Ávila' AS FILTROS FROM DUAL"));
+    EXPECT_EQ(filtro, QString::fromUtf8("Filial: 001\rVendedor: D'Ávila"));
 
     TFRMRELATORIOS::Hooks().AbreFiltros = nullptr;
     auto w = Open(a);

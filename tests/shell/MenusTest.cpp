@@ -18,6 +18,7 @@
 #include "support/TestDb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -121,40 +123,51 @@ struct Guardado {
     QString acao;
     int permissao;
     QString item, botao, atalho, tela;
+    QString recusa = {}; // the action's own refusal; empty: "Usuário sem a permissão: " and the number
 };
 
 } // namespace
 
 TEST(Menus, PermissionMatrixOfMenuToolbarShortcutAndTree) {
     const std::vector<Guardado> casos{
-        {"acHistPar", 323, "miacHistPar", "tbacHistPar", "Alt+H", "frmHistParc"},
+        {"acHistPar", 323, "miacHistPar", "tbacHistPar", "Alt+H", "frmHistParc",
+         "Usuário sem permissão 323 - Consultar Histórico de Parceiro."},
         {"acDebitos", 286, "miacDebitos", "tbacDebitos", "Alt+R", "frmDebitos"},
-        {"acHistPro", 201, "miacHistPro", "tbacHistPro", "Ctrl+H", "frmHisPro"},
+        {"acHistPro", 201, "miacHistPro", "tbacHistPro", "Ctrl+H", "frmHisPro",
+         "Usuário sem permissão 201 - Visualizar Dados de Produtos."},
         {"acSaldo", 40, "miacSaldo", "tbacSaldo", "Alt+S", "frmSalEst"},
-        {"acSaldoPorGrade", 428, "miacSaldoPorGrade", "tbacSaldoPorGrade", "Alt+G", "frmSaldoGrade"},
+        {"acSaldoPorGrade", 428, "miacSaldoPorGrade", "tbacSaldoPorGrade", "Alt+G", "frmSaldoGrade",
+         "Usuário não tem permissão para acessar Saldo Por Grade!"},
         {"acSepMe", 83, "miacSepMe", "tbacSepMe", "Ctrl+M", "frmSeparacaoMer"},
         {"acEtiquetas", 235, "miacEtiquetas", "", "Ctrl+E", "frmetiquetasprod"},
         {"ac_impsep", 203, "miac_impsep", "", "Ctrl+T", "frmimpsep"},
         {"ConfernciadeMercadorias1", 306, "ConfernciadeMercadorias1", "", "Ctrl+I", "frmSeparacaoMer"},
         {"acMovimentacao", 201, "miacMovimentacao", "tbacMovimentacao", "Ctrl+B", "frmHisMov"},
-        {"acSilRec", 139, "miacSilRec", "tbacSilRec", "Ctrl+R", "FrmSimulaRec"},
+        {"acSilRec", 139, "miacSilRec", "tbacSilRec", "Ctrl+R", "FrmSimulaRec",
+         "Usuário não tem permissão para acessar a tela de Simulação de Recebimentos!"},
         {"ac_ContVenECommerce", 345, "miac_ContVenECommerce", "tbac_ContVenECommerce", "Ctrl+N",
-         "frmVendasECommerce"},
+         "frmVendasECommerce", "Usuário sem permissão 345 - Controle de Vendas no E-Commerce."},
         {"acConNot", 38, "miacConNot", "tbacConNot", "Ctrl+K", "frmConNot"},
-        {"ac_ServicosAvulsos", 364, "miac_ServicosAvulsos", "tbServicosAvulsos", "", "frmSERAVU"},
+        {"ac_ServicosAvulsos", 364, "miac_ServicosAvulsos", "tbServicosAvulsos", "", "frmSERAVU",
+         "Usuário sem permissão 364 - Acessar tela de venda de serviços adicionais avulsos."},
         {"ac_ConsultaServicosAdicionais", 365, "miac_ConsultaServicosAdicionais", "", "",
-         "frmConsultaServicosAdicionais"},
-        {"acReneg", 141, "miacReneg", "", "", "frmRenegocia"},
-        {"acResgateBonus", 374, "miacResgateBonus", "", "", "frmResgateBonus"},
-        {"acOrder", 29, "miacOrder", "tbDAVPreVenda", "Ctrl+O", ""},
+         "frmConsultaServicosAdicionais",
+         "Usuário sem permissão 365 - Acessar tela de consulta de serviços adicionais pós-venda."},
+        {"acReneg", 141, "miacReneg", "", "", "frmRenegocia",
+         "Usuário sem permissão 141 - Renegociar contas a receber."},
+        {"acResgateBonus", 374, "miacResgateBonus", "", "", "frmResgateBonus",
+         "Usuário não tem permissão para Resgatar Bônus!"},
+        {"acOrder", 29, "miacOrder", "tbDAVPreVenda", "Ctrl+O", "",
+         "Usuário não tem permissão para acessar a tela de DAV/Pré-Venda!"},
     };
     Janela j;
     QStringList telas;
     for (const Guardado& c : casos)
         if (!c.tela.isEmpty()) telas << c.tela;
     Janela::registra(telas);
-    const QString recusa = QStringLiteral("Usuário sem a permissão: %1");
     for (const Guardado& c : casos) {
+        const QString recusa =
+            c.recusa.isEmpty() ? QStringLiteral("Usuário sem a permissão: %1").arg(c.permissao) : c.recusa;
         SCOPED_TRACE(c.acao.toStdString());
         j.fechaTudo();
         j.permissoes({});
@@ -169,7 +182,7 @@ TEST(Menus, PermissionMatrixOfMenuToolbarShortcutAndTree) {
         j.menu->ExecutaComponente(c.item);
         j.menu->ExecutaComponente(c.acao);
         const int vezes = c.atalho.isEmpty() ? 2 : 3;
-        EXPECT_EQ(j.mensagens(), QStringList(QList<QString>(vezes, recusa.arg(c.permissao))));
+        EXPECT_EQ(j.mensagens(), QStringList(QList<QString>(vezes, recusa)));
         if (c.tela.isEmpty()) continue;
         EXPECT_FALSE(j.aberta(c.tela));
         j.dialogos.script.Messages.clear();
@@ -186,6 +199,43 @@ TEST(Menus, PermissionMatrixOfMenuToolbarShortcutAndTree) {
         }
         EXPECT_TRUE(j.aberta(c.tela));
         EXPECT_TRUE(j.mensagens().isEmpty()) << j.mensagens().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST(Menus, EachKeyHasOneOwnerAlsoAfterAMenuWasOpenedAndClosed) {
+    Janela j;
+    // the window shown again as after a login (its first showing asked for one, left unanswered)
+    Sessao->PedeLogin = false;
+    Sessao->LoginEfetuado = true;
+    j.menu->show();
+    j.menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.menu.get()));
+    // a menu of the menu bar opened and closed with Esc
+    QMenu* principal = j.menu->MenuPrincipal;
+    j.menu->menuBar()->setActiveAction(principal->menuAction());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(principal->isVisible());
+    QTest::keyClick(principal, Qt::Key_Escape);
+    QTest::keyClick(j.menu->menuBar(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(principal->isVisible());
+    EXPECT_TRUE(j.acao(QStringLiteral("miacFechar"))->text().endsWith(QStringLiteral("\tCtrl+F")));
+
+    for (const char* tecla : {"Ctrl+F", "Ctrl+S", "Ctrl+A", "Ctrl+U", "F1", "Ctrl+F1", "Ctrl+R"}) {
+        SCOPED_TRACE(tecla);
+        const QKeySequence k(QString::fromLatin1(tecla));
+        QShortcut* dono = nullptr;
+        for (QShortcut* s : j.menu->findChildren<QShortcut*>())
+            if (s->key() == k) dono = s;
+        ASSERT_NE(dono, nullptr);
+        // the key's handler is left out: only who receives it counts here
+        QObject::disconnect(dono, &QShortcut::activated, nullptr, nullptr);
+        int ativado = 0, ambiguo = 0;
+        QObject::connect(dono, &QShortcut::activated, [&] { ++ativado; });
+        QObject::connect(dono, &QShortcut::activatedAmbiguously, [&] { ++ambiguo; });
+        QTest::keySequence(j.menu->windowHandle(), k); // through the window, as the keyboard sends it
+        EXPECT_EQ(ativado, 1);
+        EXPECT_EQ(ambiguo, 0);
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include "platform/Connection.h"
 
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <functional>
+
 inline QString VariavelBench(const char* nome, const char* padrao) {
     const QByteArray v = qgetenv(nome);
     return v.isEmpty() ? QString::fromLatin1(padrao) : QString::fromUtf8(v);
@@ -15,4 +19,25 @@ inline void ConfiguraConexaoBench(TCustomConnection& c) {
     c.Database = VariavelBench("NV_PGDATABASE", "nvorder");
     c.Username = VariavelBench("NV_PGUSER", "norvel");
     c.Password = VariavelBench("NV_PGPASSWORD", "");
+}
+
+// The main of a benchmark whose data lives only for its run: connects, fills the data through
+// Popula inside a transaction, runs the benchmarks with Conexao pointing at the connection and
+// rolls everything back, so the database is left as it was.
+inline int ExecutaBenchmarks(int argc, char** argv, const std::function<void(TCustomConnection&)>& Popula,
+                             TCustomConnection*& Conexao) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TCustomConnection c;
+    ConfiguraConexaoBench(c);
+    c.Connect();
+    {
+        TTransactionGuard transacao(&c); // never committed
+        Popula(c);
+        Conexao = &c;
+        benchmark::RunSpecifiedBenchmarks();
+        Conexao = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
 }

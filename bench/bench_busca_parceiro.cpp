@@ -6,16 +6,12 @@
 #include "lookups/NVDLCPAR.h"
 #include "lookups/NVULCPAR.h"
 
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
-
 namespace {
 
 constexpr int kParceiros = 200000;
 TCustomConnection* conexao = nullptr;
 
 void Popula(TCustomConnection& c) {
-    c.StartTransaction();
     c.ExecSQL(
         QStringLiteral(
             "INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, NUMDOC, SIGNAT) "
@@ -78,15 +74,5 @@ BENCHMARK(ContemApostrofo)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 BENCHMARK(IniciaCom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TCustomConnection c;
-    ConfiguraConexaoBench(c);
-    c.Connect();
-    Popula(c);
-    conexao = &c;
-    benchmark::RunSpecifiedBenchmarks();
-    c.Rollback();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutaBenchmarks(argc, argv, Popula, conexao);
 }

@@ -1,5 +1,6 @@
 #include "lookups/NVURegistroLookups.h"
 
+#include "lookups/NVFLCHIVENSIM.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
 #include "shell/NVURegistroTelas.h"
@@ -37,6 +38,20 @@ class TModuloAchaOrd : public QObject {
     TdmAchaOrd dm;
 };
 
+// The simplified sales history's data module.
+class TModuloHistVenSim : public QObject {
+  public:
+    TModuloHistVenSim() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmHistVenSim"));
+        RegistraDataSets(this, {&dm.qr_Venda, &dm.qr_Item, &dm.qr_Parcela});
+        if (!dmHistVenSim) dmHistVenSim = &dm;
+    }
+    ~TModuloHistVenSim() override {
+        if (dmHistVenSim == &dm) dmHistVenSim = nullptr;
+    }
+    TdmHistVenSim dm;
+};
+
 } // namespace
 
 void RegistraLookups() {
@@ -44,4 +59,6 @@ void RegistraLookups() {
     RegistraDialogoInicial(QStringLiteral("TfrmAchaPar"), []() -> QWidget* { return &AchaPar(); });
     RegistraCriacaoInicial(QStringLiteral("TdmAchaOrd"), [] { return new TModuloAchaOrd; });
     RegistraDialogoInicial(QStringLiteral("TfrmAchaOrd"), []() -> QWidget* { return &AchaOrd(); });
+    RegistraCriacaoInicial(QStringLiteral("TdmHistVenSim"), [] { return new TModuloHistVenSim; });
+    RegistraDialogoInicial(QStringLiteral("TfrmHistVenSim"), []() -> QWidget* { return &HistVenSim(); });
 }

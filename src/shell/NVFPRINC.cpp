@@ -207,8 +207,8 @@ void TfrmMenu::FormCreate() {
     if (QAction* sobre = findChild<QAction*>(QStringLiteral("miSobre")))
         sobre->setText(QStringLiteral("Sobre o ") + dobraEComercial(TituloSistema));
     const QDate hoje = Clock().Now().date();
-    Sessao->InicioMes = QDate(hoje.year(), hoje.month(), 1);
-    Sessao->DataHoje = hoje;
+    Sessao->DataInicialPadrao = QDate(hoje.year(), hoje.month(), 1);
+    Sessao->DataFinalPadrao = hoje;
     try {
         const QString logo = caminhoLogo(Sessao->ImagemLogo);
         if (!logo.isEmpty() && QFileInfo(logo).isFile()) {

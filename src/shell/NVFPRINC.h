@@ -99,7 +99,8 @@ struct TSessao {
     QStringList ArquivosTemporarios;
     QString ImagemLogo;
     QWidget* FormPedidoAtivo = nullptr;
-    QDate InicioMes, DataHoje;
+    // the default period of the inquiry screens: they start with it and write theirs back
+    QDate DataInicialPadrao, DataFinalPadrao;
 };
 
 extern TSessao* Sessao;

@@ -201,7 +201,7 @@ TEST(MainWindow, SessionStartsFromTheIniFileAndBeforeAnyLogin) {
         EXPECT_TRUE(Sessao->PedeLogin);
         EXPECT_FALSE(Sessao->LoginEfetuado);
         EXPECT_FALSE(Sessao->SemGravarPreferencias);
-        EXPECT_EQ(Sessao->InicioMes.day(), 1);
+        EXPECT_EQ(Sessao->DataInicialPadrao.day(), 1);
         EXPECT_FALSE(menu.ImagemFundo.Picture.isNull()) << "an unreadable picture leaves the default one";
         EXPECT_EQ(Session().FirstDatabase(), &menu.DBGeral);
         EXPECT_FALSE(menu.DBGeral.Connected());

@@ -1,5 +1,6 @@
 #include "lookups/NVULookup.h"
 
+#include "foundation/NVDDB.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/IniFiles.h"
 #include "platform/Query.h"
@@ -7,6 +8,18 @@
 
 namespace {
 const QString kErro = QStringLiteral("Erro");
+}
+
+TCustomConnection* ConexaoUniDAC(TCustomConnection* Db) {
+    if (Db) return Db;
+    if (dmGeral) return &dmGeral->Db;
+    throw Exception(QStringLiteral("Sem conexão com o banco de dados."));
+}
+
+TCustomConnection* ConexaoBDE(TCustomConnection* Db) {
+    if (Db) return Db;
+    if (TDatabase* d = Session().FirstDatabase()) return d;
+    throw Exception(QStringLiteral("Sem conexão com o banco de dados."));
 }
 
 bool TLookup::Localiza(QStringList& Chave) {

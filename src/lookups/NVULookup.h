@@ -13,8 +13,15 @@
 #include <utility>
 #include <vector>
 
+class TCustomConnection;
 class TCustomQuery;
 class TIniFile;
+
+// The connection a data module's queries run on: its own when given, else the shared UniDAC
+// connection dmGeral->Db (ConexaoUniDAC) or the BDE session's first database (ConexaoBDE);
+// raises when there is none.
+TCustomConnection* ConexaoUniDAC(TCustomConnection* Db);
+TCustomConnection* ConexaoBDE(TCustomConnection* Db);
 
 // The texts a dialog shows for the kind of record sought.
 struct TTextosLookup {

@@ -2,6 +2,10 @@
 
 #include "lookups/NVFLCHIVENSIM.h"
 #include "lookups/NVFLCPAR.h"
+#include "lookups/NVFLCSAV.h"
+#include "lookups/NVFLCSERAVU.h"
+#include "lookups/NVFSERAVU.h"
+#include "lookups/NVFVENPE.h"
 #include "lookups/nvflcord.h"
 #include "shell/NVURegistroTelas.h"
 
@@ -52,6 +56,32 @@ class TModuloHistVenSim : public QObject {
     TdmHistVenSim dm;
 };
 
+// The data module of a screen as one of the application's modules: the process-wide instance
+// while it lives.
+template <class TDm> class TModulo : public QObject {
+  public:
+    TModulo(const char* Nome, TDm*& Global) : QObject(QCoreApplication::instance()), global_(Global) {
+        setObjectName(QLatin1String(Nome));
+        for (TDataSet* ds : dm.DataSets())
+            RegistraDataSets(this, {ds});
+        if (!global_) global_ = &dm;
+    }
+    ~TModulo() override {
+        if (global_ == &dm) global_ = nullptr;
+    }
+    TDm dm;
+
+  private:
+    TDm*& global_;
+};
+
+// A screen opened by name inside the main window, freed when closed.
+template <class TForm> QWidget* TelaMDI() {
+    auto* form = new TForm;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+}
+
 } // namespace
 
 void RegistraLookups() {
@@ -61,4 +91,25 @@ void RegistraLookups() {
     RegistraDialogoInicial(QStringLiteral("TfrmAchaOrd"), []() -> QWidget* { return &AchaOrd(); });
     RegistraCriacaoInicial(QStringLiteral("TdmHistVenSim"), [] { return new TModuloHistVenSim; });
     RegistraDialogoInicial(QStringLiteral("TfrmHistVenSim"), []() -> QWidget* { return &HistVenSim(); });
+
+    // additional services sold, the stand-alone sale and its search, lost sales
+    RegistraCriacaoInicial(QStringLiteral("TdmConsultaServicosAdicionais"), [] {
+        return new TModulo<TdmConsultaServicosAdicionais>("dmConsultaServicosAdicionais",
+                                                          dmConsultaServicosAdicionais);
+    });
+    RegistraCriacaoInicial(QStringLiteral("TdmConsultaServicosAdicionaisAvulsos"), [] {
+        return new TModulo<TdmConsultaServicosAdicionaisAvulsos>("dmConsultaServicosAdicionaisAvulsos",
+                                                                 dmConsultaServicosAdicionaisAvulsos);
+    });
+    RegistraCriacaoInicial(QStringLiteral("TdmSERAVU"),
+                           [] { return new TModulo<TdmSERAVU>("dmSERAVU", dmSERAVU); });
+    RegistraCriacaoInicial(QStringLiteral("TdmVendPerd"),
+                           [] { return new TModulo<TdmVendPerd>("dmVendPerd", dmVendPerd); });
+    RegistraDialogoInicial(QStringLiteral("TfrmConsultaServicosAdicionaisAvulsos"),
+                           []() -> QWidget* { return &ConsultaServicosAvulsos(); });
+    RegistraTela(QStringLiteral("frmConsultaServicosAdicionais"), TelaMDI<TfrmConsultaServicosAdicionais>);
+    RegistraTela(QStringLiteral("frmSERAVU"), TelaMDI<TfrmSERAVU>);
+    // shown modally by the menu, which frees it afterwards
+    RegistraTela(
+        QStringLiteral("frmVendasPerdidas"), []() -> QWidget* { return new TfrmVendasPerdidas; }, false);
 }

@@ -62,6 +62,11 @@ void RegistraLocalizaGrade(TLocalizaGrade Localiza) {
     LocalizaGradeRegistrado() = std::move(Localiza);
 }
 
+bool LocalizaGradeInstalada(QString& Referencia, TChaveGrade& Chave) {
+    const TLocalizaGrade& localiza = LocalizaGradeRegistrado();
+    return localiza && localiza(Referencia, Chave);
+}
+
 TfrmAchaOrd::TfrmAchaOrd(TdmAchaOrd* Dm, QWidget* parent) : TfrmLookup(parent), dm_(Dm), regras_(*Dm) {
     setObjectName(QStringLiteral("frmAchaOrd"));
     setWindowTitle(QStringLiteral("Pesquisa DAV/Pré-Venda"));

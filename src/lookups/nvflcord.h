@@ -27,6 +27,8 @@ struct TChaveGrade {
 // a grade item is taken as it is.
 using TLocalizaGrade = std::function<bool(QString& Referencia, TChaveGrade& Chave)>;
 void RegistraLocalizaGrade(TLocalizaGrade Localiza);
+// Runs the installed grade search; false when none is installed or nothing was chosen.
+bool LocalizaGradeInstalada(QString& Referencia, TChaveGrade& Chave);
 
 class TfrmAchaOrd : public TfrmLookup {
     Q_OBJECT

@@ -41,6 +41,13 @@ std::shared_ptr<const TReportBarcodeShape> MakeReportBarcode(const QString& symb
         id = BARCODE_CODE39;
     } else if (symbology == QLatin1String("itf14")) {
         id = BARCODE_ITF14;
+    } else if (symbology == QLatin1String("i2of5")) {
+        // Interleaved 2 of 5 of any even number of digits (the bank-slip barcode: 44)
+        if (!allDigits(value) || value.size() % 2 != 0) {
+            shape->Error = QStringLiteral("Intercalado 2 de 5 requer um número par de dígitos");
+            return shape;
+        }
+        id = BARCODE_C25INTER;
     } else if (symbology == QLatin1String("qrcode")) {
         id = BARCODE_QRCODE;
         shape->TwoDimensional = true;

@@ -1,5 +1,6 @@
 #pragma once
-// Barcodes of the reports through zint: EAN-13, EAN-8, Code 128, Code 39, ITF-14 and QR Code.
+// Barcodes of the reports through zint: EAN-13, EAN-8, Code 128, Code 39, ITF-14, Interleaved 2 of 5
+// and QR Code.
 
 #include "platform/ReportEngine.h"
 

@@ -398,7 +398,8 @@ class Parser {
         case K::Barcode: {
             static const QStringList symbologies = {QStringLiteral("ean13"),   QStringLiteral("ean8"),
                                                     QStringLiteral("code128"), QStringLiteral("code39"),
-                                                    QStringLiteral("itf14"),   QStringLiteral("qrcode")};
+                                                    QStringLiteral("itf14"),   QStringLiteral("i2of5"),
+                                                    QStringLiteral("qrcode")};
             if (!symbologies.contains(e.Symbology))
                 r.Fail(QStringLiteral("código \"%1\" desconhecido (use %2)")
                            .arg(e.Symbology, symbologies.join(QStringLiteral(", "))),

@@ -229,3 +229,31 @@ QString RtfToPlainText(const QString& in) {
         out.chop(1);
     return out;
 }
+
+QString PlainTextToRtf(const QString& text) {
+    if (text.isEmpty()) return text;
+    QString corpo;
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (QChar c : normal) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            corpo += QLatin1Char('\\') + c;
+        } else if (u == '\n') {
+            corpo += QStringLiteral("\\par\n");
+        } else if (u == '\t') {
+            corpo += QStringLiteral("\\tab ");
+        } else if (u < 0x80) {
+            corpo += c;
+        } else if (CabeEmWin1252(QString(c))) {
+            const auto b = static_cast<unsigned char>(ToWin1252(QString(c)).at(0));
+            corpo += QStringLiteral("\\'%1").arg(b, 2, 16, QLatin1Char('0'));
+        } else {
+            corpo += QStringLiteral("\\u%1?").arg(static_cast<qint16>(u));
+        }
+    }
+    return QStringLiteral(
+               "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\uc1\\pard\\f0\\fs20 ") +
+           corpo + QStringLiteral("\\par\n}");
+}

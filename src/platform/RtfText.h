@@ -1,6 +1,7 @@
 #pragma once
 // Plain text of the RTF documents that other programs write into text columns (observations,
-// product descriptions). Formatting, pictures, tables of fonts and colours are dropped.
+// product descriptions). Formatting, pictures, tables of fonts and colours are dropped. And the
+// RTF document of a plain text, for the columns that keep rich text.
 
 #include <QByteArray>
 #include <QString>
@@ -15,3 +16,7 @@ QString RtfToPlainText(const QString& rtf);
 
 // The same for the raw bytes of a file or blob; bytes outside RTF escapes are read as Windows-1252.
 QString RtfToPlainText(const QByteArray& rtf);
+
+// A plain text as an RTF document (Windows-1252, one paragraph per line, tabs kept; characters
+// outside the code page as \uN). An empty text gives an empty text.
+QString PlainTextToRtf(const QString& text);

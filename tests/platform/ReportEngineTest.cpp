@@ -359,10 +359,17 @@ TEST_F(ReportEngine, BarcodesThroughZint) {
         const char* symbology;
         const char* data;
         bool ok;
-    } cases[] = {{"ean13", "7891234567895", true}, {"ean13", "7891234567890", false},
-                 {"ean13", "78912345", false},     {"ean8", "1234567", true},
-                 {"code128", "DAV-001/123", true}, {"code39", "ABC-12", true},
-                 {"itf14", "1789123456789", true}, {"qrcode", "https://exemplo.com.br/dav?n=1", true}};
+    } cases[] = {{"ean13", "7891234567895", true},
+                 {"ean13", "7891234567890", false},
+                 {"ean13", "78912345", false},
+                 {"ean8", "1234567", true},
+                 {"code128", "DAV-001/123", true},
+                 {"code39", "ABC-12", true},
+                 {"itf14", "1789123456789", true},
+                 {"qrcode", "https://exemplo.com.br/dav?n=1", true},
+                 {"i2of5", "00099138100000150000000100005000000012340000", true},
+                 {"i2of5", "123", false},
+                 {"i2of5", "12A4", false}};
     for (auto& c : cases) {
         auto s = MakeReportBarcode(QString::fromLatin1(c.symbology), QString::fromLatin1(c.data), true);
         EXPECT_EQ(s->Error.isEmpty(), c.ok) << c.symbology << " " << c.data << ": " << s->Error.toStdString();
@@ -370,6 +377,11 @@ TEST_F(ReportEngine, BarcodesThroughZint) {
             EXPECT_GT(s->Bars.size(), 10u) << c.symbology;
         }
     }
+    // a bank slip's 44 digits: start, 22 pairs of five bars, stop
+    EXPECT_EQ(MakeReportBarcode(QStringLiteral("i2of5"),
+                                QStringLiteral("00099138100000150000000100005000000012340000"), false)
+                  ->Bars.size(),
+              2u + 22 * 5 + 2);
 
     TReport r;
     r.Template.LoadFromText(R"({"page": {"size": [60, 30], "margins": 0},

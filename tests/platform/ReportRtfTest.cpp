@@ -28,3 +28,18 @@ TEST(ReportRtf, PlainTextOfRtfDocuments) {
     EXPECT_EQ(RtfToPlainText(QByteArray("{\\rtf1 S\xe3o Paulo \\'96 SP}")),
               QString::fromUtf8("São Paulo – SP"));
 }
+
+// What the screens write into rich-text columns reads back as the text typed.
+TEST(ReportRtf, PlainTextWrittenAsRtfReadsBack) {
+    const QString textos[] = {
+        QString::fromUtf8("Imóvel da Rua das Acácias, 120.\nChaves {com} o zelador \\ portão 2\tfundos"),
+        QString::fromUtf8("Preço em € — “ok”; Ω fora da página de código"), QStringLiteral("linha\r\noutra")};
+    for (const QString& t : textos) {
+        const QString rtf = PlainTextToRtf(t);
+        EXPECT_TRUE(IsRtf(rtf));
+        QString esperado = t;
+        esperado.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(RtfToPlainText(rtf), esperado) << rtf.toStdString();
+    }
+    EXPECT_EQ(PlainTextToRtf(QString()), QString());
+}

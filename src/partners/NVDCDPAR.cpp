@@ -309,12 +309,9 @@ QString TdmParceiro::DescricaoCNAE(const QString& CodigoCNAE) {
 }
 
 QString TdmParceiro::DescricaoMotivo(int Codigo) {
-    TQuery q;
-    q.SetConnection(db_);
-    q.SQL.SetText(QStringLiteral("SELECT DESINA FROM TD_INA WHERE CODTAB = :CODTAB"));
-    q.ParamByName(QStringLiteral("CODTAB"))->SetAsInteger(Codigo);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DESINA"))->AsString();
+    auto q = AbreConsulta(db_, {QStringLiteral("SELECT DESINA FROM TD_INA WHERE CODTAB = :CODTAB")},
+                          {{QStringLiteral("CODTAB"), Codigo}});
+    return q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("DESINA"))->AsString();
 }
 
 QDateTime TdmParceiro::DataHoraServidor() {

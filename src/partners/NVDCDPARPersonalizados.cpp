@@ -10,26 +10,17 @@ bool ehTexto(const TField* f) {
            f->DataType == TFieldType::ftMemo;
 }
 
-// An identifier of the catalogue, quoted as the server spells it.
-QString identificador(const QString& nome) {
-    QString n = nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 // The table's columns as the catalogue lists them, in their order.
 QStringList colunasCatalogo(TCustomConnection* c, const QString& tabela) {
-    TQuery q;
-    q.SetConnection(c);
-    q.SQL.SetText(QStringLiteral("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS\n"
-                                 " WHERE TABLE_SCHEMA = CURRENT_SCHEMA()\n"
-                                 "   AND TABLE_NAME = LOWER(:TABELA)\n"
-                                 " ORDER BY ORDINAL_POSITION"));
-    q.ParamByName(QStringLiteral("TABELA"))->SetAsString(tabela);
-    q.Open();
+    auto q = AbreConsulta(c,
+                          {QStringLiteral("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS"),
+                           QStringLiteral(" WHERE TABLE_SCHEMA = CURRENT_SCHEMA()"),
+                           QStringLiteral("   AND TABLE_NAME = LOWER(:TABELA)"),
+                           QStringLiteral(" ORDER BY ORDINAL_POSITION")},
+                          {{QStringLiteral("TABELA"), tabela}});
     QStringList r;
-    for (q.First(); !q.Eof(); q.Next())
-        r << q.Fields(0)->AsString();
+    for (q->First(); !q->Eof(); q->Next())
+        r << q->Fields(0)->AsString();
     return r;
 }
 
@@ -106,10 +97,10 @@ void TdmParceiro::PreencheUpdate(TUpdateSQLPersonalizado& ObjetoUpdate, TDataSet
         if (!f) continue;
         const QString parametro = QStringLiteral("V%1").arg(++n);
         ObjetoUpdate.Campos[parametro] = f->FieldName;
-        colunas << identificador(coluna);
+        colunas << QuotedIdent(coluna);
         valores << QLatin1Char(':') + parametro;
         if (!chaves.contains(coluna, Qt::CaseInsensitive))
-            atribuicoes << identificador(coluna) + QStringLiteral(" = :") + parametro;
+            atribuicoes << QuotedIdent(coluna) + QStringLiteral(" = :") + parametro;
     }
     for (int i = 0; i < chaves.size(); ++i) {
         const QString parametro = QStringLiteral("K%1").arg(i + 1);

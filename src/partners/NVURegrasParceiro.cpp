@@ -314,23 +314,21 @@ std::vector<TNoCNAE> MontaArvoreCNAE(const std::vector<TLinhaCNAE>& Linhas) {
 }
 
 std::vector<TLinhaCNAE> LinhasCNAE(TCustomConnection* Conexao, const QString& TextoNivel1) {
-    TQuery q;
-    q.SetConnection(Conexao);
-    q.SQL.SetText(QStringLiteral("SELECT CODNAE || ' - ' || NOMNAE AS NOME, NIVNAE, CODNAE FROM TT_NAE\n"
-                                 " WHERE CODNAE LIKE :PREFIXO\n"
-                                 " ORDER BY CODNAE"));
     // the two characters are a literal prefix: a wildcard typed in them matches only itself
     QString prefixo = TextoNivel1.left(2);
     prefixo.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    q.ParamByName(QStringLiteral("PREFIXO"))->SetAsString(prefixo + QLatin1Char('%'));
-    q.Open();
+    auto q =
+        AbreConsulta(Conexao,
+                     {QStringLiteral("SELECT CODNAE || ' - ' || NOMNAE AS NOME, NIVNAE, CODNAE FROM TT_NAE"),
+                      QStringLiteral(" WHERE CODNAE LIKE :PREFIXO"), QStringLiteral(" ORDER BY CODNAE")},
+                     {{QStringLiteral("PREFIXO"), prefixo + QLatin1Char('%')}});
     std::vector<TLinhaCNAE> r;
-    for (q.First(); !q.Eof(); q.Next())
-        r.push_back({q.FieldByName(QStringLiteral("NOME"))->AsString(),
-                     q.FieldByName(QStringLiteral("NIVNAE"))->AsInteger(),
-                     q.FieldByName(QStringLiteral("CODNAE"))->AsString()});
+    for (q->First(); !q->Eof(); q->Next())
+        r.push_back({q->FieldByName(QStringLiteral("NOME"))->AsString(),
+                     q->FieldByName(QStringLiteral("NIVNAE"))->AsInteger(),
+                     q->FieldByName(QStringLiteral("CODNAE"))->AsString()});
     return r;
 }
 

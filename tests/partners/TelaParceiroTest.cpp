@@ -7,6 +7,8 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVDLCPAR.h"
+#include "lookups/NVFLCPAR.h"
 #include "lookups/NVULCPAR.h"
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCDPAR.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -174,6 +177,11 @@ TEST_F(TelaParceiro, ATypedCodeLoadsThePartnerWithItsDetailsForEditing) {
     EXPECT_EQ(CorControle(f.EditCodigo), CorDesabilitado);
     EXPECT_EQ(f.EditDoc->Value(), "RG");
     EXPECT_TRUE(f.ck_CONTRIBUINTE->isHidden()); // document type RG
+    // NV_DOCS=folder: the picture of the form that the README shows is taken here
+    if (const QString pasta = qEnvironmentVariable("NV_DOCS"); !pasta.isEmpty()) {
+        f.resize(1240, 800);
+        f.grab().save(pasta + QStringLiteral("/partner-registry.png"));
+    }
 
     // leaving the code field again while the partner is open reads nothing anew
     cli("NOMCLI")->SetAsString("ALTERADA");
@@ -276,13 +284,38 @@ TEST_F(TelaParceiro, APendingKeyOpensThePartnerAndStaysPending) {
     EXPECT_EQ(f.DBCATEGORIA1->Value(), "2");
 }
 
-// The partner search's F10 leaves "NEW","NEW" and opens the registry: a new partner with the
-// counter's code and its defaults.
-TEST_F(TelaParceiro, NewFromThePartnerSearchTakesTheCounterCodeAndTheDefaults) {
+// F10 in the partner search of an order leaves "NEW","NEW" and opens the registry in the main
+// window: a new partner with the counter's code and its defaults.
+TEST_F(TelaParceiro, F10InTheOrdersPartnerSearchOpensANewPartnerWithTheCounterCodeAndTheDefaults) {
     NV_REQUIRE_DB();
     Db.ExecSQL("UPDATE TT_CFG SET CLI_CALL_C = 'T', IMP_CF_NF = NULL, CREDIT_SCORE = 'T'");
-    DefineParceiroSelecionado("NEW", "NEW");
-    TfrmParceiro& f = abre();
+    LimpaRegistrosTelas();
+    auto menu = std::make_unique<TfrmMenu>(); // keeps the test's session
+    database_->Configure(menu->DBGeral);
+    menu->DBGeral.Connect();
+    menu->show();
+    RegistraParceiros();
+    QWidget pedido; // an order screen is open, not used beside the registry
+    sessao.FormPedidoAtivo = &pedido;
+
+    TUniConnection uni{QStringLiteral("Db")};
+    database_->Configure(uni);
+    uni.Connect();
+    TdmAchaPar dmBusca(&uni);
+    TfrmAchaPar busca(&dmBusca);
+    dlg.script.OnModal = [](QDialog* d) {
+        if (auto* b = dynamic_cast<TfrmAchaPar*>(d)) {
+            b->setResult(QDialog::Rejected);
+            QTest::keyClick(b->edNomeInicia, Qt::Key_F10);
+            return b->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        }
+        return int(mrCancel);
+    };
+    QString filial, codigo;
+    EXPECT_FALSE(busca.LocalizaParceiro(filial, codigo, true)); // no partner chosen in the search
+    auto* tela = qobject_cast<TfrmParceiro*>(menu->BuscaTela("frmParceiro"));
+    ASSERT_NE(tela, nullptr);
+    TfrmParceiro& f = *tela;
     EXPECT_TRUE(FilialParceiroSelecionado().isEmpty()); // "NEW" is cleared by the registry
     ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
     EXPECT_EQ(f.EditCodigo->text(), "41");
@@ -302,6 +335,7 @@ TEST_F(TelaParceiro, NewFromThePartnerSearchTakesTheCounterCodeAndTheDefaults) {
         EXPECT_EQ(dm->SPC.FieldByName(c)->AsString(), "F") << c;
     EXPECT_TRUE(f.TiposCarregados.isEmpty());
     EXPECT_FALSE(f.cBoxCliente->isChecked());
+    EXPECT_TRUE(f.CB_ATUCUS->isChecked());
     // the first address of a person: "RESIDÊNCIA" with the three flags set
     ASSERT_EQ(dm->Enderecos.State(), TDataSetState::dsInsert);
     EXPECT_EQ(dm->Enderecos.FieldByName("DESEND")->AsString(), "RESIDÊNCIA");
@@ -312,6 +346,9 @@ TEST_F(TelaParceiro, NewFromThePartnerSearchTakesTheCounterCodeAndTheDefaults) {
     EXPECT_EQ(dm->Enderecos.FieldByName("NOVO")->AsString(), "T");
     EXPECT_EQ(Db.SelectValue("SELECT ULTCOD FROM TT_COD WHERE CODTAB = 'CLI' AND FILCOD = '001'").toInt(),
               41);
+    sessao.FormPedidoAtivo = nullptr;
+    menu.reset();
+    LimpaRegistrosTelas();
 }
 
 TEST_F(TelaParceiro, ThePreCheckOpensAnExistingPartnerOrGivesTheNewOneItsDocument) {

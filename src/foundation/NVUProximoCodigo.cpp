@@ -81,26 +81,6 @@ QString primeiraLinhaBDE(const QString& tabela, const QString& coluna, int taman
     return QStringLiteral("SELECT COALESCE(MAX(") + coluna + QStringLiteral("),'0') AS MAIOR ");
 }
 
-// The statement that writes the counter; a failure makes the pass end without a code.
-// Inside a transaction the caller owns, it runs under a savepoint, so that a failed
-// statement does not abort the caller's work.
-void grava(TCustomConnection* c, bool protege, const std::function<void()>& escrita) {
-    if (!protege) {
-        escrita();
-        return;
-    }
-    const QString ponto = QStringLiteral("nv_proximo_codigo");
-    c->Savepoint(ponto);
-    try {
-        escrita();
-    } catch (...) {
-        c->RollbackToSavepoint(ponto);
-        c->ReleaseSavepoint(ponto);
-        throw;
-    }
-    c->ReleaseSavepoint(ponto);
-}
-
 // Counter row of the branch, table and series.
 struct Contador {
     TCustomConnection* c;
@@ -252,7 +232,6 @@ qint64 sorteia(const Pedido& p) {
         bool perdeu = false;
         {
             TTransactionGuard tx(c);
-            const bool protege = !tx.OwnsTransaction();
             contador.abre(*linha, p.uni);
             std::function<void()> escrita;
             bool outroPasso = true;
@@ -286,7 +265,13 @@ qint64 sorteia(const Pedido& p) {
             }
             if (escrita) {
                 try {
-                    grava(c, protege, escrita);
+                    {
+                        // inside the caller's transaction the write runs under a savepoint, so that
+                        // a failed write does not abort the caller's work
+                        TTransactionGuard gravacao(c, TTransactionGuard::TMode::Savepoint);
+                        escrita();
+                        gravacao.Commit();
+                    }
                     tx.Commit();
                     criado = criando;
                 } catch (const ECorridaPerdida&) {

@@ -13,6 +13,8 @@
 #include "shell/nvfConfi.h"
 #include "shell/nvfreeml.h"
 
+#include <QDialog>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -23,16 +25,32 @@ int main(int argc, char** argv) {
     TFRMRELATORIOS::Hooks().PastaRelatorios = [] { return PastaRelatorios(); };
 
     TOpcoesInicio opcoes;
-    // NV_SCREENSHOT=file.png: saves a picture of the main window and quits (documentation, checks)
+    // NV_SCREENSHOT=file.png: saves a picture of the main window and quits (documentation, checks).
+    // NV_SCREENSHOT_TELA names a screen to open first; NV_SCREENSHOT_AREA=tela takes the whole
+    // display, window manager's frames included, instead of the main window alone.
     if (QString shot = qEnvironmentVariable("NV_SCREENSHOT"); !shot.isEmpty())
         opcoes.AoExibir = [shot] {
-            QTimer::singleShot(1500, qApp, [shot] {
-                if (frmMenu) frmMenu->grab().save(shot);
+            const QString tela = qEnvironmentVariable("NV_SCREENSHOT_TELA");
+            const bool inteira = qEnvironmentVariable("NV_SCREENSHOT_AREA") == QLatin1String("tela");
+            auto tira = [shot, inteira] {
+                QScreen* monitor = frmMenu ? frmMenu->screen() : QGuiApplication::primaryScreen();
+                if (inteira && monitor)
+                    monitor->grabWindow(0).save(shot);
+                else if (frmMenu)
+                    frmMenu->grab().save(shot);
+                // the screens still open are closed, so that the program ends without a question
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+                if (frmMenu) frmMenu->FechaTodas();
                 QApplication::quit();
+            };
+            QTimer::singleShot(1500, qApp, [tela, tira] {
+                if (tela.isEmpty() || !frmMenu) return tira();
+                QTimer::singleShot(1500, qApp, tira);
+                frmMenu->AbreTela(tela);
             });
         };
     RegistraTelasAtualizacaoImpostos();
-    RegistraParceiros(); // the partner registry and its data
+    RegistraParceiros();         // the partner registry and its data
     RegistraTelasPreferencias(); // the terminal settings screen
     RegistraLookups();           // the look-up dialogs and their data modules
     TInicioNVORDER inicio(opcoes);

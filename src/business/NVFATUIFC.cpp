@@ -18,11 +18,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -230,6 +232,14 @@ void TfrmAtualizaIFC::MostraStatus(QChar letra) {
     p.setColor(QPalette::Text, cor);
     mm_Mensagem->setPalette(p);
     mm_Mensagem->setPlainText(linhas.join(QLatin1Char('\n')));
+    // every line of the message in sight, and the whole title in the title bar
+    const QFontMetrics medida(f);
+    int largura = 0;
+    for (const QString& l : linhas)
+        largura = std::max(largura, medida.horizontalAdvance(l));
+    const int margem = int(2 * mm_Mensagem->document()->documentMargin()) + 2 * mm_Mensagem->frameWidth() + 6;
+    mm_Mensagem->setMinimumSize(largura + margem, int(linhas.size()) * medida.lineSpacing() + margem);
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 110);
     if (letra == QLatin1Char('E')) PodeRecalcular = true;
 }
 

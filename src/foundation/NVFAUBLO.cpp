@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -157,7 +158,11 @@ int TfrmBloqueio::LiberaAcesso(const QString& Usuario, const QString& Senha) {
     usuarioBloqueio = Usuario.isEmpty() ? QStringLiteral(" ") : Usuario;
     f->confirma_ = [f] { f->btnOKLiberaClick(); };
     f->btnSai->hide();
-    f->resize(270, 170);
+    // the message takes the lines it needs (a long user name wraps once more), the button below it
+    const int altura = std::max(34, f->laLibera->heightForWidth(258));
+    f->laLibera->setGeometry(6, 102, 258, altura);
+    f->btnOk->move(140, 104 + altura);
+    f->resize(270, 136 + altura);
     f->setWindowTitle(QStringLiteral("Libera acesso"));
     f->edNome->setFocus();
     return Dialogs().ShowModal(f);

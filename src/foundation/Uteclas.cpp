@@ -84,7 +84,6 @@ TLinhaTecla::TLinhaTecla(const QString& tecla, const QString& significado, QWidg
 TFormTeclas::TFormTeclas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormTeclas"));
     setWindowTitle(QStringLiteral("Ajuda"));
-    setFixedSize(376, 479);
 
     pnTitulo = new QLabel(QStringLiteral("Teclas Rápidas"), this);
     pnTitulo->setObjectName(QStringLiteral("pnTitulo"));
@@ -216,6 +215,8 @@ TFormTeclas::TFormTeclas(QWidget* parent) : QDialog(parent) {
     l->addWidget(Notebook, 1);
     l->addWidget(gbTodas);
     l->addLayout(barra);
+    // as large as its longest page and the keys of every screen need, never resized by hand
+    l->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnAnterior, &QPushButton::clicked, this, [this] { btnAnteriorClick(); });
     connect(btnProxima, &QPushButton::clicked, this, [this] { btnProximaClick(); });

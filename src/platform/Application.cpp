@@ -2,6 +2,9 @@
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace {
 TExceptionHandler& handler() {
     static TExceptionHandler h;
@@ -38,7 +41,22 @@ bool Protegido(QObject* sender, const std::function<void()>& trabalho) {
     return false;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+bool CarregaTraducoesQt() {
+    static QTranslator* traducao = nullptr; // one for the whole run
+    if (traducao) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traducao = t;
+    return true;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    CarregaTraducoesQt();
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

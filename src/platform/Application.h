@@ -18,6 +18,10 @@ void HandleException(QObject* sender, const std::exception& e);
 // through.
 bool Protegido(QObject* sender, const std::function<void()>& trabalho);
 
+// Qt's own texts (standard dialogs, edit context menus) in Brazilian Portuguese, from the Qt
+// translations of the system; true when they were found. TApplication loads them at start.
+bool CarregaTraducoesQt();
+
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);

@@ -120,7 +120,9 @@ class TObservadorJanela : public QObject {
   public:
     explicit TObservadorJanela(TfrmMenu* menu) : QObject(menu), menu_(menu) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == menu_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        // the header band takes the window's width only after the window's own resize
+        const bool janelaOuTopo = o == menu_ || (menu_->bt_link && o == menu_->bt_link->parentWidget());
+        if (janelaOuTopo && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
             menu_->PosicionaControles();
         // the link buttons show their labels while the mouse is over them
         if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
@@ -585,6 +587,8 @@ void TfrmMenu::CriaLayoutNovo() {
     topo->setObjectName(QStringLiteral("pnTopo"));
     topo->setFixedHeight(71);
     topo->setMinimumWidth(400);
+    // the band spans the window, so its links at the right end are always in it
+    topo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     topo->setAutoFillBackground(true);
     QPalette pal = topo->palette();
     pal.setColor(QPalette::Window, QColor(0x99, 0xB3, 0xCA));
@@ -673,6 +677,7 @@ void TfrmMenu::CriaLayoutNovo() {
     TreeMenu->installEventFilter(observador);
     bt_link->installEventFilter(observador);
     bt_site->installEventFilter(observador);
+    topo->installEventFilter(observador);
 }
 
 // ---- toolbars ----
@@ -777,12 +782,15 @@ void TfrmMenu::AlterarMenuClick() {
 
 void TfrmMenu::PosicionaControles() {
     if (!pn_layoutTopo) return;
-    const int w = width();
+    // the links sit at the right end of the header band (the band, not the window: the toolbar's
+    // margins and handle take their share of the window's width)
+    const QWidget* topo = bt_link->parentWidget();
+    const int w = std::max(topo->width(), topo->minimumWidth());
     bt_link->setGeometry(w - 91, 4, 40, 40);
     lb_link2->setGeometry(w - 102, 46, 70, 18);
     lb_site->setGeometry(w - 170, 46, 120, 18);
     bt_site->setGeometry(w - 151, 4, 40, 40);
-    if (lb_link) lb_link->setContentsMargins(std::max(0, w - 128 - 4), 0, 0, 0);
+    if (lb_link) lb_link->setContentsMargins(std::max(0, width() - 128 - 4), 0, 0, 0);
     const int altura = height() - 155;
     const QPoint base = ImgMenuCom->mapTo(this, QPoint(0, 0));
     pn_menu->move(2, base.y() + 25);

@@ -105,6 +105,9 @@ TfrmSenha::TfrmSenha(QWidget* owner) : QDialog(owner) {
     EditFilial->setEditable(true);
     EditFilial->setInsertPolicy(QComboBox::NoInsert);
     EditFilial->setToolTip(QStringLiteral("Selecione aqui o local de trabalho"));
+    // wide enough for the code and the longest name of a branch ("001 (" + 40 capitals + ")")
+    EditFilial->setMinimumContentsLength(58);
+    EditFilial->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lSis->addWidget(new QLabel(QStringLiteral("Usuário"), gbAutenticacaoSistema), 0, 0);
     lSis->addWidget(edUsuarioNorvel, 0, 1);
     lSis->addWidget(new QLabel(QStringLiteral("Senha"), gbAutenticacaoSistema), 1, 0);

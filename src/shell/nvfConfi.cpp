@@ -362,8 +362,14 @@ TfrmConfigura::TfrmConfigura(QWidget* parent) : QDialog(parent) {
     colunas->addWidget(balanca, 1, 1);
     colunas->addWidget(comboDesc, 2, 1);
     colunas->addWidget(automatica, 0, 2, 3, 1);
+    // the settings scroll on a small display; OK and Cancelar stay in sight below them
+    auto* corpo = new QWidget;
+    corpo->setLayout(colunas);
+    auto* rolagem = new TScrollBox(this);
+    rolagem->setObjectName(QStringLiteral("sbConfiguracoes"));
+    rolagem->setWidget(corpo);
     auto* raiz = new QVBoxLayout(this);
-    raiz->addLayout(colunas);
+    raiz->addWidget(rolagem, 1);
     raiz->addLayout(botoes);
 
     connect(bt_Ok, &QPushButton::clicked, this, [this] { Protegido(this, [this] { bt_OkClick(); }); });

@@ -4,12 +4,14 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "support/GuiApp.h"
+#include "support/TextosCortados.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +211,28 @@ TEST_F(AtualizaIFCTest, TheConsumerReductionOfTheSTBaseReachesTheSupplierTaxes) 
     EXPECT_DOUBLE_EQ(r->Value(0, 2).toDouble(), 126);
     EXPECT_DOUBLE_EQ(r->Value(0, 3).toDouble(), 4.68);
     EXPECT_DOUBLE_EQ(r->Value(0, 4).toDouble(), 10);
+}
+
+TEST_F(AtualizaIFCTest, EachStatusShowsItsWholeMessageAndTheWholeTitle) {
+    NV_REQUIRE_DB();
+    Existente(0, 1);
+    Enfileira("PRO", "00112345");
+    Db.ExecSQL("UPDATE TT_IFO SET PERICM_INT_ORIG = 0.004");
+    TfrmAtualizaIFC form(nullptr, dm.get());
+    form.show(); // the starting status
+    auto cabe = [&form](const char* estado) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.mm_Mensagem->verticalScrollBar()->maximum(), 0) << estado;
+        EXPECT_EQ(TextosCortados(&form), QStringList()) << estado;
+    };
+    cabe("A");
+    form.Processa(); // fails on the rate: the error status with its three lines and the log
+    EXPECT_EQ(form.HistoricoStatus.right(1), "E");
+    cabe("E");
+    Db.ExecSQL("UPDATE TT_IFO SET PERICM_INT_ORIG = 18");
+    form.Processa();
+    EXPECT_EQ(form.HistoricoStatus.right(1), "S");
+    cabe("S");
 }
 
 TEST_F(AtualizaIFCTest, AFailedRateRollsBackAndEnterRetries) {

@@ -2,6 +2,7 @@
 #include "foundation/NVFckaut.h"
 #include "foundation/NVUCRMD5.h"
 #include "platform/Dialogs.h"
+#include "support/TextosCortados.h"
 #include "support/GuiApp.h"
 #include "support/TestDb.h"
 
@@ -266,6 +267,10 @@ TEST_F(Autorizacao, LockingUserUnlocksWithTheLockTimePassword) {
                   "Este programa está bloqueado somente podendo ser liberado por VENDEDOR ou um supervisor.");
         EXPECT_EQ(f->edNome->text(), "VENDEDOR");
         EXPECT_TRUE(f->btnSai->isHidden());
+        f->show(); // the whole message is in sight
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TextosCortados(f), QStringList());
+        EXPECT_LE(f->btnOk->geometry().bottom(), f->height());
         tecla(f->edNome, Qt::Key_Escape);
         EXPECT_FALSE(f->close());
         EXPECT_EQ(f->result(), 0);

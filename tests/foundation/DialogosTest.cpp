@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/Query.h"
 #include "support/GuiApp.h"
+#include "support/TextosCortados.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -192,6 +193,20 @@ TEST(AjudaTeclas, PageFollowsTheScreenInUse) {
     ajuda.Mostra();
     EXPECT_EQ(ajuda.AbasVisiveis().size(), 3);
     ContextoTeclas() = TContextoTeclas{};
+}
+
+TEST(AjudaTeclas, EveryPageShowsItsKeysWhole) {
+    EnsureApp();
+    TFormTeclas ajuda;
+    ajuda.show();
+    for (const QString& p : ajuda.Paginas()) {
+        ajuda.SetPagina(p);
+        for (int aba = 0; aba < (p == "Pedidos" ? ajuda.tcPedidos->count() : 1); ++aba) {
+            if (p == "Pedidos") ajuda.tcPedidos->setCurrentIndex(aba);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(TextosCortados(&ajuda), QStringList()) << p.toStdString() << " " << aba;
+        }
+    }
 }
 
 class BigMessage : public ::testing::Test {

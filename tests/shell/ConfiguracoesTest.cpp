@@ -7,6 +7,7 @@
 #include "shell/NVFPRINC.h"
 #include "shell/nvfConfi.h"
 #include "support/GuiApp.h"
+#include "support/TextosCortados.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -89,6 +92,28 @@ class ConfiguracoesDb : public DbTest {
 };
 
 } // namespace
+
+TEST_F(ConfiguracoesDb, TheDialogFitsTheScreenWithOKAndCancelarInSight) {
+    NV_REQUIRE_DB();
+    // the test screen is smaller than the dialog's natural size: its settings scroll
+    menu->resize(700, 500);
+    menu->show();
+    auto t = std::make_unique<TfrmConfigura>(menu.get());
+    EncaixaNaTela(t.get());
+    t->show();
+    QCoreApplication::processEvents();
+    const QRect livre = t->screen()->availableGeometry();
+    EXPECT_TRUE(livre.contains(t->frameGeometry())) << t->width() << "x" << t->height();
+    for (QPushButton* b : {t->bt_Ok, t->bt_Cancelar}) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_TRUE(t->rect().contains(QRect(b->mapTo(t.get(), QPoint()), b->size())))
+            << b->text().toStdString();
+    }
+    EXPECT_EQ(TextosCortados(t.get()), QStringList());
+    // centred on the main window, as far as the screen allows
+    const QPoint meio = t->frameGeometry().center() - menu->frameGeometry().center();
+    EXPECT_LE(std::abs(meio.x()), 100);
+}
 
 TEST_F(ConfiguracoesDb, OnlyASupervisorOrPermission194IsAccepted) {
     NV_REQUIRE_DB();

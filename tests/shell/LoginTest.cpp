@@ -12,6 +12,7 @@
 #include "shell/NVFSENHA.h"
 #include "shell/NVULogin.h"
 #include "support/GuiApp.h"
+#include "support/TextosCortados.h"
 #include "support/TestDb.h"
 #include "foundation/PastasTeste.h"
 #include "foundation/SegredosTeste.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -431,6 +433,24 @@ TEST_F(LoginTest, DialogTakesTheCommandLineAndKeepsTheTypedCredentials) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(Sessao->LoginEfetuado);
     EXPECT_EQ(Textos(), QStringList{"Senha de acesso ao Norvel Vantis Order inválida!"});
+    TfrmSenha::DefineArgumentos(std::nullopt);
+}
+
+TEST(LoginDialog, TheBranchComboShowsTheBranchsWholeName) {
+    EnsureApp();
+    PastasTeste pastas;
+    SegredosTeste segredos;
+    TScopedDialogs dialogos;
+    TfrmSenha::DefineArgumentos(QStringList{});
+    TfrmSenha frm(nullptr);
+    frm.show();
+    frm.EditFilial->SetItems(
+        {"001 (NORVEL TINTAS E MATERIAIS)\t001", "003 (MATERIAIS DE CONSTRUÇÃO E ACABAMENTO WMW)\t003"});
+    for (int i : {0, 1}) {
+        frm.EditFilial->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TextosCortados(&frm), QStringList());
+    }
     TfrmSenha::DefineArgumentos(std::nullopt);
 }
 

@@ -323,6 +323,28 @@ TEST(Menus, SwitchingLayoutsKeepsTheBackgroundInMemory) {
         EXPECT_FALSE(it.next().endsWith(QStringLiteral(".jpg"))) << it.filePath().toStdString();
 }
 
+TEST(Menus, TheHeaderLinksOfTheNewLayoutShowAtEveryWidth) {
+    Janela j;
+    j.menu->LeIniLayout(); // no ini file: the new layout
+    ASSERT_TRUE(j.menu->LayoutNovo());
+    j.menu->show();
+    QWidget* topo = j.menu->bt_link->parentWidget();
+    for (int largura : {640, 800, 1024, 1366, 1920}) {
+        j.menu->resize(largura, 600);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(largura);
+        for (QWidget* link :
+             {static_cast<QWidget*>(j.menu->bt_link), static_cast<QWidget*>(j.menu->bt_site)}) {
+            EXPECT_TRUE(link->isVisible()) << link->objectName().toStdString();
+            EXPECT_TRUE(topo->rect().contains(link->geometry())) << link->objectName().toStdString();
+            // and nothing of the band covers it
+            EXPECT_FALSE(link->geometry().intersects(j.menu->tbConsultas->geometry()));
+        }
+        const QRect naJanela(topo->mapTo(j.menu.get(), QPoint()), topo->size());
+        EXPECT_TRUE(j.menu->rect().contains(naJanela));
+    }
+}
+
 TEST(Menus, TreeEntriesRunTheirComponentsUnderTheSameGuard) {
     Janela j;
     j.menu->LeIniLayout();

@@ -9,6 +9,10 @@
 #include "lookups/NVFLCSAV.h"
 #include "lookups/NVFLCSERAVU.h"
 #include "lookups/NVFSERAVU.h"
+#include "lookups/NVFVENPE.h"
+#include "lookups/NVURegistroLookups.h"
+#include "foundation/NVDDB.h"
+#include "shell/NVURegistroTelas.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -18,6 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -214,4 +220,60 @@ TEST_F(TelasServicos, TheStandAloneSaleFromNewToSavedAndItsSlip) {
     EXPECT_TRUE(tela.bt_Novo->isEnabled());
     tela.close();
     EXPECT_FALSE(dm.qr_ServicoAdicional.Active());
+}
+
+// The main window's menu items open the three screens with the modules the program registers.
+TEST_F(TelasServicos, TheMainMenuOpensTheScreens) {
+    NV_REQUIRE_DB();
+    LimpaRegistrosTelas();
+    TdmGeral geral;
+    database_->Configure(geral.Db);
+    geral.Db.ProviderName = QStringLiteral("PostgreSQL");
+    geral.Db.Connect();
+    auto menu = std::make_unique<TfrmMenu>(); // keeps the test's session
+    database_->Configure(menu->DBGeral);
+    menu->DBGeral.Connect();
+    menu->resize(1200, 800);
+    menu->show();
+    RegistraLookups();
+    for (int n : {309, 364, 365})
+        sessao.Permissoes[n - 1] = true;
+    // the items of the menu bar, not the actions behind them
+    auto item = [&](const QString& acao) -> QAction* {
+        for (QMenu* m : menu->findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->property("Acao").toString() == acao) return a;
+        return nullptr;
+    };
+    menu->AplicaPermissoesUsuario();
+    for (const char* acao : {"ac_ConsultaServicosAdicionais", "ac_ServicosAvulsos", "acVenPer"}) {
+        QAction* a = item(QLatin1String(acao));
+        ASSERT_NE(a, nullptr) << acao;
+        EXPECT_TRUE(a->isEnabled()) << acao;
+    }
+
+    item("ac_ConsultaServicosAdicionais")->trigger();
+    auto* consulta =
+        qobject_cast<TfrmConsultaServicosAdicionais*>(menu->BuscaTela("frmConsultaServicosAdicionais"));
+    ASSERT_NE(consulta, nullptr);
+    EXPECT_TRUE(consulta->isVisible());
+    item("ac_ServicosAvulsos")->trigger();
+    auto* avulso = qobject_cast<TfrmSERAVU*>(menu->BuscaTela("frmSERAVU"));
+    ASSERT_NE(avulso, nullptr);
+    EXPECT_TRUE(avulso->isVisible());
+    EXPECT_EQ(menu->FilhosMDI().size(), 2);
+
+    // the lost sales: a modal dialog, freed when it closes
+    QString titulo;
+    d.script.OnModal = [&](QDialog* f) {
+        if (dynamic_cast<TfrmVendasPerdidas*>(f)) titulo = f->windowTitle();
+        return int(mrCancel);
+    };
+    item("acVenPer")->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("Vendas Não Efetivadas"));
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join("|").toStdString();
+
+    menu->FechaTodas();
+    menu.reset();
+    LimpaRegistrosTelas();
 }

@@ -1,6 +1,7 @@
 #include "order/nvforder.h"
 
 #include "platform/Balanca.h"
+#include "shell/NVUSessao.h"
 
 TfrmOrder* frmOrder = nullptr;
 
@@ -22,4 +23,9 @@ QString TfrmOrder::CampoPedido(const QString& Campo) const {
 
 QString TfrmOrder::CampoItem(const QString& Campo) const {
     return ::Campo(dm.qr_Item, Campo);
+}
+
+bool TfrmOrder::TemPermissao(int Numero) const {
+    return Sessao && Numero >= 1 && Numero <= int(Sessao->Permissoes.size()) &&
+           Sessao->Permissoes[size_t(Numero - 1)];
 }

@@ -236,9 +236,24 @@ struct TEstadoPedido {
     bool ReferenciaRepetida = false;         // set by CalculeTotal
     bool QuantidadeTotalObrigatoria = false; // the price table requires the total quantity
                                              // [TabelaExigeQuantidade, FTabelaExigeQuantidade]
+    int CampoAlteradoDesligado = 0;          // above 0: the item grid's field-changed event does not run
+                                             // gd_ItemFieldChanged (TCampoAlteradoDesligado)
     int OpcaoSalvar = 0;                     // save option last chosen in the OK menu (0 to 18)
     int ModoImpressao = 0;                   // 0 none, 1 DAV, 2 pre-sale [TipoImpressao]
     bool UsaComanda = false;                 // documents are opened by comanda number
+};
+
+// Detaches the item grid's field-changed event from gd_ItemFieldChanged for its lifetime; nests,
+// and the event comes back also when the work fails.
+class TCampoAlteradoDesligado {
+  public:
+    explicit TCampoAlteradoDesligado(TEstadoPedido& Estado) : e_(Estado) { ++e_.CampoAlteradoDesligado; }
+    ~TCampoAlteradoDesligado() { --e_.CampoAlteradoDesligado; }
+    TCampoAlteradoDesligado(const TCampoAlteradoDesligado&) = delete;
+    TCampoAlteradoDesligado& operator=(const TCampoAlteradoDesligado&) = delete;
+
+  private:
+    TEstadoPedido& e_;
 };
 
 class TfrmOrder : public TEstadoPedido {
@@ -257,6 +272,8 @@ class TfrmOrder : public TEstadoPedido {
     // closed or has no row.
     QString CampoPedido(const QString& Campo) const;
     QString CampoItem(const QString& Campo) const;
+    // Permission N of the logged-in user (the master user has them all).
+    bool TemPermissao(int Numero) const;
     // The weighing scale, created with the screen and freed when it closes.
     std::unique_ptr<TBalanca> FBalanca;
 

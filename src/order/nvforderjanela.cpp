@@ -6,6 +6,7 @@
 #include "platform/MapListCombo.h"
 #include "platform/SysUtils.h"
 #include "shell/NVFPRINC.h"
+#include "shell/RBPOPMEN.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@ using T = TTipoControle;
 const char* const PropCor = "NVCor";
 const char* const PropCorFonte = "NVCorFonte";
 const char* const PropSomenteLeitura = "NVSomenteLeitura";
+const char* const PropColunas = "NVColunas";
 
 // A container's layout, and how a control is added to it.
 struct TConteiner {
@@ -79,16 +81,14 @@ TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
         frmMenu->ConfigPosicaoPedido = [this](const QString& item) { pedido_->ConfigPosicao(item); };
         frmMenu->HabilitaColunasPedido = [this] { pedido_->HabilitaColunas(); };
     }
-    dm.AntesFormatarItens = [this] {
-        if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item"))) g->OnFieldChanged = nullptr;
-    };
-    dm.DepoisFormatarItens = [this] {
-        if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")))
-            g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")))
+        g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
+            if (pedido_->CampoAlteradoDesligado == 0)
                 Protegido(this, [&] { pedido_->gd_ItemFieldChanged(f); });
-            };
-    };
-    dm.DepoisFormatarItens();
+        };
+    // the display formats of the lines run with the grid's field-changed event detached
+    dm.AntesFormatarItens = [this] { ++pedido_->CampoAlteradoDesligado; };
+    dm.DepoisFormatarItens = [this] { --pedido_->CampoAlteradoDesligado; };
     pedido_->FormCreate();
 }
 
@@ -180,7 +180,8 @@ void TJanelaPedido::Monta(TdmOrder& dm) {
         }
         case T::Menu: {
             if (c.Nome == QLatin1String("PopupMenuPrincipal")) {
-                auto* m = new QMenu(this);
+                auto* m = new TRBPopupMenu(this);
+                if (frmMenu) m->SetDataSource(&frmMenu->SrcConfiguracao, QStringLiteral("RBPATH"));
                 m->setObjectName(c.Nome);
                 controles_.insert(c.Nome, m);
                 continue;
@@ -554,15 +555,20 @@ void TJanelaPedido::ProximoControle() {
 }
 
 QStringList TJanelaPedido::Colunas(const QString& Grade) const {
-    auto* g = qobject_cast<TwwDBGrid*>(Exige(Grade));
-    return g ? g->Selected.Lines() : QStringList();
+    QObject* o = Exige(Grade);
+    if (auto* g = qobject_cast<TwwDBGrid*>(o)) return g->Selected.Lines();
+    // a combo keeps the columns of its drop-down list for the list to show
+    return o->property(PropColunas).toStringList();
 }
 
 void TJanelaPedido::DefineColunas(const QString& Grade, const QStringList& Linhas) {
-    if (auto* g = qobject_cast<TwwDBGrid*>(Exige(Grade))) {
+    QObject* o = Exige(Grade);
+    if (auto* g = qobject_cast<TwwDBGrid*>(o)) {
         g->Selected.Assign(Linhas);
         g->ApplySelected();
+        return;
     }
+    o->setProperty(PropColunas, Linhas);
 }
 
 QString TJanelaPedido::ColunaAtual(const QString& Grade) const {
@@ -709,6 +715,22 @@ void TJanelaPedido::MostraMenuSalvar() {
     menu->popup(p);
 }
 
+void TJanelaPedido::AtualizaMenuSalvar(bool ListaModelos) {
+    auto* menu = dynamic_cast<TRBPopupMenu*>(Controle(QStringLiteral("PopupMenuPrincipal")));
+    if (!menu) return;
+    // the DAV and DAV-OS print entries list the templates of their folders, or of none
+    const std::pair<const char*, const char*> entradas[] = {{"MenuItemSalvaDAVImprime", "DAV"},
+                                                            {"MenuItemSomenteImprimirDAV", "DAV"},
+                                                            {"MenuItemSalvaDAVOSImprime", "DAVOS"},
+                                                            {"MenuItemSomenteImprimirDAVOS", "DAVOS"}};
+    QStringList linhas;
+    for (const auto& [item, pasta] : entradas)
+        linhas << QLatin1String(item) + QStringLiteral("=\\") +
+                      (ListaModelos ? QLatin1String(pasta) : QLatin1String("DIRETORIOINVALIDO"));
+    menu->RBList.Assign(linhas);
+    menu->AtualizaMenu();
+}
+
 bool TJanelaPedido::Preferencia(const QString& Item) const {
     QAction* a = frmMenu ? frmMenu->ItemPreferencia(Item) : nullptr;
     return a && a->isChecked();
@@ -729,6 +751,8 @@ void TJanelaPedido::MostraItemPrincipal(const QString& Item, bool Sim) {
     if (!frmMenu) return;
     QAction* a = frmMenu->ItemPreferencia(Item);
     if (!a) a = frmMenu->Componente(Item);
+    if (!a && frmMenu->MenuPreferencias)
+        if (auto* m = frmMenu->MenuPreferencias->findChild<QMenu*>(Item)) a = m->menuAction();
     if (a) a->setVisible(Sim);
 }
 

@@ -76,6 +76,7 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     void DefineLargura(int Largura) override;
     void Fecha() override;
     void MostraMenuSalvar() override;
+    void AtualizaMenuSalvar(bool ListaModelos) override;
     bool Preferencia(const QString& Item) const override;
     void GravaPreferencias() override;
     void HabilitaItemPrincipal(const QString& Item, bool Sim) override;

@@ -543,12 +543,12 @@ void TTelaPedidoMemoria::ProximoControle() {
 }
 
 QStringList TTelaPedidoMemoria::Colunas(const QString& Grade) const {
-    Confere(Grade, {T::Grade});
+    Confere(Grade, {T::Grade, T::Combo});
     auto it = colunas_.find(Grade);
     return it == colunas_.end() ? QStringList() : it->second;
 }
 void TTelaPedidoMemoria::DefineColunas(const QString& Grade, const QStringList& Linhas) {
-    Confere(Grade, {T::Grade});
+    Confere(Grade, {T::Grade, T::Combo});
     colunas_[Grade] = Linhas;
 }
 QString TTelaPedidoMemoria::ColunaAtual(const QString& Grade) const {

@@ -112,7 +112,8 @@ class ITelaPedido {
     virtual void ProximoControle() = 0;
 
     // ---- grids ----
-    // The column lines (field, tab, width, tab, title, tab, read-only "T"/"F").
+    // The column lines (field, tab, width, tab, title, tab, read-only "T"/"F") of a grid, or of
+    // the drop-down list of a combo.
     virtual QStringList Colunas(const QString& Grade) const = 0;
     virtual void DefineColunas(const QString& Grade, const QStringList& Linhas) = 0;
     // The field of the current column (empty when none).
@@ -140,6 +141,9 @@ class ITelaPedido {
     virtual void Fecha() = 0;
     // Opens the save menu just below the OK button.
     virtual void MostraMenuSalvar() = 0;
+    // Rebuilds the report templates the save menu lists; without ListaModelos its DAV and
+    // DAV-OS print entries list none.
+    virtual void AtualizaMenuSalvar(bool ListaModelos) = 0;
 
     // ---- the main window ----
     // The tick of one of its preference items ("miUsaFrete", "miPesquisaDescricao" ...).
@@ -178,6 +182,7 @@ class TTelaPedidoMemoria : public ITelaPedido {
     bool Fechada = false, MaximizadaTela = false;
     int Largura = 0;
     int MenusSalvarMostrados = 0;
+    bool MenuSalvarComModelos = false;
     int PreferenciasGravadas = 0;
     QStringList ImagensExistentes; // files CarregaImagem can read
     QString Imagem;                // the picture shown ("" none, "?" the missing-picture notice)
@@ -230,6 +235,7 @@ class TTelaPedidoMemoria : public ITelaPedido {
     void DefineLargura(int l) override { Largura = l; }
     void Fecha() override { Fechada = true; }
     void MostraMenuSalvar() override { ++MenusSalvarMostrados; }
+    void AtualizaMenuSalvar(bool ListaModelos) override { MenuSalvarComModelos = ListaModelos; }
     bool Preferencia(const QString& Item) const override { return Preferencias.count(Item) > 0; }
     void GravaPreferencias() override { ++PreferenciasGravadas; }
     void HabilitaItemPrincipal(const QString& Item, bool Sim) override {

@@ -3,14 +3,18 @@
 
 #include "order/nvforder.h"
 
-// Stand-in: writes its trace step; changes nothing.
+// Stand-in: the save (GravaOrcamento) whatever the option.
 void TfrmOrder::btnOkClick(const QString& /*Sender*/) {
     GravaLogPedido(QStringLiteral("btnOkClick"), QStringLiteral("1"));
+    GravaOrcamento();
 }
 
-// Stand-in: writes its trace step; changes nothing.
+// Stand-in: writes the cached changes of the header and the lines in one transaction, all or
+// nothing (a failure rolls back and reaches the caller); none of the save's checks, numbering,
+// requests or print.
 void TfrmOrder::GravaOrcamento() {
     GravaLogPedido(QStringLiteral("GravaOrcamento"), QStringLiteral("1"));
+    ApplyUpdates(Conexao(), {&dm.qr_Pedido, &dm.qr_Item});
 }
 
 // Stand-in: writes its trace step; changes nothing.

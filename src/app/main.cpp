@@ -12,6 +12,9 @@
 #include "partners/NVURegistroParceiros.h"
 #include "shell/nvfConfi.h"
 #include "shell/nvfreeml.h"
+#include "order/NVURegistroPedido.h"
+#include "order/nvforder.h"
+#include "partners/NVUPedidoParceiro.h"
 
 #include <QDialog>
 #include <QScreen>
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
         };
     RegistraTelasAtualizacaoImpostos();
     RegistraParceiros();         // the partner registry and its data
+    RegistraTelasPedido();       // the order screen and its data module
     RegistraTelasPreferencias(); // the terminal settings screen
     RegistraLookups();           // the look-up dialogs and their data modules
     TInicioNVORDER inicio(opcoes);

@@ -1,4 +1,5 @@
 #include "foundation/NVDDOMIN.h"
+#include "platform/MapListCombo.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVUFNGER.h"
 
@@ -420,42 +421,47 @@ QString TdmDominio::ComandoComFiltro(int tipo, const QString& filtro) const {
 
 void TdmDominio::CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const QString& Filtro,
                                            const TValoresFiltro& Valores) {
-    TUniQuery* q = Consulta(Tipo);
-    if (!q) {
+    if (!Consulta(Tipo)) {
         Combo.ClearItems();
         return;
     }
-    QStringList itens;
-    {
-        TRestauraComando restaura(q);
-        q->SetConnection(Conexao());
-        q->SQL.SetText(ComandoComFiltro(Tipo, Filtro));
-        // only the values given now: nothing is left over from an earlier fill
-        for (int i = 0; i < q->ParamCount(); ++i) {
-            q->Params()[i]->Value = QVariant();
-            q->Params()[i]->Bound = false;
-        }
-        for (const auto& [nome, valor] : Valores)
-            q->ParamByName(nome)->SetValue(valor);
-        q->Open();
-        if (q->FieldCount() < 3)
-            throw EDatabaseError(
-                QStringLiteral("%1: a consulta deve devolver descrição, situação e código").arg(q->Name));
-        TField* descricao = q->Fields(0);
-        TField* ativo = q->Fields(1);
-        TField* codigo = q->Fields(2);
-        for (q->First(); !q->Eof(); q->Next()) {
-            QString texto = descricao->AsString();
-            if (ativo->AsString() != QLatin1String("T")) texto += Desativado;
-            itens << texto + QLatin1Char('\t') + codigo->AsString();
-        }
-    }
+    const QStringList itens = ItensDominio(Tipo, Filtro, Valores);
     // the combo changes only once the rows are all read
     Combo.SetMapList(true);
     Combo.ShowMatchText = true;
     Combo.AutoDropDown = true;
     Combo.CharCase = TEditCharCase::ecNormal;
     Combo.SetItems(itens);
+}
+
+QStringList TdmDominio::ItensDominio(int Tipo, const QString& Filtro, const TValoresFiltro& Valores,
+                                     TCustomConnection* Conexao) {
+    TUniQuery* q = Consulta(Tipo);
+    QStringList itens;
+    if (!q) return itens;
+    TRestauraComando restaura(q);
+    q->SetConnection(Conexao ? Conexao : this->Conexao());
+    q->SQL.SetText(ComandoComFiltro(Tipo, Filtro));
+    // only the values given now: nothing is left over from an earlier fill
+    for (int i = 0; i < q->ParamCount(); ++i) {
+        q->Params()[i]->Value = QVariant();
+        q->Params()[i]->Bound = false;
+    }
+    for (const auto& [nome, valor] : Valores)
+        q->ParamByName(nome)->SetValue(valor);
+    q->Open();
+    if (q->FieldCount() < 3)
+        throw EDatabaseError(
+            QStringLiteral("%1: a consulta deve devolver descrição, situação e código").arg(q->Name));
+    TField* descricao = q->Fields(0);
+    TField* ativo = q->Fields(1);
+    TField* codigo = q->Fields(2);
+    for (q->First(); !q->Eof(); q->Next()) {
+        QString texto = descricao->AsString();
+        if (ativo->AsString() != QLatin1String("T")) texto += Desativado;
+        itens << texto + QLatin1Char('\t') + codigo->AsString();
+    }
+    return itens;
 }
 
 TdmDominio& Dominio() {

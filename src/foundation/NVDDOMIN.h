@@ -4,7 +4,6 @@
 // returns the text shown, the active flag ("T" active) and the code, in that order; an
 // inactive entry is shown with " --> Desativado".
 
-#include "platform/MapListCombo.h"
 #include "platform/Query.h"
 
 #include <QVariant>
@@ -12,6 +11,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class TMapListCombo;
 
 // Values of the :NAME parameters of a filter.
 using TValoresFiltro = std::vector<std::pair<QString, QVariant>>;
@@ -42,6 +43,10 @@ class TdmDominio {
     // combo as it was; the statement is restored in every case.
     void CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const QString& Filtro,
                                    const TValoresFiltro& Valores = {});
+    // The items such a fill puts in a combo ("description<TAB>code"), without the combo; an
+    // empty list for a kind outside 0..188. Conexao, when given, is the connection to read on.
+    QStringList ItensDominio(int Tipo, const QString& Filtro, const TValoresFiltro& Valores = {},
+                             TCustomConnection* Conexao = nullptr);
 
     // The statement a kind runs with this filter (the placeholder replaced).
     QString ComandoComFiltro(int tipo, const QString& filtro) const;

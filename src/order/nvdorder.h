@@ -20,6 +20,18 @@
 
 #include <functional>
 
+// Disables a data set's controls for its lifetime; they come back also when the work fails.
+class TControlesDesligados {
+  public:
+    explicit TControlesDesligados(TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~TControlesDesligados() { ds_.EnableControls(); }
+    TControlesDesligados(const TControlesDesligados&) = delete;
+    TControlesDesligados& operator=(const TControlesDesligados&) = delete;
+
+  private:
+    TDataSet& ds_;
+};
+
 class TdmOrder {
   public:
     // Db: the connection of every query; Log: the order trace log (null: no trace).

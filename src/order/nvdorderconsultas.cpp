@@ -34,17 +34,6 @@ void AbreComControles(TDataSet& ds) {
         ds.DisableControls();
 }
 
-class ControlesDesligados {
-  public:
-    explicit ControlesDesligados(TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~ControlesDesligados() { ds_.EnableControls(); }
-    ControlesDesligados(const ControlesDesligados&) = delete;
-    ControlesDesligados& operator=(const ControlesDesligados&) = delete;
-
-  private:
-    TDataSet& ds_;
-};
-
 void Formata(TDataSet& ds, std::initializer_list<const char*> campos, int precisao, int escala,
              bool negativos, int exibicao = 0) {
     for (const char* c : campos)
@@ -66,7 +55,7 @@ void TdmOrder::AbreQueryPedido(const QString& CODFIL, const QString& TIPPED, con
 void TdmOrder::AbreQueryPedidoSimples() {
     TPassosLog passos(log_, QStringLiteral("AbreQueryPedidoSimples"));
     {
-        ControlesDesligados c(qr_Pedido);
+        TControlesDesligados c(qr_Pedido);
         Reabre(qr_Pedido, ConsultasPedido::Cabecalho(true), {});
     }
     FormataCamposPedido();
@@ -247,7 +236,7 @@ bool TdmOrder::TransportadoraPossuiRNTC(const QString& FILCLI, const QString& CO
 void TdmOrder::CalculaPesoEntrega() {
     double peso = 0;
     {
-        ControlesDesligados c(qr_Item);
+        TControlesDesligados c(qr_Item);
         const TBookmark atual = qr_Item.GetBookmark();
         try {
             for (qr_Item.First(); !qr_Item.Eof(); qr_Item.Next()) {
@@ -272,7 +261,7 @@ void TdmOrder::CalculaPesoEntrega() {
 void TdmOrder::FormataCamposItens() {
     if (AntesFormatarItens) AntesFormatarItens();
     try {
-        ControlesDesligados c(qr_Item);
+        TControlesDesligados c(qr_Item);
         FormataCamposLayoutUni(&qr_Item, QStringLiteral("IOR"), QStringLiteral("NOMCPO"));
         Formata(qr_Item, {"QTDITE", "TAXDES", "VLRDES_DESC", "VLRDES_ACRE", "PRECOV", "PERMCP"}, 12, 4, true);
         if (UsaPAPHOTO) Formata(qr_Item, {"QTDORI"}, 12, 4, true);
@@ -302,7 +291,7 @@ void TdmOrder::FormataCamposItens() {
 }
 
 void TdmOrder::FormataCamposPedido() {
-    ControlesDesligados c(qr_Pedido);
+    TControlesDesligados c(qr_Pedido);
     FormataCamposLayoutUni(&qr_Pedido, QStringLiteral("ORC"), QStringLiteral("NOMCPO"));
     Formata(qr_Pedido,
             {"TOTITE", "TOTSUB", "OLD_TOTSUB", "TOTVLRIPIFRE", "TOTITESUB", "TOTDESITE", "TOTENTITE",

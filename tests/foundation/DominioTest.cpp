@@ -1,5 +1,6 @@
 #include "foundation/NVDDB.h"
 #include "foundation/NVDDOMIN.h"
+#include "platform/MapListCombo.h"
 #include "foundation/NVFMSGER.h"
 #include "foundation/NVUEnumeradores.h"
 #include "platform/Application.h"

@@ -1,0 +1,49 @@
+#include "order/NVURegistroPedido.h"
+
+#include "foundation/NVDDB.h"
+#include "order/nvforderjanela.h"
+#include "shell/NVURegistroTelas.h"
+#include "shell/NVUSessao.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The order data module as one of the application's modules, on the shared connection; its
+// trace log follows the user's "GravaLog" preference.
+class TModuloPedido : public QObject {
+  public:
+    TModuloPedido()
+        : QObject(QCoreApplication::instance()), log([] { return Sessao && Sessao->GravaLogAtivo; }),
+          dm(&dmGeral->Db, &log) {
+        setObjectName(QStringLiteral("dmOrder"));
+        dmOrder = &dm;
+        RegistraDataSets(this,
+                         {&dm.qr_Pedido, &dm.qr_Item, &dm.qr_Servicos, &dm.qr_Parcelas, &dm.qr_SrvAdicionais,
+                          &dm.qr_Tarefas, &dm.qr_IORXDET, &dm.qr_IORXCPR, &dm.qr_BSC, &dm.qr_CSC});
+    }
+    ~TModuloPedido() override {
+        if (dmOrder == &dm) dmOrder = nullptr;
+    }
+    TLogPedido log;
+    TdmOrder dm;
+};
+
+} // namespace
+
+void RegistraTelasPedido() {
+    RegistraModuloPedido();
+    RegistraTelaPedido();
+}
+
+void RegistraModuloPedido() {
+    RegistraCriacaoInicial(QStringLiteral("TdmOrder"),
+                           []() -> QObject* { return dmGeral ? new TModuloPedido : nullptr; });
+}
+
+void RegistraTelaPedido() {
+    // created without the grid editor button; opening it again while open installs it
+    RegistraTela(
+        QStringLiteral("frmOrder"),
+        []() -> QWidget* { return dmOrder ? new TJanelaPedido(*dmOrder) : nullptr; }, true, false);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Plugs the order screen into the program: its data module joins the start-up's creation
+// sequence and the screen opens by name ("frmorder") from the main window. The program calls
+// RegistraTelasPedido once at start; the shell never includes the order's headers.
+
+void RegistraTelasPedido();
+// The two halves: the screen alone (tests bring their own data module) and the data module.
+void RegistraTelaPedido();
+void RegistraModuloPedido();

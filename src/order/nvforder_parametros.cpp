@@ -1,0 +1,125 @@
+// The order screen's branch parameters, the promotion marks of a line and the weighing scale.
+
+#include "order/nvforder.h"
+
+#include "foundation/NVUMensagens.h"
+#include "foundation/NVUParamCfgSistema.h"
+#include "platform/Balanca.h"
+#include "platform/Dialogs.h"
+#include "platform/SysUtils.h"
+#include "shell/NVUSessao.h"
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// A whole number of the scale's settings; anything else raises, as a setting that cannot be used.
+int Inteiro(const QString& texto) {
+    bool ok = false;
+    const int valor = texto.trimmed().toInt(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return valor;
+}
+
+// The ordinal of a setting stored as a number, within the values it may take.
+template <class E> E Ordinal(int valor, int ultimo, const char* nome) {
+    if (valor < 0 || valor > ultimo)
+        throw Exception(QStringLiteral("Valor inválido para %1: %2").arg(QLatin1String(nome)).arg(valor));
+    return E(valor);
+}
+
+} // namespace
+
+void TfrmOrder::CarregaParametrosFilial() {
+    TPassosLog passos(dm.Log(), QStringLiteral("CarregaParametrosFilial"));
+    const QString filial = Tela.Valor(QStringLiteral("EditFilial"));
+    // each parameter object lives only while its value is taken
+    auto booleano = [&](const char* nome) {
+        return TFabricaParamCfgSistema::CriaBoo(Conexao(), QLatin1String(nome), filial)->Valor;
+    };
+    FBaseIcmsProprioMarj = booleano("BASE_ICMSPROPRIO_MARJ");
+    FFreteRegiaoPesoEnt = booleano("FRETE_REGIAOPESO_ENT");
+    FSepararTip3 = booleano("SEPARAR_TIP_3");
+    FObrigaTipPgtTeleve = booleano("OBRIGA_TIPPGT_TELEVE");
+    if (FObrigaTipPgtTeleve) Tela.DefineCor(QStringLiteral("cb_TIPPAG"), clInfoBk);
+    FUsaOrcKitSep = booleano("USA_ORC_KIT_SEP");
+    FSelAutTabPreCt = booleano("SEL_AUT_TABPRE_CT");
+    FSerPadOrcTelevenda =
+        TFabricaParamCfgSistema::CriaTxt(Conexao(), QStringLiteral("SERPAD_ORC_TELEVENDA"), filial)->Valor;
+    FExibeLucGridIor = booleano("EXIBE_LUC_GRIDIOR");
+    FConsideraEntradaPendente = booleano("CONSID_ENTPEN_SALREA");
+    FConsideraSaidaPendente = booleano("CONSID_SAIPEN_SALREA");
+    FPermiteEdtIssOrd = booleano("PERMITE_EDT_ISS_ORD");
+    FPermiteMultServicos = booleano("PERMITEMULTSERVICOS");
+    FAplInssComoDescOrd = booleano("APLINSSCOMODESCORD");
+    FAplIrrfComoDescOrd = booleano("APLIRRFCOMODESCORD");
+    FSempreReservaDavTv = booleano("SEMPRE_RESERVA_DAVTV");
+    FPrecoInformado = booleano("PRECO_INFORMADO");
+    FEditarItemPendente = booleano("EDITAR_ITEM_PENDENTE");
+    FMeioPgtOrcDesk = booleano("MEIOPGT_ORC_DESK");
+    FPisSIcmsVen = booleano("PIS_S_ICMS_VEN");
+}
+
+void TfrmOrder::LimpaPromocaoItem(TDataSet* Linha) {
+    TPassosLog passos(dm.Log(), QStringLiteral("LimpaPromocaoItem"));
+    if (Linha->State() != TDataSetState::dsEdit && Linha->State() != TDataSetState::dsInsert) Linha->Edit();
+    Linha->FieldByName(QStringLiteral("PREMANCAM"))->SetAsString(QStringLiteral("F"));
+    Linha->FieldByName(QStringLiteral("PROMOC"))->SetAsString(QStringLiteral("N"));
+    for (const char* c : {"FILCPM", "SEQCPM", "CLILEV", "TEMDES"})
+        Linha->FieldByName(QLatin1String(c))->Clear();
+}
+
+double TfrmOrder::LePesoBalanca() {
+    TPassosLog passos(dm.Log(), QStringLiteral("LePesoBalanca"));
+    const TSessao& s = *Sessao;
+    if (!FBalanca) FBalanca = std::make_unique<TBalanca>();
+    double lido = 0; // the weight of the last reading that worked
+    for (;;) {
+        try {
+            FBalanca->Modelo = ModeloBalanca(s.BalancaModelo);
+            FBalanca->Porta = s.BalancaPorta;
+            FBalanca->Handshake = Ordinal<THandshakeBalanca>(s.BalancaHandshaking, 3, "BalancaHandshaking");
+            FBalanca->Paridade = Ordinal<TParidadeBalanca>(s.BalancaParity, 4, "BalancaParity");
+            FBalanca->StopBits = Ordinal<TStopBitsBalanca>(s.BalancaStopBits, 2, "BalancaStopBits");
+            FBalanca->DataBits = Inteiro(s.BalancaDataBits);
+            FBalanca->Baud = Inteiro(s.BalancaBaudRate);
+            FBalanca->Ativar();
+            const double peso = FBalanca->LePesoBalanca(6000);
+            FBalanca->Desativar();
+            lido = peso;
+            if (peso >= 0.001) return peso;
+            if (Mensagem(QStringLiteral("Coloque os produtos na balança.") + CRLF +
+                             QStringLiteral("Tentar novamente?"),
+                         QStringLiteral("Aviso"), 3) != mrYes)
+                return peso;
+        } catch (const std::exception& e) {
+            FBalanca->Desativar();
+            if (Mensagem(QStringLiteral("Erro ao acessar a balança: ") + CRLF + QString::fromUtf8(e.what()) +
+                             CRLF + QStringLiteral("Tentar novamente?"),
+                         QStringLiteral("Aviso"), 3) != mrYes)
+                return lido;
+        }
+    }
+}
+
+void TfrmOrder::QuantidadePelaBalanca() {
+    TPassosLog passos(dm.Log(), QStringLiteral("QuantidadePelaBalanca"));
+    if (!Sessao->UsaBalanca) return;
+    const QString filmat = CampoItem(QStringLiteral("FILMAT")), codmat = CampoItem(QStringLiteral("CODMAT"));
+    if (filmat.trimmed().isEmpty() || codmat.trimmed().isEmpty()) return;
+    TUniQuery q;
+    q.SetConnection(Conexao());
+    q.SQL.SetText(QStringLiteral("SELECT BALSIM FROM TT_PRO WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT"));
+    q.ParamByName(QStringLiteral("FILMAT"))->SetAsString(filmat);
+    q.ParamByName(QStringLiteral("CODMAT"))->SetAsString(codmat);
+    q.Open();
+    const bool pesado =
+        !q.IsEmpty() && q.FieldByName(QStringLiteral("BALSIM"))->AsString() == QLatin1String("T");
+    q.Close();
+    if (!pesado) return;
+    const double peso = LePesoBalanca();
+    if (peso <= 0) return;
+    TDataSet& linha = dm.qr_Item;
+    if (linha.State() != TDataSetState::dsEdit && linha.State() != TDataSetState::dsInsert) linha.Edit();
+    linha.FieldByName(QStringLiteral("QTDITE"))->SetAsFloat(peso);
+}

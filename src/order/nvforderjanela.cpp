@@ -1,0 +1,821 @@
+#include "order/nvforderjanela.h"
+
+#include "platform/Application.h"
+#include "platform/DBControls.h"
+#include "platform/DBGrid.h"
+#include "platform/MapListCombo.h"
+#include "platform/SysUtils.h"
+#include "shell/NVFPRINC.h"
+#include "shell/RBPOPMEN.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+using T = TTipoControle;
+
+const char* const PropCor = "NVCor";
+const char* const PropCorFonte = "NVCorFonte";
+const char* const PropSomenteLeitura = "NVSomenteLeitura";
+const char* const PropColunas = "NVColunas";
+
+// A container's layout, and how a control is added to it.
+struct TConteiner {
+    QWidget* Widget = nullptr;
+    QBoxLayout* Caixa = nullptr;
+    QFormLayout* Formulario = nullptr;
+};
+
+bool LevaRotulo(T tipo) {
+    return tipo == T::Edicao || tipo == T::Combo || tipo == T::Memo || tipo == T::Imagem || tipo == T::Grade;
+}
+
+QLayout* NovoLayout(QWidget* w, char disposicao, TConteiner& c) {
+    if (disposicao == 'F') {
+        c.Formulario = new QFormLayout(w);
+        return c.Formulario;
+    }
+    c.Caixa = new QBoxLayout(disposicao == 'H' ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, w);
+    return c.Caixa;
+}
+
+// The data source a grid of the screen shows.
+TDataSource* FonteDaGrade(TdmOrder& dm, const QString& nome) {
+    if (nome == QLatin1String("gd_Item")) return &dm.ds_Item;
+    if (nome == QLatin1String("gd_Parcelas")) return &dm.ds_Parcelas;
+    if (nome == QLatin1String("gd_SrvAdicionais")) return &dm.ds_SrvAdicionais;
+    if (nome == QLatin1String("gd_Servicos")) return &dm.ds_Servicos;
+    if (nome == QLatin1String("gd_Log")) return &dm.ds_Log;
+    if (nome == QLatin1String("gd_Saldo")) return &dm.dsSaldoSugestao;
+    return nullptr;
+}
+
+} // namespace
+
+TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmOrder"));
+    setWindowTitle(QStringLiteral("DAV/Pré-Venda"));
+    resize(980, 640);
+    Monta(dm);
+    pedido_ = std::make_unique<TfrmOrder>(dm, *this);
+    Liga();
+    if (Sessao) Sessao->FormPedidoAtivo = this;
+    if (frmMenu) {
+        frmMenu->AplicaConfiguracaoPedido = [this] { pedido_->AplicaConfiguracao(); };
+        frmMenu->ConfigPosicaoPedido = [this](const QString& item) { pedido_->ConfigPosicao(item); };
+        frmMenu->HabilitaColunasPedido = [this] { pedido_->HabilitaColunas(); };
+    }
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")))
+        g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
+            if (pedido_->CampoAlteradoDesligado == 0)
+                Protegido(this, [&] { pedido_->gd_ItemFieldChanged(f); });
+        };
+    // the display formats of the lines run with the grid's field-changed event detached
+    dm.AntesFormatarItens = [this] { ++pedido_->CampoAlteradoDesligado; };
+    dm.DepoisFormatarItens = [this] { --pedido_->CampoAlteradoDesligado; };
+    pedido_->FormCreate();
+}
+
+TJanelaPedido::~TJanelaPedido() {
+    if (Sessao && Sessao->FormPedidoAtivo == this) Sessao->FormPedidoAtivo = nullptr;
+    if (frmMenu) {
+        frmMenu->AplicaConfiguracaoPedido = nullptr;
+        frmMenu->ConfigPosicaoPedido = nullptr;
+        frmMenu->HabilitaColunasPedido = nullptr;
+    }
+    pedido_->dm.AntesFormatarItens = nullptr;
+    pedido_->dm.DepoisFormatarItens = nullptr;
+    // the grids leave the data module's sources before the data module is used by anyone else
+    for (TwwDBGrid* g : findChildren<TwwDBGrid*>())
+        g->SetDataSource(nullptr);
+}
+
+// ---- building ----
+
+void TJanelaPedido::Monta(TdmOrder& dm) {
+    QHash<QString, TConteiner> conteineres;
+    TConteiner raiz;
+    raiz.Widget = this;
+    raiz.Caixa = new QVBoxLayout(this);
+    QHash<QString, bool> temFilhos;
+    for (const TControlePedido& c : ControlesPedido())
+        if (c.Tipo == T::Menu) temFilhos[c.Pai] = true;
+
+    for (const TControlePedido& c : ControlesPedido()) {
+        QObject* obj = nullptr;
+        QWidget* w = nullptr;
+        switch (c.Tipo) {
+        case T::Botao: {
+            auto* b = new QPushButton(c.Texto);
+            b->setAutoDefault(false);
+            w = b;
+            break;
+        }
+        case T::Rotulo:
+            w = new QLabel(c.Texto);
+            break;
+        case T::Edicao:
+            w = new TDBEdit;
+            break;
+        case T::Memo:
+            w = new QPlainTextEdit;
+            break;
+        case T::Combo:
+            w = new TMapListCombo;
+            break;
+        case T::Marcacao:
+            w = c.Nome.startsWith(QLatin1String("rb")) ? static_cast<QWidget*>(new QRadioButton(c.Texto))
+                                                       : new QCheckBox(c.Texto);
+            break;
+        case T::Grade: {
+            auto* g = new TwwDBGrid;
+            g->SetDataSource(FonteDaGrade(dm, c.Nome));
+            w = g;
+            break;
+        }
+        case T::Imagem: {
+            auto* l = new QLabel;
+            l->setAlignment(Qt::AlignCenter);
+            w = l;
+            break;
+        }
+        case T::Painel: {
+            w = c.Texto.isEmpty() ? new QWidget : new QGroupBox(c.Texto);
+            TConteiner cont;
+            cont.Widget = w;
+            NovoLayout(w, c.Disposicao, cont)->setContentsMargins(2, 2, 2, 2);
+            conteineres.insert(c.Nome, cont);
+            break;
+        }
+        case T::Paginas:
+            w = new QTabWidget;
+            break;
+        case T::Pagina: {
+            w = new QWidget;
+            TConteiner cont;
+            cont.Widget = w;
+            NovoLayout(w, c.Disposicao, cont);
+            conteineres.insert(c.Nome, cont);
+            w->setObjectName(c.Nome);
+            auto* abas = qobject_cast<QTabWidget*>(controles_.value(c.Pai));
+            abas->addTab(w, c.Texto);
+            controles_.insert(c.Nome, w);
+            continue;
+        }
+        case T::Menu: {
+            if (c.Nome == QLatin1String("PopupMenuPrincipal")) {
+                auto* m = new TRBPopupMenu(this);
+                if (frmMenu) m->SetDataSource(&frmMenu->SrcConfiguracao, QStringLiteral("RBPATH"));
+                m->setObjectName(c.Nome);
+                controles_.insert(c.Nome, m);
+                continue;
+            }
+            QObject* pai = controles_.value(c.Pai);
+            QMenu* menu = qobject_cast<QMenu*>(pai);
+            if (!menu)
+                if (auto* a = qobject_cast<QAction*>(pai)) menu = a->menu();
+            QAction* a = nullptr;
+            if (temFilhos.value(c.Nome))
+                a = menu->addMenu(c.Texto)->menuAction();
+            else
+                a = menu->addAction(c.Texto);
+            a->setObjectName(c.Nome);
+            controles_.insert(c.Nome, a);
+            continue;
+        }
+        case T::Temporizador: {
+            auto* t = new QTimer(this);
+            t->setObjectName(c.Nome);
+            t->setInterval(1000);
+            controles_.insert(c.Nome, t);
+            continue;
+        }
+        }
+        obj = w;
+        w->setObjectName(c.Nome);
+        controles_.insert(c.Nome, obj);
+
+        // into its container
+        QWidget* rotulo = nullptr;
+        if (LevaRotulo(c.Tipo) && !c.Texto.isEmpty()) {
+            auto* l = new QLabel(c.Texto);
+            if (!c.NomeRotulo.isEmpty()) {
+                l->setObjectName(c.NomeRotulo);
+                controles_.insert(c.NomeRotulo, l);
+            }
+            l->setBuddy(w);
+            rotulos_.insert(c.Nome, l);
+            rotulo = l;
+        }
+        if (c.Pai.isEmpty()) {
+            if (rotulo) raiz.Caixa->addWidget(rotulo);
+            raiz.Caixa->addWidget(w, c.Tipo == T::Paginas ? 1 : 0);
+            continue;
+        }
+        if (auto* abas = qobject_cast<QTabWidget*>(controles_.value(c.Pai)); abas && c.Tipo != T::Pagina) {
+            // a page control holds only pages
+            continue;
+        }
+        const TConteiner& cont = conteineres[c.Pai];
+        if (cont.Formulario) {
+            if (rotulo)
+                cont.Formulario->addRow(rotulo, w);
+            else
+                cont.Formulario->addRow(w);
+        } else if (cont.Caixa) {
+            if (rotulo) cont.Caixa->addWidget(rotulo);
+            const bool estica = c.Tipo == T::Grade || c.Tipo == T::Paginas || c.Tipo == T::Memo ||
+                                c.Nome == QLatin1String("pnAreaItens");
+            cont.Caixa->addWidget(w, estica ? 1 : 0);
+        }
+    }
+    areaItens_ = conteineres.value(QStringLiteral("pnAreaItens")).Caixa;
+    for (const char* n : {"tbPrincipal", "tbItens", "tb_Parcelamentos", "pnCabecalho"})
+        if (QBoxLayout* l = conteineres.value(QLatin1String(n)).Caixa) l->addStretch(1);
+    // the cell editors live inside the grids' cells; the panels only keep them
+    for (const char* n : {"pnEditoresItem", "pnEditoresParcelas"})
+        if (auto* w = qobject_cast<QWidget*>(controles_.value(QLatin1String(n)))) w->setVisible(false);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void TJanelaPedido::Liga() {
+    auto clique = [this](const char* nome, void (TfrmOrder::*acao)(const QString&)) {
+        const QString n = QLatin1String(nome);
+        if (auto* b = Controle<QAbstractButton>(n))
+            connect(b, &QAbstractButton::clicked, this,
+                    [this, n, acao] { Protegido(this, [&] { ((*pedido_).*acao)(n); }); });
+    };
+    clique("btnBusca", &TfrmOrder::btnBuscaClick);
+    clique("BtnNovo", &TfrmOrder::BtnNovoClick);
+    clique("BtnDesfaz", &TfrmOrder::BtnDesfazClick);
+    clique("btnCopia", &TfrmOrder::btnCopiaClick);
+    clique("btnCupom", &TfrmOrder::btnCupomClick);
+    clique("btnBuscaHistoricoVendaSimplificado", &TfrmOrder::btnBuscaHistoricoVendaSimplificadoClick);
+    clique("btnOk", &TfrmOrder::btnOkClick);
+    if (auto* menu = Controle<QMenu>(QStringLiteral("PopupMenuPrincipal"))) {
+        connect(menu, &QMenu::aboutToShow, this,
+                [this] { Protegido(this, [&] { pedido_->PopupMenuPrincipalPopup(); }); });
+        for (QAction* a : menu->findChildren<QAction*>()) {
+            if (a->menu() || a->objectName().isEmpty()) continue;
+            const QString n = a->objectName();
+            connect(a, &QAction::triggered, this, [this, n] {
+                Protegido(this, [&] {
+                    if (n == QLatin1String("MenuItemAlterarFormatoDav"))
+                        pedido_->MenuItemAlterarFormatoDavClick(n);
+                    else
+                        pedido_->btnOkClick(n);
+                });
+            });
+        }
+    }
+    if (auto* t = Controle<QTimer>(QStringLiteral("TmrPisca")))
+        connect(t, &QTimer::timeout, this, [this] { Protegido(this, [&] { pedido_->TmrPiscaTimer(); }); });
+}
+
+// ---- finding controls ----
+
+QObject* TJanelaPedido::Controle(const QString& Nome) const {
+    return controles_.value(Nome);
+}
+
+TwwDBGrid* TJanelaPedido::Grade(const QString& Nome) const {
+    return Controle<TwwDBGrid>(Nome);
+}
+
+QStringList TJanelaPedido::ControlesAusentes() const {
+    QStringList r;
+    for (const TControlePedido& c : ControlesPedido()) {
+        if (!controles_.contains(c.Nome)) r << c.Nome;
+        if (!c.NomeRotulo.isEmpty() && !controles_.contains(c.NomeRotulo)) r << c.NomeRotulo;
+    }
+    return r;
+}
+
+QObject* TJanelaPedido::Exige(const QString& Nome) const {
+    QObject* o = controles_.value(Nome);
+    if (!o) throw Exception(QStringLiteral("Controle desconhecido na tela do pedido: %1").arg(Nome));
+    return o;
+}
+
+QWidget* TJanelaPedido::Janela() const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return const_cast<TJanelaPedido*>(this);
+}
+
+namespace {
+
+// The tab of a page, or -1 when the object is not a page.
+int Aba(QObject* o, QTabWidget** abas) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !w->parentWidget()) return -1;
+    // a page sits in the tab widget's stack
+    auto* t = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+    if (!t) return -1;
+    *abas = t;
+    return t->indexOf(w);
+}
+
+} // namespace
+
+// ---- ITelaPedido ----
+
+bool TJanelaPedido::Habilitado(const QString& Controle) const {
+    QObject* o = Exige(Controle);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
+    if (auto* t = qobject_cast<QTimer*>(o)) return t->isActive();
+    if (auto* m = qobject_cast<QMenu*>(o)) return m->isEnabled();
+    auto* w = qobject_cast<QWidget*>(o);
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void TJanelaPedido::Habilita(const QString& Controle, bool Sim) {
+    QObject* o = Exige(Controle);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->setEnabled(Sim);
+    if (auto* t = qobject_cast<QTimer*>(o)) return Sim ? t->start() : t->stop();
+    QTabWidget* abas = nullptr;
+    if (int i = Aba(o, &abas); i >= 0) abas->setTabEnabled(i, Sim);
+    if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(Sim);
+}
+
+bool TJanelaPedido::Visivel(const QString& Controle) const {
+    QObject* o = Exige(Controle);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isVisible();
+    if (qobject_cast<QTimer*>(o) || qobject_cast<QMenu*>(o)) return true;
+    QTabWidget* abas = nullptr;
+    if (int i = Aba(o, &abas); i >= 0) return abas->isTabVisible(i);
+    return !qobject_cast<QWidget*>(o)->isHidden();
+}
+
+void TJanelaPedido::Mostra(const QString& Controle, bool Sim) {
+    QObject* o = Exige(Controle);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->setVisible(Sim);
+    if (qobject_cast<QTimer*>(o) || qobject_cast<QMenu*>(o)) return;
+    QTabWidget* abas = nullptr;
+    if (int i = Aba(o, &abas); i >= 0) return abas->setTabVisible(i, Sim);
+    qobject_cast<QWidget*>(o)->setVisible(Sim);
+    // a control's label goes with it
+    if (QLabel* l = rotulos_.value(Controle)) l->setVisible(Sim);
+}
+
+bool TJanelaPedido::SomenteLeitura(const QString& Controle) const {
+    QObject* o = Exige(Controle);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->isReadOnly();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return m->isReadOnly();
+    if (auto* g = qobject_cast<TwwDBGrid*>(o)) return g->ReadOnly();
+    return o->property(PropSomenteLeitura).toBool();
+}
+
+void TJanelaPedido::DefineSomenteLeitura(const QString& Controle, bool Sim) {
+    QObject* o = Exige(Controle);
+    if (auto* e = dynamic_cast<TDBEdit*>(o))
+        e->SetReadOnly(Sim);
+    else if (auto* l = qobject_cast<QLineEdit*>(o))
+        l->setReadOnly(Sim);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(o))
+        m->setReadOnly(Sim);
+    else if (auto* g = qobject_cast<TwwDBGrid*>(o))
+        g->SetReadOnly(Sim);
+    // combos and check boxes keep the mark; the key and mouse filter honours it
+    o->setProperty(PropSomenteLeitura, Sim);
+}
+
+TColor TJanelaPedido::Cor(const QString& Controle) const {
+    const QVariant v = Exige(Controle)->property(PropCor);
+    return v.isValid() ? v.toInt() : clWindow;
+}
+
+void TJanelaPedido::DefineCor(const QString& Controle, TColor Cor) {
+    QObject* o = Exige(Controle);
+    o->setProperty(PropCor, Cor);
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) return;
+    QPalette p = w->palette();
+    const QColor c = CorQt(Cor, p.color(QPalette::Base));
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    if (qobject_cast<QLabel*>(w) || w->metaObject() == &QWidget::staticMetaObject ||
+        qobject_cast<QGroupBox*>(w))
+        w->setAutoFillBackground(true);
+}
+
+TColor TJanelaPedido::CorFonte(const QString& Controle) const {
+    const QVariant v = Exige(Controle)->property(PropCorFonte);
+    return v.isValid() ? v.toInt() : clBlack;
+}
+
+void TJanelaPedido::DefineCorFonte(const QString& Controle, TColor Cor) {
+    QObject* o = Exige(Controle);
+    o->setProperty(PropCorFonte, Cor);
+    if (auto* w = qobject_cast<QWidget*>(o)) {
+        QPalette p = w->palette();
+        const QColor c = CorQt(Cor, p.color(QPalette::WindowText));
+        p.setColor(QPalette::WindowText, c);
+        p.setColor(QPalette::Text, c);
+        p.setColor(QPalette::ButtonText, c);
+        w->setPalette(p);
+    }
+}
+
+QString TJanelaPedido::Texto(const QString& Controle) const {
+    QObject* o = Exige(Controle);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return m->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(o)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title();
+    if (auto* a = qobject_cast<QAction*>(o)) return a->text();
+    QTabWidget* abas = nullptr;
+    if (int i = Aba(o, &abas); i >= 0) return abas->tabText(i);
+    return QString();
+}
+
+void TJanelaPedido::DefineTexto(const QString& Controle, const QString& Texto) {
+    QObject* o = Exige(Controle);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->setText(Texto);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return m->setPlainText(Texto);
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        if (c->isEditable()) return c->setEditText(Texto);
+        return c->setCurrentIndex(c->findText(Texto));
+    }
+    if (auto* l = qobject_cast<QLabel*>(o)) return l->setText(Texto);
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->setText(Texto);
+    if (auto* g = qobject_cast<QGroupBox*>(o)) return g->setTitle(Texto);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->setText(Texto);
+    QTabWidget* abas = nullptr;
+    if (int i = Aba(o, &abas); i >= 0) abas->setTabText(i, Texto);
+}
+
+QString TJanelaPedido::Dica(const QString& Controle) const {
+    QObject* o = Exige(Controle);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->toolTip();
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->toolTip();
+    return QString();
+}
+
+void TJanelaPedido::DefineDica(const QString& Controle, const QString& Dica) {
+    QObject* o = Exige(Controle);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->setToolTip(Dica);
+    if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(Dica);
+}
+
+bool TJanelaPedido::Marcado(const QString& Controle) const {
+    QObject* o = Exige(Controle);
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->isChecked();
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isChecked();
+    return false;
+}
+
+void TJanelaPedido::Marca(const QString& Controle, bool Sim) {
+    QObject* o = Exige(Controle);
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+        if (!b->isCheckable()) b->setCheckable(true);
+        return b->setChecked(Sim);
+    }
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        if (!a->isCheckable()) a->setCheckable(true);
+        a->setChecked(Sim);
+    }
+}
+
+int TJanelaPedido::MaximoCaracteres(const QString& Controle) const {
+    if (auto* e = qobject_cast<QLineEdit*>(Exige(Controle)))
+        return e->maxLength() >= 32767 ? 0 : e->maxLength();
+    return 0;
+}
+
+void TJanelaPedido::DefineMaximoCaracteres(const QString& Controle, int Maximo) {
+    if (auto* e = qobject_cast<QLineEdit*>(Exige(Controle))) e->setMaxLength(Maximo > 0 ? Maximo : 32767);
+}
+
+QStringList TJanelaPedido::Itens(const QString& Combo) const {
+    auto* c = dynamic_cast<TMapListCombo*>(Exige(Combo));
+    return c ? c->Items() : QStringList();
+}
+
+void TJanelaPedido::DefineItens(const QString& Combo, const QStringList& Itens) {
+    if (auto* c = dynamic_cast<TMapListCombo*>(Exige(Combo))) c->SetItems(Itens);
+}
+
+QString TJanelaPedido::Valor(const QString& Combo) const {
+    auto* c = dynamic_cast<TMapListCombo*>(Exige(Combo));
+    return c ? c->Value() : QString();
+}
+
+void TJanelaPedido::DefineValor(const QString& Combo, const QString& Codigo) {
+    if (auto* c = dynamic_cast<TMapListCombo*>(Exige(Combo))) c->SetValue(Codigo);
+}
+
+QString TJanelaPedido::PaginaAtiva(const QString& PageControl) const {
+    auto* t = qobject_cast<QTabWidget*>(Exige(PageControl));
+    return t && t->currentWidget() ? t->currentWidget()->objectName() : QString();
+}
+
+void TJanelaPedido::AtivaPagina(const QString& Pagina) {
+    QTabWidget* abas = nullptr;
+    if (int i = Aba(Exige(Pagina), &abas); i >= 0) abas->setCurrentIndex(i);
+}
+
+QString TJanelaPedido::ControleAtivo() const {
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (controles_.value(w->objectName()) == w) return w->objectName();
+    return QString();
+}
+
+bool TJanelaPedido::PodeFocar(const QString& Controle) const {
+    auto* w = qobject_cast<QWidget*>(Exige(Controle));
+    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+void TJanelaPedido::Foca(const QString& Controle) {
+    if (auto* w = qobject_cast<QWidget*>(Exige(Controle))) w->setFocus();
+}
+
+void TJanelaPedido::ProximoControle() {
+    focusNextChild();
+}
+
+QStringList TJanelaPedido::Colunas(const QString& Grade) const {
+    QObject* o = Exige(Grade);
+    if (auto* g = qobject_cast<TwwDBGrid*>(o)) return g->Selected.Lines();
+    // a combo keeps the columns of its drop-down list for the list to show
+    return o->property(PropColunas).toStringList();
+}
+
+void TJanelaPedido::DefineColunas(const QString& Grade, const QStringList& Linhas) {
+    QObject* o = Exige(Grade);
+    if (auto* g = qobject_cast<TwwDBGrid*>(o)) {
+        g->Selected.Assign(Linhas);
+        g->ApplySelected();
+        return;
+    }
+    o->setProperty(PropColunas, Linhas);
+}
+
+QString TJanelaPedido::ColunaAtual(const QString& Grade) const {
+    auto* g = qobject_cast<TwwDBGrid*>(Exige(Grade));
+    if (!g) return QString();
+    const int c = g->currentIndex().column();
+    return c >= 0 && c < g->ColumnCount() ? g->Column(c).FieldName : QString();
+}
+
+void TJanelaPedido::DefineColunaAtual(const QString& Grade, const QString& Campo) {
+    auto* g = qobject_cast<TwwDBGrid*>(Exige(Grade));
+    if (!g || !g->model()) return;
+    const int c = g->ColumnIndex(Campo);
+    if (c < 0) return;
+    const int linha = qMax(0, g->currentIndex().row());
+    g->setCurrentIndex(g->model()->index(linha, c));
+}
+
+QString TJanelaPedido::Rodape(const QString& Grade, const QString& Campo) const {
+    auto* g = qobject_cast<TwwDBGrid*>(Exige(Grade));
+    return g ? g->ColumnFooter(Campo) : QString();
+}
+
+void TJanelaPedido::DefineRodape(const QString& Grade, const QString& Campo, const QString& Texto) {
+    if (auto* g = qobject_cast<TwwDBGrid*>(Exige(Grade))) g->SetColumnFooter(Campo, Texto);
+}
+
+void TJanelaPedido::AtualizaGrade(const QString& Grade) {
+    if (auto* g = qobject_cast<TwwDBGrid*>(Exige(Grade))) {
+        g->UpdateHidden();
+        g->viewport()->update();
+    }
+}
+
+void TJanelaPedido::PosicionaPainelItens(const TPainelItens& Painel) {
+    painel_ = Painel;
+    auto* itens = Controle<QWidget>(QStringLiteral("pnItens"));
+    auto* imagem = Controle<QWidget>(QStringLiteral("pnImage"));
+    auto* referencia = Controle<QWidget>(QStringLiteral("pnReferencia"));
+    auto* entrega = Controle<QWidget>(QStringLiteral("pnEnt"));
+    auto* saldo = Controle<QWidget>(QStringLiteral("pnSaldo"));
+    auto* figura = Controle<QWidget>(QStringLiteral("IMGPRO"));
+    if (Painel.Posicao == QLatin1String("N")) {
+        itens->setVisible(false);
+        return;
+    }
+    auto* caixa = qobject_cast<QBoxLayout*>(itens->layout());
+    for (QWidget* w : {imagem, referencia, entrega, saldo})
+        caixa->removeWidget(w);
+    itens->setVisible(true);
+    imagem->setVisible(Painel.Imagem);
+    entrega->setVisible(Painel.Entrega);
+    referencia->setVisible(true);
+    itens->setMinimumSize(0, 0);
+    itens->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    figura->setFixedSize(170, 170);
+    if (Painel.Posicao == QLatin1String("D")) {
+        // a column on the right: the picture on top, the delivery group and the reference below
+        areaItens_->setDirection(QBoxLayout::LeftToRight);
+        caixa->setDirection(QBoxLayout::TopToBottom);
+        caixa->addWidget(imagem);
+        caixa->addStretch(0);
+        caixa->addWidget(entrega);
+        caixa->addWidget(referencia);
+        referencia->setFixedSize(176, 100);
+        entrega->setFixedSize(178, 65 + entrega->sizeHint().height() / 2);
+        itens->setFixedWidth(178 + 2 * caixa->contentsMargins().left());
+        saldo->setVisible(false);
+        caixa->addWidget(saldo);
+        return;
+    }
+    // a row at the bottom: picture and delivery group on the left, the reference on the right
+    areaItens_->setDirection(QBoxLayout::TopToBottom);
+    caixa->setDirection(QBoxLayout::LeftToRight);
+    caixa->addWidget(imagem);
+    caixa->addWidget(entrega);
+    caixa->addWidget(saldo, 1);
+    caixa->addWidget(referencia);
+    entrega->setMinimumSize(0, 0);
+    entrega->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    entrega->setFixedWidth(170);
+    referencia->setMinimumSize(0, 0);
+    referencia->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    referencia->setFixedHeight(120);
+    itens->setFixedHeight(Painel.Imagem ? 170 + 2 * caixa->contentsMargins().top() : 120);
+    saldo->setVisible(Painel.Saldo);
+}
+
+bool TJanelaPedido::CarregaImagem(const QString& Arquivo) {
+    QPixmap p;
+    if (!p.load(Arquivo)) return false;
+    auto* l = Controle<QLabel>(QStringLiteral("IMGPRO"));
+    l->setPixmap(p.scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
+void TJanelaPedido::LimpaImagem() {
+    Controle<QLabel>(QStringLiteral("IMGPRO"))->clear();
+}
+
+void TJanelaPedido::AvisoImagemAusente() {
+    auto* l = Controle<QLabel>(QStringLiteral("IMGPRO"));
+    QPixmap p(l->size().expandedTo(QSize(170, 170)));
+    p.fill(Qt::white);
+    QPainter g(&p);
+    QPen caneta(Qt::black);
+    caneta.setWidth(5);
+    g.setPen(caneta);
+    QFont fonte(QStringLiteral("Times New Roman"), 10);
+    fonte.setBold(true);
+    g.setFont(fonte);
+    const int alto = g.fontMetrics().ascent();
+    g.drawText(4, 4 + alto, QStringLiteral("Imagem não localizada. "));
+    g.drawText(4, 34 + alto, QStringLiteral("Verifique o caminho."));
+    g.setPen(QColor(Qt::darkGreen));
+    g.drawText(4, 64 + alto, QStringLiteral("**Pode causar lentidão.**"));
+    g.end();
+    l->setPixmap(p);
+}
+
+void TJanelaPedido::DefineTitulo(const QString& Titulo) {
+    setWindowTitle(Titulo);
+}
+
+bool TJanelaPedido::Maximizada() const {
+    return Janela()->isMaximized();
+}
+
+void TJanelaPedido::DefineLargura(int Largura) {
+    QWidget* j = Janela();
+    j->resize(Largura, j->height());
+}
+
+void TJanelaPedido::Fecha() {
+    // after the current event: the operation that asked goes on with the screen still alive
+    QTimer::singleShot(0, Janela(), &QWidget::close);
+}
+
+void TJanelaPedido::MostraMenuSalvar() {
+    auto* ok = Controle<QWidget>(QStringLiteral("btnOk"));
+    auto* menu = Controle<QMenu>(QStringLiteral("PopupMenuPrincipal"));
+    QPoint p = ok->mapToGlobal(QPoint(0, ok->height()));
+    if (menu->layoutDirection() == Qt::RightToLeft) p.rx() += ok->width();
+    menu->popup(p);
+}
+
+void TJanelaPedido::AtualizaMenuSalvar(bool ListaModelos) {
+    auto* menu = dynamic_cast<TRBPopupMenu*>(Controle(QStringLiteral("PopupMenuPrincipal")));
+    if (!menu) return;
+    // the DAV and DAV-OS print entries list the templates of their folders, or of none
+    const std::pair<const char*, const char*> entradas[] = {{"MenuItemSalvaDAVImprime", "DAV"},
+                                                            {"MenuItemSomenteImprimirDAV", "DAV"},
+                                                            {"MenuItemSalvaDAVOSImprime", "DAVOS"},
+                                                            {"MenuItemSomenteImprimirDAVOS", "DAVOS"}};
+    QStringList linhas;
+    for (const auto& [item, pasta] : entradas)
+        linhas << QLatin1String(item) + QStringLiteral("=\\") +
+                      (ListaModelos ? QLatin1String(pasta) : QLatin1String("DIRETORIOINVALIDO"));
+    menu->RBList.Assign(linhas);
+    menu->AtualizaMenu();
+}
+
+bool TJanelaPedido::Preferencia(const QString& Item) const {
+    QAction* a = frmMenu ? frmMenu->ItemPreferencia(Item) : nullptr;
+    return a && a->isChecked();
+}
+
+void TJanelaPedido::GravaPreferencias() {
+    if (frmMenu) frmMenu->GravaIniOrder();
+}
+
+void TJanelaPedido::HabilitaItemPrincipal(const QString& Item, bool Sim) {
+    if (!frmMenu) return;
+    QAction* a = frmMenu->ItemPreferencia(Item);
+    if (!a) a = frmMenu->Componente(Item);
+    if (a) a->setEnabled(Sim);
+}
+
+void TJanelaPedido::MostraItemPrincipal(const QString& Item, bool Sim) {
+    if (!frmMenu) return;
+    QAction* a = frmMenu->ItemPreferencia(Item);
+    if (!a) a = frmMenu->Componente(Item);
+    if (!a && frmMenu->MenuPreferencias)
+        if (auto* m = frmMenu->MenuPreferencias->findChild<QMenu*>(Item)) a = m->menuAction();
+    if (a) a->setVisible(Sim);
+}
+
+void TJanelaPedido::AbreTela(const QString& Nome) {
+    if (frmMenu) frmMenu->AbreTela(Nome);
+}
+
+// ---- events ----
+
+void TJanelaPedido::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (mostrada_) return;
+    mostrada_ = true;
+    Protegido(this, [&] { pedido_->FormShow(); });
+}
+
+void TJanelaPedido::closeEvent(QCloseEvent* e) {
+    if (!fechada_) {
+        bool pode = false;
+        if (!Protegido(this, [&] { pode = pedido_->FormCloseQuery(); }) || !pode) {
+            e->ignore();
+            return;
+        }
+        fechada_ = true;
+        Protegido(this, [&] { pedido_->FormClose(); });
+        if (Sessao && Sessao->FormPedidoAtivo == this) Sessao->FormPedidoAtivo = nullptr;
+    }
+    e->accept();
+}
+
+bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
+    // the screen sees each key once, at the control that has the focus
+    QWidget* foco = QApplication::focusWidget();
+    if (o != foco && !(foco == nullptr && o == this)) return false;
+    int tecla = e->key();
+    const Qt::KeyboardModifiers estado =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    bool consumida = false;
+    Protegido(this, [&] {
+        pedido_->FormKeyDown(tecla, estado);
+        if (tecla == 0) {
+            consumida = true;
+            return;
+        }
+        QChar c;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            c = QLatin1Char('\r');
+        else if (e->text().size() == 1)
+            c = e->text().at(0);
+        if (c.isNull()) return;
+        pedido_->FormKeyPress(c);
+        consumida = c.isNull();
+    });
+    return consumida;
+}
+
+bool TJanelaPedido::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) return Tecla(o, static_cast<QKeyEvent*>(e));
+    // a read-only combo or check box keeps its value
+    if (o->property(PropSomenteLeitura).toBool() &&
+        (qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o)) &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+         e->type() == QEvent::Wheel))
+        return true;
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The window of the order screen ("frmOrder", an MDI child of the main window): it builds the
+// controls of ControlesPedido, implements ITelaPedido on them and hands its events to the
+// operations of TfrmOrder, which hold every rule. Nothing here decides anything about a
+// document.
+
+#include "order/nvforder.h"
+
+#include <QHash>
+#include <QWidget>
+#include <memory>
+
+class QBoxLayout;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class TwwDBGrid;
+
+class TJanelaPedido : public QWidget, public ITelaPedido {
+  public:
+    // Builds the screen on the order data module and runs its creation (TfrmOrder::FormCreate).
+    explicit TJanelaPedido(TdmOrder& dm, QWidget* parent = nullptr);
+    ~TJanelaPedido() override;
+
+    TfrmOrder& Pedido() { return *pedido_; }
+    // A control of the screen by name (a widget, a menu item or the timer); null when none.
+    QObject* Controle(const QString& Nome) const;
+    template <class W> W* Controle(const QString& Nome) const { return dynamic_cast<W*>(Controle(Nome)); }
+    TwwDBGrid* Grade(const QString& Nome) const;
+    // The controls of ControlesPedido this window lacks (none, when the screen is whole).
+    QStringList ControlesAusentes() const;
+
+    // ---- ITelaPedido ----
+    bool Habilitado(const QString& Controle) const override;
+    void Habilita(const QString& Controle, bool Sim) override;
+    bool Visivel(const QString& Controle) const override;
+    void Mostra(const QString& Controle, bool Sim) override;
+    bool SomenteLeitura(const QString& Controle) const override;
+    void DefineSomenteLeitura(const QString& Controle, bool Sim) override;
+    TColor Cor(const QString& Controle) const override;
+    void DefineCor(const QString& Controle, TColor Cor) override;
+    TColor CorFonte(const QString& Controle) const override;
+    void DefineCorFonte(const QString& Controle, TColor Cor) override;
+    QString Texto(const QString& Controle) const override;
+    void DefineTexto(const QString& Controle, const QString& Texto) override;
+    QString Dica(const QString& Controle) const override;
+    void DefineDica(const QString& Controle, const QString& Dica) override;
+    bool Marcado(const QString& Controle) const override;
+    void Marca(const QString& Controle, bool Sim) override;
+    int MaximoCaracteres(const QString& Controle) const override;
+    void DefineMaximoCaracteres(const QString& Controle, int Maximo) override;
+    QStringList Itens(const QString& Combo) const override;
+    void DefineItens(const QString& Combo, const QStringList& Itens) override;
+    QString Valor(const QString& Combo) const override;
+    void DefineValor(const QString& Combo, const QString& Codigo) override;
+    QString PaginaAtiva(const QString& PageControl) const override;
+    void AtivaPagina(const QString& Pagina) override;
+    QString ControleAtivo() const override;
+    bool PodeFocar(const QString& Controle) const override;
+    void Foca(const QString& Controle) override;
+    void ProximoControle() override;
+    QStringList Colunas(const QString& Grade) const override;
+    void DefineColunas(const QString& Grade, const QStringList& Linhas) override;
+    QString ColunaAtual(const QString& Grade) const override;
+    void DefineColunaAtual(const QString& Grade, const QString& Campo) override;
+    QString Rodape(const QString& Grade, const QString& Campo) const override;
+    void DefineRodape(const QString& Grade, const QString& Campo, const QString& Texto) override;
+    void AtualizaGrade(const QString& Grade) override;
+    TPainelItens PainelItens() const override { return painel_; }
+    void PosicionaPainelItens(const TPainelItens& Painel) override;
+    bool CarregaImagem(const QString& Arquivo) override;
+    void LimpaImagem() override;
+    void AvisoImagemAusente() override;
+    void DefineTitulo(const QString& Titulo) override;
+    bool Maximizada() const override;
+    void DefineLargura(int Largura) override;
+    void Fecha() override;
+    void MostraMenuSalvar() override;
+    void AtualizaMenuSalvar(bool ListaModelos) override;
+    bool Preferencia(const QString& Item) const override;
+    void GravaPreferencias() override;
+    void HabilitaItemPrincipal(const QString& Item, bool Sim) override;
+    void MostraItemPrincipal(const QString& Item, bool Sim) override;
+    void AbreTela(const QString& Nome) override;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void Monta(TdmOrder& dm);
+    void Liga();
+    QObject* Exige(const QString& Nome) const;
+    QWidget* Janela() const;
+    bool Tecla(QObject* o, QKeyEvent* e);
+
+    std::unique_ptr<TfrmOrder> pedido_;
+    QHash<QString, QObject*> controles_;
+    QHash<QString, QLabel*> rotulos_; // the label of a control, by the control's name
+    QBoxLayout* areaItens_ = nullptr;
+    TPainelItens painel_;
+    bool mostrada_ = false;
+    bool fechada_ = false;
+};

@@ -1,0 +1,168 @@
+// The order screen's window, offscreen, opened by name from the main window.
+
+#include "foundation/NVUFuncoesBanco.h"
+#include "TelaPedidoTeste.h"
+#include "order/NVURegistroPedido.h"
+#include "order/nvforderjanela.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "shell/NVFPRINC.h"
+#include "support/GuiApp.h"
+#include "support/TestDb.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window on a fresh demo database, the order data module on the test's connection
+// and the order screen registered with the form opener.
+class JanelaPedidoTeste : public DbTest {
+  protected:
+    QTemporaryDir pasta;
+    TScopedDialogs dialogos;
+    std::unique_ptr<TfrmMenu> menu;
+    std::unique_ptr<TdmOrder> dm;
+    TTipoBanco tipoAnterior = TipoBancoAtual;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        tipoAnterior = TipoBancoAtual;
+        TipoBancoAtual = TTipoBanco::tbPostgreSQL;
+        EnsureApp();
+        DefinePastaTemporaria(pasta.path() + QStringLiteral("/tmp/"));
+        SetExecutableDir(pasta.path() + QStringLiteral("/bin/"));
+        LimpaRegistrosTelas();
+        menu = std::make_unique<TfrmMenu>();
+        menu->CriaMenusPreferencias();
+        menu->resize(1200, 800);
+        menu->show();
+        TSessao& s = *Sessao;
+        s.ApelidoUsuario = QStringLiteral("VENDEDOR");
+        s.FilialAtual = QStringLiteral("001");
+        s.FilialPreco = QStringLiteral("001");
+        s.CodigoPreco = QStringLiteral("1");
+        s.PosicaoPainel = QStringLiteral("I");
+        s.Permissoes.fill(true);
+        dm = std::make_unique<TdmOrder>(&Db);
+        dmOrder = dm.get();
+        RegistraTelaPedido();
+    }
+    void TearDown() override {
+        if (menu) {
+            menu->FechaTodas();
+            descarta();
+        }
+        dmOrder = nullptr;
+        menu.reset();
+        dm.reset();
+        LiberaSessao();
+        TipoBancoAtual = tipoAnterior;
+        LimpaRegistrosTelas();
+        DefinePastaTemporaria(QString());
+        SetExecutableDir(QString());
+    }
+    static void descarta() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+    void exec(const QString& Sql) { ExecutaSQL(Db, Sql); }
+    TJanelaPedido* janela() const {
+        for (QMdiSubWindow* s : menu->FilhosMDI())
+            if (auto* j = dynamic_cast<TJanelaPedido*>(s->widget())) return j;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(JanelaPedidoTeste, OpensOnceByNameAsAChildOfTheMainWindowWithEveryControl) {
+    NV_REQUIRE_DB();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    menu->AbreTela(QStringLiteral("FRMORDER"));
+    ASSERT_EQ(menu->FilhosMDI().size(), 1);
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->objectName(), QStringLiteral("frmOrder"));
+    EXPECT_EQ(Sessao->FormPedidoAtivo, j);
+    EXPECT_EQ(frmOrder, &j->Pedido());
+    EXPECT_EQ(j->ControlesAusentes(), QStringList());
+    EXPECT_TRUE(bool(menu->AplicaConfiguracaoPedido)) << "the main window's preferences reach the screen";
+
+    menu->FechaTodas();
+    descarta();
+    EXPECT_TRUE(menu->FilhosMDI().isEmpty());
+    EXPECT_EQ(Sessao->FormPedidoAtivo, nullptr);
+    EXPECT_EQ(frmOrder, nullptr);
+    EXPECT_FALSE(bool(menu->AplicaConfiguracaoPedido));
+}
+
+TEST_F(JanelaPedidoTeste, OpensWithTheDemoCombosAndClosingGivesTheSessionItsPriceTableBack) {
+    NV_REQUIRE_DB();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    EXPECT_TRUE(dialogos.script.Messages.empty()) << dialogos.script.Messages[0].text.toStdString();
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("DAV/Pré-Venda"));
+    // the active delivery types other than "4" (the demo's "7" is inactive), the demo's branches
+    EXPECT_EQ(CodigosItens(j->Itens(QStringLiteral("cb_Transpor"))),
+              (QSet<QString>{"0", "1", "2", "3", "5", "6"}));
+    EXPECT_TRUE(CodigosItens(j->Itens(QStringLiteral("cb_FilCli"))).contains(QStringLiteral("002")));
+    EXPECT_FALSE(j->Itens(QStringLiteral("cb_OrigemVenda")).isEmpty());
+    EXPECT_EQ(j->Valor(QStringLiteral("EditFilial")), QStringLiteral("001"));
+
+    // a price table chosen on screen lasts while the screen is open
+    Sessao->FilialPreco = QStringLiteral("002");
+    Sessao->CodigoPreco = QStringLiteral("7");
+    menu->FechaTodas();
+    descarta();
+    EXPECT_TRUE(menu->FilhosMDI().isEmpty());
+    EXPECT_EQ(Sessao->FilialPreco, QStringLiteral("001"));
+    EXPECT_EQ(Sessao->CodigoPreco, QStringLiteral("1"));
+}
+
+TEST_F(JanelaPedidoTeste, WithoutActiveDeliveryTypesTheErrorIsShownAndTheScreenStillOpens) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db); // the suite's database gets its delivery types back
+    exec(QStringLiteral("UPDATE TD_ENT SET ENTATI = 'F'"));
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    ASSERT_EQ(dialogos.script.Messages.size(), 1u);
+    EXPECT_EQ(dialogos.script.Messages[0].text,
+              QStringLiteral("Não existe nenhum tipo de entrega ativo. Favor Verificar em Norvel Retaguarda "
+                             "-> Tabelas -> Tipos de Entrega."));
+    EXPECT_EQ(dialogos.script.Messages[0].title, QStringLiteral("Erro"));
+    EXPECT_TRUE(j->Itens(QStringLiteral("cb_Transpor")).isEmpty());
+    EXPECT_TRUE(j->Itens(QStringLiteral("cb_IorTipent")).isEmpty());
+    EXPECT_TRUE(j->isVisible());
+}
+
+TEST_F(JanelaPedidoTeste, ASaveThatFailsOnTheDatabaseKeepsTheScreenOpen) {
+    NV_REQUIRE_DB();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    dm->qr_Item.Append(); // a line without product, grade or number: the database refuses it
+    dialogos.script.Answers = {mrYes};
+    menu->FechaTodas();
+    descarta();
+    ASSERT_EQ(menu->FilhosMDI().size(), 1);
+    ASSERT_GE(dialogos.script.Messages.size(), 2u);
+    EXPECT_EQ(dialogos.script.Messages[0].text,
+              QStringLiteral(
+                  "Foram alterados dados do pedido. Deseja gravar as alterações antes de sair da tela?"));
+    EXPECT_EQ(dialogos.script.Messages[1].type, TMsgDlgType::mtError) << "the database's refusal is shown";
+    EXPECT_EQ(frmOrder, &j->Pedido()) << "the screen and its document stay";
+
+    // No leaves without saving
+    dialogos.script.Answers = {mrNo};
+    menu->FechaTodas();
+    descarta();
+    EXPECT_TRUE(menu->FilhosMDI().isEmpty());
+}

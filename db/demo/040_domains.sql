@@ -439,7 +439,7 @@ INSERT INTO TMP_TITULOS_DOM (NOMCPO, NOMUSU) VALUES
     ('GERTIT', 'Gera Título'),
     ('DESMOE', 'Descrição'),
     ('MOEATI', 'Ativo'),
-    ('DESGRA', 'Descrição'),
+    ('DESGRA', 'Descrição'), ('NOMGRA', 'Nome da Grade'), ('CODSUB', 'Subunidade de Estoque'),
     ('GRAATI', 'Ativo'),
     ('TIPGRA', 'Tipo de Grade'),
     ('NOMCT1', 'Descrição'),

@@ -1,0 +1,59 @@
+#pragma once
+// The commercial agreements of a customer that apply to an order line, and the choice of one:
+// ExisteAcordo answers whether any applies; EscolheAcordo takes the only one at once or lets
+// the seller choose among several (the dialog plugs in through MostraDialogo). Every value of
+// the line, money included, reaches the database bound.
+
+#include "lookups/NVULookup.h"
+#include "platform/Query.h"
+
+#include <functional>
+
+// The line an agreement is sought for.
+struct TLinhaAcordo {
+    double ValorUnitario = 0; // the line's unit value without discount
+    double ValorTotal = 0;    // the line's total
+    QString FilMat, CodMat;
+    int CodCor = 0, CodTam = 0;
+    QString Class1, Class2, Class3, Class4;
+    QString FilVen; // the selling branch
+    QString FilPgt, CodPgt;
+};
+
+// The agreement taken.
+struct TAcordo {
+    QString TipAco;
+    double Acordo = 0;
+    QString FilPgtAcordo, CodPgtAcordo;
+    double VlrVen = 0;
+};
+
+// Status of EscolheAcordo.
+enum TStatusAcordo : int { saAplicado = 1, saCancelado = 2, saSemDados = 3, saNenhum = 5 };
+
+TComandoSQL MontaConsultaAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& Linha);
+
+class TdmAchaAcordoComercial {
+  public:
+    explicit TdmAchaAcordoComercial(TCustomConnection* Db = nullptr);
+    TdmAchaAcordoComercial(const TdmAchaAcordoComercial&) = delete;
+    TdmAchaAcordoComercial& operator=(const TdmAchaAcordoComercial&) = delete;
+
+    TUniQuery qrDXC; // TIPACO, ACORDO, FILPGT, CODPGT, DESTIPACO, DESPGT, VLRVEN
+    TDataSource dsDXC{&qrDXC};
+
+    // 1 when an agreement applies, else 0.
+    int ExisteAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& Linha);
+    // The status, and the agreement taken in Acordo.
+    int EscolheAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& Linha,
+                      TAcordo& Acordo);
+
+    // Shows the choice among several rows; true on OK (the current row is taken).
+    std::function<bool()> MostraDialogo;
+
+  private:
+    void AbreConsulta(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& Linha);
+    TCustomConnection* db_;
+};
+
+extern TdmAchaAcordoComercial* dmAchaAcordoComercial;

@@ -59,6 +59,18 @@ QString Tdmlccla::NomeClassificacao() {
     return nome;
 }
 
+QString Tdmlccla::TituloClassificacao() {
+    qr_uso.Close();
+    qr_uso.SetConnection(Conexao());
+    qr_uso.SQL.Assign(
+        QStringList{QStringLiteral("SELECT INITCAP(LOWER(NOME_CLASSIFICACAO)) AS NOME_CLASSIFICACAO"),
+                    QStringLiteral("  FROM TT_CFG")});
+    qr_uso.Open();
+    const QString t = qr_uso.IsEmpty() ? QString() : qr_uso.Fields(0)->AsString();
+    qr_uso.Close();
+    return t;
+}
+
 QString Tdmlccla::Descricao(const QString& Filial, const QString& Sequencia) {
     qr_uso.Close();
     qr_uso.SetConnection(Conexao());

@@ -21,6 +21,8 @@ class Tdmlccla {
     // Opens the result for the texts (blank ones do not filter), ordered by description.
     void Pesquisa(const QString& Descricao, const QString& CodigoExterno);
     QString NomeClassificacao();
+    // The name as a title ("Linha De Produtos"), for the searches' classification box.
+    QString TituloClassificacao();
     QString Descricao(const QString& Filial, const QString& Sequencia);
 
   private:

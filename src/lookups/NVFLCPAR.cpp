@@ -30,42 +30,6 @@ namespace {
 
 const QString kForm = QStringLiteral("_frmAchaPar");
 
-QLineEdit* Edit(const char* nome, int tamanho, bool maiusculas = true) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(tamanho);
-    if (maiusculas)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const QString m = t.toUpper();
-            if (m == t) return;
-            const int pos = e->cursorPosition();
-            e->setText(m);
-            e->setCursorPosition(pos);
-        });
-    return e;
-}
-
-QCheckBox* Caixa(const char* nome, const QString& texto) {
-    auto* c = new QCheckBox(texto);
-    c->setObjectName(QLatin1String(nome));
-    return c;
-}
-
-// A group of two boxes "Inicia com" and "Contém".
-QGroupBox* Par(const QString& titulo, QLineEdit* inicia, QLineEdit* contem) {
-    auto* g = new QGroupBox(titulo);
-    auto* l = new QFormLayout(g);
-    l->addRow(QStringLiteral("Inicia com"), inicia);
-    l->addRow(QStringLiteral("Contém"), contem);
-    return g;
-}
-
-// The hourglass while a statement runs.
-struct TCursorEspera {
-    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TfrmAchaPar::TfrmAchaPar(TdmAchaPar* Dm, QWidget* parent) : TfrmLookup(parent), dm_(Dm), regras_(*Dm) {
@@ -96,32 +60,32 @@ TfrmAchaPar::TfrmAchaPar(TdmAchaPar* Dm, QWidget* parent) : TfrmLookup(parent), 
     auto* geral = new QWidget;
     geral->setObjectName(QStringLiteral("tsGeral"));
     auto* lg = new QGridLayout(geral);
-    edNomeInicia = Edit("edNomeInicia", 44);
-    edNomeContem = Edit("edNomeContem", 44);
-    edSobreInicia = Edit("edSobreInicia", 30);
-    edSobreContem = Edit("edSobreContem", 30);
-    edNomeTratInicia = Edit("edNomeTratInicia", 30);
-    edNomeTratContem = Edit("edNomeTratContem", 30);
-    lg->addWidget(Par(QStringLiteral("Nome/Razão Social:"), edNomeInicia, edNomeContem), 0, 0);
-    lg->addWidget(Par(QStringLiteral("Sobrenome/Nome fantasia:"), edSobreInicia, edSobreContem), 0, 1);
-    lg->addWidget(Par(QStringLiteral("Nome de Tratamento:"), edNomeTratInicia, edNomeTratContem), 1, 0);
+    edNomeInicia = EditFiltro("edNomeInicia", 44);
+    edNomeContem = EditFiltro("edNomeContem", 44);
+    edSobreInicia = EditFiltro("edSobreInicia", 30);
+    edSobreContem = EditFiltro("edSobreContem", 30);
+    edNomeTratInicia = EditFiltro("edNomeTratInicia", 30);
+    edNomeTratContem = EditFiltro("edNomeTratContem", 30);
+    lg->addWidget(ParFiltro(QStringLiteral("Nome/Razão Social:"), edNomeInicia, edNomeContem), 0, 0);
+    lg->addWidget(ParFiltro(QStringLiteral("Sobrenome/Nome fantasia:"), edSobreInicia, edSobreContem), 0, 1);
+    lg->addWidget(ParFiltro(QStringLiteral("Nome de Tratamento:"), edNomeTratInicia, edNomeTratContem), 1, 0);
     auto* gbDoc = new QGroupBox(QStringLiteral("Documento:"));
     auto* ld = new QFormLayout(gbDoc);
-    edDocPar = Edit("edDocPar", 15);
+    edDocPar = EditFiltro("edDocPar", 15);
     ld->addRow(QStringLiteral("CPF/CNPJ"), edDocPar);
     lg->addWidget(gbDoc, 1, 1);
 
     auto* gbOutros = new QGroupBox(QStringLiteral("Outros Filtros"));
     auto* lo = new QFormLayout(gbOutros);
-    ed_fone = Edit("ed_fone", 20, false);
+    ed_fone = EditFiltro("ed_fone", 20, false);
     ed_fone->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), ed_fone));
     ed_fone->installEventFilter(this);
-    ed_codext = Edit("ed_codext", 20, false);
+    ed_codext = EditFiltro("ed_codext", 20, false);
     connect(ed_codext, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t.contains(QLatin1Char('\''))) ed_codext->setText(QString(t).remove(QLatin1Char('\'')));
     });
-    ed_placa = Edit("ed_placa", 7);
+    ed_placa = EditFiltro("ed_placa", 7);
     cbbTipoPessoa = new QComboBox;
     cbbTipoPessoa->setObjectName(QStringLiteral("cbbTipoPessoa"));
     cbbTipoPessoa->addItems({QStringLiteral("N - Nenhum"), QStringLiteral("0 - Fisica"),
@@ -153,14 +117,14 @@ TfrmAchaPar::TfrmAchaPar(TdmAchaPar* Dm, QWidget* parent) : TfrmLookup(parent), 
     gb_TipPar = new QGroupBox(QStringLiteral("Classificação"));
     gb_TipPar->setObjectName(QStringLiteral("gb_TipPar"));
     auto* lp = new QGridLayout(gb_TipPar);
-    ch_Usuario = Caixa("ch_Usuario", QStringLiteral("Usuário"));
+    ch_Usuario = CaixaFiltro("ch_Usuario", QStringLiteral("Usuário"));
     lp->addWidget(ch_Usuario, 0, 0);
     for (int i = 0; i < int(chPapeis.size()); ++i) {
         const TPapelParceiro& p = PapeisParceiro()[i];
-        chPapeis[i] = Caixa(p.Controle, QString::fromUtf8(p.Rotulo));
+        chPapeis[i] = CaixaFiltro(p.Controle, QString::fromUtf8(p.Rotulo));
         lp->addWidget(chPapeis[i], (i + 1) % 6, (i + 1) / 6);
     }
-    ch_Cliente = Caixa("ch_Cliente", QStringLiteral("Cliente"));
+    ch_Cliente = CaixaFiltro("ch_Cliente", QStringLiteral("Cliente"));
     lp->addWidget(ch_Cliente, 6, 0);
     gb_Periodo = new QGroupBox(QStringLiteral("Período de Vendas"));
     gb_Periodo->setObjectName(QStringLiteral("gb_Periodo"));
@@ -177,9 +141,9 @@ TfrmAchaPar::TfrmAchaPar(TdmAchaPar* Dm, QWidget* parent) : TfrmLookup(parent), 
     gb_Outros = new QGroupBox(QStringLiteral("Outros"));
     gb_Outros->setObjectName(QStringLiteral("gb_Outros"));
     auto* lou = new QVBoxLayout(gb_Outros);
-    ch_Prospect = Caixa("ch_Prospect", QStringLiteral("Em Prospecção"));
-    ch_Conjuge = Caixa("ch_Conjuge", QStringLiteral("Apresentar dados do cônjuge"));
-    ch_Contato = Caixa("ch_Contato", QStringLiteral("Apresentar contatos do cliente"));
+    ch_Prospect = CaixaFiltro("ch_Prospect", QStringLiteral("Em Prospecção"));
+    ch_Conjuge = CaixaFiltro("ch_Conjuge", QStringLiteral("Apresentar dados do cônjuge"));
+    ch_Contato = CaixaFiltro("ch_Contato", QStringLiteral("Apresentar contatos do cliente"));
     for (QCheckBox* c : {ch_Prospect, ch_Conjuge, ch_Contato})
         lou->addWidget(c);
     direita->addWidget(gb_Outros);
@@ -189,7 +153,7 @@ TfrmAchaPar::TfrmAchaPar(TdmAchaPar* Dm, QWidget* parent) : TfrmLookup(parent), 
     for (int i = 0; i < 3; ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         ck_categ[i] =
-            Caixa(("ck_categ" + n).constData(), QStringLiteral("Categoria ") + QString::number(i + 1));
+            CaixaFiltro(("ck_categ" + n).constData(), QStringLiteral("Categoria ") + QString::number(i + 1));
         cb_categ[i] = new TMapListCombo;
         cb_categ[i]->setObjectName(QLatin1String("cb_categ" + n));
         lc->addRow(ck_categ[i], cb_categ[i]);

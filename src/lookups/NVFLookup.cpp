@@ -1,5 +1,8 @@
 #include "lookups/NVFLookup.h"
 
+#include "lookups/NVFLCCLA.h"
+#include "lookups/NVFLCPAR.h"
+
 #include "foundation/NVFDUMMY.h"
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGERControles.h"
@@ -8,12 +11,17 @@
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
+#include "platform/MapListCombo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +45,127 @@ bool TfrmLookup::ExecutaModal() {
     }
     AoFechar();
     return ok;
+}
+
+QLineEdit* EditFiltro(const char* Nome, int Tamanho, bool Maiusculas) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QLatin1String(Nome));
+    if (Tamanho > 0) e->setMaxLength(Tamanho);
+    if (Maiusculas)
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const QString m = t.toUpper();
+            if (m == t) return;
+            const int pos = e->cursorPosition();
+            e->setText(m);
+            e->setCursorPosition(pos);
+        });
+    return e;
+}
+
+QCheckBox* CaixaFiltro(const char* Nome, const QString& Texto) {
+    auto* c = new QCheckBox(Texto);
+    c->setObjectName(QLatin1String(Nome));
+    return c;
+}
+
+TMapListCombo* ComboFiltro(const char* Nome) {
+    auto* c = new TMapListCombo;
+    c->setObjectName(QLatin1String(Nome));
+    return c;
+}
+
+QGroupBox* ParFiltro(const QString& Titulo, QLineEdit* Inicia, QLineEdit* Contem) {
+    auto* g = new QGroupBox(Titulo);
+    auto* l = new QFormLayout(g);
+    l->addRow(QStringLiteral("Inicia com"), Inicia);
+    l->addRow(QStringLiteral("Contém"), Contem);
+    return g;
+}
+
+int TControlesProduto::MontaFiltrosProduto(QGridLayout* Grade, const char* NomeCaixaProdutor,
+                                           const QString& TextoProdutor, const QString& TextoClassificacao) {
+    auto rotulo = [](const char* nome) {
+        auto* l = new QLabel;
+        l->setObjectName(QLatin1String(nome));
+        return l;
+    };
+    CheckBoxProdutor = CaixaFiltro(NomeCaixaProdutor, TextoProdutor);
+    edMarcaFil = ComboFiltro("edMarcaFil");
+    ComboDlgMarca = EditFiltro("ComboDlgMarca", 6, false);
+    DBNOMMAR = rotulo("DBNOMMAR");
+    Grade->addWidget(CheckBoxProdutor, 0, 0);
+    Grade->addWidget(edMarcaFil, 0, 1);
+    Grade->addWidget(ComboDlgMarca, 0, 2);
+    Grade->addWidget(DBNOMMAR, 1, 1, 1, 2);
+    CheckBoxDepto = CaixaFiltro("CheckBoxDepto", QStringLiteral("Departamento"));
+    ComboDepto = ComboFiltro("ComboDepto");
+    Grade->addWidget(CheckBoxDepto, 2, 0);
+    Grade->addWidget(ComboDepto, 2, 1, 1, 2);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        CheckBoxClasse[i] = CaixaFiltro(("CheckBoxClasse" + n).constData(), QString());
+        ComboClasse[i] = ComboFiltro(("ComboClasse" + n).constData());
+        DBTextClass[i] = rotulo(("DBTextClass" + n).constData());
+        Grade->addWidget(CheckBoxClasse[i], 3 + i, 0);
+        Grade->addWidget(DBTextClass[i], 3 + i, 1);
+        Grade->addWidget(ComboClasse[i], 3 + i, 2);
+    }
+    ck_cla = CaixaFiltro("ck_cla", TextoClassificacao);
+    cb_filcla = ComboFiltro("cb_filcla");
+    cb_seqcla = EditFiltro("cb_seqcla", 10, false);
+    ed_descla = rotulo("ed_descla");
+    Grade->addWidget(ck_cla, 7, 0);
+    Grade->addWidget(cb_filcla, 7, 1);
+    Grade->addWidget(cb_seqcla, 7, 2);
+    Grade->addWidget(ed_descla, 8, 1, 1, 2);
+    ck_lpc = CaixaFiltro("ck_lpc", QStringLiteral("Prod. Controlado"));
+    cb_lpc = ComboFiltro("cb_lpc");
+    Grade->addWidget(ck_lpc, 9, 0);
+    Grade->addWidget(cb_lpc, 9, 1, 1, 2);
+    return 10;
+}
+
+bool TControlesProduto::ValorCaixa(const QCheckBox* Caixa) {
+    return Caixa->isChecked();
+}
+
+QString TControlesProduto::ValorCombo(const TMapListCombo* Combo) {
+    return Combo->Value();
+}
+
+QString TControlesProduto::ValorEdit(const QLineEdit* Edit) {
+    return Edit->text();
+}
+
+bool TControlesProduto::LocalizaProdutor(bool Botao) {
+    QString filial = edMarcaFil->Value(), codigo;
+    if (!Botao) {
+        codigo = ComboDlgMarca->text().trimmed().rightJustified(6, QLatin1Char(' '));
+        if (codigo.trimmed().isEmpty()) return false;
+    }
+    if (!AchaPar().LocalizaProdutor(filial, codigo)) return false;
+    edMarcaFil->SetValue(filial);
+    ComboDlgMarca->setText(codigo);
+    return true;
+}
+
+void TControlesProduto::EscolheClassificacao(bool Botao, TCustomConnection* Db) {
+    QString filial = Botao ? QString() : cb_filcla->Value();
+    QString codigo = Botao ? QString() : cb_seqcla->text().trimmed().rightJustified(10, QLatin1Char(' '));
+    if (!Botao && codigo.trimmed().isEmpty()) return;
+    AchaClasse(Db).LocalizaClasse(filial, codigo);
+    cb_filcla->SetValue(filial);
+    cb_seqcla->setText(codigo.trimmed().isEmpty() ? QString()
+                                                  : codigo.trimmed().rightJustified(10, QLatin1Char(' ')));
+    ed_descla->setText(Tdmlccla(Db).Descricao(filial, cb_seqcla->text()));
+}
+
+TCursorEspera::TCursorEspera() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TCursorEspera::~TCursorEspera() {
+    QApplication::restoreOverrideCursor();
 }
 
 void PintaHabilitado(QWidget* Controle, bool Habilitado) {

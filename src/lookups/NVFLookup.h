@@ -9,9 +9,16 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QStyledItemDelegate>
+#include <array>
 #include <functional>
 
+class QCheckBox;
+class TCustomConnection;
+class QGridLayout;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class TMapListCombo;
 class TwwDBGrid;
 
 class TfrmLookup : public QDialog {
@@ -47,6 +54,69 @@ class TfrmLookup : public QDialog {
   private:
     bool Tecla(QKeyEvent* e);
     TwwDBGrid* grade_ = nullptr;
+};
+
+// Filter controls named as the dialogs name them: an edit of at most Tamanho characters (0: no
+// limit) that upper-cases what is typed, a check box, a map-list combo, and a group of the pair
+// "Inicia com" / "Contém".
+QLineEdit* EditFiltro(const char* Nome, int Tamanho = 0, bool Maiusculas = true);
+QCheckBox* CaixaFiltro(const char* Nome, const QString& Texto);
+TMapListCombo* ComboFiltro(const char* Nome);
+QGroupBox* ParFiltro(const QString& Titulo, QLineEdit* Inicia, QLineEdit* Contem);
+
+// The product filters the grade and product searches share, as members of both dialogs:
+// producer (branch, code, name), department, the four class levels with their configured
+// names, classification (branch, code, description) and controlled-product list.
+struct TControlesProduto {
+    QCheckBox *CheckBoxProdutor, *CheckBoxDepto, *ck_cla, *ck_lpc;
+    TMapListCombo *edMarcaFil, *ComboDepto, *cb_filcla, *cb_lpc;
+    QLineEdit *ComboDlgMarca, *cb_seqcla;
+    QLabel *DBNOMMAR, *ed_descla;
+    std::array<QCheckBox*, 4> CheckBoxClasse;
+    std::array<TMapListCombo*, 4> ComboClasse;
+    std::array<QLabel*, 4> DBTextClass;
+
+    // Builds them into the grid from its first row (the producer's box named NomeCaixaProdutor);
+    // returns the next free row.
+    int MontaFiltrosProduto(QGridLayout* Grade, const char* NomeCaixaProdutor, const QString& TextoProdutor,
+                            const QString& TextoClassificacao);
+    // Their values into the filters of a search (the grade's or the product's).
+    template <class TFiltros> void LeFiltrosProduto(TFiltros& F) const {
+        F.Produtor = ValorCaixa(CheckBoxProdutor);
+        F.FilMar = ValorCombo(edMarcaFil);
+        F.CodMar = ValorEdit(ComboDlgMarca);
+        F.Depto = ValorCaixa(CheckBoxDepto);
+        F.Departamento = ValorCombo(ComboDepto);
+        for (int i = 0; i < 4; ++i) {
+            F.Classe[i] = ValorCaixa(CheckBoxClasse[i]);
+            F.CodigoClasse[i] = ValorCombo(ComboClasse[i]);
+        }
+        F.Classificacao = ValorCaixa(ck_cla);
+        F.FilCla = ValorCombo(cb_filcla);
+        F.SeqCla = ValorEdit(cb_seqcla);
+        F.Lpc = ValorCaixa(ck_lpc);
+        F.CodLpc = ValorCombo(cb_lpc);
+    }
+    // The producer's code left (Botao false: the typed code, right-aligned to 6) or its search
+    // button (Botao true: no key): the partner search's producer; true when one was found, and
+    // then its branch and code are in the fields.
+    bool LocalizaProdutor(bool Botao);
+    // The classification's code left or its search button: the classification search on Db;
+    // its answer (code right-aligned to 10) and description go into the fields.
+    void EscolheClassificacao(bool Botao, TCustomConnection* Db);
+
+  private:
+    static bool ValorCaixa(const QCheckBox* Caixa);
+    static QString ValorCombo(const TMapListCombo* Combo);
+    static QString ValorEdit(const QLineEdit* Edit);
+};
+
+// The hourglass while a statement runs.
+struct TCursorEspera {
+    TCursorEspera();
+    ~TCursorEspera();
+    TCursorEspera(const TCursorEspera&) = delete;
+    TCursorEspera& operator=(const TCursorEspera&) = delete;
 };
 
 // Enables or disables a filter control with the colours of the convention (clWindow, clBtnFace).

@@ -1,5 +1,6 @@
 #include "lookups/NVUConsultaPlaca.h"
 
+#include "business/NVUAPICadastros.h"
 #include "business/NVUClientWS.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/SysUtils.h"
@@ -80,7 +81,8 @@ bool TConsultaPlaca::Consulta(const QString& Placa, const QString& FilialAtual) 
             Mensagem(semObjeto, kErro, 0);
             return false;
         }
-        veiculo_ = std::move(v);
+        veiculo_ = std::make_unique<TVeiculoPlaca>(TVeiculoPlaca{
+            v->Placa, v->Cor, v->Marca, v->Modelo, v->Cilindrada, v->AnoFabricacao, v->AnoModelo});
         return true;
     } catch (const std::exception& e) {
         const auto* ex = dynamic_cast<const Exception*>(&e);

@@ -3,11 +3,17 @@
 // plate into a vehicle (brand, model, displacement, years) that fills the application
 // filters. No widgets: the dialog fills its combos from what this answers.
 
-#include "business/NVUAPICadastros.h"
+#include "foundation/NVUJSONUtil.h"
 #include "lookups/NVDLCGRA.h"
 
 #include <QStringList>
 #include <memory>
+
+// The vehicle of the last reply.
+struct TVeiculoPlaca {
+    QString Placa, Cor, Marca, Modelo, Cilindrada;
+    int AnoFabricacao = 0, AnoModelo = 0;
+};
 
 class TConsultaPlaca {
   public:
@@ -22,14 +28,14 @@ class TConsultaPlaca {
     // false (the previous vehicle is kept but not returned); a transport failure is raised
     // by the middleware client. True: Veiculo() is the new vehicle.
     bool Consulta(const QString& Placa, const QString& FilialAtual);
-    const TRetornoConsultaPlacaVeiculo* Veiculo() const { return veiculo_.get(); }
+    const TVeiculoPlaca* Veiculo() const { return veiculo_.get(); }
 
     QString Host, Porta, CNPJ;
     qint64 TempoLimite = 60; // seconds
 
   private:
     TdmAchaGra& dm_;
-    std::unique_ptr<TRetornoConsultaPlacaVeiculo> veiculo_;
+    std::unique_ptr<TVeiculoPlaca> veiculo_;
 };
 
 // The three year fields from the reply: "Ano" the manufacture year (else the model year),

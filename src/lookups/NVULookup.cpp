@@ -93,6 +93,30 @@ void TComandoSQL::AplicaEm(TCustomQuery& Query) const {
     }
 }
 
+QString ApelidoUsuarioModelo(TCustomConnection* Db, const QString& Apelido, const QString& FilialUsuario,
+                             const QString& CodigoUsuario) {
+    try {
+        TQuery q;
+        q.SetConnection(Db);
+        TComandoSQL c;
+        c.Add(QStringLiteral("SELECT INT.APEUSU"));
+        c.Add(QStringLiteral("  FROM TT_USU USU LEFT OUTER JOIN TT_INI INI ON USU.FILUSU = INI.FILUSU AND "
+                             "USU.CODUSU = INI.CODUSU"));
+        c.Add(QStringLiteral("INNER JOIN TT_USU INT ON USU.FILINI = INT.FILUSU AND USU.CODINI = INT.CODUSU"));
+        c.Add(QStringLiteral(" WHERE USU.APEUSU = :APEUSU"));
+        c.Add(QStringLiteral("   AND USU.FILUSU = :FILUSU"));
+        c.Add(QStringLiteral("   AND USU.CODUSU = :CODUSU"));
+        c.Parametro(QStringLiteral("APEUSU"), Apelido);
+        c.Parametro(QStringLiteral("FILUSU"), FilialUsuario);
+        c.Parametro(QStringLiteral("CODUSU"), CodigoUsuario);
+        c.AplicaEm(q);
+        q.Open();
+        return q.IsEmpty() ? QString() : q.Fields(0)->AsString();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
 // ---- typed texts ----
 
 QString FormaBusca(const QString& Texto) {

@@ -94,6 +94,11 @@ struct TComandoSQL {
     void AplicaEm(TCustomQuery& Query) const;
 };
 
+// The login name of the user whose screen layouts the user follows (his template user); empty
+// when he has none or the query fails.
+QString ApelidoUsuarioModelo(TCustomConnection* Db, const QString& Apelido, const QString& FilialUsuario,
+                             const QString& CodigoUsuario);
+
 // ---- typed texts ----
 
 // The search form of a text, as the search columns of the views keep it: accents and cedilla

@@ -1,12 +1,17 @@
 #include "lookups/NVURegistroLookups.h"
 
+#include "lookups/NVFLCCLA.h"
+#include "lookups/NVFLCDXC.h"
+#include "lookups/NVFLCGRA.h"
 #include "lookups/NVFLCHIVENSIM.h"
 #include "lookups/NVFLCPAR.h"
+#include "lookups/NVFLCPRO.h"
 #include "lookups/NVFLCSAV.h"
 #include "lookups/NVFLCSERAVU.h"
 #include "lookups/NVFSERAVU.h"
 #include "lookups/NVFVENPE.h"
 #include "lookups/nvflcord.h"
+#include "lookups/nvflcsim.h"
 #include "shell/NVURegistroTelas.h"
 
 #include <QCoreApplication>
@@ -81,6 +86,48 @@ template <class TForm> QWidget* TelaMDI() {
     form->setAttribute(Qt::WA_DeleteOnClose);
     return form;
 }
+// The grade search's data module.
+class TModuloAchaGra : public QObject {
+  public:
+    TModuloAchaGra() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmAchaGra"));
+        RegistraDataSets(this, {&dm.qrDin_Grade, &dm.qrBuscas, &dm.CFG, &dm.Marca, &dm.Fornecedor,
+                                &dm.qr_SaldoEstoque, &dm.qrUsoGeral, &dm.qr_GradeXModelo});
+        if (!dmAchaGra) dmAchaGra = &dm;
+    }
+    ~TModuloAchaGra() override {
+        if (dmAchaGra == &dm) dmAchaGra = nullptr;
+    }
+    TdmAchaGra dm;
+};
+
+// The product search's data module.
+class TModuloAchaPro : public QObject {
+  public:
+    TModuloAchaPro() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmAchaPro"));
+        RegistraDataSets(this, {&dm.qrDin_Produto, &dm.Marca, &dm.CFG, &dm.Fornecedor, &dm.qr_SaldoEstoque,
+                                &dm.qr_SaldoOrder, &dm.qrUso});
+        if (!dmAchaPro) dmAchaPro = &dm;
+    }
+    ~TModuloAchaPro() override {
+        if (dmAchaPro == &dm) dmAchaPro = nullptr;
+    }
+    TdmAchaPro dm;
+};
+
+// The commercial agreements' data module.
+class TModuloAchaAcordo : public QObject {
+  public:
+    TModuloAchaAcordo() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmAchaAcordoComercial"));
+        RegistraDataSets(this, {&dm.qrDXC});
+    }
+    ~TModuloAchaAcordo() override {
+        if (dmAchaAcordoComercial == &dm) dmAchaAcordoComercial = nullptr;
+    }
+    TdmAchaAcordoComercial dm;
+};
 
 } // namespace
 
@@ -112,4 +159,18 @@ void RegistraLookups() {
     // shown modally by the menu, which frees it afterwards
     RegistraTela(
         QStringLiteral("frmVendasPerdidas"), []() -> QWidget* { return new TfrmVendasPerdidas; }, false);
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaGra"), [] { return new TModuloAchaGra; });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaGra"), []() -> QWidget* { return &AchaGra(); });
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaPro"), [] { return new TModuloAchaPro; });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaPro"), []() -> QWidget* { return &AchaPro(); });
+    RegistraDialogoInicial(QStringLiteral("TFrmAchaSimilar"), []() -> QWidget* { return &AchaSimilar(); });
+    RegistraDialogoInicial(QStringLiteral("Tfrmlccla"), []() -> QWidget* { return &AchaClasse(); });
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaAcordoComercial"), [] { return new TModuloAchaAcordo; });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaAcordoComercial"),
+                           []() -> QWidget* { return &AchaAcordoComercial(); });
+    // the DAV search's product filter looks references up through the grade search
+    RegistraLocalizaGrade([](QString& Referencia, TChaveGrade& Chave) {
+        if (!AchaGra().LocalizaGrade(Referencia)) return false;
+        return AchaGra().ObtemChaveGrade(Referencia, Chave.FILMAT, Chave.CODMAT, Chave.CODCOR, Chave.CODTAM);
+    });
 }

@@ -2,75 +2,45 @@
 // kept per user in the ini file, "Novo" through the partner registry's opener, the inactive
 // picture and the phone box.
 
-#include "support/GuiApp.h"
+#include "TelaLookup.h"
 #include "support/Printers.h"
-#include "support/TestDb.h"
 
-#include "foundation/NVDDOMIN.h"
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGER.h"
-#include "foundation/NVUFuncoesBanco.h"
 #include "lookups/NVFLCPAR.h"
 #include "platform/DBGrid.h"
-#include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
-#include "platform/Paths.h"
-#include "shell/NVFPRINC.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-class TelaAchaPar : public DbTest {
+class TelaAchaPar : public TelaLookup {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        TelaLookup::SetUp();
         if (IsSkipped()) return;
-        EnsureApp();
-        DefineTipoBanco(TTipoBanco::tbPostgreSQL);
-        DefinePastaTemporaria(pasta.path() + "/");
-        database_->Configure(uni);
-        uni.Connect();
-        dominioAnterior = dmDominio;
-        dmDominio = &dominio;
-        sessaoAnterior = Sessao;
-        sessao.ApelidoUsuario = "VENDEDOR";
-        Sessao = &sessao;
+        sessao.FilialAtual.clear();
         tela = std::make_unique<TfrmAchaPar>(&dm);
     }
     void TearDown() override {
         tela.reset();
         RegistraCadastroParceiro(nullptr);
-        Sessao = sessaoAnterior;
-        dmDominio = dominioAnterior;
-        DefinePastaTemporaria(QString());
+        TelaLookup::TearDown();
     }
     // Runs an entry with the dialog answered by the action (its result: the dialog's).
     bool Localiza(QString& filial, QString& codigo, bool permiteNovo,
                   const std::function<void(TfrmAchaPar*)>& acao) {
-        d.script.OnModal = [&](QDialog* dlg) {
-            auto* f = static_cast<TfrmAchaPar*>(dlg);
-            f->setResult(QDialog::Rejected);
-            acao(f);
-            return f->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
-        };
+        Responde<TfrmAchaPar>(acao);
         return tela->LocalizaParceiro(filial, codigo, permiteNovo);
     }
 
-    QTemporaryDir pasta;
-    TUniConnection uni{"Db"};
-    TdmDominio dominio{&uni};
-    TdmDominio* dominioAnterior = nullptr;
     TdmAchaPar dm{&uni};
-    TSessao sessao;
-    TSessao* sessaoAnterior = nullptr;
-    TScopedDialogs d;
     std::unique_ptr<TfrmAchaPar> tela;
 };
 

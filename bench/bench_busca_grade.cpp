@@ -35,7 +35,7 @@ void Popula(TCustomConnection& c) {
                   "'MARÍTIMO','EXTERIOR','INTERIOR','ANTIMOFO','LAVÁVEL','ELÁSTICO','RÁPIDO','INDUSTRIAL'])"
                   "       [1 + (G / 20) % 15] || ' L' || (G % 3331), "
                   "       'LINHA ' || (G % 97), 'BNC-' || G, 1 + G % 3, 1 + G % 2, 0, '0', 1, 2 "
-                  "  FROM GENERATE_SERIES(1, %1) G")
+                  "  FROM GENERATE_SERIES(0, %1 - 1) G")
                   .arg(kProdutos));
     c.ExecSQL(QStringLiteral(
         "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL, ITEDIV, ITESUB, DESGRA, SIGNAT) "
@@ -124,16 +124,26 @@ int main(int argc, char** argv) {
         Popula(c);
         conexao = &c;
         if (qEnvironmentVariableIsSet("NV_BENCH_PLANO")) {
-            // the plan of the rare fragment, for the note
+            // the plans of the searches, for the note
             TdmAchaGra dm(&c);
-            TFiltrosGrade f;
-            f.NomeContem = QStringLiteral("MARÍTIMO L1234");
-            TComandoSQL plano = MontaSQLGrade(f, TContextoGrade{});
-            plano.Linhas.prepend(QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF)"));
-            dm.Abre(dm.qrUsoGeral, plano);
-            for (dm.qrUsoGeral.First(); !dm.qrUsoGeral.Eof(); dm.qrUsoGeral.Next())
-                std::fprintf(stderr, "%s\n", dm.qrUsoGeral.Fields(0)->AsString().toUtf8().constData());
-            dm.qrUsoGeral.Close();
+            for (auto filtro : {+[](TFiltrosGrade& f) { f.NomeContem = QStringLiteral("MARÍTIMO L1234"); },
+                                +[](TFiltrosGrade& f) { f.NomeContem = QStringLiteral("VERNIZ MARÍTIMO"); },
+                                +[](TFiltrosGrade& f) { f.NomeInicia = QStringLiteral("LACA ELÁSTICO"); }}) {
+                TFiltrosGrade f;
+                filtro(f);
+                TComandoSQL plano = MontaSQLGrade(f, TContextoGrade{});
+                plano.Linhas.prepend(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, COSTS OFF)"));
+                for (int vez = 0; vez < 2; ++vez) { // the second run, with the cache warm, is the one shown
+                    dm.Abre(dm.qrUsoGeral, plano);
+                    if (vez == 0) continue;
+                    std::fprintf(stderr, "---- %s%s\n", f.NomeContem.toUtf8().constData(),
+                                 f.NomeInicia.toUtf8().constData());
+                    for (dm.qrUsoGeral.First(); !dm.qrUsoGeral.Eof(); dm.qrUsoGeral.Next())
+                        std::fprintf(stderr, "%s\n",
+                                     dm.qrUsoGeral.Fields(0)->AsString().toUtf8().constData());
+                }
+                dm.qrUsoGeral.Close();
+            }
         }
         benchmark::RunSpecifiedBenchmarks();
         c.Disconnect();

@@ -145,6 +145,8 @@ ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS NOME_CLASSIFICACAO VARCHAR(40);
 -- Indexes of the searches by a fragment of a name
 -- ---------------------------------------------------------------------------
 CREATE INDEX IF NOT EXISTS I_PRO_DESMAT_TRGM ON TT_PRO USING gin (DESMAT gin_trgm_ops);
+-- "Inicia com": a name prefix walks the names in order
+CREATE INDEX IF NOT EXISTS I_PRO_DESMAT_PREFIXO ON TT_PRO (DESMAT varchar_pattern_ops);
 CREATE INDEX IF NOT EXISTS I_PRO_DESESP_TRGM ON TT_PRO
     USING gin ((RTRIM(LTRIM(COALESCE(DESMAT, ''))) || RTRIM(LTRIM(COALESCE(ESPMAT, '')))) gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS I_PRO_REFBAS ON TT_PRO (REFBAS varchar_pattern_ops);

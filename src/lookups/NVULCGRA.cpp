@@ -262,8 +262,10 @@ void CabecalhoSimples(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGra
     c.Add(QStringLiteral(
         "CLI.NOMCLI,CLI.ULTNOM,IPR.FILMAT,IPR.CODMAT,IPR.CODCOR,IPR.CODTAM,IPR.SIGNAT,IPR.REFBAS,"
         "COALESCE(PRE.PRECOV, 0) AS PRECOV,IPR.FLGSER,IPR.USABON,IPR.QTDBON,"));
-    // the list orders go along so that sort orders 2 and 3 run under DISTINCT
-    c.Add(QStringLiteral("IPR.DESGRA, IPR.QTDMUL, IPR.ORDDIV, IPR.ORDSUB,"));
+    // the list orders go along only for the sort orders that name them, so that those run under
+    // DISTINCT and the others do not pay for them
+    c.Add(f.Ordem == 2 || f.Ordem == 3 ? QStringLiteral("IPR.DESGRA, IPR.QTDMUL, IPR.ORDDIV, IPR.ORDSUB,")
+                                       : QStringLiteral("IPR.DESGRA, IPR.QTDMUL,"));
     c.Add(QStringLiteral("CAST((SELECT MIN(EAN.CODEAN)"));
     c.Add(QStringLiteral("FROM TT_EAN EAN"));
     c.Add(QStringLiteral("WHERE IPR.FILMAT = EAN.FILMAT"));

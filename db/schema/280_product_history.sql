@@ -8,23 +8,6 @@ SET client_min_messages = warning;
 SET client_encoding = 'UTF8';
 
 -- ---------------------------------------------------------------------------
--- TV_IPR: the classification view also carries the division and subdivision names (as
--- TV_IPR_FAST gives them) and the brand of the product
--- ---------------------------------------------------------------------------
-CREATE OR REPLACE VIEW TV_IPR AS
-SELECT GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM, GRA.REFPRO,
-       PRO.DESMAT, PRO.ESPMAT, GRA.ITEDIV, GRA.ITESUB,
-       DEP.DESDEP AS DEPART, CL1.CLASS1, CL2.CLASS2, CL3.CLASS3, CL4.CLASS4,
-       GRA.ITEDIV AS NOMDIV, GRA.ITESUB AS NOMSUB, PRO.FILMAR, PRO.CODMAR, PRO.ITEMAR
-  FROM TT_GRA GRA
-       INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT
-       LEFT OUTER JOIN TD_DEP DEP ON DEP.CODTAB = PRO.CODDEP
-       LEFT OUTER JOIN TD_CL1 CL1 ON CL1.CODTAB = PRO.CODCL1
-       LEFT OUTER JOIN TD_CL2 CL2 ON CL2.CODTAB = PRO.CODCL2
-       LEFT OUTER JOIN TD_CL3 CL3 ON CL3.CODTAB = PRO.CODCL3
-       LEFT OUTER JOIN TD_CL4 CL4 ON CL4.CODTAB = PRO.CODCL4;
-
--- ---------------------------------------------------------------------------
 -- Price rows: an identifier per branch of the table, the change log (TL_PRE) and the
 -- prices of the competitors collected for a price row (TT_CNC, competitors in TD_CNC)
 -- ---------------------------------------------------------------------------

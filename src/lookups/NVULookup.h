@@ -13,6 +13,13 @@
 #include <utility>
 #include <vector>
 
+// The key of a grade item (product, colour, size), as the searches hand it to their callers.
+struct TChaveGrade {
+    QString FilMat, CodMat;
+    int CodCor = 0, CodTam = 0;
+    bool Vazia() const { return FilMat.isEmpty() && CodMat.isEmpty(); }
+};
+
 class TCustomConnection;
 class TCustomQuery;
 class TIniFile;

@@ -171,6 +171,6 @@ void RegistraLookups() {
     // the DAV search's product filter looks references up through the grade search
     RegistraLocalizaGrade([](QString& Referencia, TChaveGrade& Chave) {
         if (!AchaGra().LocalizaGrade(Referencia)) return false;
-        return AchaGra().ObtemChaveGrade(Referencia, Chave.FILMAT, Chave.CODMAT, Chave.CODCOR, Chave.CODTAM);
+        return AchaGra().ObtemChaveGrade(Referencia, Chave.FilMat, Chave.CodMat, Chave.CodCor, Chave.CodTam);
     });
 }

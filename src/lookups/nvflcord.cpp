@@ -417,10 +417,10 @@ TFiltrosDAV TfrmAchaOrd::Filtros() const {
     f.CodigoCliente = cdcliente->text();
     f.Produto = chProduto->isChecked();
     f.Referencia = cdproduto->text();
-    f.FILMAT = produto_.FILMAT;
-    f.CODMAT = produto_.CODMAT;
-    f.CODCOR = produto_.CODCOR;
-    f.CODTAM = produto_.CODTAM;
+    f.FILMAT = produto_.FilMat;
+    f.CODMAT = produto_.CodMat;
+    f.CODCOR = produto_.CodCor;
+    f.CODTAM = produto_.CodTam;
     f.De = dtde->Data();
     f.Ate = dtate->Data();
     f.NumeroBloco = ed_NumBlo->text();

@@ -17,11 +17,6 @@ class QTabWidget;
 class TMapListCombo;
 class TwwDBGrid;
 
-// The grade key of a reference chosen in the product filter.
-struct TChaveGrade {
-    QString FILMAT, CODMAT;
-    int CODCOR = 0, CODTAM = 0;
-};
 // Looks a product up for the product filter (Referencia in-out, as typed or empty for the
 // search button); the grade search installs itself here. Until it does, a reference that names
 // a grade item is taken as it is.

@@ -196,8 +196,14 @@ TEST_F(Estoque, GridWithTotalsPerActiveWarehouse) {
 
     // the base reference brings every item of the product; only active warehouses' rows
     // leave out the items without stock
+    const int itens =
+        geral
+            .SelectValue("SELECT COUNT(*) FROM TT_GRA GRA INNER JOIN TT_PRO PRO ON PRO.FILMAT = "
+                         "GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT WHERE PRO.REFBAS = 'ACR-FOSCA'")
+            .toInt();
+    ASSERT_GE(itens, 3);
     MontaGradeSaldoDepositos(&q, &grade, "ACR-FOSCA", false);
-    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.RecordCount(), itens);
     MontaGradeSaldoDepositos(&q, &grade, "ACR-FOSCA", true);
     EXPECT_EQ(q.RecordCount(), 1);
 

@@ -52,6 +52,8 @@ class TDmhispro {
     TDmhispro& operator=(const TDmhispro&) = delete;
 
     TCustomConnection* Conexao() const;
+    // The connection given at creation (null: the session's first database).
+    TCustomConnection* Db() const { return db_; }
 
     TQuery Produto; // the grade item of :REFPRO (TV_IPR) with PRODUTOR and MARCA
     TDataSource DsProduto{&Produto};

@@ -1,5 +1,6 @@
 #include "lookups/NVUHIPRO.h"
 
+#include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERCustoMedio.h"
 #include "foundation/NVUFNGEREstoque.h"
@@ -175,6 +176,34 @@ bool VerificaPermissaoHistorico(const QString& SenhaOperacao, bool Permissao3,
     Mensagem(QStringLiteral("Usuário não tem permissão para acessar as informações dos produtos!"),
              QStringLiteral("Aviso"), 1);
     return false;
+}
+
+QString TextoAjudaCustoMedio(const QString& Endereco) {
+    return QStringList{
+        QStringLiteral("Observação:"),
+        QStringLiteral("O custo médio é uma composição do custo anterior com o custo atual. Desse modo, para "
+                       "calcular o custo médio atual,"),
+        QStringLiteral(
+            "as colunas B, H e I usam os dados da linha imediatamente acima para realizar o cálculo "
+            "final."),
+        QString(),
+        QStringLiteral("Fórmulas:"),
+        QStringLiteral("B = A + Saldo da linha anterior"),
+        QStringLiteral("D = [A * C]"),
+        QStringLiteral("F = [A * E]"),
+        QStringLiteral("I = [ (D + G da linha anterior) / B]"),
+        QStringLiteral("J = [ (F + H da linha anterior) / B]"),
+        QString(),
+        QStringLiteral("Para maiores detalhes sobre o cálculo, acessar:"),
+        Endereco}
+        .join(QLatin1Char('\n'));
+}
+
+QString EnderecoAjudaCustoMedio() {
+    const QString arquivo = ArquivoIni();
+    if (arquivo.isEmpty()) return {};
+    return TIniFile(arquivo).ReadString(QStringLiteral("GERAL"), QStringLiteral("EnderecoAjudaCustoMedio"),
+                                        QString());
 }
 
 // ---- the rules ----

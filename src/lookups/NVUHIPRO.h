@@ -100,6 +100,11 @@ void GravaEstadoHistorico(TIniFile& Ini, const QString& Apelido, const TEstadoHi
 bool VerificaPermissaoHistorico(const QString& SenhaOperacao, bool Permissao3,
                                 const std::function<int()>& Autoriza);
 
+// The notice on how the average cost is computed; its last line is the address of the help page
+// (the setting "EnderecoAjudaCustoMedio" of [GERAL] in the per-user ini file, empty by default).
+QString TextoAjudaCustoMedio(const QString& Endereco);
+QString EnderecoAjudaCustoMedio();
+
 class THistoricoProduto {
   public:
     explicit THistoricoProduto(TDmhispro& Dm);

@@ -3,6 +3,7 @@
 #include "lookups/NVFLCCLA.h"
 #include "lookups/NVFLCDXC.h"
 #include "lookups/NVFLCGRA.h"
+#include "lookups/NVFHIPRO.h"
 #include "lookups/NVFLCHIVENSIM.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/NVFLCPRO.h"
@@ -10,8 +11,10 @@
 #include "lookups/NVFLCSERAVU.h"
 #include "lookups/NVFSERAVU.h"
 #include "lookups/NVFVENPE.h"
+#include "lookups/NVUFrmMsg.h"
 #include "lookups/nvflcord.h"
 #include "lookups/nvflcsim.h"
+#include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 
 #include <QCoreApplication>
@@ -129,6 +132,18 @@ class TModuloAchaAcordo : public QObject {
     TdmAchaAcordoComercial dm;
 };
 
+// The product history's data module, on the main window's database.
+class TModuloHispro : public QObject {
+  public:
+    TModuloHispro() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        setObjectName(QStringLiteral("Dmhispro"));
+        RegistraDataSets(this, {&dm.Produto, &dm.Venda, &dm.Compras, &dm.Concor, &dm.TLPre, &dm.TLProTLGra,
+                                &dm.Filiais, &dm.qr_Estoques, &dm.qrPedidoDeCompra, &dm.qrDin_Saldo,
+                                &dm.qrDin_CusMed, &dm.qrDin_Grafico, &dm.qrDin_Giro});
+    }
+    TDmhispro dm;
+};
+
 } // namespace
 
 void RegistraLookups() {
@@ -136,6 +151,10 @@ void RegistraLookups() {
     RegistraDialogoInicial(QStringLiteral("TfrmAchaPar"), []() -> QWidget* { return &AchaPar(); });
     RegistraCriacaoInicial(QStringLiteral("TdmAchaOrd"), [] { return new TModuloAchaOrd; });
     RegistraDialogoInicial(QStringLiteral("TfrmAchaOrd"), []() -> QWidget* { return &AchaOrd(); });
+    // the product history, its data module and the notice box it shows
+    RegistraCriacaoInicial(QStringLiteral("TDmhispro"), [] { return new TModuloHispro; });
+    RegistraCriacaoInicial(QStringLiteral("TFrmMensagem"), []() -> QObject* { return &Mensagens(); });
+    RegistraTela(QStringLiteral("frmhispro"), TelaMDI<TFrmhispro>);
     RegistraCriacaoInicial(QStringLiteral("TdmHistVenSim"), [] { return new TModuloHistVenSim; });
     RegistraDialogoInicial(QStringLiteral("TfrmHistVenSim"), []() -> QWidget* { return &HistVenSim(); });
 

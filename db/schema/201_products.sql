@@ -497,7 +497,7 @@ END
 $$;
 
 -- The full name of a grade item: the coupon's description (else the product's), the
--- specification, the grade's description and the names of colour and size (the outside
+-- product details, the grade's description and the names of colour and size (the outside
 -- names when given), joined by " - "; codes 0 add no name.
 CREATE OR REPLACE FUNCTION nomeproduto(p_desecf varchar, p_desmat varchar, p_codcor numeric, p_nomcor varchar,
                                        p_codtam numeric, p_nomtam varchar, p_espmat varchar, p_desgra varchar,

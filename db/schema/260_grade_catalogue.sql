@@ -248,7 +248,7 @@ BEGIN
 END
 $$;
 
--- The grade items whose words (product name, specification, grade description, division and
+-- The grade items whose words (product name, product details, grade description, division and
 -- subdivision) hold every word typed. p_grafia 1 compares the sound of the words (spelling
 -- ignored); p_concatenacao 0 also accepts a number and the word after it written together
 -- ("1 KG" finds "1KG"), 1 searches every word on its own.

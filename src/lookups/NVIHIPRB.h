@@ -1,6 +1,6 @@
 #pragma once
 // The print of the product history's charts: A4 portrait, a heading with the reference, the date
-// and time, the description, specification, division and subdivision, then three charts with
+// and time, the description, product details, division and subdivision, then three charts with
 // the periods' titles: "Valores:" (sales and purchases), "Quantidades:" (the same in quantities)
 // and "Giro:" (the stock turnover). "Imprime Gráficos de Barras" draws bars; its sibling
 // "Imprime Gráficos de Linhas" (NVIHIPRL) draws lines.

@@ -181,7 +181,7 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
          " AND IPR.DESMAT LIKE :DESINI", tintas},
         {"name starts, order", [](TFiltrosGrade& f) { f.NomeInicia = "TINTA"; }, mgPedido,
          " AND IPR.DESMAT LIKE :DESINI", tintas},
-        {"name contains over name and specification", [](TFiltrosGrade& f) { f.NomeContem = "FOSCAACR"; },
+        {"name contains over name and product details", [](TFiltrosGrade& f) { f.NomeContem = "FOSCAACR"; },
          mgSimples,
          " AND RTRIM(LTRIM(COALESCE(IPR.DESMAT,'')))||RTRIM(LTRIM(COALESCE(IPR.ESPMAT,''))) LIKE :DESCON",
          tintas},

@@ -1,5 +1,4 @@
 #include "foundation/NVDDOMIN.h"
-#include "platform/MapListCombo.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVUFNGER.h"
 
@@ -419,21 +418,6 @@ QString TdmDominio::ComandoComFiltro(int tipo, const QString& filtro) const {
     return comando;
 }
 
-void TdmDominio::CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const QString& Filtro,
-                                           const TValoresFiltro& Valores) {
-    if (!Consulta(Tipo)) {
-        Combo.ClearItems();
-        return;
-    }
-    const QStringList itens = ItensDominio(Tipo, Filtro, Valores);
-    // the combo changes only once the rows are all read
-    Combo.SetMapList(true);
-    Combo.ShowMatchText = true;
-    Combo.AutoDropDown = true;
-    Combo.CharCase = TEditCharCase::ecNormal;
-    Combo.SetItems(itens);
-}
-
 QStringList TdmDominio::ItensDominio(int Tipo, const QString& Filtro, const TValoresFiltro& Valores,
                                      TCustomConnection* Conexao) {
     TUniQuery* q = Consulta(Tipo);
@@ -470,21 +454,4 @@ TdmDominio& Dominio() {
         if (!dmDominio) dmDominio = &padrao;
     }
     return *dmDominio;
-}
-
-void CarregaComboDominio(TMapListCombo& Combo, int Tipo) {
-    Dominio().CarregaComboDominioFiltro(Combo, Tipo, QString());
-}
-
-void CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const QString& Filtro) {
-    Dominio().CarregaComboDominioFiltro(Combo, Tipo, Filtro);
-}
-
-void CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const QString& Filtro,
-                               const TValoresFiltro& Valores) {
-    Dominio().CarregaComboDominioFiltro(Combo, Tipo, Filtro, Valores);
-}
-
-QString DescricaoItemCombo(const QString& Codigo, const TMapListCombo& Combo) {
-    return DescricaoItemCombo(Codigo, Combo.Items());
 }

@@ -6,13 +6,12 @@
 #include "platform/Query.h"
 #include "platform/RtfText.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
-#include <QWidget>
 #include <cmath>
 
 #include <pwd.h>
@@ -210,16 +209,6 @@ void Aguarda(unsigned Milissegundos) {
         }
         Clock().Sleep(int(std::min<qint64>(10, agora.msecsTo(fim))));
     }
-}
-
-QObject* BuscaComponente(QCoreApplication* Aplicacao, const QString& Nome) {
-    if (!Aplicacao) return nullptr;
-    for (QObject* o : Aplicacao->children())
-        if (o->objectName().compare(Nome, Qt::CaseInsensitive) == 0) return o;
-    if (qobject_cast<QApplication*>(Aplicacao))
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName().compare(Nome, Qt::CaseInsensitive) == 0) return w;
-    return nullptr;
 }
 
 // ---- values handed to the next screen ----

@@ -55,7 +55,7 @@ QString NomeComputador();
 // Processes events until Milissegundos have passed on the program's clock or the program closes.
 void Aguarda(unsigned Milissegundos);
 // The first object owned by the application (top-level windows and the application's own
-// children) whose name equals Nome ignoring case.
+// children) whose name equals Nome ignoring case (nv_foundation_ui).
 QObject* BuscaComponente(QCoreApplication* Aplicacao, const QString& Nome);
 
 // ---- values handed to the next screen ----

@@ -1,4 +1,5 @@
 #include "foundation/NVUFNGERControles.h"
+#include "foundation/NVUFNGER.h"
 #include "foundation/NVFDUMMY.h"
 #include "platform/DB.h"
 
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QApplication>
 #include <QWidget>
 
 const QColor CorObrigatorio(0xFF, 0xFF, 0xE1);
@@ -172,4 +174,14 @@ bool AtivaFormMDI(QWidget* form) {
     if (!sub || !sub->mdiArea()) return false;
     if (sub->isMinimized()) sub->showNormal();
     return true;
+}
+
+QObject* BuscaComponente(QCoreApplication* Aplicacao, const QString& Nome) {
+    if (!Aplicacao) return nullptr;
+    for (QObject* o : Aplicacao->children())
+        if (o->objectName().compare(Nome, Qt::CaseInsensitive) == 0) return o;
+    if (qobject_cast<QApplication*>(Aplicacao))
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName().compare(Nome, Qt::CaseInsensitive) == 0) return w;
+    return nullptr;
 }

@@ -1,7 +1,6 @@
 #include "foundation/NVUFNGERDicionario.h"
 
 #include "foundation/NVDDB.h"
-#include "foundation/NVFRVIEW.h"
 #include "foundation/NVUFNGER.h"
 #include "platform/Connection.h"
 #include "platform/Query.h"
@@ -206,8 +205,8 @@ void FormataCamposLayoutUni(TUniQuery* Query, const QString& Tabela, const QStri
     FormataCampos(Query, Tabela, ColunaNome);
 }
 
-void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TDataSet* DataSet,
-                           const QString& CamposExcluidos, TStrings* TiposControle) {
+QStringList CamposDoPainel(const QString& Tabela, TDataSet* DataSet, const QString& CamposExcluidos,
+                           TStrings* TiposControle) {
     TUniQuery lay;
     lay.SetConnection(&dmGeral->Db);
     lay.SQL.Add(QStringLiteral(
@@ -216,8 +215,7 @@ void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TD
     lay.Open();
 
     if (TiposControle) TiposControle->Clear();
-    Painel->Selected.Clear();
-    int listados = 0;
+    QStringList linhas;
     for (int i = 0; i < DataSet->FieldCount(); ++i) {
         TField* f = DataSet->Fields(i);
         const QString nome = f->FieldName.toUpper();
@@ -239,14 +237,10 @@ void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TD
             break;
         }
         if (!achou) legenda = f->DisplayLabel;
-        Painel->Selected.Add(f->FieldName + QLatin1Char('\t') + QString::number(Largura(f)) +
-                             QLatin1Char('\t') + legenda + QStringLiteral("\tF"));
-        ++listados;
+        linhas << f->FieldName + QLatin1Char('\t') + QString::number(Largura(f)) + QLatin1Char('\t') +
+                      legenda + QStringLiteral("\tF");
     }
-    TDataSource* fonte = Painel->DataSource();
-    Painel->SetDataSource(nullptr);
-    Painel->SetDataSource(fonte);
-    Painel->setVisible(listados > 0);
+    return linhas;
 }
 
 bool CampoPersonalizadoObrigatorio(const QString& Tabela, const QString& Campo) {

@@ -5,6 +5,7 @@
 // table in a record panel.
 
 #include <QString>
+#include <QStringList>
 
 class TDataSet;
 class TQuery;
@@ -34,9 +35,12 @@ void AbreDetalheEvento(const QString& Prefixo, TCustomQuery* Query, const QStrin
 void FormataCamposLayout(TQuery* Query, const QString& Tabela, const QString& ColunaNome);
 void FormataCamposLayoutUni(TUniQuery* Query, const QString& Tabela, const QString& ColunaNome);
 
-// Lists DataSet's fields in the panel with the labels and captions of TP_LAY; CamposExcluidos
-// holds names each followed by ",". Check-box lines ("FIELD;CheckBox;T;F") of the "Y"/"L"
-// custom fields go to TiposControle when given. The panel shows only when a field was listed.
+// The record panel's lines ("FIELD<TAB>width<TAB>caption<TAB>F") of DataSet's fields, which take
+// the labels of TP_LAY; CamposExcluidos holds names each followed by ",". Check-box lines
+// ("FIELD;CheckBox;T;F") of the "Y"/"L" custom fields go to TiposControle when given.
+QStringList CamposDoPainel(const QString& Tabela, TDataSet* DataSet, const QString& CamposExcluidos,
+                           TStrings* TiposControle = nullptr);
+// Lists those fields in the panel, which shows only when a field was listed (nv_foundation_ui).
 void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TDataSet* DataSet,
                            const QString& CamposExcluidos, TStrings* TiposControle = nullptr);
 

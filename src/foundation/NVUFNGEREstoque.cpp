@@ -4,7 +4,6 @@
 #include "foundation/NVUMensagens.h"
 #include "foundation/NVUProximoCodigo.h"
 #include "foundation/NVUSQLAD.h"
-#include "platform/DBGrid.h"
 #include "platform/Query.h"
 #include "platform/SysUtils.h"
 
@@ -219,8 +218,8 @@ QString MontaSQLSaldoDepositos(const QString& Referencia, const QList<int>& Depo
     return rascunho.SQL.Text();
 }
 
-void MontaGradeSaldoDepositos(TUniQuery* Query, TwwDBGrid* Grade, const QString& Referencia, bool SoAtivos) {
-    try {
+QStringList MontaConsultaSaldoDepositos(TUniQuery* Query, const QString& Referencia, bool SoAtivos) {
+    {
         struct Deposito {
             int codigo;
             QString nome;
@@ -326,52 +325,20 @@ void MontaGradeSaldoDepositos(TUniQuery* Query, TwwDBGrid* Grade, const QString&
         L(QStringLiteral(" ORDER BY GRA.CODFIL"));
         Query->ParamByName(QStringLiteral("REFPRO"))->SetAsString(Referencia);
 
-        Grade->Selected.Clear();
-        Grade->Selected.Add(QStringLiteral("CODFIL\t3\t Filial \t\t"));
+        QStringList colunas;
+        colunas << QStringLiteral("CODFIL\t3\t Filial \t\t");
         for (size_t i = 0; i < ativos.size(); ++i) {
             const QString n = QString::number(i + 1);
-            Grade->Selected.Add(QStringLiteral("QTD") + n + QStringLiteral("\t10\tSaldo\tF\t") +
-                                ativos[i].nome);
-            Grade->Selected.Add(QStringLiteral("RES") + n + QStringLiteral("\t10\tReserva~Atual\tF\t") +
-                                ativos[i].nome);
-            Grade->Selected.Add(QStringLiteral("SLD") + n + QStringLiteral("\t10\tSaldo~Real\tF\t") +
-                                ativos[i].nome);
-            Grade->Selected.Add(QStringLiteral("LOC") + n + QStringLiteral("\t30\tLocalizações\tF\t") +
-                                ativos[i].nome);
+            colunas << QStringLiteral("QTD") + n + QStringLiteral("\t10\tSaldo\tF\t") + ativos[i].nome;
+            colunas << QStringLiteral("RES") + n + QStringLiteral("\t10\tReserva~Atual\tF\t") +
+                           ativos[i].nome;
+            colunas << QStringLiteral("SLD") + n + QStringLiteral("\t10\tSaldo~Real\tF\t") + ativos[i].nome;
+            colunas << QStringLiteral("LOC") + n + QStringLiteral("\t30\tLocalizações\tF\t") + ativos[i].nome;
         }
-        Grade->Selected.Add(QStringLiteral("QTDPED\t10\tPedido~Pendente\t\t"));
-        Grade->Selected.Add(QStringLiteral("DESMUL\t30\tEstoque\t\t"));
+        colunas << QStringLiteral("QTDPED\t10\tPedido~Pendente\t\t");
+        colunas << QStringLiteral("DESMUL\t30\tEstoque\t\t");
 
-        Query->Open();
-        Grade->ApplySelected();
-
-        QStringList somados;
-        for (size_t i = 0; i < ativos.size(); ++i) {
-            const QString n = QString::number(i + 1);
-            somados << QStringLiteral("QTD") + n << QStringLiteral("RES") + n << QStringLiteral("SLD") + n;
-        }
-        somados << QStringLiteral("QTDPED");
-        for (const QString& campo : somados)
-            if (TField* f = Query->FindField(campo)) FormataCampoNumerico(f, 7, 4);
-
-        std::map<QString, double> totais;
-        Query->DisableControls();
-        try {
-            for (Query->First(); !Query->Eof(); Query->Next())
-                for (const QString& campo : somados)
-                    if (TField* f = Query->FindField(campo)) totais[campo] += f->AsFloat();
-            Query->First();
-        } catch (...) {
-            Query->EnableControls();
-            throw;
-        }
-        Query->EnableControls();
-        for (const QString& campo : somados)
-            Grade->SetColumnFooter(campo, FormatFloat(QStringLiteral("#,##0.0000"), totais[campo]));
-    } catch (const std::exception& e) {
-        Mensagem(QStringLiteral("Ocorreu um erro ao buscar Saldo de Estoque\n\r") +
-                     QString::fromUtf8(e.what()),
-                 QStringLiteral("Erro"), 0);
+        return colunas;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TUniQuery;
 class TUniConnection;
@@ -19,10 +20,12 @@ class TwwDBGrid;
 QString MontaSQLSaldoDepositos(const QString& Referencia, const QList<int>& Depositos, bool Kit,
                                const QDateTime& Corte, const QDate& DataSaldo, const QString& Parametro);
 
-// Builds into Query the stock of the items whose reference, base reference or barcode is
-// Referencia, one column group per active warehouse (rows only of active warehouses when
-// SoAtivos), lays out Grade, opens Query and writes the totals into the footers. Errors are
-// shown ("Ocorreu um erro ao buscar Saldo de Estoque") and not raised.
+// Builds into Query (not opened) the stock of the items whose reference, base reference or
+// barcode is Referencia, one column group per active warehouse (rows only of active warehouses
+// when SoAtivos); returns the grid's column lines.
+QStringList MontaConsultaSaldoDepositos(TUniQuery* Query, const QString& Referencia, bool SoAtivos);
+// The same, laid out in Grade: opens Query and writes the totals into the footers. Errors are
+// shown ("Ocorreu um erro ao buscar Saldo de Estoque") and not raised (nv_foundation_ui).
 void MontaGradeSaldoDepositos(TUniQuery* Query, TwwDBGrid* Grade, const QString& Referencia, bool SoAtivos);
 
 // Quantity less reserved of a lot in a warehouse; 0 without a row.

@@ -4,10 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Query.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
-#include <QToolBar>
 #include <cmath>
 
 namespace {
@@ -150,28 +147,4 @@ TPermissoes MontaPermissoes(const QString& texto, bool usuarioMestre) {
     for (int n = 1; n <= 1000; ++n)
         p[n - 1] = usuarioMestre || (n <= texto.size() && texto[n - 1] == QLatin1Char('S'));
     return p;
-}
-
-static int tagOf(const QAction* a) {
-    return a->property("Tag").toInt();
-}
-
-int AplicaPermissoesMenu(QMenu* menu, const TPermissoes& flags) {
-    const TPermissoes copia = flags;
-    for (QAction* a : menu->actions()) {
-        int tag = tagOf(a);
-        if (tag > 0 && tag <= int(copia.size()))
-            a->setEnabled(copia[tag - 1]);
-        else if (a->menu())
-            AplicaPermissoesMenu(a->menu(), copia);
-    }
-    return 0;
-}
-
-void AplicaPermissoesBarra(QToolBar* barra, const TPermissoes& flags) {
-    const TPermissoes copia = flags;
-    for (QAction* a : barra->actions()) {
-        int tag = tagOf(a);
-        if (tag > 0 && tag <= int(copia.size())) a->setVisible(copia[tag - 1]);
-    }
 }

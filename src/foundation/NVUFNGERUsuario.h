@@ -25,6 +25,7 @@ void DonoBancoPadrao(QString& dono, QString& localDado, QString& localIndice);
 using TPermissoes = std::array<bool, 1000>;
 // The flags of a permission text (character N "S" grants N); the master user gets them all.
 TPermissoes MontaPermissoes(const QString& texto, bool usuarioMestre);
-// Menu items and toolbar buttons carry their permission number in the property "Tag".
+// Menu items and toolbar buttons carry their permission number in the property "Tag"
+// (nv_foundation_ui).
 int AplicaPermissoesMenu(QMenu* menu, const TPermissoes& flags);
 void AplicaPermissoesBarra(QToolBar* barra, const TPermissoes& flags);

@@ -2,14 +2,9 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QProgressBar>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QtEndian>
 #include <algorithm>
 #include <climits>
@@ -184,32 +179,6 @@ void MostraErro(const QString& texto) {
     Dialogs().MessageDlg(texto, QStringLiteral("Error"), TMsgDlgType::mtError, mbOK);
 }
 
-class TJanelaProgresso : public QDialog {
-  public:
-    TJanelaProgresso() {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-        setWindowTitle(QStringLiteral("Processando..."));
-        setFixedSize(350, 75);
-        barra_ = new QProgressBar(this);
-        barra_->setGeometry(21, 13, 305, 19);
-        barra_->setValue(1);
-        if (QScreen* tela = QGuiApplication::primaryScreen())
-            move(tela->availableGeometry().center() - rect().center());
-        show();
-        QCoreApplication::processEvents();
-    }
-    void Maximo(quint32 contagem) {
-        barra_->setMaximum(int(std::min<quint64>(quint64(contagem) + 2, INT_MAX)));
-    }
-    void Avanca() {
-        barra_->setValue(barra_->value() + 1);
-        QCoreApplication::processEvents();
-    }
-
-  private:
-    QProgressBar* barra_;
-};
-
 } // namespace
 
 bool TCompactFile::Extrai(const QString& Arquivo, const QString& Pasta) {
@@ -229,10 +198,9 @@ bool TCompactFile::Extrai(const QString& Arquivo, const QString& Pasta) {
     }
 
     const QString pasta = IncluiBarraPasta(Pasta);
-    std::unique_ptr<TJanelaProgresso> progresso;
-    // the window needs the widgets application; a console run extracts without it
-    if (MostreProgresso && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        progresso = std::make_unique<TJanelaProgresso>();
+    std::unique_ptr<TProgressWindow> progresso;
+    // a console run (no window system) extracts without the window
+    if (MostreProgresso) progresso = Dialogs().ShowProgress(QStringLiteral("Processando..."));
 
     auto finaliza = [&] {
         if (OnFim) OnFim(this);
@@ -265,7 +233,7 @@ bool TCompactFile::Extrai(const QString& Arquivo, const QString& Pasta) {
                 leitor.Pula(extra - 2);
             }
 
-            if (progresso) progresso->Maximo(contagem);
+            if (progresso) progresso->SetMaximum(int(std::min<quint64>(quint64(contagem) + 2, INT_MAX)));
             // checked before anything is created for the entry, so no empty file is left behind
             if (versao != VersaoAtual) {
                 progresso.reset();
@@ -278,7 +246,7 @@ bool TCompactFile::Extrai(const QString& Arquivo, const QString& Pasta) {
             if (metodo > 1) {
                 // unknown method: its data is skipped so the next entry is still read
                 leitor.Pula(tamanho);
-                if (progresso) progresso->Avanca();
+                if (progresso) progresso->Step();
                 if (OnFileInfo)
                     OnFileInfo(this, nome,
                                QStringLiteral("Método de compactação desconhecido: ") +
@@ -321,7 +289,7 @@ bool TCompactFile::Extrai(const QString& Arquivo, const QString& Pasta) {
             }
             saida.close();
 
-            if (progresso) progresso->Avanca();
+            if (progresso) progresso->Step();
             if (crc == crcGravado) {
                 if (OnFileInfo) OnFileInfo(this, curto, QString());
                 FilesExtractOrigem << curto;

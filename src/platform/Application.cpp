@@ -56,6 +56,7 @@ bool CarregaTraducoesQt() {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     CarregaTraducoesQt();
+    InstallQtDialogs();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -2,7 +2,6 @@
 // Every message box and every modal form runs through this service, so tests and headless runs
 // answer them by script and nothing ever blocks on a dialog.
 
-#include <QScrollArea>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,6 +23,14 @@ enum TModalResult {
     mrNo = 7
 };
 
+// A progress bar shown while long work runs: counts up to its maximum.
+class TProgressWindow {
+  public:
+    virtual ~TProgressWindow() = default;
+    virtual void SetMaximum(int maximum) = 0;
+    virtual void Step() = 0;
+};
+
 class TDialogService {
   public:
     virtual ~TDialogService() = default;
@@ -33,12 +40,21 @@ class TDialogService {
     virtual int ShowModal(QDialog* form) = 0;
     // The system's short warning sound (a refused key, a refreshed list).
     virtual void Beep();
+    // A progress window with this title, shown until the object is destroyed; null where none is
+    // shown (no window system).
+    virtual std::unique_ptr<TProgressWindow> ShowProgress(const QString& title);
 };
 
-// The service in use; the default shows real Qt dialogs.
+// The service in use: the one a test installed, else the default. The program's default shows
+// real Qt dialogs (installed by the application object, TApplication); a program without
+// widgets logs the message and takes the careful answer (cancel, no, else OK).
 TDialogService& Dialogs();
 // Replaces the service (tests); returns the previous one. Passing null restores the default.
 TDialogService* SetDialogService(TDialogService* s);
+// The service used when none was installed.
+void SetDefaultDialogService(TDialogService* s);
+// Makes the Qt message boxes and modal forms the default (nv_platform_ui).
+void InstallQtDialogs();
 
 // A scripted service: answers from a queue and records what was asked.
 class TScriptedDialogs : public TDialogService {
@@ -55,6 +71,13 @@ class TScriptedDialogs : public TDialogService {
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override;
     int ShowModal(QDialog* form) override;
     void Beep() override { ++Beeps; }
+    // Progress windows asked for: the title, the maximum and the steps counted so far.
+    struct Progress {
+        QString title;
+        int maximum = 0, steps = 0;
+    };
+    std::vector<Progress> Progresses;
+    std::unique_ptr<TProgressWindow> ShowProgress(const QString& title) override;
 };
 
 // Installs a scripted service for the lifetime of the object.
@@ -66,19 +89,4 @@ class TScopedDialogs {
 
   private:
     TDialogService* prev_;
-};
-
-// Sizes a window to what its layout asks for, never larger than the free area of its screen (room
-// left for the window manager's frame), and centres it on the window that opens it (the active
-// window, else the screen), inside the screen. Every modal form the default service runs goes
-// through it; a form whose body may not fit a small display keeps it in a TScrollBox.
-void EncaixaNaTela(QWidget* janela);
-
-// A scrolling body for a form: it asks for the whole size of its contents (a plain QScrollArea asks
-// for a small fixed size), so the form opens at its natural size where the screen allows and
-// scrolls only where it does not.
-class TScrollBox : public QScrollArea {
-  public:
-    explicit TScrollBox(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
 };

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/DialogsQt.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
 #include "platform/Segredos.h"

@@ -5,6 +5,7 @@
 #include "foundation/NVUEnumeradores.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/MapListCombo.h"
 #include "platform/Paths.h"
 #include "support/GuiApp.h"
 #include "support/TestDb.h"

@@ -142,7 +142,7 @@ class CompactFileTest : public ::testing::Test {
 
 TEST_F(CompactFileTest, ExtractsStoredAndPredictedEntriesUnderSharedTemporaryStems) {
     EnsureApp();
-    cf.MostreProgresso = true; // the progress window runs along on the offscreen platform
+    cf.MostreProgresso = true; // a progress window runs along
     QByteArray texto;
     for (int i = 0; i < 3000; ++i)
         texto += "Nota fiscal " + QByteArray::number(i % 17) + " -- ";
@@ -157,6 +157,9 @@ TEST_F(CompactFileTest, ExtractsStoredAndPredictedEntriesUnderSharedTemporarySte
     ASSERT_TRUE(cf.Extrai(arquivo, destino));
 
     EXPECT_EQ(cf.FilesExtractOrigem, QStringList({"nota.html", "nota.txt", "foto.jpg"}));
+    ASSERT_EQ(dialogs.script.Progresses.size(), 1u);
+    EXPECT_EQ(dialogs.script.Progresses[0].title, "Processando...");
+    EXPECT_EQ(dialogs.script.Progresses[0].steps, 3); // one step per entry
     ASSERT_EQ(cf.FilesExtractDestino.size(), 3);
     const QString html1 = cf.FilesExtractDestino[0], txt = cf.FilesExtractDestino[1],
                   jpg = cf.FilesExtractDestino[2];

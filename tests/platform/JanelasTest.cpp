@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/DialogsQt.h"
 #include "support/GuiApp.h"
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 #include "foundation/NVUArquivoIni.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/DialogsQt.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
 #include "shell/NVFPRINC.h"

@@ -2,6 +2,8 @@
 // "Atualizando Simulação de Compra": works off the supplier-tax queue (TM_IFC) and rewrites the
 // calculated supplier taxes (TT_IFC) through the tax calculation service, in one transaction.
 
+#include "business/NVUAtualizaIFC.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
@@ -14,14 +16,6 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class TdmAtualizaIFC;
-class TImpostos;
-
-// A statement collected during a run, with its bound values.
-struct TComandoIFC {
-    QString SQL;
-    std::vector<std::pair<QString, QVariant>> Parametros;
-};
-using TListaComandosIFC = std::vector<TComandoIFC>;
 
 class TfrmAtualizaIFC : public QDialog {
   public:
@@ -41,10 +35,16 @@ class TfrmAtualizaIFC : public QDialog {
     bool Executando() const { return FExecutando; }
 
     // The statements of the last run (empty once the form has closed).
-    const TListaComandosIFC* ListaUpdates() const { return FListaUpdates.get(); }
-    const TListaComandosIFC* ListaInserts() const { return FListaInserts.get(); }
-    const TListaComandosIFC* ListaDeletes() const { return FListaDeletes.get(); }
-    const QStringList* ListaChaves() const { return FListaChaves.get(); }
+    const TListaComandosIFC* ListaUpdates() const {
+        return FAtualizacao ? &FAtualizacao->ListaUpdates : nullptr;
+    }
+    const TListaComandosIFC* ListaInserts() const {
+        return FAtualizacao ? &FAtualizacao->ListaInserts : nullptr;
+    }
+    const TListaComandosIFC* ListaDeletes() const {
+        return FAtualizacao ? &FAtualizacao->ListaDeletes : nullptr;
+    }
+    const QStringList* ListaChaves() const { return FAtualizacao ? &FAtualizacao->ListaChaves : nullptr; }
     // The status letters shown, in order.
     QString HistoricoStatus;
 
@@ -74,28 +74,12 @@ class TfrmAtualizaIFC : public QDialog {
     bool FormKeyDown(int tecla);
     void FormClose();
 
-    void AbreFila();
-    bool MarcaFila(const QString& origem, const QString& registro);
-    void LimpaFila();
-    void ProcessaRegistro(const QString& origem, const QString& registro);
-    void RecalculaLinhas(bool apagaTudo, const QString& filcmp);
-    void InsereGrades(const QString& filmat, const QString& codmat, qint64 codcor, qint64 codtam,
-                      const QString& filfor, const QString& codfor, const QString& ufOri,
-                      const QString& filcmp, const QString& origem);
-    bool AbrePXF(const QString& filmat, const QString& codmat, qint64 codcor, qint64 codtam,
-                 const QString& filfor, const QString& codfor);
-    void CalculaImpostosLinha();
-    void MontaUpdate(const QString& chaveItem);
-    void ProcessaListas();
-    void Executa(const TComandoIFC& comando);
     void AtualizaTela();
     void PedeFechamento();
 
     std::unique_ptr<TdmAtualizaIFC> FDmProprio; // when no data module was created at start
     TdmAtualizaIFC* dm;
-    std::unique_ptr<TImpostos> FImpostos;
-    std::unique_ptr<TListaComandosIFC> FListaUpdates, FListaInserts, FListaDeletes;
-    std::unique_ptr<QStringList> FListaChaves;
+    std::unique_ptr<TAtualizacaoIFC> FAtualizacao; // the run's rules and statements
     bool FExecutando = false;
     bool FFechamentoPedido = false;
     bool FAtivado = false;

@@ -93,13 +93,6 @@ TfrmBloqueio::TfrmBloqueio(QWidget* parent) : QDialog(parent) {
     edSenha->installEventFilter(this);
     connect(btnOk, &QPushButton::clicked, this, [this] { Confere(); });
     connect(btnSai, &QPushButton::clicked, this, [this] { btnSaiClick(); });
-    qr_Usuario.Name = QStringLiteral("qr_Usuario");
-    qr_Usuario.DatabaseName = QStringLiteral("Geral");
-    qr_Usuario.SQL.Add(QStringLiteral("SELECT *"));
-    qr_Usuario.SQL.Add(QStringLiteral("  FROM TT_USU"));
-    qr_Usuario.SQL.Add(QStringLiteral(" WHERE COALESCE(SIGNAT,0) >= 0"));
-    qr_Usuario.SQL.Add(QStringLiteral("       AND FILUSU = :FILUSU"));
-    qr_Usuario.SQL.Add(QStringLiteral("       AND CODUSU = :CODUSU"));
     resize(270, 109);
 }
 
@@ -218,18 +211,10 @@ void TfrmBloqueio::btnOKLiberaClick() {
     bool supervisor = false;
     QString filial, codigo;
     if (LocalizaUsuario(edNome->text(), filial, codigo)) {
-        qr_Usuario.Close();
-        qr_Usuario.SetConnection(Session().FirstDatabase());
-        qr_Usuario.ParamByName(QStringLiteral("FILUSU"))->SetAsString(filial);
-        qr_Usuario.ParamByName(QStringLiteral("CODUSU"))->SetAsString(codigo);
-        qr_Usuario.Open();
-        if (!qr_Usuario.IsEmpty()) {
-            // a user without a level is no supervisor
-            const TField* nivel = qr_Usuario.FieldByName(QStringLiteral("NIVUSU"));
-            supervisor = (!nivel->IsNull() && nivel->AsInteger() == 0) ||
-                         nome.compare(DonoBanco(), Qt::CaseInsensitive) == 0;
-        }
-        qr_Usuario.Close();
+        int nivel = -1;
+        // a user without a level is no supervisor
+        if (NivelUsuarioAtivo(Session().FirstDatabase(), filial, codigo, nivel))
+            supervisor = nivel == 0 || nome.compare(DonoBanco(), Qt::CaseInsensitive) == 0;
     }
     if (supervisor && ValidaSenhaUsuario(nome, edSenha->text())) {
         liberado_ = true;

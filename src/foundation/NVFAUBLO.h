@@ -28,7 +28,6 @@ class TfrmBloqueio : public QDialog {
     QLineEdit* edSenha;
     QPushButton* btnSai;
     QPushButton* btnOk;
-    TQuery qr_Usuario;
 
     // True when the prompt was confirmed: Usuario gets the trimmed, upper-cased name and Senha
     // the lock key; otherwise both are left as they were.

@@ -1,5 +1,6 @@
 #include "foundation/NVFMSGER.h"
 #include "foundation/NVFDUMMY.h"
+#include "foundation/NVUFNGERDicionario.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/Application.h"
@@ -278,16 +279,7 @@ bool TfrmMsgDBError::BuscaTabela(const QString& codigo, QString& nomeTabela, QSt
         else if (c != QLatin1Char('D'))
             return false;
     }
-    TQuery q;
-    q.SetConnection(ConexaoDicionario());
-    q.SQL.SetText(QStringLiteral("SELECT NOMTAB,PATH FROM TT_ARQ WHERE CODTAB = :CODTAB"));
-    q.ParamByName(QStringLiteral("CODTAB"))->SetAsString(busca);
-    q.Open();
-    if (!q.IsEmpty()) {
-        nomeTabela = q.FieldByName(QStringLiteral("NOMTAB"))->AsString();
-        tabela = q.FieldByName(QStringLiteral("PATH"))->AsString().trimmed();
-        return true;
-    }
+    if (TabelaDoDicionario(ConexaoDicionario(), busca, nomeTabela, tabela)) return true;
     tabela = codigo;
     nomeTabela = codigo; // PostgreSQL: the code itself (the Oracle catalog look-up has no server here)
     return true;
@@ -309,18 +301,8 @@ bool TfrmMsgDBError::DecodificaRestricao(const QString& restricao, TmsgDBErro& e
     e.Tipo = std::uint8_t(tipo);
     if (!BuscaTabela(codigo, e.NomeTabela, e.Tabela)) return false;
     if (tipo >= 2) {
-        TQuery q;
-        q.SetConnection(ConexaoDicionario());
-        q.SQL.SetText(
-            QStringLiteral("SELECT LAY.NOMCPO,LAY.NOMUSU FROM TT_ARQ ARQ, TT_LAY LAY WHERE ARQ.CODTAB = "
-                           "LAY.CODTAB AND ARQ.PATH = :NOMETBL AND LAY.NOMCPO = :NOMECOL "));
-        q.ParamByName(QStringLiteral("NOMETBL"))->SetAsString(e.Tabela);
-        q.ParamByName(QStringLiteral("NOMECOL"))->SetAsString(segunda);
-        q.Open();
-        if (!q.IsEmpty()) {
+        if (RotuloColunaDicionario(ConexaoDicionario(), e.Tabela, segunda, e.NomeReferencia))
             e.Referencia = segunda;
-            e.NomeReferencia = q.FieldByName(QStringLiteral("NOMUSU"))->AsString();
-        }
     } else if (tipo == 1) {
         if (!BuscaTabela(segunda, e.NomeReferencia, e.Referencia)) return false;
     }

@@ -149,12 +149,7 @@ void TfrmAutoriza::edNomeExit() {
 }
 
 void TfrmAutoriza::edVendedorExit() {
-    qrDinVendedor.Close();
-    qrDinVendedor.SetConnection(Session().FirstDatabase());
-    qrDinVendedor.SQL.SetText(QStringLiteral("SELECT FILUSU,CODUSU,PERMISSOESUSUARIO(FILUSU,CODUSU) AS "
-                                             "PERMIS FROM TT_USU WHERE APEUSU = :APEUSU"));
-    qrDinVendedor.ParamByName(QStringLiteral("APEUSU"))->SetAsString(edVendedor->text().trimmed().toUpper());
-    qrDinVendedor.Open();
+    AbreUsuarioPorApelido(qrDinVendedor, Session().FirstDatabase(), edVendedor->text().trimmed().toUpper());
     if (qrDinVendedor.IsEmpty()) {
         Dialogs().MessageDlg(QStringLiteral("Vendedor não cadastrado!"), QStringLiteral("Aviso"),
                              TMsgDlgType::mtWarning, mbOK);
@@ -231,12 +226,7 @@ int TfrmAutoriza::Autoriza(QString& Filial, QString& Codigo, bool Supervisor, in
     if (nome.trimmed().compare(DonoBanco(true), Qt::CaseInsensitive) == 0) return 0;
     if (Permissao >= 1 && Permissao <= PERMIS.size() && PERMIS.at(Permissao - 1) == QLatin1Char('S'))
         return 0;
-    TQuery q;
-    q.SetConnection(Session().FirstDatabase());
-    q.SQL.SetText(QStringLiteral("SELECT APEUSU FROM TT_USU WHERE CODEXT = :CODEXT"));
-    q.ParamByName(QStringLiteral("CODEXT"))->SetAsString(nome);
-    q.Open();
-    const QString apelido = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("APEUSU"))->AsString();
+    const QString apelido = ApelidoPorCodigoExterno(Session().FirstDatabase(), nome);
     if (!apelido.isEmpty() && apelido.compare(DonoBanco(true), Qt::CaseInsensitive) == 0) return 0;
     const QString numero = Permissao == 1 ? QStringLiteral("1 - Cadastrar Parceiro.")
                                           : PreencheEsquerda(QString::number(Permissao), QLatin1Char('0'), 3);

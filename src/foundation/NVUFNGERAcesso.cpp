@@ -203,3 +203,7 @@ void AtivaTraceSQL() {
         // no trace on this server
     }
 }
+
+void VerificaTabelaSessao(TCustomConnection* Conexao) {
+    AbreConsulta(Conexao, {QStringLiteral("SELECT APEUSU FROM TMP_UID")});
+}

@@ -25,6 +25,9 @@ void RegistraAcesso(const QString& UsuarioWindows, const QString& NomeComputador
 // own when none is open; raises Exception (after logging it) on failure.
 void SetUsuarioTmpUID(const QString& Usuario, TUniConnection* ConexaoUniDAC, bool UniDAC,
                       TSDDatabase* BancoSQLDirect);
+// Reads the session's temporary table on the connection: raises when the session lost it (the
+// server closed the session or the table is gone).
+void VerificaTabelaSessao(TCustomConnection* Conexao);
 // The signing module's version against the minimum the installation requires (TT_IDF.VERSEG);
 // raises EDLLError (after logging it) when it does not satisfy it.
 void ConfereVersaoSeguranca(const QString& VERSEG, const QString& VersaoModulo);

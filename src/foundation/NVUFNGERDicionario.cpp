@@ -253,3 +253,24 @@ bool CampoPersonalizadoObrigatorio(const QString& Tabela, const QString& Campo) 
     q.Open();
     return !q.IsEmpty() && q.FieldByName(QStringLiteral("PODNUL"))->AsString() == QStringLiteral("F");
 }
+
+bool TabelaDoDicionario(TCustomConnection* Db, const QString& CodTab, QString& NomTab, QString& Path) {
+    auto q = AbreConsulta(Db, {QStringLiteral("SELECT NOMTAB,PATH FROM TT_ARQ WHERE CODTAB = :CODTAB")},
+                          {{QStringLiteral("CODTAB"), CodTab}});
+    if (q->IsEmpty()) return false;
+    NomTab = q->FieldByName(QStringLiteral("NOMTAB"))->AsString();
+    Path = q->FieldByName(QStringLiteral("PATH"))->AsString().trimmed();
+    return true;
+}
+
+bool RotuloColunaDicionario(TCustomConnection* Db, const QString& Path, const QString& Coluna,
+                            QString& Rotulo) {
+    auto q = AbreConsulta(
+        Db,
+        {QStringLiteral("SELECT LAY.NOMCPO,LAY.NOMUSU FROM TT_ARQ ARQ, TT_LAY LAY WHERE ARQ.CODTAB = "
+                        "LAY.CODTAB AND ARQ.PATH = :NOMETBL AND LAY.NOMCPO = :NOMECOL ")},
+        {{QStringLiteral("NOMETBL"), Path}, {QStringLiteral("NOMECOL"), Coluna}});
+    if (q->IsEmpty()) return false;
+    Rotulo = q->FieldByName(QStringLiteral("NOMUSU"))->AsString();
+    return true;
+}

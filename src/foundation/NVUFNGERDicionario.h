@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class TCustomConnection;
 class TDataSet;
 class TQuery;
 class TCustomQuery;
@@ -46,3 +47,11 @@ void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TD
 
 // True when TP_LAY marks the custom field as not nullable (names compared in upper case).
 bool CampoPersonalizadoObrigatorio(const QString& Tabela, const QString& Campo);
+
+// The name and physical table (TT_ARQ.NOMTAB, PATH) of a table code, on Db; false when the
+// dictionary has no such code.
+bool TabelaDoDicionario(TCustomConnection* Db, const QString& CodTab, QString& NomTab, QString& Path);
+// The caption (TT_LAY.NOMUSU) of a column of the physical table Path, on Db; false when the
+// dictionary does not list it.
+bool RotuloColunaDicionario(TCustomConnection* Db, const QString& Path, const QString& Coluna,
+                            QString& Rotulo);

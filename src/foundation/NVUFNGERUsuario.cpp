@@ -148,3 +148,32 @@ TPermissoes MontaPermissoes(const QString& texto, bool usuarioMestre) {
         p[n - 1] = usuarioMestre || (n <= texto.size() && texto[n - 1] == QLatin1Char('S'));
     return p;
 }
+
+bool NivelUsuarioAtivo(TCustomConnection* Db, const QString& Filial, const QString& Codigo, int& Nivel) {
+    auto q =
+        AbreConsulta(Db,
+                     {QStringLiteral("SELECT NIVUSU"), QStringLiteral("  FROM TT_USU"),
+                      QStringLiteral(" WHERE COALESCE(SIGNAT,0) >= 0"),
+                      QStringLiteral("   AND FILUSU = :FILUSU"), QStringLiteral("   AND CODUSU = :CODUSU")},
+                     {{QStringLiteral("FILUSU"), Filial}, {QStringLiteral("CODUSU"), Codigo}});
+    Nivel = -1;
+    if (q->IsEmpty()) return false;
+    const TField* nivel = q->FieldByName(QStringLiteral("NIVUSU"));
+    if (!nivel->IsNull()) Nivel = nivel->AsInteger();
+    return true;
+}
+
+void AbreUsuarioPorApelido(TQuery& Consulta, TCustomConnection* Db, const QString& Apelido) {
+    Consulta.Close();
+    Consulta.SetConnection(Db);
+    Consulta.SQL.SetText(QStringLiteral("SELECT FILUSU,CODUSU,PERMISSOESUSUARIO(FILUSU,CODUSU) AS "
+                                        "PERMIS FROM TT_USU WHERE APEUSU = :APEUSU"));
+    Consulta.ParamByName(QStringLiteral("APEUSU"))->SetAsString(Apelido);
+    Consulta.Open();
+}
+
+QString ApelidoPorCodigoExterno(TCustomConnection* Db, const QString& CodExt) {
+    auto q = AbreConsulta(Db, {QStringLiteral("SELECT APEUSU FROM TT_USU WHERE CODEXT = :CODEXT")},
+                          {{QStringLiteral("CODEXT"), CodExt}});
+    return q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("APEUSU"))->AsString();
+}

@@ -8,6 +8,8 @@
 
 class QMenu;
 class QToolBar;
+class TCustomConnection;
+class TQuery;
 
 bool LocalizaUsuario(const QString& identificacao, QString& filialUsuario, QString& codigoUsuario);
 // The older numeric digest of a password (variant 1 for SENHA1, 2 for SENHA2); empty when the
@@ -18,6 +20,14 @@ bool AutenticaUsuario(const QString& identificacao, const QString& senha, QStrin
                       QString& codigoUsuario, QString& permissoes);
 bool ValidaSenhaUsuario(const QString& identificacao, const QString& senha);
 QString DonoBanco(bool atualiza = false);
+// Whether the user is active (SIGNAT not negative), on Db; his level NIVUSU goes to Nivel (-1
+// when he has none).
+bool NivelUsuarioAtivo(TCustomConnection* Db, const QString& Filial, const QString& Codigo, int& Nivel);
+// Opens in Consulta, on Db, the branch, code and permissions (FILUSU, CODUSU, PERMIS) of the user
+// with the login name Apelido.
+void AbreUsuarioPorApelido(TQuery& Consulta, TCustomConnection* Db, const QString& Apelido);
+// The login name of the user with the external code CodExt, on Db; empty when none.
+QString ApelidoPorCodigoExterno(TCustomConnection* Db, const QString& CodExt);
 void LeDonoBanco(QString& dono, QString& localDado, QString& localIndice);
 void DonoBancoPadrao(QString& dono, QString& localDado, QString& localIndice);
 

@@ -107,7 +107,7 @@ class TdmParceiro {
     // ---- finance (NVDCDPARFinanceiro.cpp) ----
     TQuery qrlim; // TT_LIM: current-account limits
     TNORVELUpdateSQL uplim;
-    TQuery qr_limxfil; // TT_LIMXFIL: carriers per branch (statement written by the load)
+    TQuery qr_limxfil; // TT_LIMXFIL: carriers per branch of the partner's limits
     TNORVELUpdateSQL upLimXFil;
     TQuery qrccc; // TT_CCC of the current limit
     TQuery qrfxc; // TT_FXC: last invoice per account type

@@ -31,8 +31,14 @@ void TdmParceiro::MontaFinanceiro() {
     // limits are deleted by the save's own statements
     Define(uplim, QStringLiteral("TT_LIM"), lim, lim, Lista({"FILCLI", "CODCLI", "TIPCCC"}), false);
 
-    // the statement is written by the load; the carriers are read for the partner's limits
+    // the carriers are read for the partner's limits
     qr_limxfil.Name = QStringLiteral("qr_limxfil");
+    qr_limxfil.SQL.SetText(
+        QStringLiteral(" SELECT LIMX.CODFIL, LIMX.SEQUEN,LIMX.CODFIL AS FILIALCONSULTA,  \n"
+                       " LIMX.FILCLI, LIMX.CODCLI, LIMX.TIPCCC, LIMX.CODCOB       \n"
+                       "   FROM TT_LIM LIM INNER JOIN TT_LIMXFIL LIMX ON LIMX.FILCLI = LIM.FILCLI \n"
+                       "    AND LIMX.CODCLI = LIM.CODCLI  AND  LIMX.TIPCCC = LIM.TIPCCC \n"
+                       "  WHERE LIM.FILCLI = :FILCLI AND LIM.CODCLI = :CODCLI"));
     qr_limxfil.CachedUpdates = true;
     qr_limxfil.SetUpdateObject(&upLimXFil);
     const QStringList limxfil = Lista({"CODFIL", "FILCLI", "CODCLI", "TIPCCC", "CODCOB"});

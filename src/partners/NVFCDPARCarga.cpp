@@ -384,12 +384,6 @@ void TfrmParceiro::LeCliente(bool Novo) {
         d.qrlim.ParamByName(QStringLiteral("FILCLI"))->SetAsString(fil);
         d.qrlim.ParamByName(QStringLiteral("CODCLI"))->SetAsString(cod);
         d.qr_limxfil.Close();
-        d.qr_limxfil.SQL.SetText(
-            QStringLiteral(" SELECT LIMX.CODFIL, LIMX.SEQUEN,LIMX.CODFIL AS FILIALCONSULTA,  \n"
-                           " LIMX.FILCLI, LIMX.CODCLI, LIMX.TIPCCC, LIMX.CODCOB       \n"
-                           "   FROM TT_LIM LIM INNER JOIN TT_LIMXFIL LIMX ON LIMX.FILCLI = LIM.FILCLI \n"
-                           "    AND LIMX.CODCLI = LIM.CODCLI  AND  LIMX.TIPCCC = LIM.TIPCCC \n"
-                           "  WHERE LIM.FILCLI = :FILCLI AND LIM.CODCLI = :CODCLI"));
         reabre(d.qr_limxfil, fil, cod);
         d.qr_limxfil.SetFilter(QStringLiteral("FILCLI=''"));
         d.qr_limxfil.SetFiltered(true);

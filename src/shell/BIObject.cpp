@@ -1,5 +1,6 @@
 #include "shell/BIObject.h"
 #include "foundation/NVDDB.h"
+#include "foundation/NVUFNGERAcesso.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -90,11 +91,7 @@ std::function<void()>& TNorvelBI::VerificaSessao() {
     static std::function<void()> f = [] {
         // the session's access row must be readable on the main connection; any error aborts
         if (!dmGeral || !dmGeral->Db.Connected()) return;
-        TUniQuery q;
-        q.SetConnection(&dmGeral->Db);
-        q.SQL.Add(QStringLiteral("SELECT APEUSU FROM TMP_UID"));
-        q.Open();
-        q.Close();
+        VerificaTabelaSessao(&dmGeral->Db);
     };
     return f;
 }

@@ -40,17 +40,7 @@ QLineEdit* senha(QWidget* pai, const QString& nome, const QString& dica = QStrin
 TfrmAlterarSenha::TfrmAlterarSenha(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmAlterarSenha"));
     setWindowTitle(QStringLiteral("Alteração de Senha"));
-    qr_Usuario.Name = QStringLiteral("qr_Usuario");
-    qr_Usuario.SQL.Assign(
-        QStringList{QStringLiteral("SELECT CODUSU, "), QStringLiteral("FILUSU, "), QStringLiteral("APEUSU, "),
-                    QStringLiteral("SENHA1, "), QStringLiteral("SENHA2, "), QStringLiteral("CSENHA, "),
-                    QStringLiteral("VALSEN,"), QStringLiteral("NIVUSU"), QStringLiteral("  FROM TT_USU"),
-                    QStringLiteral(" WHERE APEUSU = :APEUSU ")});
-    qr_UsoGeral.Name = QStringLiteral("qr_UsoGeral");
-    if (dmGeral) {
-        qr_Usuario.SetConnection(&dmGeral->Db);
-        qr_UsoGeral.SetConnection(&dmGeral->Db);
-    }
+    if (dmGeral) dm.SetConexao(&dmGeral->Db);
 
     auto* raiz = new QVBoxLayout(this);
     gb_Motivo = new QGroupBox(QStringLiteral(" Motivo "), this);
@@ -115,9 +105,7 @@ TfrmAlterarSenha::TfrmAlterarSenha(QWidget* owner) : QDialog(owner) {
 }
 
 void TfrmAlterarSenha::AbreUsuario(const QString& Apelido) {
-    qr_Usuario.Close();
-    qr_Usuario.ParamByName(QStringLiteral("APEUSU"))->SetAsString(Apelido);
-    qr_Usuario.Open();
+    dm.AbreUsuario(Apelido);
 }
 
 bool TfrmAlterarSenha::AbreAlterarSenha(const QString& SenhaAJulgar) {
@@ -133,11 +121,7 @@ bool TfrmAlterarSenha::AbreAlterarSenha(const QString& SenhaAJulgar) {
             SenhaExpirada(ApelidoAlteracao)) {
             abre = true;
         } else if (!qr_Usuario.FieldByName(QStringLiteral("VALSEN"))->IsNull()) {
-            qr_UsoGeral.Close();
-            qr_UsoGeral.SQL.SetText(QStringLiteral("SELECT TRUNC(AGORA()) AS DATA_HOJE FROM DUAL"));
-            qr_UsoGeral.Open();
-            const QDateTime hoje = qr_UsoGeral.FieldByName(QStringLiteral("DATA_HOJE"))->AsDateTime();
-            qr_UsoGeral.Close();
+            const QDateTime hoje = dm.DataHoje();
             const QDateTime validade = qr_Usuario.FieldByName(QStringLiteral("VALSEN"))->AsDateTime();
             const double dias = double(hoje.secsTo(validade)) / 86400.0;
             if (dias <= 7 && dias >= 1)

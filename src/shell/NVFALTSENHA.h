@@ -3,7 +3,7 @@
 // be changed, and on request from the menu. The master user may change any user's password,
 // every other user only his own.
 
-#include "platform/Query.h"
+#include "shell/NVDALTSENHA.h"
 
 #include <QDialog>
 #include <functional>
@@ -26,8 +26,8 @@ class TfrmAlterarSenha : public QDialog {
     // or old-style password, offered (with a question) when it expires within a week.
     bool AbreAlterarSenha(const QString& SenhaAJulgar);
 
-    TUniQuery qr_Usuario;
-    TUniQuery qr_UsoGeral;
+    TdmAlterarSenha dm; // its statements, on dmGeral->Db
+    TUniQuery& qr_Usuario = dm.qr_Usuario;
 
     QGroupBox* gb_Norvel;
     TMapListCombo* cb_Usuario;

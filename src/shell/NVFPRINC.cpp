@@ -159,24 +159,7 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
     UsoGeral.Name = QStringLiteral("UsoGeral");
     UsoGeral.DatabaseName = QStringLiteral("Geral");
     UsoGeral.SetConnection(&DBGeral);
-    Configuracao.Name = QStringLiteral("Configuracao");
-    Configuracao.DatabaseName = QStringLiteral("Geral");
-    Configuracao.SetConnection(&DBGeral);
-    Configuracao.SQL.Assign(QStringList{
-        QStringLiteral("SELECT NOMEMP, VLDORC, USADOC, TIPPOS, TIPFAR, VLDCLIEXT, VLDESTEXT, RBPATH,"),
-        QStringLiteral(
-            "       VALIDA_ESTOQUE_ORDER, MULT_VENDEDORES, TIPSOFT, PAPHOTO, TAMCODLOTE, SEMESTLOTE"),
-        QStringLiteral("  FROM TT_CFG")});
     SrcConfiguracao.SetDataSet(&Configuracao);
-    FilialCorrente.Name = QStringLiteral("FilialCorrente");
-    FilialCorrente.DatabaseName = QStringLiteral("Geral");
-    FilialCorrente.SetConnection(&DBGeral);
-    FilialCorrente.SQL.Assign(QStringList{QStringLiteral("SELECT *"), QStringLiteral("  FROM TT_IDF")});
-    CodigoNovo.Name = QStringLiteral("CodigoNovo");
-    CodigoNovo.DatabaseName = QStringLiteral("Geral");
-    CodigoNovo.SetConnection(&DBGeral);
-    CodigoNovo.SQL.Assign(QStringList{QStringLiteral("SELECT *"), QStringLiteral("  FROM TT_COD"),
-                                      QStringLiteral(" WHERE CODTAB = :TAB")});
     TmpDados.Name = QStringLiteral("TmpDados");
     dsDados.SetDataSet(&TmpDados);
     RegistraDataSets(this, {&UsoGeral, &Configuracao, &FilialCorrente, &CodigoNovo, &TmpDados});

@@ -8,6 +8,7 @@
 #include "foundation/NVUFNGERUsuario.h"
 #include "platform/Connection.h"
 #include "platform/Query.h"
+#include "shell/NVDPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
 
@@ -48,10 +49,11 @@ class TfrmMenu : public QMainWindow {
     // ---- data components lent to every screen ----
     TDatabase DBGeral{QStringLiteral("DBGeral")};
     TwwQuery UsoGeral;
-    TwwQuery Configuracao;
+    TdmMenu dmMenu{&DBGeral}; // the statements of the window
+    TwwQuery& Configuracao = dmMenu.Configuracao;
     TDataSource SrcConfiguracao;
-    TwwQuery FilialCorrente;
-    TwwQuery CodigoNovo;
+    TwwQuery& FilialCorrente = dmMenu.FilialCorrente;
+    TwwQuery& CodigoNovo = dmMenu.CodigoNovo;
     TVirtualTable TmpDados;
     TDataSource dsDados;
     // (Re)creates the session's temporary table: open, with its one record inserted.

@@ -930,17 +930,7 @@ void TfrmMenu::ConsultasClick(TNorvelBI* Ponte) {
         return;
     }
     try {
-        // the column comes from the program: an external code is a whole number
-        bool numero = false;
-        usuario.trimmed().toLongLong(&numero);
-        UsoGeral.Close();
-        UsoGeral.SQL.Clear();
-        UsoGeral.SQL.Add(QStringLiteral("SELECT PATNDB FROM TT_USU WHERE UPPER(%1) = :USUARIO")
-                             .arg(numero ? QStringLiteral("CODEXT") : QStringLiteral("APEUSU")));
-        UsoGeral.ParamByName(QStringLiteral("USUARIO"))->SetAsString(usuario.toUpper());
-        UsoGeral.Open();
-        Sessao->DiretorioConsultas = UsoGeral.FieldByName(QStringLiteral("PATNDB"))->AsString().trimmed();
-        UsoGeral.Close();
+        Sessao->DiretorioConsultas = dmMenu.DiretorioConsultasUsuario(usuario);
         Ponte->DirConsulta = Sessao->DiretorioConsultas;
         Ponte->Usuario = usuario;
         Ponte->Desconecta();

@@ -29,16 +29,7 @@ void TfrmMenu::MenuPedidoClick() {
         // without a usable table or a restored file the order screen has nothing to price with
         if (!GeraConfiguracaoPreco()) return;
     } else {
-        UsoGeral.Close();
-        UsoGeral.SQL.Assign(QStringList{QStringLiteral("SELECT COUNT(*) AS QTD         "),
-                                        QStringLiteral("  FROM TT_TPR                  "),
-                                        QStringLiteral(" WHERE CATEG1 IS NULL          "),
-                                        QStringLiteral("   AND CATEG2 IS NULL          "),
-                                        QStringLiteral("   AND CATEG3 IS NULL          "),
-                                        QStringLiteral("   AND COALESCE(SIGNAT,0) >= 0 ")});
-        UsoGeral.Open();
-        const int qtd = UsoGeral.FieldByName(QStringLiteral("QTD"))->AsInteger();
-        UsoGeral.Close();
+        const int qtd = dmMenu.TabelasPrecoAtivas();
         if (qtd == 0) {
             Mensagem(QStringLiteral(
                          "É necessário ter configurado na base ao menos uma tabela de preço ativa e sem "
@@ -54,27 +45,8 @@ bool TfrmMenu::GeraConfiguracaoPreco() {
     Sessao->Modulo = QStringLiteral("O");
     // the newest active table of the working branch, or of no branch at all; a table without
     // a change date never beats a dated one
-    QStringList sql;
-    sql << QStringLiteral("SELECT TPR.CODPRE") << QStringLiteral("  FROM TT_TPR TPR")
-        << QStringLiteral(" WHERE COALESCE(TPR.SIGNAT,0) >= 0")
-        << QStringLiteral("   AND (TPR.FILDES = :CODFIL")
-        << QStringLiteral("        OR EXISTS (SELECT 1 FROM TT_TPRXFIL TPRXFIL")
-        << QStringLiteral(
-               "                    WHERE TPRXFIL.FILPRE = TPR.CODFIL AND TPRXFIL.CODPRE = TPR.CODPRE")
-        << QStringLiteral("                      AND TPRXFIL.CODFIL = :CODFIL)")
-        << QStringLiteral("        OR (TPR.FILDES IS NULL")
-        << QStringLiteral("            AND NOT EXISTS (SELECT 1 FROM TT_TPRXFIL TPRXFIL")
-        << QStringLiteral("                             WHERE TPRXFIL.FILPRE = TPR.CODFIL AND TPRXFIL.CODPRE "
-                          "= TPR.CODPRE)))");
-    sql = MontaSQLPrimeiros(QStringLiteral("CODPRE"), sql, QStringLiteral("TPR.ATU_EM DESC NULLS LAST"), 1);
-    UsoGeral.Close();
-    UsoGeral.SQL.Assign(sql);
-    UsoGeral.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Sessao->FilialAtual);
-    UsoGeral.Open();
-    const bool achou = !UsoGeral.Eof();
-    const QString codigo =
-        achou ? UsoGeral.FieldByName(QStringLiteral("CODPRE"))->AsString().trimmed() : QString();
-    UsoGeral.Close();
+    const QString codigo = dmMenu.TabelaPrecoMaisRecente(Sessao->FilialAtual);
+    const bool achou = !codigo.isEmpty();
     if (!achou)
         Mensagem(QStringLiteral("É necessário ter configurado na base ao menos uma tabela de preço ativa!"),
                  Aviso, 1);

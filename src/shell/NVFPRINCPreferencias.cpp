@@ -191,47 +191,16 @@ void TfrmMenu::CarregaConfiguracoesFilial() {
 
     // the active branches follow the PAF-ECF rules
     try {
-        TTransactionGuard transacao(&DBGeral);
-        UsoGeral.Close();
-        {
-            TSqlAdd sql(&UsoGeral);
-            sql.Add(QStringLiteral("UPDATE TD_FIL              "));
-            sql.Add(QStringLiteral("   SET PAFECF = 'T'      "));
-            sql.Add(QStringLiteral(" WHERE PAFECF = 'F'      "));
-            sql.Add(QStringLiteral("   AND FILATI = 'T'      "));
-        }
-        UsoGeral.ExecSQL();
-        transacao.Commit();
+        dmMenu.MarcaFiliaisPAFECF();
     } catch (const std::exception&) {
         Mensagem(QStringLiteral("Não foi possível definir filiais como sendo PAFECF."),
                  QStringLiteral("Erro"), 1);
     }
 
-    UsoGeral.Close();
-    {
-        TSqlAdd sql(&UsoGeral);
-        sql.Add(QStringLiteral("SELECT PREVEN, UFLOJA "));
-        sql.Add(QStringLiteral("  FROM TD_FIL                         "));
-        sql.Add(QStringLiteral(" WHERE CODFIL = :CODFIL               "));
-    }
-    UsoGeral.ParamByName(QStringLiteral("CODFIL"))->SetAsString(s.FilialAtual);
-    UsoGeral.Open();
-    s.UFFilial = UsoGeral.FieldByName(QStringLiteral("UFLOJA"))->AsString();
-    s.PermitePreVenda = chaveLigada(UsoGeral, "PREVEN");
-    UsoGeral.Close();
-
-    {
-        TSqlAdd sql(&UsoGeral);
-        sql.Add(QStringLiteral("SELECT COUNT(*) AS ECFCFG "));
-        sql.Add(QStringLiteral("  FROM TD_ECF DECF "));
-        sql.Add(QStringLiteral(" WHERE DECF.ECFATI='T' "));
-        sql.Add(QStringLiteral("   AND DECF.VSWECF IS NOT NULL "));
-        sql.Add(QStringLiteral("   AND DECF.FILECF = :CODFIL "));
-    }
-    UsoGeral.ParamByName(QStringLiteral("CODFIL"))->SetAsString(s.FilialAtual);
-    UsoGeral.Open();
-    const int impressoras = UsoGeral.FieldByName(QStringLiteral("ECFCFG"))->AsInteger();
-    UsoGeral.Close();
+    const TdmMenu::TDadosFilial filial = dmMenu.DadosFilial(s.FilialAtual);
+    s.UFFilial = filial.UF;
+    s.PermitePreVenda = !filial.PreVenda.isEmpty() && QStringLiteral("TtYy").contains(filial.PreVenda[0]);
+    const int impressoras = filial.ImpressorasFiscais;
     s.ExigePAF = impressoras > 0 && PerfilExigePAF();
     s.EmiteDAVNaoFiscal = PerfilEmiteDAVNaoFiscal();
 

@@ -299,13 +299,7 @@ void TfrmMenu::DesarmaTempoOcioso() {
 void TfrmMenu::ArmaTempoOcioso() {
     double minutos = 0;
     try {
-        UsoGeral.Close();
-        auto fecha = qScopeGuard([this] { UsoGeral.Close(); });
-        TSqlAdd sql(&UsoGeral);
-        sql.Add(QStringLiteral("SELECT LIBERASESSAOMIN "));
-        sql.Add(QStringLiteral("  FROM TT_CFG    "));
-        UsoGeral.Open();
-        if (!UsoGeral.IsEmpty()) minutos = UsoGeral.FieldByName(QStringLiteral("LIBERASESSAOMIN"))->AsFloat();
+        minutos = dmMenu.MinutosSessaoOciosa();
     } catch (const std::exception& e) {
         HandleException(this, e); // the session goes on without a time-out
         minutos = 0;

@@ -7,9 +7,9 @@
 #include "foundation/NVUFuncoesBanco.h"
 #include "foundation/NVUFuncoesUniDAC.h"
 #include "foundation/NVUMensagens.h"
-#include "foundation/NVUSQLAD.h"
 #include "foundation/NVUVersao.h"
 #include "platform/Dialogs.h"
+#include "shell/NVDSEMBDE.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,26 +36,6 @@ TDatabase* bancoBDE() {
     TDatabase* db = Session().FirstDatabase();
     if (!db) throw EDatabaseError(QStringLiteral("Nenhum banco de dados aberto na sessão"));
     return db;
-}
-
-std::unique_ptr<TQuery> consultaBDE() {
-    TDatabase* db = bancoBDE();
-    auto q = std::make_unique<TQuery>();
-    q->SetConnection(db);
-    q->DatabaseName = db->DatabaseName;
-    return q;
-}
-
-bool existeFuncionalidade(TQuery* q, const QString& nome) {
-    TSqlAdd sql(q);
-    sql.Add(QStringLiteral(" SELECT COUNT(*) AS EXISTE   "));
-    sql.Add(QStringLiteral("   FROM TT_FUN               "));
-    sql.Add(QStringLiteral("  WHERE NOMFUN = :NOMFUN "));
-    q->ParamByName(QStringLiteral("NOMFUN"))->SetAsString(nome);
-    q->Open();
-    const bool existe = q->FieldByName(QStringLiteral("EXISTE"))->AsInteger() > 0;
-    q->Close();
-    return existe;
 }
 
 bool somenteDigitos(const QString& s) {
@@ -169,36 +149,12 @@ void TfrmConexaoSemBde::ValidaConexao(const QString& Servidor, const QString& Ba
     if (!VerificaRegistro) return;
     try {
         // the BDE connection's own open access row, looked up through the new connection
-        auto q = consultaBDE();
-        TSqlAdd sql(q.get());
-        sql.Add(QStringLiteral("SELECT CODUID, SESSION_ID, ASSINA          "));
-        sql.Add(QStringLiteral("  FROM TT_UID                              "));
-        sql.Add(QStringLiteral(
-            " WHERE SESSION_ID = CAST(USERENV('SESSIONID') AS NUMERIC) ")); // the server gives a text
-        sql.Add(QStringLiteral("   AND TERMIN = 'F'                      "));
-        q->Open();
+        const TAcessoAberto acesso = AcessoDaSessao(bancoBDE());
         // without it nothing proves that both connections reach one database
-        if (q->IsEmpty())
+        if (!acesso.Achou)
             throw Exception(QStringLiteral("Registro de acesso da conexão via BDE não encontrado [TT_UID]."));
-        const qint64 coduid = q->FieldByName(QStringLiteral("CODUID"))->AsLargeInt();
-        const qint64 sessao = q->FieldByName(QStringLiteral("SESSION_ID"))->AsLargeInt();
-        const QString assinaturaBDE = q->FieldByName(QStringLiteral("ASSINA"))->AsString();
-        q->Close();
-
-        auto u = TFuncoesUniDAC::CriaQuery(&dmGeral->Db);
-        TSqlAdd uni(u.get());
-        uni.Add(QStringLiteral("SELECT ASSINA          "));
-        uni.Add(QStringLiteral("  FROM TT_UID          "));
-        uni.Add(QStringLiteral(" WHERE TERMIN = 'F'  "));
-        uni.Add(QStringLiteral("   AND CODUID = :CODUID     "));
-        uni.Add(QStringLiteral("   AND SESSION_ID = :SESSION_ID "));
-        uni.Apply();
-        u->ParamByName(QStringLiteral("CODUID"))->SetAsInteger(coduid);
-        u->ParamByName(QStringLiteral("SESSION_ID"))->SetAsInteger(sessao);
-        u->Open();
-        const QString assinaturaUni =
-            u->IsEmpty() ? QString() : u->FieldByName(QStringLiteral("ASSINA"))->AsString();
-        u->Close();
+        const QString assinaturaBDE = acesso.Assinatura;
+        const QString assinaturaUni = AssinaturaAcesso(&dmGeral->Db, acesso.CodUid, acesso.Sessao);
         if (assinaturaUni != assinaturaBDE)
             Erro = QStringLiteral("Conexão informada aponta para outra base de dados.");
     } catch (const std::exception& e) {
@@ -221,15 +177,10 @@ bool TfrmConexaoSemBde::ConectaSemBDE(QString& Servidor, QString& Banco, const Q
     QString porta = Porta;
     QString filial = Filial;
 
-    auto q = consultaBDE();
-    if (filial.isEmpty()) {
-        q->SQL.SetText(QStringLiteral(" SELECT CODLOJ FROM TT_IDF "));
-        q->Open();
-        if (!q->IsEmpty()) filial = q->FieldByName(QStringLiteral("CODLOJ"))->AsString();
-        q->Close();
-    }
-    const bool semBDE = existeFuncionalidade(q.get(), QStringLiteral("SEM_BDE"));
-    const bool colunaPorta = existeFuncionalidade(q.get(), QStringLiteral("PORTA_DB"));
+    TDatabase* bde = bancoBDE();
+    if (filial.isEmpty()) filial = LojaInstalacao(bde);
+    const bool semBDE = ExisteFuncionalidade(bde, QStringLiteral("SEM_BDE"));
+    const bool colunaPorta = ExisteFuncionalidade(bde, QStringLiteral("PORTA_DB"));
     if (!semBDE) {
         registraErro(QStringLiteral("Não existe no banco a funcionalidade SEM_BDE."), kTitulo);
         throw Exception(QStringLiteral("Não existe no banco a funcionalidade SEM_BDE"));
@@ -237,23 +188,11 @@ bool TfrmConexaoSemBde::ConectaSemBDE(QString& Servidor, QString& Banco, const Q
 
     bool gravar = false;
     {
-        TSqlAdd sql(q.get());
-        sql.Add(QStringLiteral(" SELECT SERVID, DATBAS "));
-        sql.AddIf(QStringLiteral("       ,PORTA_DB       "), colunaPorta);
-        sql.Add(QStringLiteral("   FROM TD_FIL         "));
-        sql.Add(QStringLiteral("  WHERE CODFIL = :CODFIL"));
-        q->ParamByName(QStringLiteral("CODFIL"))->SetAsString(filial);
-        q->Open();
-        const QString servid =
-            q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("SERVID"))->AsString();
-        const QString datbas =
-            q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("DATBAS"))->AsString();
-        if (!servid.isEmpty()) Servidor = servid;
-        if (!datbas.isEmpty()) Banco = datbas;
-        gravar = servid.isEmpty() || datbas.isEmpty();
-        if (colunaPorta && !q->IsEmpty() && !q->FieldByName(QStringLiteral("PORTA_DB"))->IsNull())
-            porta = QString::number(q->FieldByName(QStringLiteral("PORTA_DB"))->AsInteger());
-        q->Close();
+        const TDadosConexaoFilial dados = DadosConexaoFilial(bde, filial, colunaPorta);
+        if (!dados.Servidor.isEmpty()) Servidor = dados.Servidor;
+        if (!dados.Banco.isEmpty()) Banco = dados.Banco;
+        gravar = dados.Servidor.isEmpty() || dados.Banco.isEmpty();
+        if (dados.TemPorta) porta = QString::number(dados.Porta);
     }
 
     bool precisaForm = false;
@@ -274,7 +213,6 @@ bool TfrmConexaoSemBde::ConectaSemBDE(QString& Servidor, QString& Banco, const Q
     // PostgreSQL: the server the BDE connection reached, as it reports itself
     if (precisaForm && Tipo == 1) {
         try {
-            TDatabase* bde = bancoBDE();
             const TConnDatabase conn =
                 GetConnDatabase(bde->DatabaseName.isEmpty() ? bde->Name : bde->DatabaseName);
             const QString portaDescoberta = porta.trimmed().isEmpty() ? conn.Porta : porta;
@@ -322,23 +260,8 @@ bool TfrmConexaoSemBde::ConectaSemBDE(QString& Servidor, QString& Banco, const Q
     }
 
     if (gravar) {
-        TDatabase* bde = bancoBDE();
         try {
-            TTransactionGuard transacao(bde);
-            const bool comPorta = !porta.trimmed().isEmpty() && colunaPorta;
-            TSqlAdd sql(q.get());
-            sql.Add(QStringLiteral("UPDATE TD_FIL           "));
-            sql.Add(QStringLiteral("   SET SERVID = :SERVID, "));
-            sql.Add(QStringLiteral("       DATBAS = :DATBAS  "));
-            sql.AddIf(QStringLiteral("      ,PORTA_DB = :PORTA_DB  "), comPorta);
-            sql.Add(QStringLiteral(" WHERE CODFIL = :CODFIL"));
-            q->ParamByName(QStringLiteral("SERVID"))->SetAsString(Servidor);
-            q->ParamByName(QStringLiteral("DATBAS"))->SetAsString(Banco);
-            if (comPorta)
-                q->ParamByName(QStringLiteral("PORTA_DB"))->SetAsInteger(porta.trimmed().toLongLong());
-            q->ParamByName(QStringLiteral("CODFIL"))->SetAsString(filial);
-            q->ExecSQL();
-            transacao.Commit();
+            GravaDadosConexaoFilial(bde, filial, Servidor, Banco, porta, colunaPorta);
             resultado = true;
         } catch (const std::exception& e) {
             const QString texto = QStringLiteral("Erro ao gravar dados de conexão sem BDE na tabela de "

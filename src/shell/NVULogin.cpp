@@ -1,7 +1,7 @@
 #include "shell/NVULogin.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVDDOMIN.h"
-#include "foundation/NVFCabecalhoRelatorio.h"
+#include "foundation/NVDCabecalhoRelatorio.h"
 #include "foundation/NVUCRMD5.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERAcesso.h"

@@ -5,6 +5,7 @@
 
 #include "platform/MapListCombo.h"
 #include "platform/Query.h"
+#include "shell/nvdConfi.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -35,7 +36,9 @@ class TfrmConfigura : public QDialog {
     static QString ChecagemConfiguracao(const QString& Texto) { return ::ChecagemConfiguracao(Texto); }
 
     // ---- data ----
-    TwwQuery qr_TabPreco, qr_TabPrecoFil, qr_Usuario, qr_Filial, qr_Ope;
+    TdmConfigura dm; // the statements, on the session's first database
+    TwwQuery &qr_TabPreco = dm.qr_TabPreco, &qr_TabPrecoFil = dm.qr_TabPrecoFil, &qr_Usuario = dm.qr_Usuario,
+             &qr_Filial = dm.qr_Filial, &qr_Ope = dm.qr_Ope;
     TVirtualTable vt_ImpressaoAutomatica;
     TDataSource ds_ImpressaoAutomatica;
 

@@ -1,4 +1,4 @@
-#include "foundation/NVFCabecalhoRelatorio.h"
+#include "foundation/NVDCabecalhoRelatorio.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/NVDDB.h"
 #include "foundation/NVDDOMIN.h"
-#include "foundation/NVFCabecalhoRelatorio.h"
+#include "foundation/NVDCabecalhoRelatorio.h"
 #include "foundation/NVFMSGER.h"
 #include "foundation/NVUCRMD5.h"
 #include "foundation/NVUFNGERUsuario.h"

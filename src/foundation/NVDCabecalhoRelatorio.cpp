@@ -1,4 +1,4 @@
-#include "foundation/NVFCabecalhoRelatorio.h"
+#include "foundation/NVDCabecalhoRelatorio.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVUFuncoesUniDAC.h"
 

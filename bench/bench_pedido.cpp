@@ -6,6 +6,7 @@
 #include "order/nvdorder.h"
 #include "support/OrderFixture.h"
 
+#include <optional>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -15,16 +16,16 @@ constexpr int kLinhas = 200;
 // One connection with the document written in a transaction that is never committed.
 struct Banco {
     TCustomConnection c;
+    std::optional<TTransactionGuard> transacao; // never committed: rolled back with the object
     TChavePedido chave;
     Banco() {
         ConfiguraConexaoBench(c);
         c.Connect();
-        c.StartTransaction();
+        transacao.emplace(&c);
         TDocumentoTeste d;
         d.Itens = kLinhas;
         chave = CriaDocumentoTeste(c, d);
     }
-    ~Banco() { c.Rollback(); }
     static Banco& Um() {
         static Banco b;
         return b;

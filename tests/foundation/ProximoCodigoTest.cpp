@@ -145,11 +145,12 @@ TEST_P(ProximoCodigoTest, AnOpenTransactionRefusesTheOwnTransactionAtOnce) {
     int comandos = 0;
     conexao().OnTrace = [&](const QString&) { ++comandos; };
     TCustomQuery& ds = registro();
-    conexao().StartTransaction();
-    comandos = 0;
-    EXPECT_EQ(proximo(true, ds, QString(), true), -1);
-    EXPECT_EQ(comandos, 0);
-    conexao().Rollback();
+    {
+        TTransactionGuard externa(&conexao()); // rolled back at the end of the block
+        comandos = 0;
+        EXPECT_EQ(proximo(true, ds, QString(), true), -1);
+        EXPECT_EQ(comandos, 0);
+    }
     ASSERT_EQ(dialogos.script.Messages.size(), 1u);
     EXPECT_EQ(dialogos.script.Messages[0].text, "Não foi possível encontrar o próximo código para Teste");
     EXPECT_EQ(dialogos.script.Messages[0].title, "Erro nº -1");
@@ -174,7 +175,7 @@ TEST_P(ProximoCodigoTest, ACounterThatCannotBeWrittenLeavesTheCallersTransaction
     existe(41);
     TCustomQuery& ds = registro();
     ds.FieldByName("CODTST")->SetAsString("lixo");
-    conexao().StartTransaction();
+    TTransactionGuard externa(&conexao());
     conexao().ExecSQL("INSERT INTO TT_TST (FILTST, CODTST) VALUES ('002', 'X')");
     // a counter name longer than TT_COD.CODTAB: every write fails
     EXPECT_EQ(proximo(false, ds, QString(), false, QString(31, 'T')), -2);
@@ -182,7 +183,7 @@ TEST_P(ProximoCodigoTest, ACounterThatCannotBeWrittenLeavesTheCallersTransaction
     EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
     EXPECT_TRUE(ds.FieldByName("CODTST")->IsNull());
     ds.Cancel();
-    conexao().Commit();
+    externa.Commit();
     EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_TST WHERE FILTST = '002'").toInt(), 1);
 }
 

@@ -35,5 +35,6 @@ class DbTest : public ::testing::Test {
 };
 
 #define NV_REQUIRE_DB()                                                                                      \
-    if (!TestDbConfig::Get().available) GTEST_SKIP() << "no test database: run the tests through "           \
-                                                        "scripts/test"
+    if (!TestDbConfig::Get().available)                                                                      \
+    GTEST_SKIP() << "no test database: run the tests through "                                               \
+                    "scripts/test"

@@ -1,6 +1,6 @@
 #include "shell/NVORDER.h"
 #include "foundation/NVDDB.h"
-#include "foundation/NVFCabecalhoRelatorio.h"
+#include "foundation/NVDCabecalhoRelatorio.h"
 #include "foundation/NVFDUMMY.h"
 #include "foundation/NVFMSGER.h"
 #include "foundation/NVUMensagens.h"

@@ -1,4 +1,4 @@
-#include "foundation/NVFCabecalhoRelatorio.h"
+#include "foundation/NVDCabecalhoRelatorio.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"

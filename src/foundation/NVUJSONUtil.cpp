@@ -66,7 +66,7 @@ qint64 inteiroDe(const TJSONValue& v) {
     return qint64(d);
 }
 
-// A whole double within 2^53 travels as an integer, as the platform of the original wrote it
+// A whole double within 2^53 travels as an integer, as the peers that read our JSON expect it
 // ("100", not "100.0").
 TJSONValue numero(long double v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= 9007199254740992.0L) return std::int64_t(v);

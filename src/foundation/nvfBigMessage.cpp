@@ -58,15 +58,15 @@ QByteArray metricasPadrao() {
     QByteArray b;
     QDataStream ds(&b, QIODevice::WriteOnly);
     ds.setVersion(QDataStream::Qt_6_0);
-    auto spec = [&](qint32 rel, qint32 propria, qint32 relativa, qint32 tipo, qint32 valor) {
+    auto ancora = [&](qint32 rel, qint32 propria, qint32 relativa, qint32 tipo, qint32 valor) {
         ds << rel << propria << qint32(0) << relativa << tipo << valor;
     };
     auto mantem = [&](const QString& nome) {
         ds << nome;
-        spec(-1, leLeft, leLeft, lkDesigned, 0);
-        spec(-1, leTop, leTop, lkDesigned, 0);
-        spec(-1, leWidth, leLeft, lkDesigned, 0);
-        spec(-1, leHeight, leTop, lkDesigned, 0);
+        ancora(-1, leLeft, leLeft, lkDesigned, 0);
+        ancora(-1, leTop, leTop, lkDesigned, 0);
+        ancora(-1, leWidth, leLeft, lkDesigned, 0);
+        ancora(-1, leHeight, leTop, lkDesigned, 0);
         ds << qint32(0) << qint32(0) << qint32(0) << qint32(0);
     };
     ds << qint32(-10) << qint32(6);
@@ -74,12 +74,12 @@ QByteArray metricasPadrao() {
     for (int i = 1; i <= 4; ++i) {
         ds << QStringLiteral("sb%1").arg(i);
         if (i == 1)
-            spec(-1, leLeft, leLeft, lkDesigned, 0);
+            ancora(-1, leLeft, leLeft, lkDesigned, 0);
         else
-            spec(i - 1, leLeft, leRight, lkAfter, kEspaco);
-        spec(-1, leBottom, leBottom, lkBefore, 5);
-        spec(-1, leWidth, leLeft, lkDesigned, 0);
-        spec(-1, leHeight, leTop, lkDesigned, 0);
+            ancora(i - 1, leLeft, leRight, lkAfter, kEspaco);
+        ancora(-1, leBottom, leBottom, lkBefore, 5);
+        ancora(-1, leWidth, leLeft, lkDesigned, 0);
+        ancora(-1, leHeight, leTop, lkDesigned, 0);
         ds << qint32(0) << qint32(0) << qint32(0) << qint32(0);
     }
     mantem(QStringLiteral("lbMensagem"));

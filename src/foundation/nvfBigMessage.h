@@ -13,7 +13,7 @@ class QPushButton;
 class QStackedWidget;
 class TLayoutPanel;
 
-// The font dialog with the font's colour, as the original's font dialog offers it.
+// The font dialog with the font's colour, as the big-message font dialog offers it.
 class TFontDialog : public QFontDialog {
   public:
     explicit TFontDialog(QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ class TFontDialog : public QFontDialog {
     QComboBox* cor_;
 };
 
-// The colour's name as the original writes it: "clBlack", "clRed"... or "$00BBGGRR".
+// The colour's name as the stored preferences write it: "clBlack", "clRed"... or "$00BBGGRR".
 QString ColorToString(const QColor& c);
 QColor StringToColor(const QString& s, const QColor& padrao);
 

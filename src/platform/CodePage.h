@@ -1,5 +1,5 @@
 #pragma once
-// Windows-1252, the single-byte code page of the original program: digests, ciphers and files
+// Windows-1252, the single-byte code page NVORDER's stored data uses: digests, ciphers and files
 // shared with other processes are computed over these bytes.
 
 #include <QByteArray>

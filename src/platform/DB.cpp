@@ -201,7 +201,7 @@ double TField::AsFloat() const {
     if (isNull(v)) return 0;
     if (v.typeId() == QMetaType::QString) return StrToFloat(v.toString());
     if (v.typeId() == QMetaType::QDateTime) {
-        // days since 30/12/1899, as the original's TDateTime
+        // days since 30/12/1899, the stored day-number form of a date and time
         QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
         return base.msecsTo(v.toDateTime()) / 86400000.0;
     }
@@ -995,7 +995,8 @@ void TDataSet::Post() {
                 quint64 id = raw->id;
                 state_ = TDataSetState::dsBrowse;
                 editBuf_.reset();
-                // an inserted row stays visible even when a filter would hide it, as the original does
+                // an inserted row stays visible even when a filter would hide it, so the user sees what was
+                // just added
                 view_.clear();
                 for (int i = 0; i < int(rows_.size()); ++i)
                     if (rows_[i]->id == id || RecordVisible(rows_[i].get())) view_.push_back(i);

@@ -10,7 +10,7 @@ class QDialog;
 class QWidget;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-// Buttons and results of the original's message boxes.
+// Buttons and results of the message boxes.
 enum TMsgDlgBtn { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64 };
 enum TModalResult {
     mrNone = 0,

@@ -1,5 +1,5 @@
 #pragma once
-// Local filters in the original's syntax: comparisons (=, <>, <, >, <=, >=), AND, OR, NOT,
+// Local filters in NVORDER's filter syntax: comparisons (=, <>, <, >, <=, >=), AND, OR, NOT,
 // IS [NOT] NULL, LIKE with '*' or '%' wildcards, parentheses, quoted literals with significant
 // blanks, and a trailing '*' in an equality meaning "begins with".
 

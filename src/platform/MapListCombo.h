@@ -12,7 +12,7 @@ class TMapListCombo : public QComboBox {
   public:
     explicit TMapListCombo(QWidget* parent = nullptr);
 
-    // Display options of the original's combo. With MapList off an item is shown whole and
+    // Display options of the mapped-list combo. With MapList off an item is shown whole and
     // the value is the item text itself.
     bool MapList() const { return mapList_; }
     void SetMapList(bool on);

@@ -1,5 +1,5 @@
 #pragma once
-// Folders of the program. The Windows temporary folder of the original becomes a private
+// Folders of the program. The temporary folder is a private
 // per-user folder (mode 0700); "beside the executable" is a setting whose default is the
 // executable's own folder. Folder texts returned here end with "/".
 

@@ -113,7 +113,7 @@ class TUniUpdateSQL : public TDataSetUpdateObject {
     std::unique_ptr<TUniQuery> queries_[3];
 };
 
-// An in-memory table (the original's virtual tables): defined with AddField, filled with
+// An in-memory table (a virtual table): defined with AddField, filled with
 // Append/Post or LoadFrom, never written anywhere.
 class TVirtualTable : public TDataSet {
   public:

@@ -122,7 +122,7 @@ class TReport {
     void RegisterCalc(const QString& name, TReportCalc calc);
     bool HasCalc(const QString& name) const { return calcs_.count(name.toUpper()) > 0; }
 
-    // Output settings, named after the original's report component. DeviceType is one of
+    // Output settings, named after the report component's own settings. DeviceType is one of
     // "Screen", "Printer", "PDFFile", "GraphicFile" (one picture per page: .png, .bmp, .jpg),
     // "HTMLFile"/"HTMLLayerFile" (one page per file) and "ReportTextFile".
     QString DeviceType = QStringLiteral("Screen");

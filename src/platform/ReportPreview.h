@@ -80,7 +80,7 @@ class TReportViewer : public QScrollArea {
     QImage image_;
 };
 
-// The original's save dialog: filter as "caption|mask" pairs, default extension, file name.
+// The preview's save dialog: filter as "caption|mask" pairs, default extension, file name.
 class TReportSaveDialog : public QFileDialog {
     Q_OBJECT
   public:

@@ -32,7 +32,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-TSessao* Sessao = nullptr;
 TfrmMenu* frmMenu = nullptr;
 
 namespace {

@@ -15,7 +15,7 @@ class QLockFile;
 class TfrmEspera;
 class TfrmMenu;
 
-// The named lock of the original: a per-user lock file in the private temporary folder and a
+// The program's named lock: a per-user lock file in the private temporary folder and a
 // local socket beside it, through which a second instance asks the first to come forward.
 class TInstanciaUnica : public QObject {
   public:

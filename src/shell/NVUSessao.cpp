@@ -1,0 +1,5 @@
+#include "shell/NVUSessao.h"
+
+// The session of the running program: created at start-up by AlocaSessao, read by every layer
+// above the shell (data modules and rules included, so it lives in the library without widgets).
+TSessao* Sessao = nullptr;

@@ -25,7 +25,8 @@ class Tdmlccla {
     QString TituloClassificacao();
     QString Descricao(const QString& Filial, const QString& Sequencia);
 
-  private:
     TCustomConnection* Conexao() const;
+
+  private:
     TCustomConnection* db_;
 };

@@ -1,5 +1,6 @@
 #include "lookups/NVFLCCLA.h"
 
+#include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/DBGrid.h"
@@ -91,8 +92,21 @@ void Tfrmlccla::AtualizaEscolha() {
 
 void Tfrmlccla::Pesquisar() {
     dm_->Pesquisa(ed_descla->text(), ed_codext->text());
+    MostraFiliais();
     gd_cla->setFocus();
     AtualizaEscolha();
+}
+
+void Tfrmlccla::MostraFiliais() {
+    if (filiais_.isEmpty())
+        for (const QString& item : Dominio().ItensDominio(31, QString(), {}, dm_->Conexao())) {
+            const qsizetype tab = item.lastIndexOf(QLatin1Char('\t'));
+            if (tab > 0) filiais_.insert(item.mid(tab + 1).trimmed(), item.left(tab));
+        }
+    if (TField* f = dm_->qr_cla.FindField(QStringLiteral("CODFIL")))
+        f->OnGetText = [this](TField* campo, QString& texto, bool) {
+            texto = filiais_.value(campo->AsString().trimmed(), campo->AsString());
+        };
 }
 
 void Tfrmlccla::Escolher() {

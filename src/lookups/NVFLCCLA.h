@@ -7,6 +7,8 @@
 #include "lookups/NVDLCCLA.h"
 #include "lookups/NVFLookup.h"
 
+#include <QHash>
+
 class QLineEdit;
 class QPushButton;
 class TwwDBGrid;
@@ -33,8 +35,11 @@ class Tfrmlccla : public TfrmLookup {
 
   private:
     void AtualizaEscolha();
+    // The result's branch column shows the branch as the branch combo does ("001 (NAME)").
+    void MostraFiliais();
     Tdmlccla* dm_;
     QString filial_, sequencia_;
+    QHash<QString, QString> filiais_; // branch code -> combo text, read on the first search
 };
 
 extern Tfrmlccla* frmlccla;

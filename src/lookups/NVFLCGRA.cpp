@@ -220,6 +220,9 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     CaixaCombo(ckPrecoVenda, edPrecoDe);
     CaixaCombo(ckPrecoVenda, edPrecoAte);
     ComboDlgMarca->installEventFilter(this);
+    // the grade-description boxes share the grid's Ctrl+Left / Ctrl+Right on the filter panel
+    edGradeInicia->installEventFilter(this);
+    edGradeCom->installEventFilter(this);
     edCodFor->installEventFilter(this);
     cb_seqcla->installEventFilter(this);
 
@@ -1240,14 +1243,15 @@ bool TfrmAchaGra::TeclaPropria(QKeyEvent* e) {
 bool TfrmAchaGra::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        if ((o == GridItens || o == edGradeInicia || o == edGradeCom) && ctrl &&
+            (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
+            pnlEsq->setVisible(k->key() == Qt::Key_Right);
+            return true;
+        }
         if (o == GridItens) {
-            const bool ctrl = k->modifiers() & Qt::ControlModifier;
             if (k->key() == Qt::Key_Space && !ctrl) {
                 Executa([this] { AlternaLinha(); });
-                return true;
-            }
-            if (ctrl && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
-                pnlEsq->setVisible(k->key() == Qt::Key_Right);
                 return true;
             }
             if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) {

@@ -169,6 +169,8 @@ class TdmOrder {
     bool ExistePagamentoLojaVirtual(const QString& CODFIL, const QString& NUMPED, const QString& TIPPED);
     // The transporter has a road-carrier registration (COD_RNTC, blanks count).
     bool TransportadoraPossuiRNTC(const QString& FILCLI, const QString& CODCLI);
+    // The product is sold by weight read from the scale (TT_PRO.BALSIM "T").
+    bool ProdutoPesado(const QString& FILMAT, const QString& CODMAT);
     // Header PESBRU_ENT: the gross weight of the lines that are delivered and not cancelled.
     void CalculaPesoEntrega();
 

@@ -233,6 +233,16 @@ bool TdmOrder::TransportadoraPossuiRNTC(const QString& FILCLI, const QString& CO
     return !q.IsEmpty() && !q.FieldByName(QStringLiteral("COD_RNTC"))->AsString().isEmpty();
 }
 
+bool TdmOrder::ProdutoPesado(const QString& FILMAT, const QString& CODMAT) {
+    TUniQuery q;
+    q.SetConnection(db_);
+    q.SQL.SetText(QStringLiteral("SELECT BALSIM FROM TT_PRO WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT"));
+    q.ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
+    q.ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
+    q.Open();
+    return !q.IsEmpty() && q.FieldByName(QStringLiteral("BALSIM"))->AsString() == QLatin1String("T");
+}
+
 void TdmOrder::CalculaPesoEntrega() {
     double peso = 0;
     {

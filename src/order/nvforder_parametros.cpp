@@ -107,16 +107,7 @@ void TfrmOrder::QuantidadePelaBalanca() {
     if (!Sessao->UsaBalanca) return;
     const QString filmat = CampoItem(QStringLiteral("FILMAT")), codmat = CampoItem(QStringLiteral("CODMAT"));
     if (filmat.trimmed().isEmpty() || codmat.trimmed().isEmpty()) return;
-    TUniQuery q;
-    q.SetConnection(Conexao());
-    q.SQL.SetText(QStringLiteral("SELECT BALSIM FROM TT_PRO WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT"));
-    q.ParamByName(QStringLiteral("FILMAT"))->SetAsString(filmat);
-    q.ParamByName(QStringLiteral("CODMAT"))->SetAsString(codmat);
-    q.Open();
-    const bool pesado =
-        !q.IsEmpty() && q.FieldByName(QStringLiteral("BALSIM"))->AsString() == QLatin1String("T");
-    q.Close();
-    if (!pesado) return;
+    if (!dm.ProdutoPesado(filmat, codmat)) return;
     const double peso = LePesoBalanca();
     if (peso <= 0) return;
     TDataSet& linha = dm.qr_Item;

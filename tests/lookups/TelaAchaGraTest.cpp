@@ -87,6 +87,16 @@ TEST_F(TelaAchaGra, OrderChoiceChecksTheSaleMultiples) {
         ASSERT_TRUE(f->GridItens->isEnabled());
         EXPECT_EQ(f->GridItens->ColumnTitle("QTDITE"), "Quantidade");
         EXPECT_EQ(f->GridItens->ColumnTitle("VIRTUAL"), "Selecionar");
+        // Ctrl+Left collapses the filter panel and Ctrl+Right restores it, from the grid and
+        // from the grade-description boxes alike
+        QTest::keyClick(f->GridItens, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_TRUE(f->pnlEsq->isHidden());
+        QTest::keyClick(f->edGradeCom, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_FALSE(f->pnlEsq->isHidden());
+        QTest::keyClick(f->edGradeInicia, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_TRUE(f->pnlEsq->isHidden());
+        QTest::keyClick(f->GridItens, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_FALSE(f->pnlEsq->isHidden());
         TDataSet& q = f->Dm().qrDin_Grade;
         ASSERT_TRUE(q.Locate("REFPRO", "FO-100"));
         EXPECT_EQ(q.FieldByName("QTDITE")->AsFloat(), 6); // starts at the multiple

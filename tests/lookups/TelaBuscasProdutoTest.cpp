@@ -102,6 +102,10 @@ TEST_F(TelaBuscas, SimilarItemsAndClassifications) {
         QTest::keyClick(f->ed_descla, Qt::Key_F4);
         ASSERT_EQ(f->gd_cla->DataSet()->RecordCount(), 2); // the discontinued one is never listed
         EXPECT_EQ(f->gd_cla->DataSet()->FieldByName("DESCLA")->AsString(), "FERRAMENTAS DE PINTURA");
+        // the branch column shows the branch as its combo names it; the value stays the code
+        EXPECT_EQ(f->gd_cla->DataSet()->FieldByName("CODFIL")->DisplayText(),
+                  "001 (NORVEL TINTAS E MATERIAIS)");
+        EXPECT_EQ(f->gd_cla->DataSet()->FieldByName("CODFIL")->AsString(), "001");
         f->gd_cla->DataSet()->Next();
         QTest::keyClick(f->gd_cla, Qt::Key_F12);
     });

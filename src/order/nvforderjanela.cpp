@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -248,6 +250,21 @@ void TJanelaPedido::Monta(TdmOrder& dm) {
     areaItens_ = conteineres.value(QStringLiteral("pnAreaItens")).Caixa;
     for (const char* n : {"tbPrincipal", "tbItens", "tb_Parcelamentos", "pnCabecalho"})
         if (QBoxLayout* l = conteineres.value(QLatin1String(n)).Caixa) l->addStretch(1);
+    // the item buttons keep their whole captions: the bar scrolls sideways when the window is narrow
+    if (auto* barra = qobject_cast<QWidget*>(controles_.value(QStringLiteral("tbItens")));
+        barra && barra->parentWidget() && barra->parentWidget()->layout()) {
+        for (QPushButton* b : barra->findChildren<QPushButton*>())
+            b->setMinimumWidth(b->sizeHint().width());
+        auto* rolagem = new QScrollArea;
+        rolagem->setObjectName(QStringLiteral("tbItensRolagem"));
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidgetResizable(true);
+        rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rolagem->setFixedHeight(barra->sizeHint().height() +
+                                rolagem->horizontalScrollBar()->sizeHint().height());
+        delete barra->parentWidget()->layout()->replaceWidget(barra, rolagem);
+        rolagem->setWidget(barra);
+    }
     // the cell editors live inside the grids' cells; the panels only keep them
     for (const char* n : {"pnEditoresItem", "pnEditoresParcelas"})
         if (auto* w = qobject_cast<QWidget*>(controles_.value(QLatin1String(n)))) w->setVisible(false);

@@ -397,11 +397,11 @@ QString ProximoSQUID(const QString& Nome, const QString& Serie, TUniConnection* 
     return q->FieldByName(QStringLiteral("NEXTVAL"))->AsString();
 }
 
-QDateTime DataHoraServidor() {
+QDateTime DataHoraServidor(TCustomConnection* Conexao) {
     try {
-        if (TDatabase* db = Session().FirstDatabase()) {
+        if (Conexao) {
             TQuery q;
-            q.SetConnection(db);
+            q.SetConnection(Conexao);
             q.SQL.Add(QStringLiteral("SELECT Agora() AS DATHOR FROM DUAL"));
             q.Open();
             const QDateTime dt = q.FieldByName(QStringLiteral("DATHOR"))->AsDateTime();
@@ -411,4 +411,8 @@ QDateTime DataHoraServidor() {
         // the server cannot be asked: the workstation's clock stands in
     }
     return Clock().Now();
+}
+
+QDateTime DataHoraServidor() {
+    return DataHoraServidor(Session().FirstDatabase());
 }

@@ -57,3 +57,5 @@ QString ProximoSQUID(const QString& Nome, const QString& Serie, TUniConnection* 
 
 // The server's clock; the workstation's own clock when the server cannot be asked.
 QDateTime DataHoraServidor();
+// The same on the given connection.
+QDateTime DataHoraServidor(TCustomConnection* Conexao);

@@ -358,7 +358,8 @@ class TfrmOrder : public TEstadoPedido {
     void HabilitaFarmacia(bool Mostra);
     // Defaults of a new header and a first empty line.
     void IniciaDav();
-    // The next number of the branch for a header being inserted.
+    // The next number of the branch for a header being inserted; clears NumeroPedidoPendente
+    // when the number was drawn and keeps it set when not, so callers only call it.
     void PreencheNumPed();
     // The next NSU of the branch, inside the caller's transaction.
     qint64 ProximoNSU(const QString& Filial);

@@ -590,10 +590,7 @@ void TfrmOrder::EscolhaMultiplaProdutos() {
                             CampoPedido(QStringLiteral("FILCODPLA")), referencias, quantidades)) {
         for (qsizetype i = 0; i < referencias.size(); ++i) {
             dm.qr_Item.Append();
-            if (NumeroPedidoPendente) {
-                PreencheNumPed();
-                NumeroPedidoPendente = false;
-            }
+            if (NumeroPedidoPendente) PreencheNumPed();
             IniciaItem();
             const QString q = quantidades.value(i).trimmed();
             double qtd = 1;

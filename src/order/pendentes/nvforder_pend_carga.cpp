@@ -60,16 +60,6 @@ void TfrmOrder::IniciaDav() {
     GravaLogPedido(QStringLiteral("IniciaDav"), QStringLiteral("1"));
 }
 
-// Stand-in: writes its trace step; changes nothing.
-void TfrmOrder::PreencheNumPed() {
-    GravaLogPedido(QStringLiteral("PreencheNumPed"), QStringLiteral("1"));
-}
-
-// Stand-in: answers 0; changes nothing.
-qint64 TfrmOrder::ProximoNSU(const QString& /*Filial*/) {
-    return 0;
-}
-
 // Stand-in: answers false; changes nothing.
 bool TfrmOrder::CopiePedido(const QString& /*CODFIL*/, const QString& /*TIPPED*/, const QString& /*NUMPED*/) {
     return false;

@@ -167,3 +167,42 @@ TEST_F(NumeracaoPedidoTeste, TwoWorkstationsDrawTheFirstNsuAtOnce) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
 }
+
+// Defaults of a new header: type from the combo, validity from the configuration, the
+// invoice-programme document, approval, and the reservation by the user's preferences.
+TEST_F(NumeracaoPedidoTeste, NewHeaderDefaults) {
+    NV_REQUIRE_DB();
+    Cria();
+    Sessao->ValidadeOrcamento = 10;
+    Sessao->SempreReserva = true;
+    Sessao->SempreReservaExcetoApenasOrcamento = true;
+    const struct {
+        const char* tipent;
+        const char* reservado;
+    } casos[] = {{"6", "F"}, {"1", "T"}};
+    for (const auto& c : casos) {
+        dm->AbreQueryPedido(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("--------"));
+        dm->qr_Pedido.Insert();
+        dm->qr_Pedido.FieldByName(QStringLiteral("TIPENT"))->SetAsString(QLatin1String(c.tipent));
+        tela.DefineItens(QStringLiteral("cbTipOrc"), {QStringLiteral("DAV\tO"), QStringLiteral("DAV-OS\tS"),
+                                                      QStringLiteral("Pré-Venda\tP")});
+        tela.DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
+        tela.Marca(QStringLiteral("rbNaoEnviar"), true);
+        pedido->IniciaDav();
+        EXPECT_EQ(Campo("TIPPED"), QStringLiteral("O"));
+        EXPECT_EQ(Campo("CODFIL"), QStringLiteral("001"));
+        EXPECT_EQ(Campo("DAV_GRAVAR"), QStringLiteral("T"));
+        EXPECT_EQ(Campo("DOCNFP"), QStringLiteral("00000000000000"));
+        EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("DATVAL"))->AsDateTime().date(),
+                  Clock().Now().date().addDays(10));
+        EXPECT_EQ(Campo("APROVA"), QStringLiteral("E"));
+        EXPECT_EQ(Campo("SEPARA"), QStringLiteral("F"));
+        EXPECT_EQ(Campo("CODFIN"), QStringLiteral("0"));
+        EXPECT_EQ(Campo("CODVEN"), QStringLiteral("  2"));
+        EXPECT_EQ(Campo("ESTA_RESERVADO"), QLatin1String(c.reservado)) << c.tipent;
+        EXPECT_TRUE(pedido->NumeroPedidoPendente);
+        EXPECT_EQ(dm->qr_Item.State(), TDataSetState::dsInsert);
+        dm->qr_Item.Cancel();
+        dm->qr_Pedido.Cancel();
+    }
+}

@@ -55,11 +55,6 @@ void TfrmOrder::HabilitaFarmacia(bool Mostra) {
     Tela.Mostra(QStringLiteral("pnlFarmacia"), Mostra);
 }
 
-// Stand-in: writes its trace step; changes nothing.
-void TfrmOrder::IniciaDav() {
-    GravaLogPedido(QStringLiteral("IniciaDav"), QStringLiteral("1"));
-}
-
 // Stand-in: answers false; changes nothing.
 bool TfrmOrder::CopiePedido(const QString& /*CODFIL*/, const QString& /*TIPPED*/, const QString& /*NUMPED*/) {
     return false;

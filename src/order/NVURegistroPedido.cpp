@@ -1,7 +1,11 @@
 #include "order/NVURegistroPedido.h"
 
 #include "foundation/NVDDB.h"
+#include "lookups/NVFLCPAR.h"
+#include "lookups/nvflcord.h"
+#include "order/NVUBuscasPedido.h"
 #include "order/nvforderjanela.h"
+#include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
 
@@ -34,6 +38,23 @@ class TModuloPedido : public QObject {
 void RegistraTelasPedido() {
     RegistraModuloPedido();
     RegistraTelaPedido();
+    RegistraBuscasPedido();
+}
+
+void RegistraBuscasPedido() {
+    TBuscasPedido& b = BuscasPedido();
+    b.LocalizaDAV = [](const QString& Operacoes, QString& CODFIL, QString& TIPPED, QString& NUMPED) {
+        if (!frmAchaOrd || !frmAchaOrd->LocalizaDAV(Operacoes)) return false;
+        TDataSet& r = frmAchaOrd->Dm().qrDin_Pes;
+        CODFIL = r.FieldByName(QStringLiteral("CODFIL"))->AsString();
+        TIPPED = r.FieldByName(QStringLiteral("TIPPED"))->AsString();
+        NUMPED = r.FieldByName(QStringLiteral("NUMPED"))->AsString();
+        return true;
+    };
+    b.LocalizaIndicador = [](QString& Filial, QString& Codigo) {
+        return frmAchaPar && frmAchaPar->LocalizaIndicador(Filial, Codigo);
+    };
+    b.GeraConfiguracaoPreco = [] { return frmMenu && frmMenu->GeraConfiguracaoPreco(); };
 }
 
 void RegistraModuloPedido() {

@@ -7,3 +7,5 @@ void RegistraTelasPedido();
 // The two halves: the screen alone (tests bring their own data module) and the data module.
 void RegistraTelaPedido();
 void RegistraModuloPedido();
+// The search dialogs the screen's operations open (order/NVUBuscasPedido.h).
+void RegistraBuscasPedido();

@@ -363,6 +363,12 @@ class TfrmOrder : public TEstadoPedido {
     void PreencheNumPed();
     // The next NSU of the branch, inside the caller's transaction.
     qint64 ProximoNSU(const QString& Filial);
+    // The steps of LePedido for a stored document that is not refused; false when the user
+    // cancelled the price-table question.
+    bool LeDocumentoExistente(const QString& Filial, const QString& Tipo, const QString& Numero,
+                              bool& SomenteLeitura, bool& Repreca);
+    // The empty header and lines of the idle screen.
+    void LimpaDocumento();
     // Copies a stored document into the screen's; true when lines were copied.
     bool CopiePedido(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
     void btnBuscaClick(const QString& Sender = QString());

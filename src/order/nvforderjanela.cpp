@@ -305,6 +305,63 @@ void TJanelaPedido::Liga() {
     }
     if (auto* t = Controle<QTimer>(QStringLiteral("TmrPisca")))
         connect(t, &QTimer::timeout, this, [this] { Protegido(this, [&] { pedido_->TmrPiscaTimer(); }); });
+    LigaCarga();
+}
+
+namespace {
+
+using TAcaoPedido = void (TfrmOrder::*)(const QString&);
+
+// The loading group's field handlers: leaving a field, entering one.
+const std::vector<std::pair<const char*, TAcaoPedido>> SaidasCarga = {
+    {"EditCodigo", &TfrmOrder::EditCodigoExit},  {"edNumBlo", &TfrmOrder::EditCodigoExit},
+    {"ed_Placas", &TfrmOrder::ed_PlacasExit},    {"CB_SERIE", &TfrmOrder::CB_SERIEExit},
+    {"DBCODGUI", &TfrmOrder::DBCODGUIExit},      {"DBFILGUI", &TfrmOrder::DBFILGUIExit},
+    {"cb_OrigemVenda", &TfrmOrder::DBFILGUIExit}};
+const std::vector<std::pair<const char*, TAcaoPedido>> EntradasCarga = {
+    {"cb_CodCli", &TfrmOrder::cb_CodCliEnter}, {"cb_FilCli", &TfrmOrder::cb_FilCliEnter}};
+
+} // namespace
+
+// The loading group's events: clicks, choices in lists, the page change, leaving and entering
+// fields (eventFilter) and the keys of the digits-only fields (Tecla).
+void TJanelaPedido::LigaCarga() {
+    for (const char* nome : {"rbEnviar", "rbNaoEnviar", "ch_AltSit"}) {
+        const QString n = QLatin1String(nome);
+        const TAcaoPedido acao = n == QLatin1String("rbEnviar")      ? &TfrmOrder::rbEnviarClick
+                                 : n == QLatin1String("rbNaoEnviar") ? &TfrmOrder::rbNaoEnviarClick
+                                                                     : &TfrmOrder::ch_AltSitClick;
+        if (auto* b = Controle<QAbstractButton>(n))
+            connect(b, &QAbstractButton::clicked, this,
+                    [this, n, acao] { Protegido(this, [&] { ((*pedido_).*acao)(n); }); });
+    }
+    const std::pair<const char*, TAcaoPedido> listas[] = {{"lc_Estoque", &TfrmOrder::lc_EstoqueCloseUp},
+                                                          {"lc_ambiente", &TfrmOrder::lc_ambienteCloseUp},
+                                                          {"DBCHVEND", &TfrmOrder::DBCHVENDCloseUp},
+                                                          {"cb_FilCli", &TfrmOrder::cb_FilCliCloseUp},
+                                                          {"cbTipOrc", &TfrmOrder::cbTipOrcCloseUp}};
+    for (const auto& [nome, acao] : listas) {
+        const QString n = QLatin1String(nome);
+        const TAcaoPedido a = acao;
+        if (auto* c = Controle<QComboBox>(n))
+            connect(c, &QComboBox::activated, this,
+                    [this, n, a] { Protegido(this, [&] { ((*pedido_).*a)(n); }); });
+    }
+    if (auto* f = Controle<QTabWidget>(QStringLiteral("Fichario")))
+        connect(f, &QTabWidget::currentChanged, this,
+                [this] { Protegido(this, [&] { pedido_->FicharioChange(QStringLiteral("Fichario")); }); });
+}
+
+bool TJanelaPedido::EventoCarga(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::FocusOut && e->type() != QEvent::FocusIn) return false;
+    const QString nome = o->objectName();
+    for (const auto& [controle, acao] : e->type() == QEvent::FocusOut ? SaidasCarga : EntradasCarga)
+        if (nome == QLatin1String(controle)) {
+            const TAcaoPedido a = acao;
+            Protegido(this, [&] { ((*pedido_).*a)(nome); });
+            return false;
+        }
+    return false;
 }
 
 // ---- finding controls ----
@@ -564,7 +621,10 @@ bool TJanelaPedido::PodeFocar(const QString& Controle) const {
 }
 
 void TJanelaPedido::Foca(const QString& Controle) {
-    if (auto* w = qobject_cast<QWidget*>(Exige(Controle))) w->setFocus();
+    if (Controle.isEmpty())
+        setFocus(); // no control keeps the focus: pending field edits end
+    else if (auto* w = qobject_cast<QWidget*>(Exige(Controle)))
+        w->setFocus();
 }
 
 void TJanelaPedido::ProximoControle() {
@@ -753,6 +813,10 @@ bool TJanelaPedido::Preferencia(const QString& Item) const {
     return a && a->isChecked();
 }
 
+void TJanelaPedido::MarcaPreferencia(const QString& Item, bool Sim) {
+    if (QAction* a = frmMenu ? frmMenu->ItemPreferencia(Item) : nullptr) a->setChecked(Sim);
+}
+
 void TJanelaPedido::GravaPreferencias() {
     if (frmMenu) frmMenu->GravaIniOrder();
 }
@@ -820,6 +884,12 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
         else if (e->text().size() == 1)
             c = e->text().at(0);
         if (c.isNull()) return;
+        if (o->objectName() == QLatin1String("DBNUMVOL")) pedido_->DBNUMVOLKeyPress(c);
+        if (o->objectName() == QLatin1String("DBDOCNFP")) pedido_->DBDOCNFPKeyPress(c);
+        if (c.isNull()) {
+            consumida = true;
+            return;
+        }
         pedido_->FormKeyPress(c);
         consumida = c.isNull();
     });
@@ -828,6 +898,7 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
 
 bool TJanelaPedido::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) return Tecla(o, static_cast<QKeyEvent*>(e));
+    if (EventoCarga(o, e)) return true;
     // a read-only combo or check box keeps its value
     if (o->property(PropSomenteLeitura).toBool() &&
         (qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o)) &&

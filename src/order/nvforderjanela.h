@@ -81,6 +81,7 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     void GravaPreferencias() override;
     void HabilitaItemPrincipal(const QString& Item, bool Sim) override;
     void MostraItemPrincipal(const QString& Item, bool Sim) override;
+    void MarcaPreferencia(const QString& Item, bool Sim) override;
     void AbreTela(const QString& Nome) override;
 
   protected:
@@ -94,6 +95,9 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     QObject* Exige(const QString& Nome) const;
     QWidget* Janela() const;
     bool Tecla(QObject* o, QKeyEvent* e);
+    // The loading group's events (nvforderjanela.cpp).
+    void LigaCarga();
+    bool EventoCarga(QObject* o, QEvent* e);
 
     std::unique_ptr<TfrmOrder> pedido_;
     QHash<QString, QObject*> controles_;

@@ -526,7 +526,10 @@ bool TTelaPedidoMemoria::PodeFocar(const QString& Controle) const {
     return true;
 }
 void TTelaPedidoMemoria::Foca(const QString& Controle) {
-    if (PodeFocar(Controle)) Foco = Controle;
+    if (Controle.isEmpty())
+        Foco.clear();
+    else if (PodeFocar(Controle))
+        Foco = Controle;
 }
 void TTelaPedidoMemoria::ProximoControle() {
     const std::vector<TControlePedido>& t = Tabela();

@@ -107,6 +107,7 @@ class ITelaPedido {
     // The control that has the focus (empty when none of the screen's controls has it).
     virtual QString ControleAtivo() const = 0;
     virtual bool PodeFocar(const QString& Controle) const = 0;
+    // An empty name takes the focus from every control (pending field edits end).
     virtual void Foca(const QString& Controle) = 0;
     // Moves the focus to the next control in tab order (Enter as Tab).
     virtual void ProximoControle() = 0;
@@ -148,6 +149,8 @@ class ITelaPedido {
     // ---- the main window ----
     // The tick of one of its preference items ("miUsaFrete", "miPesquisaDescricao" ...).
     virtual bool Preferencia(const QString& Item) const = 0;
+    // Ticks or unticks one of its preference items.
+    virtual void MarcaPreferencia(const QString& Item, bool Sim) = 0;
     // Writes the order preferences to the per-user ini file.
     virtual void GravaPreferencias() = 0;
     // Enables or shows one of its menu items ("miConfiguracoes" ...).
@@ -237,6 +240,12 @@ class TTelaPedidoMemoria : public ITelaPedido {
     void MostraMenuSalvar() override { ++MenusSalvarMostrados; }
     void AtualizaMenuSalvar(bool ListaModelos) override { MenuSalvarComModelos = ListaModelos; }
     bool Preferencia(const QString& Item) const override { return Preferencias.count(Item) > 0; }
+    void MarcaPreferencia(const QString& Item, bool Sim) override {
+        if (Sim)
+            Preferencias.insert(Item);
+        else
+            Preferencias.erase(Item);
+    }
     void GravaPreferencias() override { ++PreferenciasGravadas; }
     void HabilitaItemPrincipal(const QString& Item, bool Sim) override {
         ItensPrincipalHabilitados[Item] = Sim;

@@ -10,6 +10,10 @@
 #include "support/GuiApp.h"
 #include "support/TestDb.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -148,6 +152,7 @@ TEST_F(JanelaPedidoTeste, ASaveThatFailsOnTheDatabaseKeepsTheScreenOpen) {
     menu->AbreTela(QStringLiteral("frmorder"));
     TJanelaPedido* j = janela();
     ASSERT_NE(j, nullptr);
+    j->Habilita(QStringLiteral("btnOk"), true); // as while a document is keyed
     dm->qr_Item.Append(); // a line without product, grade or number: the database refuses it
     dialogos.script.Answers = {mrYes};
     menu->FechaTodas();
@@ -165,4 +170,36 @@ TEST_F(JanelaPedidoTeste, ASaveThatFailsOnTheDatabaseKeepsTheScreenOpen) {
     menu->FechaTodas();
     descarta();
     EXPECT_TRUE(menu->FilhosMDI().isEmpty());
+}
+
+// The loading group's fields in the window: leaving the number field opens the typed
+// document, and the panel entries of the main window's preferences move the item panel.
+TEST_F(JanelaPedidoTeste, LoadingFieldsAnswerTheirEvents) {
+    NV_REQUIRE_DB();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+
+    j->AtivaPagina(QStringLiteral("FichaItens"));
+    pedido.CarregaComboTipped();
+    pedido.HabilitaDados(false, false);
+    j->DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
+    j->DefineTexto(QStringLiteral("EditCodigo"), QStringLiteral("5"));
+    auto* codigo = j->Controle<QWidget>(QStringLiteral("EditCodigo"));
+    ASSERT_NE(codigo, nullptr);
+    QFocusEvent saida(QEvent::FocusOut);
+    QApplication::sendEvent(codigo, &saida);
+    EXPECT_EQ(pedido.CampoPedido(QStringLiteral("NUMPED")), QStringLiteral("00000005"));
+
+    QAction* direita = menu->ItemPreferencia(QStringLiteral("miPainelDireita"));
+    ASSERT_NE(direita, nullptr);
+    QWidget* ativo = Sessao->FormPedidoAtivo;
+    Sessao->FormPedidoAtivo = j;
+    direita->trigger();
+    EXPECT_EQ(Sessao->PosicaoPainel, QStringLiteral("D"));
+    EXPECT_TRUE(direita->isChecked());
+    EXPECT_FALSE(menu->ItemPreferencia(QStringLiteral("miPainelInferior"))->isChecked());
+    Sessao->FormPedidoAtivo = ativo;
+    pedido.BtnDesfazClick(QStringLiteral("gd_Item"));
 }

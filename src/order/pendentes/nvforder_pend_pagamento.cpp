@@ -5,6 +5,9 @@
 #include "order/nvforder.h"
 #include "foundation/NVUFuncoes.h"
 #include "shell/NVUSessao.h"
+#include "foundation/NVUMensagens.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
 
 // Stand-in: answers false; changes nothing.
 bool TfrmOrder::CalculeTotaisPlano(const TParametrosTotaisPlano& /*Parametros*/) {
@@ -30,8 +33,27 @@ void TfrmOrder::CalcJuros_II(bool /*Primeiro*/, double /*T*/, double /*D*/, doub
     GravaLogPedido(QStringLiteral("CalcJuros_II"), QStringLiteral("1"));
 }
 
-// Stand-in: answers false; changes nothing.
+// Stand-in: only the expired plan's question. A plan of the header other than the one applied
+// last, outside its validity (DATMIN, DATMAX), asks "Este plano expirou, Continuar?"; No puts
+// the previous plan back in FILCODPLA and answers false. Otherwise answers true; applies nothing.
 bool TfrmOrder::AtualizaPlano(bool /*SemRecalculo*/, bool /*RecalculaPrecos*/) {
+    const QString plano = CampoPedido(QStringLiteral("FILCODPLA"));
+    GravaLogPedido(QStringLiteral("AtualizaPlano: ") + plano, QStringLiteral("1"));
+    TUniQuery& p = dm.qr_Pedido;
+    if (!p.Active() || !dm.qr_Plano.Active() || plano == CampoPedido(QStringLiteral("PLA_CODIGO_CALC")) ||
+        !dm.qr_Plano.Locate(QStringLiteral("FILCODPLA"), plano))
+        return true;
+    const QDate hoje = Clock().Now().date();
+    TField* minimo = dm.qr_Plano.FieldByName(QStringLiteral("DATMIN"));
+    TField* maximo = dm.qr_Plano.FieldByName(QStringLiteral("DATMAX"));
+    const bool valido = (minimo->IsNull() || hoje >= minimo->AsDateTime().date()) &&
+                        (maximo->IsNull() || hoje <= maximo->AsDateTime().date());
+    if (valido ||
+        Mensagem(QStringLiteral("Este plano expirou, Continuar?"), QStringLiteral("Confirmação"), 3) == mrYes)
+        return true;
+    if (p.State() != TDataSetState::dsEdit && p.State() != TDataSetState::dsInsert) p.Edit();
+    p.FieldByName(QStringLiteral("FILCODPLA"))
+        ->SetValue(p.FieldByName(QStringLiteral("OLD_FILCODPLA"))->Value());
     return false;
 }
 

@@ -2,6 +2,7 @@
 // its contract in the simplest sound way until the group is built in order/nvforder_servicos.cpp, which
 // replaces this file.
 
+#include "order/NVUConsultasCarga.h"
 #include "order/nvforder.h"
 
 // Stand-in: writes its trace step; changes nothing.
@@ -54,10 +55,10 @@ void TfrmOrder::bt_DelSrvClick(const QString& /*Sender*/) {
     GravaLogPedido(QStringLiteral("bt_DelSrvClick"), QStringLiteral("1"));
 }
 
-// Stand-in: answers an empty text; changes nothing.
-QString TfrmOrder::ExisteComanda(const QString& /*CodFil*/, const QString& /*TipPed*/,
-                                 const QString& /*NumBlo*/) {
-    return QString();
+// Stand-in: NUMPED of the open document of the comanda, branch and type; empty when none.
+QString TfrmOrder::ExisteComanda(const QString& CodFil, const QString& TipPed, const QString& NumBlo) {
+    GravaLogPedido(QStringLiteral("ExisteComanda "), QStringLiteral("1"));
+    return TConsultasCarga(Conexao()).DocumentoDaComanda(CodFil, TipPed, NumBlo);
 }
 
 // Stand-in: writes its trace step; changes nothing.

@@ -66,6 +66,10 @@ TdmAchaAcordoComercial::TdmAchaAcordoComercial(TCustomConnection* Db) : db_(Db) 
     if (!dmAchaAcordoComercial) dmAchaAcordoComercial = this;
 }
 
+TdmAchaAcordoComercial::~TdmAchaAcordoComercial() {
+    if (dmAchaAcordoComercial == this) dmAchaAcordoComercial = nullptr;
+}
+
 void TdmAchaAcordoComercial::AbreConsulta(const QString& FilCli, const QString& CodCli,
                                           const TLinhaAcordo& l) {
     qrDXC.Close();

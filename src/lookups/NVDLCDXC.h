@@ -36,6 +36,8 @@ TComandoSQL MontaConsultaAcordo(const QString& FilCli, const QString& CodCli, co
 class TdmAchaAcordoComercial {
   public:
     explicit TdmAchaAcordoComercial(TCustomConnection* Db = nullptr);
+    // The program's module forgets itself when it goes.
+    ~TdmAchaAcordoComercial();
     TdmAchaAcordoComercial(const TdmAchaAcordoComercial&) = delete;
     TdmAchaAcordoComercial& operator=(const TdmAchaAcordoComercial&) = delete;
 

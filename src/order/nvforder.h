@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <qnamespace.h>
 
@@ -612,10 +613,19 @@ class TfrmOrder : public TEstadoPedido {
     void FichaItensExit(const QString& Sender = QString());
     double QuantidadeVendidaClienteMes(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                        const QString& NUMPED, const QString& TIPPED, int NUMITE);
+    // The quantity of the grade sold or reserved under promotion since Inicio; the line NUMITE of
+    // the document NUMPED is left out; PorLote: only the lot FILLOT/SEQLOT.
     double QuantidadeVendidaPromocao(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                      const QString& FILLOT, const QString& SEQLOT, const QString& CODFIL,
-                                     const QString& TIPPED, const QString& NUMPED, const QDateTime& Inicio);
+                                     const QString& TIPPED, const QString& NUMPED, const QDateTime& Inicio,
+                                     int NUMITE = 0, bool PorLote = false);
+    // The promotional totals of the lines for the header's plan (see the overload).
     void TotaisProdutoPromocao();
+    // What the lines total at the promotional prices valid for the plan (Promocao) and the part
+    // that admits no order discount; Total is 0 for an order without lines and not written
+    // otherwise. The lines are read again only with LimpaCache.
+    void TotaisProdutoPromocao(const QString& FILPGT, const QString& CODPGT, double& Total, double& Promocao,
+                               double& PromocaoSemDesconto, bool LimpaCache);
     void AjustaCustoEmbalagem();
     // True when the line's price must be recomputed.
     bool AplicaAcordoComercial(TDataSet* Cabecalho, TDataSet* Linha);
@@ -624,9 +634,21 @@ class TfrmOrder : public TEstadoPedido {
                                    const QString& CLASS2, const QString& CLASS3, const QString& CLASS4,
                                    const QString& DEPART, const QString& Filial, double& PercentualFixo,
                                    double& PercentualVariavel);
+    // The current line's margin from qr_Promocao.
     void CalculaMargemContribuicao();
+    // Item's margin, after copying the price-table data of Preco (may be null) into it.
+    void CalculaMargemContribuicao(TDataSet* Item, TDataSet* Preco);
     void CarregaTiposEntrega();
     void CopiaDadosPreco();
+    void CopiaDadosPreco(TDataSet* Item, TDataSet* Preco);
+    // An online-store order with payment records, or a bonus order: its prices are not touched.
+    bool PedidoFechadoPrecos() const;
+    // A reserved line goes back to open unless the price row P reserves it again.
+    void AtualizaEstadoLinhaPromocao(const TDataSet& P);
+    // Removes, through DoExcluiItem, every line for which Remover answers true.
+    void ExcluiLinhas(const std::function<bool()>& Remover);
+    // The current line's tax parameters, substitution and detail lines under Tabela.
+    void AtualizaDadosProdutoItem(const TTabelaPreco& Tabela);
     double PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
                                   const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
                                   const QString& CATEG2, const QString& CATEG3, const QString& Filial);
@@ -638,6 +660,9 @@ class TfrmOrder : public TEstadoPedido {
     void VerificaEmbalagem(int CODTAM, int& CodigoBase, double& Fator);
     // Taxes of the lines and the document, then the totals.
     void CalculaImpostosComTotais(TDataSet* Cabecalho, TDataSet* Itens, bool Rateia, TDataSet* Plano);
+    // The tax engine over the header and Itens (qr_Item, or qr_IORXDET without header totals);
+    // acts only while FPedidoAlterado is set, and clears it.
+    void CalculaImpostosDocumento(TDataSet* Cabecalho, TDataSet* Itens, bool Rateia, TDataSet* Plano);
     void AtualizaInformacoesEstadoDestino();
     void BloqueiaCamposImpostos(TDataSet* Dados, bool SomenteLeitura);
     void CalculaINSSItem();
@@ -913,3 +938,7 @@ class TfrmOrder : public TEstadoPedido {
 
 // The open order screen (null while none is open); other screens test it.
 extern TfrmOrder* frmOrder;
+
+// Shows the simplified sales history (working branch, customer branch and code, empty for
+// every customer); registered by the program, unset in tests.
+extern std::function<void(const QString&, const QString&, const QString&)> MostraHistoricoVendaSimplificado;

@@ -1,0 +1,95 @@
+#include "order/NVUTotaisPedido.h"
+
+#include "foundation/NVUFuncoes.h"
+
+#include <QSet>
+
+namespace TotaisPedido {
+namespace {
+double R2(double v) {
+    return ArredondaDecimais(v, 2);
+}
+double R4(double v) {
+    return ArredondaDecimais(v, 4);
+}
+} // namespace
+
+TSomaLinhas SomaLinhas(const std::vector<TLinha>& Linhas, const std::vector<TDetalhe>& Detalhes,
+                       bool EntidadeIsenta, const QString& DescontoPromocaoOrdem, const QString& Referencia) {
+    TSomaLinhas s;
+    double baseMargem = 0;
+    QSet<QString> vistas, repetidas;
+    for (const TLinha& l : Linhas) {
+        const bool cancelada = l.FLGEST == QLatin1String("C");
+        const bool faturada = l.FLGEST == QLatin1String("E");
+        if (!cancelada) {
+            const double q = faturada ? l.QTDENT : l.QTDITE;
+            const double isento = EntidadeIsenta ? l.ISEICM : 0;
+            s.TOTITE += R2(q * l.VLRITE - isento);
+            s.TOTENTITE += R2(q * l.VLRENT - isento);
+            if (!faturada) {
+                s.TOTQTDITE += l.QTDITE;
+                if (l.PROMOC != QLatin1String("N")) {
+                    s.TOTPRM += l.VLRCUS;
+                    if (l.TEMDES == QLatin1String("F") ||
+                        (l.TEMDES == QLatin1String("X") && DescontoPromocaoOrdem == QLatin1String("F")))
+                        s.TOTPRMSEMDES += l.VLRCUS;
+                }
+            }
+            const double bruto = R4(l.PESBRU * l.QTDITE);
+            s.PESLIQ += R4(l.PESLIQ * l.QTDITE);
+            s.PESBRU += bruto;
+            if (l.TIPENT != QLatin1String("0") && l.TIPENT != QLatin1String("3")) s.PESBRU_ENT += bruto;
+            const QString ref = PreencheEsquerda(l.REFPRO, QLatin1Char(' '), 20);
+            if (vistas.contains(ref))
+                repetidas.insert(ref);
+            else
+                vistas.insert(ref);
+        }
+        s.TOTDESITE += R2(l.TOTDES);
+        if (l.TemDetalhe) {
+            s.TemDetalhe = true;
+        } else {
+            s.VLRMCPTOT += l.VLRMCP;
+            baseMargem += l.PRE_PRECOV * l.QTDITE;
+        }
+    }
+    if (s.TemDetalhe)
+        for (const TDetalhe& d : Detalhes) {
+            s.VLRMCPTOT += d.VLRMCP;
+            baseMargem += d.PRE_PRECOV * d.QTDITE;
+        }
+    s.PERMCPTOT = baseMargem > 0 ? R4(s.VLRMCPTOT / baseMargem * 100) : 0;
+    s.Repetida = repetidas.contains(PreencheEsquerda(Referencia, QLatin1Char(' '), 20));
+    return s;
+}
+
+TTotalGeral TotalGeral(const TCabecalho& c) {
+    TTotalGeral t;
+    t.JURPAR = c.JurosParcelas;
+    t.VLRTOT = c.TOTITE + c.TOTSUB + c.TOTVLRIPIFRE + t.JURPAR + c.VLRFRE + c.VLRDES + c.VLRSAD;
+    t.VLRTOT_BRU = c.TOTITE + c.TOTSUB + c.TOTVLRIPIFRE + c.VLRDES - c.TOTITE * c.PLA_DE1IDE / 100;
+    t.VLRTOTPAR = R2(c.TotalParcelas);
+    if (c.Servicos) t.VLRTOTPAR = R2(t.VLRTOTPAR + *c.Servicos);
+    t.TAXDES_ACRE = c.TAXDES_ACRE;
+    t.TAXDES_DESC = c.TAXDES_DESC;
+    t.VLRDES_ACRE = c.VLRDES_ACRE;
+    t.VLRDES_DESC = c.VLRDES_DESC;
+    if (R4(c.VLRDES) != 0) {
+        double base =
+            R4(c.VLRDES) > 0 ? c.TOTITE - c.EntradaIdeal : c.TOTITE - c.TOTPRMSEMDES - c.EntradaIdeal;
+        if (R4(base) == 0) base = 1;
+        const double taxa = R4(c.VLRDES * 100 / base);
+        t.TAXDES = taxa;
+        if (R4(taxa) >= 0)
+            t.TAXDES_ACRE = taxa;
+        else
+            t.TAXDES_DESC = -taxa;
+    } else {
+        t.TAXDES.reset();
+        t.TAXDES_ACRE = t.TAXDES_DESC = t.VLRDES_ACRE = t.VLRDES_DESC = 0;
+    }
+    return t;
+}
+
+} // namespace TotaisPedido

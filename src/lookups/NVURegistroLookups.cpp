@@ -4,6 +4,7 @@
 #include "lookups/NVFLCDXC.h"
 #include "lookups/NVFLCGRA.h"
 #include "lookups/NVFHIPRO.h"
+#include "foundation/NVDDB.h"
 #include "lookups/NVFLCHIVENSIM.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/NVFLCPRO.h"
@@ -14,6 +15,9 @@
 #include "lookups/NVUFrmMsg.h"
 #include "lookups/nvflcord.h"
 #include "lookups/nvflcsim.h"
+#include "lookups/NVFSLEST.h"
+#include "lookups/NVFSLGRA.h"
+#include "lookups/NvFhimov.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 
@@ -49,6 +53,13 @@ class TModuloAchaOrd : public QObject {
     }
     TdmAchaOrd dm;
 };
+
+TCustomConnection* Geral() {
+    return frmMenu ? &frmMenu->DBGeral : nullptr;
+}
+TCustomConnection* Uni() {
+    return dmGeral ? static_cast<TCustomConnection*>(&dmGeral->Db) : nullptr;
+}
 
 // The simplified sales history's data module.
 class TModuloHistVenSim : public QObject {
@@ -192,4 +203,10 @@ void RegistraLookups() {
         if (!AchaGra().LocalizaGrade(Referencia)) return false;
         return AchaGra().ObtemChaveGrade(Referencia, Chave.FilMat, Chave.CodMat, Chave.CodCor, Chave.CodTam);
     });
+
+    // the stock inquiries, opened by name (the balance also beside the order screen, with a
+    // reference handed through DefineParametroTela)
+    RegistraTela(QStringLiteral("frmSalEst"), []() -> QWidget* { return new TfrmSalEst(Geral(), Uni()); });
+    RegistraTela(QStringLiteral("frmSaldoGrade"), []() -> QWidget* { return new TfrmSaldoGrade(Uni()); });
+    RegistraTela(QStringLiteral("frmHisMov"), []() -> QWidget* { return new TFrmhismov(Geral()); });
 }

@@ -2,14 +2,16 @@
 // and an earlier day's (from the daily movements), over 20 active branches with 4 active stock
 // locations, 2,500 grade items and 5,000,000 daily movement rows. The data is written inside a
 // transaction on the database given by `scripts/db env` and rolled back at the end, so the
-// database is left as it was.
+// database is left as it was. NV_BENCH_PLAN=1 prints each statement's executed plan first.
 
 #include "BancoBench.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "lookups/NVDSLEST.h"
+#include "platform/Query.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -62,13 +64,29 @@ void Popula(TCustomConnection& c) {
         c.ExecSQL(QStringLiteral("ANALYZE ") + QLatin1String(tabela));
 }
 
-void Consulta(benchmark::State& state, bool historico) {
-    TdmSalEst dm(conexao);
+TComandoSQL Comando(TdmSalEst& dm, bool historico) {
     const std::vector<TLocalEstoque> locais = dm.AbreEstoques();
     const QDate hoje = QDate::currentDate();
     const QString referencia = QStringLiteral("BNC-1250");
-    const TComandoSQL comando = historico ? MontaSQLSaldoHistorico(referencia, locais, hoje.addDays(-10))
-                                          : MontaSQLSaldoAtual(referencia, locais, false, hoje, false);
+    return historico ? MontaSQLSaldoHistorico(referencia, locais, hoje.addDays(-10))
+                     : MontaSQLSaldoAtual(referencia, locais, false, hoje, false);
+}
+
+// The plan the server ran for a statement, with its timings.
+void MostraPlano(bool historico) {
+    TdmSalEst dm(conexao);
+    TComandoSQL comando = Comando(dm, historico);
+    comando.Linhas.prepend(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS)"));
+    const auto plano = AbreConsulta(conexao, comando.Linhas, comando.Parametros);
+    std::printf("---- %s\n", historico ? "an earlier day" : "today");
+    for (plano->First(); !plano->Eof(); plano->Next())
+        std::printf("%s\n", qPrintable(plano->Fields(0)->AsString()));
+}
+
+void Consulta(benchmark::State& state, bool historico) {
+    TdmSalEst dm(conexao);
+    const std::vector<TLocalEstoque> locais = dm.AbreEstoques();
+    const TComandoSQL comando = Comando(dm, historico);
     int linhas = 0;
     for (auto _ : state) {
         dm.AbreSaldo(comando);
@@ -102,6 +120,10 @@ int main(int argc, char** argv) {
         TTransactionGuard transacao(&c); // never committed: the data goes with it
         Popula(c);
         conexao = &c;
+        if (qEnvironmentVariableIntValue("NV_BENCH_PLAN")) {
+            MostraPlano(false);
+            MostraPlano(true);
+        }
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();

@@ -17,6 +17,9 @@ ON CONFLICT DO NOTHING;
 UPDATE TD_NAT SET NATFUD = 2 WHERE CODTAB IN (1, 2);
 
 UPDATE TT_CFG SET FILPRE = '001', CODPRE = 1;
+-- the captions of the four product classes, where none is set
+UPDATE TT_CFG SET CLASS1 = COALESCE(CLASS1, 'Grupo'), CLASS2 = COALESCE(CLASS2, 'Tipo'),
+                  CLASS3 = COALESCE(CLASS3, 'Acabamento'), CLASS4 = COALESCE(CLASS4, 'Linha');
 
 -- ---------------------------------------------------------------------------
 -- Grades: the paint's sizes, the sandpaper's sheet and pack of 12

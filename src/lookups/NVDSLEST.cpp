@@ -431,16 +431,16 @@ bool TdmSalEst::ReferenciaBasicaComGrade(const QString& Texto) {
 }
 
 bool TdmSalEst::EhKit(const QString& Texto) {
-    TQuery q;
-    q.SetConnection(Conexao());
-    q.SQL.Assign(QStringList{
-        QStringLiteral("SELECT GRA.FILMAT FROM TT_GRA GRA"),
-        QStringLiteral("       INNER JOIN TT_KIT KIT ON KIT.FILMAT = GRA.FILMAT AND KIT.CODMAT = GRA.CODMAT"),
-        QStringLiteral("                            AND KIT.CODCOR = GRA.CODCOR AND KIT.CODTAM = GRA.CODTAM"),
-        QStringLiteral(" WHERE GRA.REFPRO = :REFPRO")});
-    q.ParamByName(QStringLiteral("REFPRO"))->SetAsString(Texto.trimmed());
-    q.Open();
-    return !q.IsEmpty();
+    return !AbreConsulta(
+                Conexao(),
+                {QStringLiteral("SELECT GRA.FILMAT FROM TT_GRA GRA"),
+                 QStringLiteral("       INNER JOIN TT_KIT KIT ON KIT.FILMAT = GRA.FILMAT AND KIT.CODMAT = "
+                                "GRA.CODMAT"),
+                 QStringLiteral("                            AND KIT.CODCOR = GRA.CODCOR AND KIT.CODTAM = "
+                                "GRA.CODTAM"),
+                 QStringLiteral(" WHERE GRA.REFPRO = :REFPRO")},
+                {{QStringLiteral("REFPRO"), Texto.trimmed()}})
+                ->IsEmpty();
 }
 
 void TdmSalEst::AbreSaldo(const TComandoSQL& Comando) {

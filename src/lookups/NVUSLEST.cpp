@@ -145,10 +145,18 @@ bool TConsultaSaldoEstoque::Recalcula(const QString& Permissoes) {
     }
     TDataSet& r = dm_.qrDin_Saldo;
     TCustomConnection* conexao = dm_.Conexao();
-    {
-        TTransactionGuard guarda(conexao);
-        r.DisableControls();
-        try {
+    // walking the rows and reading them again moves the grid: the user's branch stays current,
+    // also when the recalculation fails
+    const QString ultima = FUltimaFilial;
+    auto volta = [&] {
+        r.EnableControls();
+        FUltimaFilial = ultima;
+        if (r.Active()) Posiciona();
+    };
+    r.DisableControls();
+    try {
+        {
+            TTransactionGuard guarda(conexao);
             for (r.First(); !r.Eof(); r.Next()) {
                 TChaveGrade chave;
                 chave.FilMat = r.FieldByName(QStringLiteral("FILMAT"))->AsString();
@@ -161,18 +169,17 @@ bool TConsultaSaldoEstoque::Recalcula(const QString& Permissoes) {
                     conexao->ExecSQL(c.Texto(), c.Parametros);
                 }
             }
-        } catch (...) {
-            r.EnableControls();
-            throw;
+            guarda.Commit();
         }
-        r.EnableControls();
-        guarda.Commit();
+        r.Close();
+        r.Open();
+        Formata();
+        Totaliza();
+    } catch (...) {
+        volta();
+        throw;
     }
-    r.Close();
-    r.Open();
-    Formata();
-    Totaliza();
-    Posiciona();
+    volta();
     return true;
 }
 

@@ -143,6 +143,7 @@ TEST_F(TelasEstoque, BalanceScreenWithAHandedReference) {
     EXPECT_TRUE(tela->RecalculaSaldo->isEnabled());
     EXPECT_EQ(tela->DBDESMAT->text(), "LIXA D'ÁGUA");
     EXPECT_EQ(tela->DBNOMDIV->text(), "GRÃO 180:");
+    EXPECT_EQ(tela->lb_class1->text(), "Grupo") << "the captions come before the handed search";
     EXPECT_EQ(tela->lb_PrecoVarejo->text(), "2,90");
     EXPECT_FALSE(tela->gb_Promocoes->isVisibleTo(tela.get()));
 
@@ -163,6 +164,13 @@ TEST_F(TelasEstoque, BalanceScreenWithAHandedReference) {
         ++somadas;
     }
     EXPECT_EQ(somadas, 4 * 6 + 1);
+
+    // the picture of the screen in the documentation (NV_DOCS_DIR: where to save it)
+    if (const QString docs = qEnvironmentVariable("NV_DOCS_DIR"); !docs.isEmpty()) {
+        tela->resize(1180, 560);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tela->grab().save(QDir(docs).filePath(QStringLiteral("stock-balance.png"))));
+    }
 
     // the grid moves to branch 001: the next opening stands on it
     r.First();
@@ -225,6 +233,40 @@ TEST_F(TelasEstoque, ScreensOpenByName) {
         EXPECT_EQ(w->objectName().toLower(), QString::fromLatin1(nome));
     }
     LimpaRegistrosTelas();
+}
+
+TEST_F(TelasEstoque, SupervisorsRecalculationKeepsTheBranchAndItsFooters) {
+    NV_REQUIRE_DB();
+    TIniFile(ArquivoIni()).WriteString("_frmSalEstVENDEDOR", "Filial", "002");
+    // a balance out of step with its movements
+    Db.ExecSQL("UPDATE TT_SAL SET QTDEST = 999 WHERE CODFIL = '001' AND FILMAT = '001' AND CODMAT = '  701' "
+               "AND CODCOR = 180 AND CODMUL = 0");
+    DefineParametroTela("LIXA-180");
+    auto tela = std::make_unique<TfrmSalEst>(&geral, &uni);
+    tela->show();
+    QCoreApplication::processEvents();
+    TDataSet& r = tela->dm().qrDin_Saldo;
+    ASSERT_TRUE(r.Active());
+    ASSERT_EQ(r.FieldByName("CODFIL")->AsString(), "002");
+    TwwDBGrid* g = tela->griditens;
+    EXPECT_EQ(g->ColumnFooter("QTD1"), "999,0000");
+
+    dialogos.script.OnModal = [](QDialog* d) {
+        auto* f = dynamic_cast<TfrmAutoriza*>(d);
+        if (!f) return int(mrCancel);
+        f->edNome->setText("SUPERVISOR");
+        f->edSenha->setText("supervisor");
+        f->btnOk->click();
+        return resultado(d);
+    };
+    tela->RecalculaSaldo->click();
+    ASSERT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
+    const double fechamento = Fechamento(0, hoje);
+    ASSERT_NE(fechamento, 999);
+    EXPECT_EQ(r.FieldByName("CODFIL")->AsString(), "002") << "the user's branch stays current";
+    EXPECT_EQ(g->ColumnFooter("QTD1"), FormatFloat("#,##0.0000", fechamento)) << "the footers follow";
+    tela->close();
+    EXPECT_EQ(TIniFile(ArquivoIni()).ReadString("_frmSalEstVENDEDOR", "Filial", ""), "002");
 }
 
 // ---- stock by grade ----

@@ -64,11 +64,11 @@ class SaldoEstoque : public DbTest {
     std::pair<double, double> Balanco(int cor, int local, const QString& filial = "001") {
         const QVariant q =
             Db.SelectValue("SELECT QTDEST FROM TT_SAL WHERE CODFIL = :F AND FILMAT = '001' AND "
-                           "CODMAT = '  701' AND CODCOR = :C AND CODTAM = 11 AND CODMUL = :M",
+                           "CODMAT = '  751' AND CODCOR = :C AND CODTAM = 11 AND CODMUL = :M",
                            {{"F", filial}, {"C", cor}, {"M", local}});
         const QVariant r =
             Db.SelectValue("SELECT RESERV FROM TT_SAL WHERE CODFIL = :F AND FILMAT = '001' AND "
-                           "CODMAT = '  701' AND CODCOR = :C AND CODTAM = 11 AND CODMUL = :M",
+                           "CODMAT = '  751' AND CODCOR = :C AND CODTAM = 11 AND CODMUL = :M",
                            {{"F", filial}, {"C", cor}, {"M", local}});
         return {q.toDouble(), r.toDouble()};
     }
@@ -77,7 +77,7 @@ class SaldoEstoque : public DbTest {
         const QVariant v = Db.SelectValue(
             "SELECT SALANT - QTDVEN + QTDCOM + QTDOUT - VENFIS FROM TR_MOV WHERE CODFIL = '001' AND FILMAT = "
             "'001' "
-            "AND CODMAT = '  701' AND CODCOR = :C AND CODTAM = 11 AND CODMUL = :M AND DATMOV < :D "
+            "AND CODMAT = '  751' AND CODCOR = :C AND CODTAM = 11 AND CODMUL = :M AND DATMOV < :D "
             "ORDER BY DATMOV DESC LIMIT 1",
             {{"C", cor}, {"M", local}, {"D", QDateTime(ate.addDays(1), QTime(0, 0))}});
         return v.toDouble();
@@ -237,7 +237,7 @@ TEST_F(SaldoEstoque, FutureDeliveriesPerNatureReservationsAndPendingPurchases) {
     EXPECT_EQ(SufixoLocal(-12), "_12");
 
     TOrigemReservas reservas(&Db);
-    ASSERT_TRUE(reservas.CarregaReservas("001", "  701", "180", "11"));
+    ASSERT_TRUE(reservas.CarregaReservas("001", "  751", "180", "11"));
     TDataSet& res = reservas.qr_Consulta;
     ASSERT_EQ(res.RecordCount(), 1); // the future delivery has nothing pending to leave now
     EXPECT_EQ(res.FieldByName("DOCUMENTO")->AsString(), "001/1-000-0000000660");
@@ -271,7 +271,7 @@ TEST_F(SaldoEstoque, FutureDeliveriesPerNatureReservationsAndPendingPurchases) {
 TEST_F(SaldoEstoque, RecalculationNeedsPermission150AndIsAllOrNothing) {
     NV_REQUIRE_DB();
     const auto [qtd, res] = Balanco(180, 0);
-    Db.ExecSQL("UPDATE TT_SAL SET QTDEST = 999 WHERE FILMAT = '001' AND CODMAT = '  701' AND CODCOR = 180 "
+    Db.ExecSQL("UPDATE TT_SAL SET QTDEST = 999 WHERE FILMAT = '001' AND CODMAT = '  751' AND CODCOR = 180 "
                "AND CODMUL IN (0, 1)");
     ASSERT_EQ(regras.Pesquisa("LIXA-180", hoje), TConsultaSaldoEstoque::TResultado::Encontrada);
 
@@ -304,7 +304,7 @@ TEST_F(SaldoEstoque, RecalculationNeedsPermission150AndIsAllOrNothing) {
     EXPECT_DOUBLE_EQ(Linha("001")["QTD1"].toDouble(), qtd);
     EXPECT_EQ(regras.Rodapes().at("QTD1"), FormatFloat("#,##0.0000", qtd));
     // branch 002 moved nothing: no balance row appears for it
-    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_SAL WHERE CODFIL = '002' AND CODMAT = '  701'").toInt(),
+    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_SAL WHERE CODFIL = '002' AND CODMAT = '  751'").toInt(),
               0);
 }
 
@@ -319,7 +319,7 @@ TEST_F(SaldoEstoque, StatementsBindTheirValuesAndTheOracleFormOfTheRebuild) {
     EXPECT_EQ(historico.ValorParametro("FIMDIA").toDateTime(), QDateTime(hoje, QTime(23, 59, 59)));
     EXPECT_TRUE(historico.Texto().contains("group by FIL.CODFIL, MOV.CODMUL"));
 
-    TChaveGrade chave{"001", "  701", 180, 11};
+    TChaveGrade chave{"001", "  751", 180, 11};
     EXPECT_EQ(MontaSQLAtualizaMov("001", chave, -1).Texto(),
               "select ATUALIZAMOV(:CODFIL, :FILMAT, :CODMAT, :CODCOR, :CODTAM, :CODMUL);");
     DefineTipoBanco(TTipoBanco::tbOracle);

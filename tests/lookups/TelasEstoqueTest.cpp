@@ -104,7 +104,7 @@ class TelasEstoque : public DbTest {
         return Db
             .SelectValue(
                 "SELECT SALANT - QTDVEN + QTDCOM + QTDOUT - VENFIS FROM TR_MOV WHERE CODFIL = '001' "
-                "AND FILMAT = '001' AND CODMAT = '  701' AND CODCOR = 180 AND CODTAM = 11 AND CODMUL = :M "
+                "AND FILMAT = '001' AND CODMAT = '  751' AND CODCOR = 180 AND CODTAM = 11 AND CODMUL = :M "
                 "AND DATMOV < :D ORDER BY DATMOV DESC LIMIT 1",
                 {{"M", local}, {"D", QDateTime(ate.addDays(1), QTime(0, 0))}})
             .toDouble();
@@ -142,6 +142,7 @@ TEST_F(TelasEstoque, BalanceScreenWithAHandedReference) {
     EXPECT_FALSE(tela->ComboDlgProduto->isEnabled());
     EXPECT_TRUE(tela->RecalculaSaldo->isEnabled());
     EXPECT_EQ(tela->DBDESMAT->text(), "LIXA D'ÁGUA");
+    EXPECT_EQ(tela->DBESPMAT->cursorPosition(), 0) << "a long value shows its beginning";
     EXPECT_EQ(tela->DBNOMDIV->text(), "GRÃO 180:");
     EXPECT_EQ(tela->lb_class1->text(), "Grupo") << "the captions come before the handed search";
     EXPECT_EQ(tela->lb_PrecoVarejo->text(), "2,90");
@@ -239,7 +240,7 @@ TEST_F(TelasEstoque, SupervisorsRecalculationKeepsTheBranchAndItsFooters) {
     NV_REQUIRE_DB();
     TIniFile(ArquivoIni()).WriteString("_frmSalEstVENDEDOR", "Filial", "002");
     // a balance out of step with its movements
-    Db.ExecSQL("UPDATE TT_SAL SET QTDEST = 999 WHERE CODFIL = '001' AND FILMAT = '001' AND CODMAT = '  701' "
+    Db.ExecSQL("UPDATE TT_SAL SET QTDEST = 999 WHERE CODFIL = '001' AND FILMAT = '001' AND CODMAT = '  751' "
                "AND CODCOR = 180 AND CODMUL = 0");
     DefineParametroTela("LIXA-180");
     auto tela = std::make_unique<TfrmSalEst>(&geral, &uni);
@@ -354,7 +355,7 @@ TEST_F(TelasEstoque, StockByGradeKitSignsAndAGradeWithoutBalanceSize) {
     // 4 kits from the components, 1 reserved, 5 on their way
     EXPECT_DOUBLE_EQ(dm.qrPesquisa.FieldByName("SLD0")->AsFloat(), 4 - 1 + 5);
 
-    EXPECT_FALSE(regras.MontaSaldoGrade("001", "  701", 9, "", "0011", "", "0", hoje));
+    EXPECT_FALSE(regras.MontaSaldoGrade("001", "  751", 9, "", "0011", "", "0", hoje));
     EXPECT_EQ(Textos(), QStringList{"Nenhum registro satisfaz a condição."});
     EXPECT_FALSE(dm.qrPesquisa.Active());
     EXPECT_EQ(SufixoTamanho(-3), "_3");

@@ -12,7 +12,7 @@ INSERT INTO TD_MUL (CODTAB, DESMUL, MULATI) VALUES (-1, 'CONSERTO', 'T') ON CONF
 
 -- Natures of the movements; the sales natures name the nature of their future delivery.
 INSERT INTO TD_NAT (CODTAB, NATURE, NATATI, TIPNAT) VALUES
-    (6, 'COMPRA DE MERCADORIA', 'T', 'C'), (7, 'AJUSTE DE INVENTÁRIO', 'T', 'E')
+    (16, 'COMPRA DE MERCADORIA', 'T', 'C'), (17, 'AJUSTE DE INVENTÁRIO', 'T', 'E')
 ON CONFLICT DO NOTHING;
 UPDATE TD_NAT SET NATFUD = 2 WHERE CODTAB IN (1, 2);
 
@@ -85,9 +85,9 @@ SELECT '001', M.SEQUEN, '001', '  751', M.CODCOR, 11, M.CODMUL,
        DATE_TRUNC('day', LOCALTIMESTAMP) - M.DIAS * INTERVAL '1 day' + M.HORA, M.CODNAT, M.TIPMOV, M.QTDMOV,
        M.VLRMOV, M.DOCUME, '001', M.CODUSU, '001', M.CODCLI, M.LANEST, M.SITMOV
   FROM (VALUES
-        (1,  180,  0, 60, TIME '08:30', 6, 'E',  300, 420.00, 'NF-E 4501',     '  3', '   104', 'S', 'N'),
-        (2,  180,  1, 60, TIME '08:40', 6, 'E',  600, 840.00, 'NF-E 4501',     '  3', '   104', 'S', 'N'),
-        (3,  220,  0, 59, TIME '09:00', 6, 'E',  200, 300.00, 'NF-E 4502',     '  3', '   104', 'S', 'N'),
+        (1,  180,  0, 60, TIME '08:30', 16, 'E',  300, 420.00, 'NF-E 4501',     '  3', '   104', 'S', 'N'),
+        (2,  180,  1, 60, TIME '08:40', 16, 'E',  600, 840.00, 'NF-E 4501',     '  3', '   104', 'S', 'N'),
+        (3,  220,  0, 59, TIME '09:00', 16, 'E',  200, 300.00, 'NF-E 4502',     '  3', '   104', 'S', 'N'),
         (4,  180,  0, 55, TIME '10:12', 1, 'S',  -24,  69.60, '1-0000000610', '  2', '    12', 'S', 'N'),
         (5,  180,  0, 50, TIME '15:20', 1, 'S',  -36, 104.40, '1-0000000611', '  2', '   101', 'S', 'N'),
         (6,  180,  0, 50, TIME '16:05', 1, 'S',  -12,  34.80, '1-0000000612', '  2', '    20', 'S', 'C'),
@@ -96,8 +96,8 @@ SELECT '001', M.SEQUEN, '001', '  751', M.CODCOR, 11, M.CODMUL,
         (9,  180,  0, 38, TIME '14:45', 1, 'S',  -48, 139.20, '1-0000000618', '  2', '   101', 'S', 'N'),
         (10, 180, -1, 33, TIME '10:00', 5, 'E',    6,   NULL, 'RC 12',        '  3', NULL,     'S', 'N'),
         (11, 180,  0, 30, TIME '17:10', 1, 'S',  -10,  29.00, '1-0000000620', '  2', '    12', 'R', 'N'),
-        (12, 180,  0, 27, TIME '09:05', 7, 'S',   -3,   NULL, 'INV 7',        '  3', NULL,     'S', 'N'),
-        (13, 180,  0, 21, TIME '10:30', 6, 'E',  240, 336.00, 'NF-E 4610',     '  3', '   104', 'S', 'N'),
+        (12, 180,  0, 27, TIME '09:05', 17, 'S',   -3,   NULL, 'INV 7',        '  3', NULL,     'S', 'N'),
+        (13, 180,  0, 21, TIME '10:30', 16, 'E',  240, 336.00, 'NF-E 4610',     '  3', '   104', 'S', 'N'),
         (14, 220,  0, 18, TIME '16:40', 1, 'S',  -30,  93.00, '1-0000000631', '  2', '   601', 'S', 'N'),
         (15, 180,  0, 12, TIME '11:25', 1, 'S',  -60, 174.00, '1-0000000640', '  2', '    20', 'S', 'N'),
         (16, 180,  1,  9, TIME '08:15', 1, 'S',  -84, 243.60, '1-0000000644', '  2', '   101', 'S', 'N'),

@@ -93,10 +93,7 @@ void TDBEdit::Show() {
     const QString t = !f || !f->DataSet()->Active() || f->DataSet()->IsEmpty() ? QString()
                       : hasFocus()                                             ? f->Text()
                                                                                : f->DisplayText();
-    if (text() == t) return;
-    setText(t);
-    // a value too long for the field shows its beginning
-    if (!hasFocus()) setCursorPosition(0);
+    if (text() != t) setText(t);
 }
 
 void TDBEdit::UpdateRecord() {

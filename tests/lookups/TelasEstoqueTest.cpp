@@ -142,7 +142,6 @@ TEST_F(TelasEstoque, BalanceScreenWithAHandedReference) {
     EXPECT_FALSE(tela->ComboDlgProduto->isEnabled());
     EXPECT_TRUE(tela->RecalculaSaldo->isEnabled());
     EXPECT_EQ(tela->DBDESMAT->text(), "LIXA D'ÁGUA");
-    EXPECT_EQ(tela->DBESPMAT->cursorPosition(), 0) << "a long value shows its beginning";
     EXPECT_EQ(tela->DBNOMDIV->text(), "GRÃO 180:");
     EXPECT_EQ(tela->lb_class1->text(), "Grupo") << "the captions come before the handed search";
     EXPECT_EQ(tela->lb_PrecoVarejo->text(), "2,90");

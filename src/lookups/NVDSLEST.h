@@ -19,7 +19,6 @@ struct TLocalEstoque {
     QString Descricao;
 };
 
-
 // The main window's database: the one given, else the session's first database.
 TCustomConnection* ConexaoPrincipal(TCustomConnection* Geral);
 

@@ -17,10 +17,12 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVFHIPRO.h"
 #include "lookups/NVFLookup.h"
 #include "lookups/NVFSALNA.h"
 #include "lookups/NVFSLEST.h"
 #include "lookups/NVFSLGRA.h"
+#include "lookups/NVUBuscasEstoque.h"
 #include "lookups/NVURegistroLookups.h"
 #include "lookups/NvFhimov.h"
 #include "lookups/Nvihimov.h"
@@ -88,6 +90,10 @@ class TelasEstoque : public DbTest {
         impressora = qgetenv("PRINTER");
     }
     void TearDown() override {
+        // RegistraLookups installs the real searches and frames; the other tests take typed codes
+        RegistraLocalizaGradeEstoque(nullptr);
+        RegistraLocalizaProdutoEstoque(nullptr);
+        RegistraQuadrosSaldo({});
         qputenv("PRINTER", impressora);
         Sessao = sessaoAnterior;
         dmDominio = dominioAnterior;

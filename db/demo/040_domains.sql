@@ -442,6 +442,7 @@ INSERT INTO TMP_TITULOS_DOM (NOMCPO, NOMUSU) VALUES
     ('DESGRA', 'Descrição'), ('NOMGRA', 'Nome da Grade'), ('CODSUB', 'Subunidade de Estoque'),
     ('GRAATI', 'Ativo'),
     ('TIPGRA', 'Tipo de Grade'),
+    ('CODSUB', 'Grupo de Tamanhos'),
     ('NOMCT1', 'Descrição'),
     ('CT1ATI', 'Ativo'),
     ('DESSET', 'Descrição'),

@@ -273,7 +273,14 @@ void CabecalhoSimples(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGra
     c.Add(QStringLiteral("AND IPR.CODCOR = EAN.CODCOR"));
     c.Add(QStringLiteral("AND IPR.CODTAM = EAN.CODTAM"));
     c.Add(QStringLiteral(")AS VARCHAR(20)) AS CODEAN, CFG.ARREDONDAM"));
-    c.Add(QStringLiteral("FROM TV_IPR_FAST IPR ") + Junta("TT_PRE", "PRE"));
+    // Every table: an inactive item is let in without a price in the default table, but still
+    // once, with that table's price when it has one (joining all its prices would list it once
+    // per table).
+    if (f.TodasTabelas)
+        c.Add(QStringLiteral("FROM TV_IPR_FAST IPR ") + Junta("TT_PRE", "PRE", false) +
+              QStringLiteral(" AND (PRE.FILPRE, PRE.CODPRE) IN (SELECT FILPRE, CODPRE FROM TT_CFG)"));
+    else
+        c.Add(QStringLiteral("FROM TV_IPR_FAST IPR ") + Junta("TT_PRE", "PRE"));
     c.Add(QStringLiteral(
         "LEFT OUTER JOIN TT_REL REL ON IPR.FILMAR = REL.FILPAR AND IPR.CODMAR = REL.CODPAR AND "
         "IPR.TIPMAR = REL.TIPPAR"));
@@ -303,12 +310,19 @@ void CabecalhoSimples(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGra
     c.AddIf(Junta("TT_EAN", "EAN"), ean);
     c.AddIf(Junta("TT_REF", "REF"), refFor);
     c.Add(QStringLiteral("CROSS JOIN TT_CFG CFG"));
-    c.Add(QStringLiteral("WHERE (PRE.FILMAT, PRE.CODMAT, PRE.CODCOR, PRE.CODTAM) not in"));
-    c.Add(QStringLiteral(
-        "(select Coalesce(FILMAT_AUX, '000'), CODMAT_AUX, CODCOR_AUX, CODTAM_AUX from TT_CFG)"));
-    c.Add(QStringLiteral("AND (PRE.FILPRE = CFG.FILPRE AND"));
-    c.Add(QStringLiteral("PRE.CODPRE = CFG.CODPRE"));
-    c.AddIf(QStringLiteral("OR IPR.SIGNAT < 0"), f.TodasTabelas);
+    if (f.TodasTabelas) {
+        c.Add(QStringLiteral("WHERE (IPR.FILMAT, IPR.CODMAT, IPR.CODCOR, IPR.CODTAM) not in"));
+        c.Add(QStringLiteral(
+            "(select Coalesce(FILMAT_AUX, '000'), CODMAT_AUX, CODCOR_AUX, CODTAM_AUX from TT_CFG)"));
+        c.Add(QStringLiteral("AND (PRE.FILPRE IS NOT NULL"));
+        c.Add(QStringLiteral("OR IPR.SIGNAT < 0"));
+    } else {
+        c.Add(QStringLiteral("WHERE (PRE.FILMAT, PRE.CODMAT, PRE.CODCOR, PRE.CODTAM) not in"));
+        c.Add(QStringLiteral(
+            "(select Coalesce(FILMAT_AUX, '000'), CODMAT_AUX, CODCOR_AUX, CODTAM_AUX from TT_CFG)"));
+        c.Add(QStringLiteral("AND (PRE.FILPRE = CFG.FILPRE AND"));
+        c.Add(QStringLiteral("PRE.CODPRE = CFG.CODPRE"));
+    }
     c.Add(QStringLiteral(")"));
     if (ean) {
         c.Add(QStringLiteral(" AND EAN.CODEAN LIKE :CODEAN"));

@@ -1,19 +1,26 @@
 #include "lookups/NVURegistroLookups.h"
 
+#include "foundation/NVDDB.h"
+#include "lookups/NvFhimov.h"
+#include "lookups/NVFHIPRO.h"
 #include "lookups/NVFLCCLA.h"
 #include "lookups/NVFLCDXC.h"
 #include "lookups/NVFLCGRA.h"
-#include "lookups/NVFHIPRO.h"
 #include "lookups/NVFLCHIVENSIM.h"
+#include "lookups/nvflcord.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/NVFLCPRO.h"
 #include "lookups/NVFLCSAV.h"
 #include "lookups/NVFLCSERAVU.h"
-#include "lookups/NVFSERAVU.h"
-#include "lookups/NVFVENPE.h"
-#include "lookups/NVUFrmMsg.h"
-#include "lookups/nvflcord.h"
 #include "lookups/nvflcsim.h"
+#include "lookups/NVFORIRE.h"
+#include "lookups/NVFSALNA.h"
+#include "lookups/NVFSERAVU.h"
+#include "lookups/NVFSLEST.h"
+#include "lookups/NVFSLGRA.h"
+#include "lookups/NVFVENPE.h"
+#include "lookups/NVUBuscasEstoque.h"
+#include "lookups/NVUFrmMsg.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 
@@ -49,6 +56,13 @@ class TModuloAchaOrd : public QObject {
     }
     TdmAchaOrd dm;
 };
+
+TCustomConnection* Geral() {
+    return frmMenu ? &frmMenu->DBGeral : nullptr;
+}
+TCustomConnection* Uni() {
+    return dmGeral ? static_cast<TCustomConnection*>(&dmGeral->Db) : nullptr;
+}
 
 // The simplified sales history's data module.
 class TModuloHistVenSim : public QObject {
@@ -146,6 +160,24 @@ class TModuloHispro : public QObject {
 
 } // namespace
 
+void RegistraQuadrosSaldoEstoque() {
+    TQuadrosSaldo quadros;
+    quadros.Natureza = [](TCustomConnection* Geral) -> QWidget* { return new TfreSaldoNatureza(Geral); };
+    quadros.Reservas = [](TCustomConnection* Geral) -> QWidget* { return new TfreOrigemReservas(Geral); };
+    quadros.CarregaNatureza = [](QWidget* Quadro, const QString& RefPro) {
+        if (auto* q = qobject_cast<TfreSaldoNatureza*>(Quadro)) q->CarregaSaldos(RefPro);
+    };
+    quadros.FechaNatureza = [](QWidget* Quadro) {
+        if (auto* q = qobject_cast<TfreSaldoNatureza*>(Quadro)) q->Fecha();
+    };
+    quadros.CarregaReservas = [](QWidget* Quadro, const TChaveHistorico& Chave) {
+        if (auto* q = qobject_cast<TfreOrigemReservas*>(Quadro))
+            q->CarregaReservas(Chave.FILMAT, Chave.CODMAT, QString::number(Chave.CODCOR),
+                               QString::number(Chave.CODTAM));
+    };
+    RegistraQuadrosSaldo(std::move(quadros));
+}
+
 void RegistraLookups() {
     RegistraCriacaoInicial(QStringLiteral("TdmAchaPar"), [] { return new TModuloAchaPar; });
     RegistraDialogoInicial(QStringLiteral("TfrmAchaPar"), []() -> QWidget* { return &AchaPar(); });
@@ -155,6 +187,7 @@ void RegistraLookups() {
     RegistraCriacaoInicial(QStringLiteral("TDmhispro"), [] { return new TModuloHispro; });
     RegistraCriacaoInicial(QStringLiteral("TFrmMensagem"), []() -> QObject* { return &Mensagens(); });
     RegistraTela(QStringLiteral("frmhispro"), TelaMDI<TFrmhispro>);
+    RegistraQuadrosSaldoEstoque();
     RegistraCriacaoInicial(QStringLiteral("TdmHistVenSim"), [] { return new TModuloHistVenSim; });
     RegistraDialogoInicial(QStringLiteral("TfrmHistVenSim"), []() -> QWidget* { return &HistVenSim(); });
 
@@ -187,9 +220,21 @@ void RegistraLookups() {
     RegistraCriacaoInicial(QStringLiteral("TdmAchaAcordoComercial"), [] { return new TModuloAchaAcordo; });
     RegistraDialogoInicial(QStringLiteral("TfrmAchaAcordoComercial"),
                            []() -> QWidget* { return &AchaAcordoComercial(); });
+    // the stock inquiries choose their grade item and product through the searches
+    RegistraLocalizaGradeEstoque([](QString& RefPro, bool AceitaBasicaEAN) {
+        return AchaGra().LocalizaGrade(RefPro, false, QString(), AceitaBasicaEAN);
+    });
+    RegistraLocalizaProdutoEstoque(
+        [](QString& FilMat, QString& CodMat) { return AchaPro().LocalizaProduto(FilMat, CodMat); });
     // the DAV search's product filter looks references up through the grade search
     RegistraLocalizaGrade([](QString& Referencia, TChaveGrade& Chave) {
         if (!AchaGra().LocalizaGrade(Referencia)) return false;
         return AchaGra().ObtemChaveGrade(Referencia, Chave.FilMat, Chave.CodMat, Chave.CodCor, Chave.CodTam);
     });
+
+    // the stock inquiries, opened by name (the balance also beside the order screen, with a
+    // reference handed through DefineParametroTela)
+    RegistraTela(QStringLiteral("frmSalEst"), []() -> QWidget* { return new TfrmSalEst(Geral(), Uni()); });
+    RegistraTela(QStringLiteral("frmSaldoGrade"), []() -> QWidget* { return new TfrmSaldoGrade(Uni()); });
+    RegistraTela(QStringLiteral("frmHisMov"), []() -> QWidget* { return new TFrmhismov(Geral()); });
 }

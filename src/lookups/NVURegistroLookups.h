@@ -3,3 +3,6 @@
 // instances the main window creates (called once, before the main block runs).
 
 void RegistraLookups();
+// The product history's stock tab shows the balance screen's frames ("Por Natureza", "Origem
+// das Reservas"); part of RegistraLookups.
+void RegistraQuadrosSaldoEstoque();

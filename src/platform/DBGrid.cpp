@@ -376,13 +376,17 @@ void TwwDBGrid::ResizeColumn(int index, int chars) {
     if (OnColWidthChanged) OnColWidthChanged(this, index);
 }
 
+// A character of a column's width: at least a digit, so that codes and quantities fit whole.
+static int LarguraCaractere(const QFontMetrics& fm) {
+    return std::max({1, fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0'))});
+}
+
 int TwwDBGrid::CharsToPixels(int chars) const {
-    return std::max(1, fontMetrics().averageCharWidth()) * chars + 10;
+    return LarguraCaractere(fontMetrics()) * chars + 10;
 }
 
 int TwwDBGrid::PixelsToChars(int pixels) const {
-    return std::max(1,
-                    int(std::lround((pixels - 10) / double(std::max(1, fontMetrics().averageCharWidth())))));
+    return std::max(1, int(std::lround((pixels - 10) / double(LarguraCaractere(fontMetrics())))));
 }
 
 bool TwwDBGrid::ColumnShown(int index) const {

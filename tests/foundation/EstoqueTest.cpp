@@ -186,12 +186,14 @@ TEST_F(Estoque, GridWithTotalsPerActiveWarehouse) {
     EXPECT_EQ(q.FieldByName("RES1")->AsFloat(), 5);
     EXPECT_EQ(q.FieldByName("SLD1")->AsFloat(), 35);
     EXPECT_EQ(q.FieldByName("LOC1")->AsString(), "GÔNDOLA 3");
-    EXPECT_EQ(q.FieldByName("LOC3")->AsString(), "CORREDOR 1"); // the item's own location
-    EXPECT_EQ(q.FindField("QTD4"), nullptr);                    // warehouse 3 is inactive
-    EXPECT_EQ(grade.ColumnGroup("SLD2"), "DEPÓSITO");
+    // the active warehouses in order: 0, -1, 1, 2
+    EXPECT_EQ(q.FieldByName("LOC4")->AsString(), "CORREDOR 1"); // the item's own location
+    EXPECT_EQ(q.FindField("QTD5"), nullptr);                    // warehouse 3 is inactive
+    EXPECT_EQ(grade.ColumnGroup("SLD2"), "CONSERTO");
+    EXPECT_EQ(grade.ColumnGroup("SLD3"), "DEPÓSITO");
     EXPECT_EQ(grade.ColumnFooter("QTD1"), "40,0000");
     EXPECT_EQ(grade.ColumnFooter("SLD1"), "35,0000");
-    EXPECT_EQ(grade.ColumnFooter("QTD2"), "100,0000");
+    EXPECT_EQ(grade.ColumnFooter("QTD3"), "100,0000");
     EXPECT_EQ(grade.ColumnFooter("QTDPED"), "8,0000");
 
     // the base reference brings every item of the product; only active warehouses' rows

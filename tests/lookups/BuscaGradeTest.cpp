@@ -4,6 +4,7 @@
 
 #include "support/Printers.h"
 #include "support/TestDb.h"
+#include "CatalogoBuscas.h"
 
 #include "lookups/NVULCGRA.h"
 #include "platform/Dialogs.h"
@@ -25,22 +26,24 @@ class BuscaGrade : public DbTest {
             return true;
         };
     }
-    // The REFPROs of the result in its order (empty when closed).
+    // The REFPROs of the result's catalogue items in its order (empty when closed).
     QStringList Refs() {
         QStringList r;
         TDataSet& q = dm.qrDin_Grade;
         if (!q.Active()) return r;
         for (q.First(); !q.Eof(); q.Next())
-            r << q.FieldByName("REFPRO")->AsString();
+            if (DoCatalogo(q.FieldByName("CODMAT")->AsString())) r << q.FieldByName("REFPRO")->AsString();
         q.First();
         return r;
     }
+    // The catalogue items of the direct resolution, as product/colour/size.
     QStringList Buscas() {
         QStringList r;
         TDataSet& q = dm.qrBuscas;
         for (q.First(); !q.Eof(); q.Next())
-            r << q.FieldByName("CODMAT")->AsString().trimmed() + "/" + q.FieldByName("CODCOR")->AsString() +
-                     "/" + q.FieldByName("CODTAM")->AsString();
+            if (DoCatalogo(q.FieldByName("CODMAT")->AsString()))
+                r << q.FieldByName("CODMAT")->AsString().trimmed() + "/" +
+                         q.FieldByName("CODCOR")->AsString() + "/" + q.FieldByName("CODTAM")->AsString();
         return r;
     }
     TContextoGrade Pedido() {
@@ -95,7 +98,7 @@ TEST_F(BuscaGrade, ExisteGradeTable) {
         regras.FornecedorCodigo = "   104";
         const bool r = regras.ExisteGrade(c.codigo, c.tipo, c.basicaEAN, c.bonus);
         EXPECT_EQ(r, c.linhas > 0) << c.codigo << " " << c.tipo;
-        EXPECT_EQ(dm.qrBuscas.RecordCount(), c.linhas) << c.codigo;
+        EXPECT_EQ(Buscas().size(), c.linhas) << c.codigo;
     }
     ASSERT_TRUE(regras.ExisteGrade("ACR-FOSCA", "", true, ""));
     EXPECT_EQ(Buscas(), (QStringList{"101/1/1", "101/1/2", "101/2/1", "101/2/2"}));
@@ -207,10 +210,10 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
              f.Ativos = false;
              f.TodasTabelas = true;
          },
-         // the inactive item comes with the price of each table
+         // the inactive item is priced in three tables and still listed once
          mgSimples,
          "OR IPR.SIGNAT < 0",
-         {"ACR-AZ-18", "ACR-AZ-36", "ACR-AZ-36", "ACR-BR-18", "ACR-BR-36"}},
+         {"ACR-AZ-18", "ACR-AZ-36", "ACR-BR-18", "ACR-BR-36"}},
         {"sale reference",
          [](TFiltrosGrade& f) {
              f.RefVenda = true;
@@ -345,6 +348,32 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
         if (f.Ordem < 2) refs.sort();
         EXPECT_EQ(refs, c.refs) << c.nome;
     }
+}
+
+TEST_F(BuscaGrade, EveryTableListsAnInactiveItemOnceAtTheDefaultTablesPrice) {
+    NV_REQUIRE_DB();
+    TFiltrosGrade f;
+    f.RefGrade = true;
+    f.Referencia = "ACR-AZ-36"; // inactive, priced in the tables 1 (default), 2 and 3
+    f.Ativos = false;
+    f.TodasTabelas = true;
+    auto precos = [&] {
+        dm.Abre(dm.qrDin_Grade, MontaSQLGrade(f, TContextoGrade{}));
+        std::vector<double> r;
+        TDataSet& q = dm.qrDin_Grade;
+        for (q.First(); !q.Eof(); q.Next())
+            r.push_back(q.FieldByName("PRECOV")->AsFloat());
+        return r;
+    };
+    EXPECT_EQ(precos(), std::vector<double>{26.90});
+    // a default table without its price: still listed, once, without a price
+    Db.ExecSQL("UPDATE TT_CFG SET CODPRE = 12");
+    const std::vector<double> semPreco = precos();
+    f.TodasTabelas = false;
+    const std::vector<double> soAtivos = precos();
+    Db.ExecSQL("UPDATE TT_CFG SET CODPRE = 1");
+    EXPECT_EQ(semPreco, std::vector<double>{0});
+    EXPECT_TRUE(soAtivos.empty());
 }
 
 TEST_F(BuscaGrade, OracleWordsGoThroughTableAndValuesStayOutOfTheText) {

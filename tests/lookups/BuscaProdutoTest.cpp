@@ -3,6 +3,7 @@
 
 #include "support/Printers.h"
 #include "support/TestDb.h"
+#include "CatalogoBuscas.h"
 
 #include "lookups/NVDLCCLA.h"
 #include "lookups/NVDLCDXC.h"
@@ -28,7 +29,8 @@ class BuscaProduto : public DbTest {
         TDataSet& q = dm.qrDin_Produto;
         if (!q.Active()) return r;
         for (q.First(); !q.Eof(); q.Next())
-            r << q.FieldByName("CODMAT")->AsString().trimmed();
+            if (DoCatalogo(q.FieldByName("CODMAT")->AsString()))
+                r << q.FieldByName("CODMAT")->AsString().trimmed();
         r.sort();
         return r;
     }

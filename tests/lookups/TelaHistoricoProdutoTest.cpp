@@ -14,9 +14,12 @@
 #include "foundation/NVUFuncoesBanco.h"
 #include "lookups/NVFHIPRO.h"
 #include "lookups/NVFLookup.h"
+#include "lookups/NVFORIRE.h"
+#include "lookups/NVFSALNA.h"
 #include "lookups/NVIHIPRB.h"
 #include "lookups/NVIHIPRL.h"
 #include "lookups/NVUFrmMsg.h"
+#include "lookups/NVURegistroLookups.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
@@ -108,6 +111,7 @@ class TelaHistorico : public DbTest {
     }
     void TearDown() override {
         tela.reset();
+        RegistraQuadrosSaldo({});
         qputenv("PRINTER", impressora);
         Sessao = sessaoAnterior;
         dmDominio = dominioAnterior;
@@ -269,6 +273,46 @@ TEST_F(TelaHistorico, AFailedRecalculationRollsBackAndLeavesTheTabUnloaded) {
     EXPECT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
     EXPECT_TRUE(t.Regras().AbaCarregada(taCustoMedio));
     EXPECT_GT(Calculos(), antes);
+}
+
+TEST_F(TelaHistorico, StockSubTabsShowTheBalanceScreensFrames) {
+    NV_REQUIRE_DB();
+    // the demo sandpaper: 36 sheets sold for a future delivery, 24 reserved by another sale
+    RegistraQuadrosSaldoEstoque();
+    TFrmhispro& t = Abre();
+    auto* natureza = qobject_cast<TfreSaldoNatureza*>(t.freSaldoNatureza);
+    auto* reservas = qobject_cast<TfreOrigemReservas*>(t.freOrigemReservas);
+    ASSERT_NE(natureza, nullptr);
+    ASSERT_NE(reservas, nullptr);
+    Pesquisa("LIXA-180");
+    ASSERT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
+
+    t.pc_SalEst->setCurrentIndex(1); // "Por Natureza", loaded when the stock tab is shown
+    EXPECT_FALSE(natureza->Dados().qr_ConsultaFinal.Active());
+    t.PageControl1->setCurrentIndex(2);
+    TDataSet& n = natureza->Dados().qr_ConsultaFinal;
+    ASSERT_EQ(n.RecordCount(), 1);
+    EXPECT_EQ(n.FieldByName("NATUREZA")->AsString(), "VENDA PARA ENTREGA FUTURA");
+    EXPECT_DOUBLE_EQ(n.FieldByName("T_0")->AsFloat(), 36);
+    EXPECT_EQ(natureza->gd_Saldos->ColumnTitle("T_0"), "LOJA");
+    EXPECT_EQ(natureza->gd_Saldos->ColumnTitle("T__1"), "CONSERTO");
+
+    t.pc_SalEst->setCurrentIndex(2); // "Origem das Reservas"
+    TDataSet& r = reservas->Dados().qr_Consulta;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("DOCUMENTO")->AsString(), "001/1-000-0000000660");
+    EXPECT_DOUBLE_EQ(r.FieldByName("QUANTIDADE")->AsFloat(), 24);
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
+
+    // Desfaz closes the nature frame; the next reference fills it again
+    t.pc_SalEst->setCurrentIndex(1);
+    t.btDesfaz->click();
+    EXPECT_FALSE(n.Active());
+    Pesquisa("ACR-BR-18");
+    t.PageControl1->setCurrentIndex(0);
+    t.PageControl1->setCurrentIndex(2);
+    ASSERT_TRUE(n.Active());
+    EXPECT_EQ(natureza->Dados().qr_Item.FieldByName("REFPRO")->AsString().trimmed(), "ACR-BR-18");
 }
 
 TEST_F(TelaHistorico, ChartSeriesOfEachDisplayAndTheHelpNotice) {

@@ -4,7 +4,9 @@
 #include "support/GuiApp.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,12 @@ TEST(Grade, ColumnLinesGiveColumnsTitlesGroupsAndReadOnlyCells) {
     EXPECT_TRUE(g.Model()->flags(g.Model()->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_EQ(g.columnWidth(1), g.CharsToPixels(30));
     EXPECT_EQ(g.PixelsToChars(g.CharsToPixels(17)), 17);
+    // a column of n characters shows n digits whole (a branch code in 3), inside the cell's margins
+    const int margem = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    for (const char* codigo : {"001", "0000000655"})
+        EXPECT_LE(g.fontMetrics().horizontalAdvance(QLatin1String(codigo)) + margem,
+                  g.CharsToPixels(int(strlen(codigo))))
+            << codigo;
 
     // a line round trip keeps every part
     TGridColumn c;

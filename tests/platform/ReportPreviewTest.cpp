@@ -3,11 +3,11 @@
 #include "platform/Query.h"
 #include "platform/ReportPreview.h"
 #include "platform/ReportRender.h"
+#include "support/ImpressoraPdf.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QThread>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -496,7 +496,7 @@ TEST_F(ReportPreview, DirectPrintToANamedPdfPrinter) {
     const QString saida = qEnvironmentVariable("NV_TEST_PDF_PRINTER_DIR");
     if (impressora.isEmpty() || saida.isEmpty()) GTEST_SKIP() << "no PDF printer set up for the tests";
     QDir pasta(saida);
-    const QStringList antes = pasta.entryList({"*.pdf"}, QDir::Files);
+    const QStringList antes = PdfsImpressos(pasta);
     Args a;
     a.templ = root.filePath("nada");
     auto w = Open(a);
@@ -504,22 +504,8 @@ TEST_F(ReportPreview, DirectPrintToANamedPdfPrinter) {
               R"({"report": "Etiqueta direta", "page": {"size": [50, 30], "margins": 1},
       "detail": {"elements": [{"type": "text", "text": "x"}]}})");
     w->ImprimeDireto(root.filePath("ETIQUETA.RTM"), impressora);
-    // the print system writes the file a moment later
-    QStringList novos;
-    for (int i = 0; i < 600 && novos.isEmpty(); ++i) { // up to a minute: the first job starts the filters
-        QThread::msleep(100);
-        novos = pasta.entryList({"*.pdf"}, QDir::Files);
-        for (const QString& f : antes)
-            novos.removeAll(f);
-    }
-    ASSERT_FALSE(novos.isEmpty()) << "nothing printed into " << saida.toStdString();
-    // and finishes it a moment after that
-    QByteArray conteudo;
-    for (int i = 0; i < 300 && !conteudo.trimmed().endsWith("%%EOF"); ++i) {
-        QThread::msleep(100);
-        QFile pdf(pasta.filePath(novos.first()));
-        if (pdf.open(QIODevice::ReadOnly)) conteudo = pdf.readAll();
-    }
+    const QByteArray conteudo = AguardaPdfImpresso(pasta, antes);
+    ASSERT_FALSE(conteudo.isEmpty()) << "nothing printed into " << saida.toStdString();
     EXPECT_TRUE(conteudo.startsWith("%PDF"));
     EXPECT_TRUE(conteudo.trimmed().endsWith("%%EOF"));
 }

@@ -35,6 +35,14 @@ class TUpdateSQLPersonalizado : public TNORVELUpdateSQL {
     std::map<QString, QString> Campos;
 };
 
+// The partner row's update object: an update that finds no row (another workstation changed
+// the row since it was read) fails with MsgParceiroAlterado, so the save rolls back.
+class TUpdateSQLCliente : public TNORVELUpdateSQL {
+  public:
+    void ExecSQL(TUpdateKind kind) override;
+};
+extern const QString MsgParceiroAlterado;
+
 // The key of a deleted current-account limit and of a deleted carrier row, queued until the save.
 struct TChavePortador {
     QString FILCLI, CODCLI;
@@ -55,7 +63,7 @@ class TdmParceiro {
 
     // ---- the partner being edited (cached) ----
     TQuery Clientes; // TT_CLI with its computed columns
-    TNORVELUpdateSQL UpdateCliente;
+    TUpdateSQLCliente UpdateCliente;
     TQuery SPC; // TT_SPC with the months split into years and months
     TNORVELUpdateSQL updspc;
     TQuery Rel; // TT_REL: one role (FILPAR, CODPAR, TIPPAR)
@@ -192,7 +200,8 @@ class TdmParceiro {
 
     // ---- statements written at save time ----
     // The update statement of UpdateCliente: the eleven spouse and contact columns and, when
-    // Completo, the other 106.
+    // Completo, the other 106. The row is found by its key and its eleven contact columns as
+    // read (and, when Completo, its SIGNAT), so a row changed elsewhere is not overwritten.
     void MontaUpdateCliente(bool Completo);
     // The insert, update and delete statements of a custom-attribute data set ("tp_cli" or
     // "tp_end"): the table's columns (ATU_EM left out) as parameters, the key from the row.

@@ -52,6 +52,11 @@ struct TChaveItemPortador {
     QString CODFIL, SEQUEN;
 };
 
+// A table whose foreign key refers to a partner's role (TT_REL): its branch, code and role columns.
+struct TDependenciaPapel {
+    QString Tabela, ColunaFilial, ColunaCodigo, ColunaTipo;
+};
+
 class TdmParceiro {
   public:
     explicit TdmParceiro(TCustomConnection* Db);
@@ -212,6 +217,14 @@ class TdmParceiro {
     // stays, or it was dropped as a duplicate of another row after the message.
     bool VerificaDuplicidade(TDataSet& DataSet, const QStringList& Chaves, const QStringList& Obrigatorios,
                              const QString& Assunto);
+
+    // ---- role removal ----
+    // The foreign keys of the schema owner's tables that refer to the key of TT_REL, read from
+    // the catalogue views; raises when their columns do not come in threes.
+    std::vector<TDependenciaPapel> CarregaDependencias();
+    // Some row of those tables names the partner (branch, code) in the role.
+    bool PapelMovimentado(const std::vector<TDependenciaPapel>& Dependencias, const QString& Filial,
+                          const QString& Codigo, QChar Letra);
 
     // ---- small reads ----
     // The description of a CNAE code (empty when there is none).

@@ -139,6 +139,21 @@ void RegrasFinais(TEstadoGravacao& e, TResultadoValidacao& r) {
                         "Código \"999999\" valor máximo disponível atingido. Entre em contato com suporte."));
 }
 
+void RegraRemocaoPapeis(bool ParceiroExistente, const std::vector<TPapelParceiro>& Papeis,
+                        const std::function<bool(QChar Letra)>& Movimentado, TResultadoValidacao& r) {
+    if (!ParceiroExistente || !r.Erros.isEmpty()) return;
+    bool removido = false;
+    for (const TPapelParceiro& p : Papeis)
+        removido = removido || (p.Carregado && !p.Marcado);
+    if (!removido) return;
+    for (const TPapelParceiro& p : Papeis)
+        if (!p.Marcado && Movimentado(p.Letra)) {
+            Adiciona(r, QStringLiteral("Parceiro não pode deixar de ser ") + p.Rotulo + QuebraLinha +
+                            QStringLiteral(" pois já foi movimentado!"));
+            return;
+        }
+}
+
 QString VerificaDocumento(const TEstadoGravacao& e) {
     const QString texto = e.Identificacao;
     const int n = int(texto.trimmed().size());

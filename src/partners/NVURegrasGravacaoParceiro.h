@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // Line feed then carriage return: every message appended to a list begins with it.
 extern const QString QuebraLinha;
@@ -71,6 +72,18 @@ void RegrasVinculos(TEstadoGravacao& e, TResultadoValidacao& r);
 void RegrasProspeccao(TEstadoGravacao& e, TResultadoValidacao& r);
 // R31-R32: the entity data and the size of the code.
 void RegrasFinais(TEstadoGravacao& e, TResultadoValidacao& r);
+
+// A role of the partner as the form shows it.
+struct TPapelParceiro {
+    QChar Letra;
+    QString Rotulo;         // the caption of its box
+    bool Carregado = false; // held when the partner was loaded
+    bool Marcado = false;   // ticked now
+};
+// L1: an existing partner loses a role only when nothing refers to it in that role (Movimentado);
+// asked only when no error is pending and a role held at loading is unticked.
+void RegraRemocaoPapeis(bool ParceiroExistente, const std::vector<TPapelParceiro>& Papeis,
+                        const std::function<bool(QChar Letra)>& Movimentado, TResultadoValidacao& r);
 
 // The identification check: empty when acceptable, else the question to ask.
 QString VerificaDocumento(const TEstadoGravacao& e);

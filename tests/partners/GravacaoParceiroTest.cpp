@@ -1,6 +1,7 @@
 // The write of a partner: one transaction for the row, its roles and details; failures leave
 // nothing and keep every edit; the spouse links; the sum of the limits.
 #include "partners/NVDGravaParceiro.h"
+#include "partners/NVURegrasGravacaoParceiro.h"
 #include "platform/Dialogs.h"
 #include "support/TestDb.h"
 
@@ -215,4 +216,42 @@ TEST_F(GravacaoParceiro, TheSpouseTable) {
     casa("   754", QVariant(), QVariant());
     EXPECT_EQ(conjuge("   754"), "-");
     EXPECT_EQ(conjuge("   753"), "   755");
+}
+
+TEST_F(GravacaoParceiro, AMovedRoleCannotBeUnticked) {
+    NV_REQUIRE_DB();
+    // a table of odd names and long columns refers to the role as well
+    Db.ExecSQL(
+        "CREATE TABLE \"Uso do Papel\" (filial_do_parceiro VARCHAR(3), \"Código do Parceiro\" VARCHAR(6), "
+        "papel_do_parceiro CHAR(1), FOREIGN KEY (filial_do_parceiro, \"Código do Parceiro\", "
+        "papel_do_parceiro) REFERENCES TT_REL (FILPAR, CODPAR, TIPPAR))");
+    Db.ExecSQL("INSERT INTO \"Uso do Papel\" VALUES ('001', '    13', 'O')");
+    const std::vector<TDependenciaPapel> d = dm->CarregaDependencias();
+    Db.ExecSQL("DROP TABLE \"Uso do Papel\"");
+    auto tabela = [&](const char* nome) {
+        for (const TDependenciaPapel& t : d)
+            if (t.Tabela == QString::fromUtf8(nome)) return t;
+        return TDependenciaPapel{};
+    };
+    const TDependenciaPapel uso = tabela("Uso do Papel");
+    EXPECT_EQ(uso.ColunaFilial, "filial_do_parceiro");
+    EXPECT_EQ(uso.ColunaCodigo, "Código do Parceiro");
+    EXPECT_EQ(uso.ColunaTipo, "papel_do_parceiro");
+    const TDependenciaPapel fornecedor = tabela("tt_proxfor");
+    EXPECT_EQ(fornecedor.ColunaFilial, "filfor");
+    EXPECT_EQ(fornecedor.ColunaCodigo, "codfor");
+    EXPECT_EQ(fornecedor.ColunaTipo, "tipfor");
+
+    const std::vector<TDependenciaPapel> demo{fornecedor};
+    EXPECT_TRUE(dm->PapelMovimentado(demo, "001", "20", QLatin1Char('F')));
+    EXPECT_FALSE(dm->PapelMovimentado(demo, "001", "20", QLatin1Char('T')));
+    EXPECT_FALSE(dm->PapelMovimentado(demo, "001", "12", QLatin1Char('F')));
+
+    // the supplier of the demo unticks "Fornecedor" and "Transportador"
+    std::vector<TPapelParceiro> papeis{{QLatin1Char('F'), QStringLiteral("Fornecedor"), true, false},
+                                       {QLatin1Char('T'), QStringLiteral("Transportador"), true, false}};
+    auto movimentado = [&](QChar l) { return dm->PapelMovimentado(demo, "001", "    20", l); };
+    TResultadoValidacao r;
+    RegraRemocaoPapeis(true, papeis, movimentado, r);
+    EXPECT_EQ(r.Erros, "\n\rParceiro não pode deixar de ser Fornecedor\n\r pois já foi movimentado!");
 }

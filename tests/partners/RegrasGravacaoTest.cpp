@@ -352,3 +352,29 @@ TEST(RegrasGravacao, ParametersAndTheBonusBalance) {
                        "\"7,50\"!"));
     EXPECT_TRUE(MensagemSaldoBonus(1234567.5).contains(QStringLiteral("\"1.234.567,50\"")));
 }
+
+TEST(RegrasGravacao, RoleRemovalAsksOnlyWhenAHeldRoleIsUnticked) {
+    int perguntas = 0;
+    auto movimentado = [&](QChar l) {
+        ++perguntas;
+        return l == QLatin1Char('T');
+    };
+    auto papeis = [](bool fornecedorMarcado, bool transportadorCarregado) {
+        return std::vector<TPapelParceiro>{
+            {QLatin1Char('F'), QStringLiteral("Fornecedor"), true, fornecedorMarcado},
+            {QLatin1Char('T'), QStringLiteral("Transportador"), transportadorCarregado, false}};
+    };
+    TResultadoValidacao r;
+    RegraRemocaoPapeis(true, papeis(true, false), movimentado, r); // nothing held was unticked
+    EXPECT_EQ(perguntas, 0);
+    RegraRemocaoPapeis(false, papeis(false, true), movimentado, r); // a new partner
+    EXPECT_EQ(perguntas, 0);
+    r.Erros = QuebraLinha + QStringLiteral("Preencha o País do parceiro.");
+    RegraRemocaoPapeis(true, papeis(false, true), movimentado, r); // another error pending
+    EXPECT_EQ(perguntas, 0);
+    r.Erros.clear();
+    RegraRemocaoPapeis(true, papeis(false, true), movimentado, r);
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_EQ(r.Erros, QStringLiteral(
+                           "\n\rParceiro não pode deixar de ser Transportador\n\r pois já foi movimentado!"));
+}

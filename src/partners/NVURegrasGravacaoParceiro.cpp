@@ -41,6 +41,18 @@ TExigencia ExigenciaParametro(double Valor) {
     return TExigencia::Nenhuma;
 }
 
+bool RegraContatoPessoal(TExigencia Exigencia, bool Vazio, const QString& Campo,
+                         const std::function<bool(const QString& Texto)>& Pergunta, QString& Erros) {
+    if (!Vazio) return true;
+    if (Exigencia == TExigencia::Pergunta)
+        return Pergunta(QStringLiteral("Confirma gravar cadastro sem campo \"") + Campo +
+                        QStringLiteral("\" informado?"));
+    if (Exigencia == TExigencia::Obrigatoria)
+        Erros += QuebraLinha + QStringLiteral("Preencha o campo \"") + Campo +
+                 QStringLiteral("\" do Parceiro na aba \"Endereços\".");
+    return true;
+}
+
 void RegrasIsento(TEstadoGravacao& e, TResultadoValidacao& r) {
     const QString insest = e.INSEST.trimmed().toUpper();
     if (e.ISENTO.isEmpty()) {

@@ -23,6 +23,11 @@ void ExigeCampo(const QString& Regra, const QString& Descricao, QString& Erros, 
 enum class TExigencia { Nenhuma, Pergunta, Obrigatoria };
 TExigencia ExigenciaParametro(double Valor);
 
+// R13/R14: a natural person's e-mail or mobile left blank. Pergunta asks a Yes/No question
+// titled "Confirmação de Cadastro" and answers Yes. False: the save stops without a message.
+bool RegraContatoPessoal(TExigencia Exigencia, bool Vazio, const QString& Campo,
+                         const std::function<bool(const QString& Texto)>& Pergunta, QString& Erros);
+
 // What the save reads of the partner and of the form.
 struct TEstadoGravacao {
     // the partner row

@@ -72,7 +72,13 @@ class GravacaoParceiro : public DbTest {
         o.AoFalharPapel = [this](const QString& m) { falhasPapel << m; };
         return o;
     }
-    int conta(const QString& sql) { return Db.SelectValue(sql, {{QStringLiteral("C"), Cod}}).toInt(); }
+    // The first value of a statement, as a whole number.
+    int conta(const QString& sql) {
+        return Db
+            .SelectValue(QStringLiteral("SELECT CAST((") + sql + QStringLiteral(") AS INTEGER)"),
+                         {{QStringLiteral("C"), Cod}})
+            .toInt();
+    }
     int linhasDoParceiro() {
         return conta(
             "SELECT (SELECT COUNT(*) FROM TT_CLI WHERE CODCLI = :C AND NOMCLI = 'TINTAS DO VALE LTDA')"

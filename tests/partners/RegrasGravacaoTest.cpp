@@ -378,3 +378,28 @@ TEST(RegrasGravacao, RoleRemovalAsksOnlyWhenAHeldRoleIsUnticked) {
     EXPECT_EQ(r.Erros, QStringLiteral(
                            "\n\rParceiro não pode deixar de ser Transportador\n\r pois já foi movimentado!"));
 }
+
+TEST(RegrasGravacao, AMissingEmailOrMobileAsksOrRequires) {
+    QStringList perguntas;
+    auto responde = [&](bool sim) {
+        return [&perguntas, sim](const QString& t) {
+            perguntas << t;
+            return sim;
+        };
+    };
+    QString erros;
+    // OBRIG_EMAIL 1 answered No: the save stops with no message
+    EXPECT_FALSE(
+        RegraContatoPessoal(TExigencia::Pergunta, true, QStringLiteral("E-mail"), responde(false), erros));
+    EXPECT_EQ(perguntas, QStringList{"Confirma gravar cadastro sem campo \"E-mail\" informado?"});
+    EXPECT_EQ(erros, QString());
+    EXPECT_TRUE(
+        RegraContatoPessoal(TExigencia::Pergunta, true, QStringLiteral("Celular"), responde(true), erros));
+    EXPECT_TRUE(
+        RegraContatoPessoal(TExigencia::Pergunta, false, QStringLiteral("Celular"), responde(false), erros));
+    EXPECT_EQ(perguntas.size(), 2);
+    EXPECT_TRUE(RegraContatoPessoal(TExigencia::Obrigatoria, true, QStringLiteral("Celular"), responde(false),
+                                    erros));
+    EXPECT_EQ(erros, QStringLiteral("\n\rPreencha o campo \"Celular\" do Parceiro na aba \"Endereços\"."));
+    EXPECT_EQ(perguntas.size(), 2);
+}

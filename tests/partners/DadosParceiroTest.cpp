@@ -303,6 +303,7 @@ class ConcorrenciaParceiro : public DadosParceiro {
         database_->Configure(Db2);
         Db2.Connect();
         dm2 = std::make_unique<TdmParceiro>(&Db2);
+        Db.ExecSQL("DELETE FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '   651'");
     }
     // A save of the partner row alone; false with the error's text.
     static bool grava(TdmParceiro& m, TCustomConnection& c, bool completo, QString* erro = nullptr) {

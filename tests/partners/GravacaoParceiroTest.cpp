@@ -30,6 +30,7 @@ class GravacaoParceiro : public DbTest {
         DbTest::SetUp();
         if (IsSkipped()) return;
         dm = std::make_unique<TdmParceiro>(&Db);
+        limpa();
         Db.ExecSQL("CREATE OR REPLACE FUNCTION falha_de_teste() RETURNS trigger LANGUAGE plpgsql AS "
                    "$$ BEGIN RAISE EXCEPTION 'falha de teste'; END $$");
     }
@@ -39,6 +40,14 @@ class GravacaoParceiro : public DbTest {
                 Db.ExecSQL(QStringLiteral("DROP TRIGGER IF EXISTS falha_de_teste ON %1")
                                .arg(QString::fromLatin1(t)));
         DbTest::TearDown();
+    }
+    // The suite's tests share one database: each starts without the partner of the tests.
+    void limpa() {
+        for (const char* sql :
+             {"DELETE FROM TT_REL WHERE CODPAR = '   751'", "DELETE FROM TT_LIMXFIL WHERE CODCLI = '   751'",
+              "DELETE FROM TT_LIM WHERE CODCLI = '   751'", "DELETE FROM TT_VEI WHERE CODCLI = '   751'",
+              "DELETE FROM TT_CLI WHERE CODCLI = '   751'"})
+            Db.ExecSQL(QString::fromLatin1(sql));
     }
     // A new company with a vehicle, two limits and the supplier role, typed into the caches.
     void digitaNovo() {
@@ -125,10 +134,7 @@ TEST_F(GravacaoParceiro, AFailureLeavesNothingKeepsTheEditsAndARetrySucceeds) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        Db.ExecSQL("DELETE FROM TT_REL WHERE CODPAR = '   751'");
-        Db.ExecSQL("DELETE FROM TT_LIM WHERE CODCLI = '   751'");
-        Db.ExecSQL("DELETE FROM TT_VEI WHERE CODCLI = '   751'");
-        Db.ExecSQL("DELETE FROM TT_CLI WHERE CODCLI = '   751'");
+        limpa();
         digitaNovo();
         Db.ExecSQL(QString::fromLatin1(c.gatilho));
         TOpcoesGravacao o = opcoes();

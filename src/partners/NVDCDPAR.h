@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 
 // The 117 columns of TT_CLI the partner save writes, in the order of its update statement:
 // the eleven spouse and contact columns first, then the others.
@@ -235,6 +236,18 @@ class TdmParceiro {
     QDateTime DataHoraServidor();
     // The table rights row of the registry: true when there is one; its columns in qr_IED.
     bool AbreDireitos();
+
+    // ---- reads of the save (NVDCDPARGravacao.cpp) ----
+    // The partner's open bonus balance: launches still valid, from the configured start date,
+    // not redeemed.
+    double SaldoBonus(const QString& FILCLI, const QString& CODCLI);
+    // Another partner than (FILCLI, CODCLI) holds the alternative code.
+    bool CodigoExternoUsado(const QString& Codigo, const QString& FILCLI, const QString& CODCLI);
+    // The identification as another partner than (FILCLI, CODCLI) holds it; none: nullopt.
+    std::optional<QString> DocumentoDeOutroParceiro(const QString& Documento, const QString& FILCLI,
+                                                    const QString& CODCLI);
+    // The description of an address restriction mark (TD_ARC).
+    QString DescricaoARC(const QString& Codigo);
 
   private:
     void MontaCliente();

@@ -198,7 +198,8 @@ void TGravacaoParceiro::Grava(const TOpcoesGravacao& o) {
                 {{QStringLiteral("FILCLI"), campo(cli, "FILCLI")->AsString()},
                  {QStringLiteral("CODCLI"), campo(cli, "CODCLI")->AsString()}});
 
-        for (TDataSet* ds : std::initializer_list<TDataSet*>{&dm_.qrBonus, &dm_.qrEndPref, &dm_.qrDesCon})
+        for (TDataSet* ds :
+             std::initializer_list<TDataSet*>{&dm_.qrBonus, &dm_.qrEndPref, &dm_.qrDesCon, &dm_.qr_cbp})
             aplica(*ds);
         tx.Commit();
     } catch (...) {

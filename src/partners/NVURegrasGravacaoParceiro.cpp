@@ -151,14 +151,14 @@ void RegrasFinais(TEstadoGravacao& e, TResultadoValidacao& r) {
                         "Código \"999999\" valor máximo disponível atingido. Entre em contato com suporte."));
 }
 
-void RegraRemocaoPapeis(bool ParceiroExistente, const std::vector<TPapelParceiro>& Papeis,
+void RegraRemocaoPapeis(bool ParceiroExistente, const std::vector<TPapelCadastro>& Papeis,
                         const std::function<bool(QChar Letra)>& Movimentado, TResultadoValidacao& r) {
     if (!ParceiroExistente || !r.Erros.isEmpty()) return;
     bool removido = false;
-    for (const TPapelParceiro& p : Papeis)
+    for (const TPapelCadastro& p : Papeis)
         removido = removido || (p.Carregado && !p.Marcado);
     if (!removido) return;
-    for (const TPapelParceiro& p : Papeis)
+    for (const TPapelCadastro& p : Papeis)
         if (!p.Marcado && Movimentado(p.Letra)) {
             Adiciona(r, QStringLiteral("Parceiro não pode deixar de ser ") + p.Rotulo + QuebraLinha +
                             QStringLiteral(" pois já foi movimentado!"));
@@ -233,4 +233,27 @@ bool DocumentoDuplicado(bool CampoAlterado, bool Encontrado, bool NovoParceiro,
                         const QString& NumdocEncontrado, const QString& DocumentoAnterior) {
     if (!CampoAlterado || !Encontrado) return false;
     return NovoParceiro || NumdocEncontrado.trimmed() != DocumentoAnterior.trimmed();
+}
+
+QString SeparaNomeSobreNome(const QString& Nome, QChar Delimitador, bool Sobrenome, bool Limpa) {
+    const QStringList palavras = Nome.trimmed().split(Delimitador, Qt::SkipEmptyParts);
+    const int n = int(palavras.size());
+    if (n == 0 || (Limpa && n == 1)) return {};
+    static const QStringList sufixos = {QStringLiteral("FILHO"),    QStringLiteral("FILHA"),
+                                        QStringLiteral("NETO"),     QStringLiteral("NETA"),
+                                        QStringLiteral("SOBRINHO"), QStringLiteral("SOBRINHA"),
+                                        QStringLiteral("JUNIOR"),   QStringLiteral("JÚNIOR"),
+                                        QStringLiteral("JR."),      QStringLiteral("JR")};
+    const bool sufixo = sufixos.contains(palavras.last().trimmed().toUpper());
+    if (sufixo && n < 3) return {};
+    if (Sobrenome) return sufixo ? palavras[n - 2] + QLatin1Char(' ') + palavras[n - 1] : palavras[n - 1];
+    return palavras.mid(0, sufixo ? n - 2 : n - 1).join(QLatin1Char(' '));
+}
+
+void SeparaNome(const QString& NomeCompleto, QString& NOMCLI, QString& ULTNOM) {
+    ULTNOM.clear();
+    NOMCLI = NomeCompleto;
+    if (SeparaNomeSobreNome(NomeCompleto, QLatin1Char(' '), true, true).isEmpty()) return;
+    ULTNOM = SeparaNomeSobreNome(NomeCompleto, QLatin1Char(' '), true, false).trimmed();
+    NOMCLI = SeparaNomeSobreNome(NomeCompleto, QLatin1Char(' '), false, false).trimmed();
 }

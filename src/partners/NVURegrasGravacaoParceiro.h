@@ -28,6 +28,14 @@ TExigencia ExigenciaParametro(double Valor);
 bool RegraContatoPessoal(TExigencia Exigencia, bool Vazio, const QString& Campo,
                          const std::function<bool(const QString& Texto)>& Pergunta, QString& Erros);
 
+// A role of the partner as the form shows it.
+struct TPapelCadastro {
+    QChar Letra;
+    QString Rotulo;         // the caption of its box
+    bool Carregado = false; // held when the partner was loaded
+    bool Marcado = false;   // ticked now
+};
+
 // What the save reads of the partner and of the form.
 struct TEstadoGravacao {
     // the partner row
@@ -55,6 +63,19 @@ struct TEstadoGravacao {
     QString UneNomeSobrenome; // TT_CFG.Une_Nome_SobreNome
     QString USADOC;           // TT_CFG.USADOC
     QString CLIREVSEMIE;      // TT_CFG.CLIREVSEMIE
+    // the session and the form's state
+    TPermissoes Permissoes{};
+    QString FilialAtual;
+    bool NovoParceiro = false;
+    bool Ativo = true;                         // the partner is active (its deactivation is offered)
+    bool SomenteContato = false;               // the user may save only the contact data
+    bool IdentificacaoAlterada = false;        // the user changed the identification in this edit
+    QString DocumentoAnterior;                 // the identification when the user entered its field
+    double ObrigaEmail = 0, ObrigaCelular = 0; // parameters OBRIG_EMAIL and OBRIG_CELULAR
+    bool GrupoConjuge = false;                 // the spouse or main-contact group is shown
+    bool NomesUnidos = false;                  // a natural person's names are shown joined in the name field
+    QString TipoDesconto;                      // the discount-type combo as shown
+    std::vector<TPapelCadastro> Papeis;        // the roles in their order F M T I R N X O A C
 
     bool TemVinculo() const { return !FILVIN.trimmed().isEmpty() && !CODVIN.trimmed().isEmpty(); }
 };
@@ -78,17 +99,19 @@ void RegrasProspeccao(TEstadoGravacao& e, TResultadoValidacao& r);
 // R31-R32: the entity data and the size of the code.
 void RegrasFinais(TEstadoGravacao& e, TResultadoValidacao& r);
 
-// A role of the partner as the form shows it.
-struct TPapelParceiro {
-    QChar Letra;
-    QString Rotulo;         // the caption of its box
-    bool Carregado = false; // held when the partner was loaded
-    bool Marcado = false;   // ticked now
-};
 // L1: an existing partner loses a role only when nothing refers to it in that role (Movimentado);
 // asked only when no error is pending and a role held at loading is unticked.
-void RegraRemocaoPapeis(bool ParceiroExistente, const std::vector<TPapelParceiro>& Papeis,
+void RegraRemocaoPapeis(bool ParceiroExistente, const std::vector<TPapelCadastro>& Papeis,
                         const std::function<bool(QChar Letra)>& Movimentado, TResultadoValidacao& r);
+
+// The word splitter of names (words separated by Delimitador; repeated ones count as one).
+// Sobrenome: the last name (the last word, or with a family suffix such as FILHO or JÚNIOR the
+// word before it and the suffix); otherwise the first names. A suffix in a name of fewer than
+// three words gives an empty result; with Limpa a single word gives an empty result too.
+QString SeparaNomeSobreNome(const QString& Nome, QChar Delimitador, bool Sobrenome, bool Limpa);
+// A natural person's full name as first names and last name (NOMCLI, ULTNOM): a name that does
+// not split stays whole in NOMCLI.
+void SeparaNome(const QString& NomeCompleto, QString& NOMCLI, QString& ULTNOM);
 
 // The identification check: empty when acceptable, else the question to ask.
 QString VerificaDocumento(const TEstadoGravacao& e);

@@ -260,7 +260,7 @@ TEST_F(GravacaoParceiro, AMovedRoleCannotBeUnticked) {
     EXPECT_FALSE(dm->PapelMovimentado(demo, "001", "12", QLatin1Char('F')));
 
     // the supplier of the demo unticks "Fornecedor" and "Transportador"
-    std::vector<TPapelParceiro> papeis{{QLatin1Char('F'), QStringLiteral("Fornecedor"), true, false},
+    std::vector<TPapelCadastro> papeis{{QLatin1Char('F'), QStringLiteral("Fornecedor"), true, false},
                                        {QLatin1Char('T'), QStringLiteral("Transportador"), true, false}};
     auto movimentado = [&](QChar l) { return dm->PapelMovimentado(demo, "001", "    20", l); };
     TResultadoValidacao r;

@@ -360,7 +360,7 @@ TEST(RegrasGravacao, RoleRemovalAsksOnlyWhenAHeldRoleIsUnticked) {
         return l == QLatin1Char('T');
     };
     auto papeis = [](bool fornecedorMarcado, bool transportadorCarregado) {
-        return std::vector<TPapelParceiro>{
+        return std::vector<TPapelCadastro>{
             {QLatin1Char('F'), QStringLiteral("Fornecedor"), true, fornecedorMarcado},
             {QLatin1Char('T'), QStringLiteral("Transportador"), transportadorCarregado, false}};
     };
@@ -402,4 +402,31 @@ TEST(RegrasGravacao, AMissingEmailOrMobileAsksOrRequires) {
                                     erros));
     EXPECT_EQ(erros, QStringLiteral("\n\rPreencha o campo \"Celular\" do Parceiro na aba \"Endereços\"."));
     EXPECT_EQ(perguntas.size(), 2);
+}
+
+TEST(RegrasGravacao, TheNameSplitter) {
+    struct Caso {
+        QString nome, nomcli, ultnom;
+    } casos[] = {
+        {"MARIA DA SILVA", "MARIA DA", "SILVA"},
+        {"JOSE SANTOS FILHO", "JOSE", "SANTOS FILHO"},
+        {"ANA MARIA DE SOUZA Júnior", "ANA MARIA DE", "SOUZA Júnior"},
+        {"CARLOS LIMA JR.", "CARLOS", "LIMA JR."},
+        {"PEDRO JUNIOR", "PEDRO JUNIOR", ""}, // a suffix needs a name and a surname before it
+        {"ANA", "ANA", ""},
+        {"JOAO  PAULO", "JOAO", "PAULO"},
+        {"  LUIZ   CARLOS    PRADO  ", "LUIZ CARLOS", "PRADO"},
+        {"", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        QString nomcli, ultnom;
+        SeparaNome(c.nome, nomcli, ultnom);
+        EXPECT_EQ(nomcli.trimmed(), c.nomcli);
+        EXPECT_EQ(ultnom, c.ultnom);
+    }
+    // the splitter alone: Limpa empties a single word, not a split
+    EXPECT_EQ(SeparaNomeSobreNome("ANA", ' ', true, true), "");
+    EXPECT_EQ(SeparaNomeSobreNome("ANA", ' ', true, false), "ANA");
+    EXPECT_EQ(SeparaNomeSobreNome("ANA", ' ', false, false), "");
 }

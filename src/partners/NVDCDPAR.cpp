@@ -260,7 +260,21 @@ void TdmParceiro::MontaUpdateCliente(bool Completo) {
     }
     s.Add(QStringLiteral(" WHERE FILCLI = :OLD_FILCLI "));
     s.Add(QStringLiteral("   AND CODCLI = :OLD_CODCLI "));
+    QStringList guardadas = contato;
+    if (Completo) guardadas << QStringLiteral("SIGNAT");
+    for (const QString& c : guardadas)
+        s.Add(QStringLiteral("   AND ") + c + QStringLiteral(" IS NOT DISTINCT FROM :OLD_") + c);
     s.EndUpdate();
+}
+
+const QString MsgParceiroAlterado =
+    QStringLiteral("Parceiro alterado por outro usuário. Desfaça e abra-o novamente.");
+
+void TUpdateSQLCliente::ExecSQL(TUpdateKind kind) {
+    TQuery* q = GetQuery(kind);
+    q->ExecSQL();
+    if (kind == TUpdateKind::ukModify && q->RowsAffected() == 0) throw EDatabaseError(MsgParceiroAlterado);
+    if (q->RowsAffected() != 1) throw EDatabaseError(QStringLiteral("Falha na atualização"));
 }
 
 // ---- record events ----

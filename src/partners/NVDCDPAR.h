@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 
 // The 117 columns of TT_CLI the partner save writes, in the order of its update statement:
 // the eleven spouse and contact columns first, then the others.
@@ -35,6 +36,14 @@ class TUpdateSQLPersonalizado : public TNORVELUpdateSQL {
     std::map<QString, QString> Campos;
 };
 
+// The partner row's update object: an update that finds no row (another workstation changed
+// the row since it was read) fails with MsgParceiroAlterado, so the save rolls back.
+class TUpdateSQLCliente : public TNORVELUpdateSQL {
+  public:
+    void ExecSQL(TUpdateKind kind) override;
+};
+extern const QString MsgParceiroAlterado;
+
 // The key of a deleted current-account limit and of a deleted carrier row, queued until the save.
 struct TChavePortador {
     QString FILCLI, CODCLI;
@@ -42,6 +51,11 @@ struct TChavePortador {
 };
 struct TChaveItemPortador {
     QString CODFIL, SEQUEN;
+};
+
+// A table whose foreign key refers to a partner's role (TT_REL): its branch, code and role columns.
+struct TDependenciaPapel {
+    QString Tabela, ColunaFilial, ColunaCodigo, ColunaTipo;
 };
 
 class TdmParceiro {
@@ -55,7 +69,7 @@ class TdmParceiro {
 
     // ---- the partner being edited (cached) ----
     TQuery Clientes; // TT_CLI with its computed columns
-    TNORVELUpdateSQL UpdateCliente;
+    TUpdateSQLCliente UpdateCliente;
     TQuery SPC; // TT_SPC with the months split into years and months
     TNORVELUpdateSQL updspc;
     TQuery Rel; // TT_REL: one role (FILPAR, CODPAR, TIPPAR)
@@ -192,7 +206,8 @@ class TdmParceiro {
 
     // ---- statements written at save time ----
     // The update statement of UpdateCliente: the eleven spouse and contact columns and, when
-    // Completo, the other 106.
+    // Completo, the other 106. The row is found by its key and its eleven contact columns as
+    // read (and, when Completo, its SIGNAT), so a row changed elsewhere is not overwritten.
     void MontaUpdateCliente(bool Completo);
     // The insert, update and delete statements of a custom-attribute data set ("tp_cli" or
     // "tp_end"): the table's columns (ATU_EM left out) as parameters, the key from the row.
@@ -204,6 +219,14 @@ class TdmParceiro {
     bool VerificaDuplicidade(TDataSet& DataSet, const QStringList& Chaves, const QStringList& Obrigatorios,
                              const QString& Assunto);
 
+    // ---- role removal ----
+    // The foreign keys of the schema owner's tables that refer to the key of TT_REL, read from
+    // the catalogue views; raises when their columns do not come in threes.
+    std::vector<TDependenciaPapel> CarregaDependencias();
+    // Some row of those tables names the partner (branch, code) in the role.
+    bool PapelMovimentado(const std::vector<TDependenciaPapel>& Dependencias, const QString& Filial,
+                          const QString& Codigo, QChar Letra);
+
     // ---- small reads ----
     // The description of a CNAE code (empty when there is none).
     QString DescricaoCNAE(const QString& CodigoCNAE);
@@ -213,6 +236,18 @@ class TdmParceiro {
     QDateTime DataHoraServidor();
     // The table rights row of the registry: true when there is one; its columns in qr_IED.
     bool AbreDireitos();
+
+    // ---- reads of the save (NVDCDPARGravacao.cpp) ----
+    // The partner's open bonus balance: launches still valid, from the configured start date,
+    // not redeemed.
+    double SaldoBonus(const QString& FILCLI, const QString& CODCLI);
+    // Another partner than (FILCLI, CODCLI) holds the alternative code.
+    bool CodigoExternoUsado(const QString& Codigo, const QString& FILCLI, const QString& CODCLI);
+    // The identification as another partner than (FILCLI, CODCLI) holds it; none: nullopt.
+    std::optional<QString> DocumentoDeOutroParceiro(const QString& Documento, const QString& FILCLI,
+                                                    const QString& CODCLI);
+    // The description of an address restriction mark (TD_ARC).
+    QString DescricaoARC(const QString& Codigo);
 
   private:
     void MontaCliente();

@@ -46,14 +46,20 @@ void TdmParceiro::MontaContatos() {
                        "   AND NOT (FILCLI = :FILCLI AND CODCLI = :CODCLI)"));
 
     qr_DadosCon.Name = QStringLiteral("qr_DadosCon");
-    qr_DadosCon.SQL.SetText(
-        QStringLiteral("SELECT CLI.FILCLI, CLI.CODCLI, CLI.NOMCLI, CLI.ULTNOM, CLI.NUMDOC, CLI.CODSEX,\n"
-                       "       CLI.DATNAS, CLI.ESTCIV, CLI.FILCON, CLI.CODCON, CLI.FLGTIP,\n"
-                       "       SPC.E_MAIL, SPC.DDDCEL, SPC.NUMCEL\n"
-                       "  FROM TT_CLI CLI\n"
-                       "  LEFT JOIN TT_SPC SPC ON SPC.FILCLI = CLI.FILCLI AND SPC.CODCLI = CLI.CODCLI\n"
-                       " WHERE CLI.FILCLI = :FILCLI\n"
-                       "   AND CLI.CODCLI = :CODCLI"));
+    qr_DadosCon.SQL.SetText(QStringLiteral(
+        "SELECT SUBSTR(TRIM(CLI.NOMCLI), 1, 44) || ' ' || TRIM(COALESCE(CLI.ULTNOM, '')) AS CONJUG,\n"
+        "       CLI.NUMDOC AS DOCCON, CLI.CODSEX AS SEXCON, CLI.DATNAS AS NASCON, CLI.INSEST AS RGCONJ,\n"
+        "       CLI.FLGTIP, EN.CODDDD AS DDDCON, EN.NUMFON AS TELEND,\n"
+        "       SPC.ATUMES AS CANMES, SPC.CODOCU, SPC.CARPRO AS CARPRC, SPC.FIRATU AS FIRCON,\n"
+        "       SPC.SALBAS AS SALBAC, SPC.ENDERE AS ENDCO1, SPC.COMPLE AS ENDCO2, SPC.NUMCOD AS NUMCOC,\n"
+        "       SPC.NUMTEL AS TELCON, SPC.DDDCEL AS DDCCON, SPC.NUMCEL AS CELCON, SPC.E_MAIL AS E_MCON,\n"
+        "       SPC.SERCAR AS SERCAC\n"
+        "  FROM TT_CLI CLI\n"
+        "  LEFT JOIN TT_END EN ON EN.FILCLI = CLI.FILCLI AND EN.CODCLI = CLI.CODCLI\n"
+        "                     AND EN.CODFIL = CLI.FILCLI AND EN.NUMEND = 1\n"
+        "  LEFT JOIN TT_SPC SPC ON SPC.FILCLI = CLI.FILCLI AND SPC.CODCLI = CLI.CODCLI\n"
+        " WHERE CLI.FILCLI = :FILCLI\n"
+        "   AND CLI.CODCLI = :CODCLI"));
 
     Veiculo.Name = QStringLiteral("Veiculo");
     Veiculo.SQL.SetText(QStringLiteral("SELECT VEI.*, VEI.PLACAS AS OLD_PLACAS\n"

@@ -682,6 +682,7 @@ void TfrmParceiro::MontaOutrasPaginas() {
         gb_CodConjuge->setTitle(QStringLiteral("Código"));
         cb_FilCon = cria<TMapListCombo>(gb_CodConjuge, "cb_FilCon");
         cd_CodCon = cria<QLineEdit>(gb_CodConjuge, "cd_CodCon");
+        cd_CodCon->installEventFilter(this);
         auto* gc = new QVBoxLayout(gb_CodConjuge);
         gc->addWidget(cb_FilCon);
         gc->addWidget(cd_CodCon);
@@ -933,6 +934,10 @@ void TfrmParceiro::showEvent(QShowEvent* e) {
 }
 
 void TfrmParceiro::closeEvent(QCloseEvent* e) {
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
     // the registry leaves the branch-partner mode and closes its data sets
     lb_spc->hide();
     try {
@@ -992,6 +997,7 @@ bool TfrmParceiro::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
         if (o == EditCodigo) Protegido(this, [this] { EditCodigoExit(); });
         if (o == ed_codcnae) Protegido(this, [this] { ed_codcnaeExit(); });
+        if (o == cd_CodCon) Protegido(this, [this] { cd_CodConExit(); });
     }
     return QWidget::eventFilter(o, e);
 }

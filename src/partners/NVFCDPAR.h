@@ -10,6 +10,7 @@
 // their contract.
 
 #include "partners/NVDCDPAR.h"
+#include "partners/NVURegrasGravacaoParceiro.h"
 #include "partners/NVURegrasParceiro.h"
 
 #include <QWidget>
@@ -114,12 +115,31 @@ class TfrmParceiro : public QWidget {
     void LayoutInicial();
     void btnBuscaClick();
     void btnHistoricoClick();
+
+    // ---- spouse (NVFCDPARConjuge.cpp) ----
+    // Leaving a changed spouse code links the partner it names (the search opens otherwise).
+    void cd_CodConExit();
+    void VinculaConjuge(const QString& FilialConjuge, const QString& CodigoConjuge);
+    void LimpaConjuge();
+
+    // ---- save, undo and closing (NVFCDPARGrava.cpp) ----
     void BtnDesfazClick();
     void OKBtnClick();
+    // False keeps the form open (the user cancelled, or chose to save and the save failed).
+    bool FormCloseQuery();
+    // A natural person's names in one field (Unidos) or as name and surname.
+    void LayoutNomes(bool Unidos);
+    // Some data set of the partner holds changes not saved (with the bank accounts: IncluiBancos).
+    bool DadosAlterados(bool IncluiBancos) const;
+    // The roles in their order, with the captions of their boxes.
+    std::vector<TPapelCadastro> PapeisParceiro() const;
+    // The partner row as the load left it, to tell the user's edits from the load's defaults.
+    void GuardaLinhaCarregada();
 
     // ---- state ----
     bool FEmEdicao = false;
     bool FDocumentoBloqueado = false;
+    bool FSomenteContato = false; // the save writes only the contact data
     std::vector<TChavePortador> PortadoresExcluidos;
     std::vector<TChaveItemPortador> ItensPortadorExcluidos;
     QString FILVIN, CODVIN, FILGUI, CODGUI, FILFIA, CODFIA;
@@ -327,6 +347,7 @@ class TfrmParceiro : public QWidget {
     bool mudandoPagina_ = false;
     // permission 222 of the session before an operation password changed it (-1: untouched)
     int permissao222Original_ = -1;
+    std::vector<QVariant> linhaCarregada_;
 };
 
 // "Novo" (F10) of the partner search: leaves the pending key "NEW","NEW" and opens the registry

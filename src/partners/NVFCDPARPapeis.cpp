@@ -60,6 +60,16 @@ void TfrmParceiro::LeTiposParceiro() {
     }
 }
 
+std::vector<TPapelCadastro> TfrmParceiro::PapeisParceiro() const {
+    std::vector<TPapelCadastro> r;
+    for (const TPapel& p : Papeis) {
+        QCheckBox* caixa = this->*p.Caixa;
+        r.push_back({p.Letra, caixa->text().remove(QLatin1Char('&')), TiposCarregados.contains(p.Letra),
+                     caixa->isChecked()});
+    }
+    return r;
+}
+
 void TfrmParceiro::DireitosPapeis() {
     const bool pode = PodeAlterarParceiro();
     const bool p002ou152 = (Permissao(2) || Permissao(152)) && pode;
@@ -209,6 +219,7 @@ void TfrmParceiro::HabilitaEdicao(bool Editar) {
 }
 
 void TfrmParceiro::PintaEstadoEdicao(bool Editar) {
+    if (Editar) GuardaLinhaCarregada();
     const bool navegando = !Editar || !PodeAlterarParceiro();
     mudandoPagina_ = true;
     if (Fichario->currentWidget() == CreditScore && navegando) {

@@ -334,24 +334,3 @@ void TfrmParceiro::btnHistoricoClick() {
     }
     if (frmMenu) frmMenu->AbreTela(QStringLiteral("frmHistParc"));
 }
-
-// Undo: after the abandon question the partner row is cancelled and the form browses again.
-void TfrmParceiro::BtnDesfazClick() {
-    if (FEmEdicao &&
-        Mensagem(QStringLiteral("Foram alterados dados deste parceiro. Deseja abandonar estas alterações?"),
-                 QStringLiteral("Abandono de alteração"), 3) != mrYes)
-        return;
-    HabilitaEdicao(false);
-    if (ClientesAberto()) LeTiposParceiro();
-    dm_->Clientes.Cancel();
-    PintaEstadoEdicao(false);
-    if (!Permissao(1)) {
-        lb_aviso->show();
-        BtnNovo->setEnabled(false);
-    } else
-        lb_aviso->hide();
-    lb_spc->hide();
-}
-
-// OK: validation and the one-transaction save of the partner (built with the save).
-void TfrmParceiro::OKBtnClick() {}

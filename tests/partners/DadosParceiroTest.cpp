@@ -6,6 +6,7 @@
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -290,5 +291,99 @@ TEST_F(DadosParceiro, TheDuplicateCheckDropsRepeatedAndEmptyRowsOfEachGrid) {
         }
         EXPECT_FALSE(c.ds->Filtered());
         c.ds->CancelUpdates();
+    }
+}
+
+// Two workstations on one partner: each has its own connection and data module.
+class ConcorrenciaParceiro : public DadosParceiro {
+  protected:
+    void SetUp() override {
+        DadosParceiro::SetUp();
+        if (IsSkipped()) return;
+        database_->Configure(Db2);
+        Db2.Connect();
+        dm2 = std::make_unique<TdmParceiro>(&Db2);
+        Db.ExecSQL("DELETE FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '   651'");
+    }
+    // A save of the partner row alone; false with the error's text.
+    static bool grava(TdmParceiro& m, TCustomConnection& c, bool completo, QString* erro = nullptr) {
+        m.MontaUpdateCliente(completo);
+        try {
+            TTransactionGuard tx(&c);
+            m.Clientes.ApplyUpdates();
+            tx.Commit();
+            return true;
+        } catch (const EDatabaseError& e) {
+            if (erro) *erro = e.Message;
+            return false;
+        }
+    }
+    static void altera(TdmParceiro& m, const char* coluna, const QString& valor, bool completo) {
+        m.Clientes.Edit();
+        campo(m.Clientes, coluna)->SetAsString(valor);
+        if (completo) AtualizaSIGNAT(true, campo(m.Clientes, "SIGNAT"));
+        m.Clientes.Post();
+    }
+    QString valor(const char* coluna) {
+        return Db
+            .SelectValue(QStringLiteral("SELECT %1 FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '   651'")
+                             .arg(QString::fromLatin1(coluna)))
+            .toString();
+    }
+    TCustomConnection Db2{QStringLiteral("Db2")};
+    std::unique_ptr<TdmParceiro> dm2;
+};
+
+TEST_F(ConcorrenciaParceiro, TheLaterSaveIsRefusedRolledBackAndKeepsItsEdits) {
+    NV_REQUIRE_DB();
+    struct Caso {
+        const char* nome;
+        bool completoA, completoB;
+        const char *colunaA, *colunaB;
+        bool recusada;
+    } casos[] = {
+        {"full after full", true, true, "NOMCLI", "OBSERV", true},
+        {"contact-only after contact-only", false, false, "TELCON", "CONJUG", true},
+        {"full after contact-only", false, true, "E_MCON", "NOMCLI", true},
+        // a contact-only save keeps SIGNAT: only the eleven contact columns guard it
+        {"contact-only after full, no contact changed", true, false, "NOMCLI", "CELCON", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Db.ExecSQL("DELETE FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '   651'");
+        criaParceiro("   651", "PRIMEIRO");
+        abre(dm->Clientes, "001", "   651");
+        abre(dm2->Clientes, "001", "   651");
+        altera(*dm, c.colunaA, "DA ESTACAO A", c.completoA);
+        altera(*dm2, c.colunaB, "DA ESTACAO B", c.completoB);
+        ASSERT_TRUE(grava(*dm, Db, c.completoA));
+        QString erro;
+        EXPECT_EQ(!grava(*dm2, Db2, c.completoB, &erro), c.recusada);
+        if (!c.recusada) continue;
+        EXPECT_EQ(erro, MsgParceiroAlterado);
+        EXPECT_FALSE(Db2.InTransaction());
+        EXPECT_EQ(valor(c.colunaA), "DA ESTACAO A");
+        EXPECT_NE(valor(c.colunaB), "DA ESTACAO B");
+        // the refused workstation keeps its edit for the user to see
+        EXPECT_EQ(dm2->Clientes.UpdateStatus(), TUpdateStatus::usModified);
+        EXPECT_EQ(campo(dm2->Clientes, c.colunaB)->AsString(), "DA ESTACAO B");
+    }
+}
+
+TEST_F(ConcorrenciaParceiro, SimultaneousSavesHaveOneWinnerEachRound) {
+    NV_REQUIRE_DB();
+    criaParceiro("   651", "PRIMEIRO");
+    for (int rodada = 0; rodada < 50; ++rodada) {
+        abre(dm->Clientes, "001", "   651");
+        abre(dm2->Clientes, "001", "   651");
+        altera(*dm, "OBSERV", QStringLiteral("A%1").arg(rodada), true);
+        altera(*dm2, "OBSERV", QStringLiteral("B%1").arg(rodada), true);
+        bool ganhouA = false, ganhouB = false;
+        std::thread a([&] { ganhouA = grava(*dm, Db, true); });
+        std::thread b([&] { ganhouB = grava(*dm2, Db2, true); });
+        a.join();
+        b.join();
+        ASSERT_NE(ganhouA, ganhouB) << "round " << rodada;
+        EXPECT_EQ(valor("OBSERV"), QStringLiteral("%1%2").arg(ganhouA ? "A" : "B").arg(rodada));
     }
 }

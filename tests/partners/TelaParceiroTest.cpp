@@ -14,6 +14,7 @@
 #include "partners/NVFCDPAR.h"
 #include "partners/NVFCNAE.h"
 #include "partners/NVFValidaDocumento.h"
+#include "partners/NVUPedidoParceiro.h"
 #include "partners/NVURegistroParceiros.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
@@ -657,4 +658,188 @@ TEST_F(TelaParceiro, ThePreCheckTakesDigitsByKeyAndAnyTextByPasting) {
     EXPECT_EQ(d.edNUMDOC->text(), "AB-123456");
     d.cb_PaisOrigem->SetValue("2496");
     EXPECT_FALSE(d.bt_ConsultaDocumento->isEnabled()); // consulted only for Brazil
+}
+
+// ---- save (F12), undo and closing ----
+
+namespace {
+
+// Types into a field editor and leaves it, as the user does.
+void escreve(TDBEdit* e, const QString& texto) {
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    e->UpdateRecord();
+}
+
+void tecla(QWidget* w, int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST_F(TelaParceiro, NewPersonAndCompanyTypedSavedWithF12AndReopened) {
+    NV_REQUIRE_DB();
+    QWidget pedido; // the order screen is showing and takes the saved partner
+    pedido.show();
+    sessao.FormPedidoAtivo = &pedido;
+    QStringList pedidoRecebeu;
+    LigacaoPedido().AtualizaParceiro = [&](const QString& fil, const QString& cod) {
+        pedidoRecebeu << fil + QLatin1Char('/') + cod;
+    };
+    struct Caso {
+        const char* nome;
+        int tipo;
+        QString nomcli, ultnom, documento, tipdoc, inscricao, isento;
+        QString codigo;
+    } casos[] = {
+        {"a person", 0, "JOAO", "PEREIRA", "12345678909", "RG", "12345678", "T", "    41"},
+        {"a company", 1, "TINTAS MINAS LTDA", "TINTAS MINAS", "45723186000145", "IE", "0623079040081", "F",
+         "    42"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfrmParceiro& f = abre();
+        tecla(&f, Qt::Key_F10);
+        ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+        ASSERT_EQ(cli("CODCLI")->AsString(), c.codigo);
+        cli("FLGTIP")->SetAsInteger(c.tipo);
+        escreve(f.DBNOMCLI, c.nomcli);
+        escreve(f.DBULTNOM, c.ultnom);
+        escreve(f.DBNUMDOC, c.documento);
+        cli("TIPDOC")->SetAsString(c.tipdoc);
+        escreve(f.DBINSEST, c.inscricao);
+        cli("ISENTO")->SetAsString(c.isento);
+        cli("CONTRIBUINTE")->SetAsString(c.tipo == 1 ? "T" : "F");
+        cli("CODSEX")->SetAsInteger(c.tipo == 0 ? 1 : 0);
+        escreve(f.DBENDERECli, "RUA DA BAHIA");
+        escreve(f.DBNUMEROCli, "1200");
+        escreve(f.DBBAIRROCli, "CENTRO");
+        escreve(f.DBCODCEPCLI, "30160");
+        escreve(f.DBCODLOGCli, "011");
+        escreve(f.DBCODIBG, "3106200");
+        dm->Enderecos.FieldByName("SIGEST")->SetAsString("MG");
+        dm->Enderecos.FieldByName("NOMCID")->SetAsString("BELO HORIZONTE");
+        if (c.tipo == 1) escreve(f.DBINSESTEND, c.inscricao);
+        dlg.script.Messages.clear();
+
+        tecla(&f, Qt::Key_F12);
+
+        // the birth or foundation date is only desired: asked once, and "Sim" saves
+        ASSERT_EQ(dlg.script.Messages.size(), 1u) << textos(dlg.script).toStdString();
+        EXPECT_TRUE(dlg.script.Messages[0].text.startsWith(
+            "Os seguintes campos, apesar de não obrigatórios, são importantes.\n\rConfirma a gravação"));
+        EXPECT_FALSE(f.FEmEdicao);
+        EXPECT_FALSE(f.OkBtn->isEnabled());
+        const auto linha = [&](const char* sql) {
+            return Db.SelectValue(QString::fromLatin1(sql), {{"C", c.codigo}}).toString();
+        };
+        EXPECT_EQ(
+            linha("SELECT NOMCLI || '|' || ULTNOM || '|' || NUMDOC || '|' || TIPDOC || '|' || INSEST || "
+                  "'|' || ISENTO || '|' || FLGTIP || '|' || SIGNAT FROM TT_CLI WHERE FILCLI = '001' AND "
+                  "CODCLI = :C"),
+            c.nomcli + "|" + c.ultnom + "|" + c.documento + "|" + c.tipdoc + "|" + c.inscricao + "|" +
+                c.isento + "|" + QString::number(c.tipo) + "|3");
+        EXPECT_EQ(
+            linha("SELECT ENDERE || '|' || NUMERO || '|' || CODCEP || CODLOG || '|' || SIGEST || '|' || "
+                  "COALESCE(NUMDOC, '-') FROM TT_END WHERE FILCLI = '001' AND CODCLI = :C"),
+            QStringLiteral("RUA DA BAHIA|1200|30160011|MG|") + (c.tipo == 1 ? c.documento : "-"));
+        ASSERT_FALSE(pedidoRecebeu.isEmpty());
+        EXPECT_EQ(pedidoRecebeu.last(), "001/" + c.codigo);
+
+        // reopened by its code: shown as typed
+        digita(c.codigo.trimmed());
+        EXPECT_TRUE(f.FEmEdicao);
+        EXPECT_EQ(f.DBNOMCLI->text(), c.nomcli);
+        EXPECT_EQ(f.DBULTNOM->text(), c.ultnom);
+        EXPECT_EQ(f.DBNUMDOC->text(), c.documento);
+        EXPECT_EQ(dm->Enderecos.RecordCount(), 1);
+        form.reset();
+    }
+    EXPECT_EQ(pedidoRecebeu.size(), 2);
+    LigacaoPedido().AtualizaParceiro = nullptr;
+    sessao.FormPedidoAtivo = nullptr;
+}
+
+TEST_F(TelaParceiro, AFailedSaveKeepsTheEditsShowsEveryErrorAndClearsADefaultedIsento) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    tecla(&f, Qt::Key_F10);
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    const QString codigo = cli("CODCLI")->AsString();
+    const auto gravados = [&] {
+        return Db
+            .SelectValue("SELECT COUNT(*) FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = :C", {{"C", codigo}})
+            .toInt();
+    };
+    escreve(f.DBNOMCLI, "JOAO");
+    escreve(f.DBNUMDOC, "12345678909");
+    cli("CODSEX")->SetAsInteger(1);
+    ASSERT_TRUE(cli("ISENTO")->IsNull());
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_F12);
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    const QString erros = dlg.script.Messages[0].text;
+    EXPECT_EQ(dlg.script.Messages[0].title, "Aviso");
+    EXPECT_TRUE(erros.startsWith("\n\rPreencha o Sobrenome do Parceiro.")) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("\n\rPreencha o endereço \"RESIDÊNCIA\" do Parceiro.")) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("apesar de não obrigatórios, são importantes:\n\rO campo Data de Nascimento"));
+    EXPECT_TRUE(cli("ISENTO")->IsNull()); // filled by the save, cleared when it failed
+    EXPECT_TRUE(f.FEmEdicao);
+    EXPECT_EQ(cli("NOMCLI")->AsString(), "JOAO");
+    EXPECT_EQ(dm->Enderecos.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(gravados(), 0);
+
+    // closing asks; "Não" closes without saving
+    dlg.script.Messages.clear();
+    dlg.script.Answers = {mrNo};
+    EXPECT_TRUE(f.close());
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    EXPECT_EQ(dlg.script.Messages[0].text,
+              "O arquivo de Clientes foi alterado. Deseja gravá-lo antes de sair da tela?");
+    EXPECT_EQ(gravados(), 0);
+}
+
+TEST_F(TelaParceiro, ClosingAsksOnlyForTheUsersEditsAndSimSavesThroughOk) {
+    NV_REQUIRE_DB();
+    // loaded and left alone: the form closes without a question
+    TfrmParceiro& f = abre();
+    digita("12");
+    dlg.script.Messages.clear();
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(dlg.script.Messages.empty()) << textos(dlg.script).toStdString();
+    form.reset();
+
+    // only the partner row typed on: asked; "Cancelar" stays open, "Sim" saves
+    TfrmParceiro& g = abre();
+    digita("12");
+    escreve(g.DBNOMTRA, "DONA MARIA");
+    dlg.script.Answers = {mrCancel};
+    EXPECT_FALSE(g.close());
+    EXPECT_TRUE(g.FEmEdicao);
+    dlg.script.Messages.clear();
+    dlg.script.Answers = {mrYes};
+    EXPECT_TRUE(g.close()) << textos(dlg.script).toStdString();
+    EXPECT_EQ(
+        Db.SelectValue("SELECT NOMTRA FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '    12'").toString(),
+        "DONA MARIA");
+    form.reset();
+
+    // undo asks before dropping the edits; "Não" keeps them
+    TfrmParceiro& h = abre();
+    digita("12");
+    escreve(h.DBNOMTRA, "OUTRO");
+    dlg.script.Messages.clear();
+    dlg.script.Answers = {mrNo};
+    tecla(&h, Qt::Key_Escape);
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    EXPECT_EQ(dlg.script.Messages[0].title, "Abandono de alteração");
+    EXPECT_TRUE(h.FEmEdicao);
+    EXPECT_EQ(cli("NOMTRA")->AsString(), "OUTRO");
+    dlg.script.Answers = {mrYes};
+    tecla(&h, Qt::Key_Escape);
+    EXPECT_FALSE(h.FEmEdicao);
+    EXPECT_EQ(
+        Db.SelectValue("SELECT NOMTRA FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '    12'").toString(),
+        "DONA MARIA");
 }

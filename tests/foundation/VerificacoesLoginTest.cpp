@@ -49,6 +49,11 @@ class VerificacoesTest : public DbTest {
         geral.Connect();
         geral.OnTrace = [this](const QString& sql) { enviados << sql; };
         Db.ExecSQL("SET client_min_messages = warning");
+        // the catalogue view of that name (partner roles) gives way to the Oracle catalogue
+        // these tests lay out as tables of their own
+        Db.ExecSQL("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_views WHERE schemaname = 'public' AND "
+                   "viewname = 'user_constraints') THEN DROP VIEW public.user_constraints CASCADE; END IF; "
+                   "END $$");
         for (const char* tabela :
              {"tt_gat", "\"Tt \"\"Gat\"", "tt_gat_alvo", "all_objects", "all_triggers", "user_constraints"})
             Db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS public.%1").arg(tabela));

@@ -2,6 +2,7 @@
 // engine's calculation of every line and of the document, the INSS of a service line.
 
 #include "order/nvforder.h"
+#include "order/NVUEdicaoCampos.h"
 
 #include "business/NVUImpostos.h"
 #include "foundation/NVUFuncoes.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 
 namespace {
+
+using EdicaoCampos::Define;
+using EdicaoCampos::Edita;
 
 double R2(double v) {
     return ArredondaDecimais(v, 2);
@@ -42,20 +46,6 @@ bool Sim(const TDataSet& ds, const char* campo) {
 }
 int Inteiro(const TDataSet& ds, const char* campo) {
     return Txt(ds, campo).trimmed().toInt();
-}
-void Edita(TDataSet& ds) {
-    if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
-}
-void Define(TDataSet& ds, const QString& campo, const QVariant& v) {
-    TField* f = ds.FindField(campo);
-    if (!f) return;
-    const bool somenteLeitura = f->ReadOnly;
-    f->ReadOnly = false;
-    f->SetValue(v);
-    f->ReadOnly = somenteLeitura;
-}
-void Define(TDataSet& ds, const char* campo, const QVariant& v) {
-    Define(ds, QLatin1String(campo), v);
 }
 
 // The computed tax fields, read-only between the writes of the calculation and the copies.

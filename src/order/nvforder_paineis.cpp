@@ -13,6 +13,7 @@
 #include "order/NVUBuscasPedido.h"
 #include "order/NVUConsultasCarga.h"
 #include "order/nvforder.h"
+#include "order/NVUEdicaoCampos.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
 #include "shell/NVUSessao.h"
@@ -21,12 +22,10 @@
 
 namespace {
 
+using EdicaoCampos::Edita;
+
 bool EmEdicao(const TDataSet& ds) {
     return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
-void Edita(TDataSet& ds) {
-    if (!EmEdicao(ds)) ds.Edit();
 }
 
 QString Texto(const TDataSet& ds, const char* Campo) {

@@ -5,6 +5,7 @@
 // nvforder_impostos.cpp.
 
 #include "order/nvforder.h"
+#include "order/NVUEdicaoCampos.h"
 
 #include "business/NVUItensVendidos.h"
 #include "foundation/NVUFuncoes.h"
@@ -23,6 +24,9 @@
 
 namespace {
 
+using EdicaoCampos::Define;
+using EdicaoCampos::Edita;
+
 double R4(double v) {
     return ArredondaDecimais(v, 4);
 }
@@ -39,18 +43,6 @@ QString Txt(const TDataSet& ds, const char* campo) {
 bool Nulo(const TDataSet& ds, const char* campo) {
     const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(campo)) : nullptr;
     return !f || f->IsNull() || f->AsString().trimmed().isEmpty();
-}
-void Edita(TDataSet& ds) {
-    if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
-}
-// Writes a field when the data set has it; a read-only guard is lifted for the write.
-void Define(TDataSet& ds, const char* campo, const QVariant& v) {
-    TField* f = ds.FindField(QLatin1String(campo));
-    if (!f) return;
-    const bool somenteLeitura = f->ReadOnly;
-    f->ReadOnly = false;
-    f->SetValue(v);
-    f->ReadOnly = somenteLeitura;
 }
 bool Igual(const QString& a, const char* b) {
     return a == QLatin1String(b);

@@ -1,0 +1,30 @@
+#pragma once
+// Writing fields of the order's data sets from the screen's operations.
+
+#include "platform/DB.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace EdicaoCampos {
+
+// Puts the data set in edit unless it is already editing or inserting.
+inline void Edita(TDataSet& ds) {
+    if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
+}
+
+// Writes a field when the data set has it; a guard that keeps the user out of a computed field
+// is lifted for the program's own write.
+inline void Define(TDataSet& ds, const QString& campo, const QVariant& v) {
+    TField* f = ds.FindField(campo);
+    if (!f) return;
+    const bool somenteLeitura = f->ReadOnly;
+    f->ReadOnly = false;
+    f->SetValue(v);
+    f->ReadOnly = somenteLeitura;
+}
+inline void Define(TDataSet& ds, const char* campo, const QVariant& v) {
+    Define(ds, QLatin1String(campo), v);
+}
+
+} // namespace EdicaoCampos

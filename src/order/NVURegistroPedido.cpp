@@ -1,6 +1,9 @@
 #include "order/NVURegistroPedido.h"
 
 #include "foundation/NVDDB.h"
+#include "foundation/NVFckaut.h"
+#include "lookups/NVFLCGRA.h"
+#include "order/NVUDialogosItens.h"
 #include "order/nvforderjanela.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
@@ -34,6 +37,29 @@ class TModuloPedido : public QObject {
 void RegistraTelasPedido() {
     RegistraModuloPedido();
     RegistraTelaPedido();
+    RegistraDialogosItens();
+}
+
+void RegistraDialogosItens() {
+    TDialogosItens& d = DialogosItens();
+    d.SelecionaItens = [](const TPedidoGrade& p, QStringList& Referencias, QStringList& Quantidades) {
+        return AchaGra().SelecionaItens(&Referencias, &Quantidades, p.QuantidadePadrao, false, 0, p.FilialEstoque,
+                                        p.FilPre, p.CodPre.trimmed().toInt(), p.FilPgt, p.CodPgt, false, false,
+                                        false, QString(), QString(), p.NumeroLote, false, false,
+                                        Sessao && Sessao->ApenasEstoquesAtivos);
+    };
+    d.Autoriza = [](int Permissao, bool Supervisor) {
+        if (!frmAutoriza) return raCancelada;
+        QString filial, codigo, permissoes;
+        switch (frmAutoriza->Autoriza(filial, codigo, Supervisor, Permissao, permissoes)) {
+        case 0:
+            return raConcedida;
+        case 1:
+            return raRecusada;
+        default:
+            return raCancelada;
+        }
+    };
 }
 
 void RegistraModuloPedido() {

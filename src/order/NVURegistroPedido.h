@@ -7,3 +7,6 @@ void RegistraTelasPedido();
 // The two halves: the screen alone (tests bring their own data module) and the data module.
 void RegistraTelaPedido();
 void RegistraModuloPedido();
+// The look-up dialogs the item entry calls: the grade search's multiple choice and the
+// permission prompt.
+void RegistraDialogosItens();

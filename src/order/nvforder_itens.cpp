@@ -2045,3 +2045,122 @@ void TfrmOrder::BtnCancelaClick(const QString& /*Sender*/) {
                  QStringLiteral("Erro"), 0);
     }
 }
+
+// ---- replacing a line whose quantity may not change ----
+
+namespace {
+
+// The columns the new line takes from the line it replaces, in order; a second name is the
+// replaced line's column the value comes from.
+const std::pair<const char*, const char*> kCopiaNovoItem[] = {
+    {"NOMIMG", nullptr},      {"AUX_QTDITE", nullptr},  {"FILMAT", nullptr},     {"CODMAT", nullptr},
+    {"CODCOR", nullptr},      {"CODTAM", nullptr},      {"ESTOQUE", nullptr},    {"QTDENT_PEN", nullptr},
+    {"QTDSAI_PEN", nullptr},  {"QTDEST", nullptr},      {"RESERV", nullptr},     {"DESMAT", nullptr},
+    {"OLD_DESMAT", "DESMAT"}, {"DESCRI", nullptr},      {"ESPMAT", nullptr},     {"DESMAR", nullptr},
+    {"UNIMED", nullptr},      {"DECIMA", nullptr},      {"NOMDIV", nullptr},     {"NOMITDIV", nullptr},
+    {"NOMSUB", nullptr},      {"NOMITSUB", nullptr},    {"MONTAR", nullptr},     {"PODEMT", nullptr},
+    {"REFBAS", nullptr},      {"PTOQTD", nullptr},      {"PERCOM", nullptr},     {"CUSREP", nullptr},
+    {"DESMAX", nullptr},      {"DESIDE", nullptr},      {"PERLUC", nullptr},     {"NUMEXT", nullptr},
+    {"BRINDE", nullptr},      {"LUCSUB", nullptr},      {"MVAVEN", "IUF_MVAVEN"}, {"LOCALI", nullptr},
+    {"SUBTRI", nullptr},      {"DESECF", nullptr},      {"TIPPRO", nullptr},     {"RESICM", nullptr},
+    {"PERIPI", "IPI_RESIPI"}, {"VALCON", nullptr},      {"MINQTD", nullptr},     {"CONTRA", nullptr},
+    {"CODMOE", nullptr},      {"CONTRO", nullptr},      {"CONAPL", nullptr},     {"OBSERV", nullptr},
+    {"OBSERV_ITEM", nullptr}, {"TIPENT", nullptr},      {"PERENT", nullptr},     {"VALEST", nullptr},
+    {"PESLIQ", nullptr},      {"PESBRU", nullptr},      {"QTDMUL", nullptr},     {"CONCLU", nullptr},
+    {"UNIEMB", nullptr},      {"UNIAPL", nullptr},      {"QTDEMB", nullptr},     {"APLICACAO", nullptr},
+    {"EMBALAGEM", nullptr},   {"UNIVEND", nullptr},     {"PRECOV", nullptr},     {"FLGSER", nullptr},
+    {"VLRDES_ACRE", nullptr}, {"VLRDES_DESC", nullptr}, {"CODMUL", nullptr},     {"OLD_VLRITE", nullptr},
+    {"QTDENT", nullptr},      {"VLRENT", nullptr},      {"VLRITE", nullptr},     {"TAXDES", nullptr},
+    {"TOTDES", nullptr},      {"VLRCUS", nullptr},      {"PROMOC", nullptr},     {"USALOT", nullptr},
+    {"DESFRE", nullptr},      {"SUBFRE", nullptr},      {"VLRFRE", nullptr},     {"VLRFREORI", nullptr},
+    {"SUBTSF", nullptr},      {"FILCPM", nullptr},      {"SEQCPM", nullptr},     {"DESGRA", nullptr},
+    {"ICMTIP", nullptr},      {"BASICM", nullptr},      {"VLRICM", nullptr},     {"BASIPI", nullptr},
+    {"VLRIPI", nullptr},      {"BASSUB", nullptr},      {"VLRSUB", nullptr},     {"VLRIPIFRE", nullptr},
+    {"BASSTC", nullptr},      {"VLRSTC", nullptr},      {"DESRAT", nullptr},     {"VLRSEG", nullptr},
+    {"TAXICM", nullptr},      {"TAXSUB", nullptr},      {"REDICM", nullptr},     {"REDSUB", nullptr},
+    {"IPI_RESIPI", nullptr},  {"FILTIN", nullptr},      {"SEQTIN", nullptr},     {"PEROPEFIX", nullptr},
+    {"PERMCP", nullptr},      {"VLRMCP", nullptr},      {"PERMCO", nullptr},     {"VLRMCO", nullptr},
+    {"BASINSS", nullptr},     {"PERINSS", nullptr},     {"VLRINSS", nullptr},    {"BASIRRF", nullptr},
+    {"PERIRRF", nullptr},     {"VLRIRRF", nullptr},     {"PERREDISS", nullptr},  {"PERDEDISS", nullptr},
+    {"VLRDEDISS", nullptr},   {"SITISS", nullptr},      {"BASISS", nullptr},     {"PERISS", nullptr},
+    {"VLRISS", nullptr},      {"VLRISSRET", nullptr}};
+
+} // namespace
+
+void TfrmOrder::CriaNovoItem() {
+    TPassosLog passos(dm.Log(), QStringLiteral("CriaNovoItem"));
+    TDataSet& it = dm.qr_Item;
+    try {
+        Edita(it);
+        TControlesDesligados controles(it);
+        const QString novaReferencia = Texto(it, "REFPRO");
+        const double novaQuantidade = Numero(it, "QTDITE");
+        Poe(it, "FLGEST", QStringLiteral("C"));
+        Poe(it, "QTDITE", Numero(it, "AUX_QTDITE"));
+        Poe(it, "VLRITE", Numero(it, "OLD_VLRITE"));
+        if (Texto(it, "NUMPED").isEmpty()) Poe(it, "NUMPED", CampoPedido(QStringLiteral("NUMPED")));
+        Poe(it, "REFPRO", Texto(it, "OLD_REFPRO"));
+        Poe(it, "DESMAT", Texto(it, "OLD_DESMAT"));
+        std::vector<QVariant> valores;
+        for (const auto& [destino, origem] : kCopiaNovoItem) {
+            const TField* f = Campo(it, origem ? origem : destino);
+            valores.push_back(f ? f->Value() : QVariant());
+        }
+        const TRetChecaTinta tinta =
+            ChecaTinta(Texto(it, "CODFIL"), Texto(it, "NUMPED"), Inteiro(it, "NUMITE"), Texto(it, "TIPPED"));
+        if (tinta.Encontrado) CancelaTinta(tinta.CODFIL, tinta.ID, tinta.FLGORI);
+        it.Post();
+        it.Insert();
+        Inicializa();
+        IniciaItem();
+        Poe(it, "REFPRO", novaReferencia);
+        Poe(it, "OLD_REFPRO", novaReferencia);
+        Poe(it, "QTDITE", novaQuantidade);
+        Poe(it, "OLD_QTDITE", novaQuantidade);
+        DefineParametroTela(novaReferencia);
+        BloqueiaCamposImpostos(&it, false);
+        size_t i = 0;
+        for (const auto& [destino, origem] : kCopiaNovoItem) {
+            (void)origem;
+            if (Campo(it, destino) && valores[i].isValid()) Poe(it, destino, valores[i]);
+            ++i;
+        }
+        Poe(it, "REFPRO", novaReferencia);
+        const TTabelaPreco tabela = TabelaUtilizada();
+        bool okCodmul = false;
+        const int codmul = Texto(it, "CODMUL").trimmed().toInt(&okCodmul);
+        dm.AbreQueryDetalhe(FilialDocumento(), tabela.Filial, tabela.Codigo, okCodmul ? codmul : 0,
+                            CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
+                            Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
+                            FilialDocumento(), CampoPedido(QStringLiteral("EFAT_SIGEST")));
+        CopiaParametrosFiscaisItem(&it, &dm.qr_Detalhe);
+        AtualizaPreco(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
+                      CampoPedido(QStringLiteral("FILPRE")), CampoPedido(QStringLiteral("CODPRE")),
+                      CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
+                      CampoPedido(QStringLiteral("CODFIL")), Texto(it, "TIPENT"), Numero(it, "PRECOV"),
+                      QStringLiteral("N"), Texto(it, "FILLOT"), Texto(it, "SEQLOT"), Numero(it, "DESIDE"),
+                      CampoPedido(QStringLiteral("PLA_INDDES")).toDouble(), false, Texto(it, "FILTIN"),
+                      Texto(it, "SEQTIN"), false, 0);
+        CalculaCalcFields();
+        bool repetido = false;
+        CalculeTotal(novaReferencia, repetido);
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro ao inserir novo item.\r\n") + QString::fromUtf8(e.what()),
+                 QStringLiteral("Erro."), 0);
+    }
+    passos.Passo(QStringLiteral("2"));
+}
+
+// ---- the header's observation memos ----
+
+void TfrmOrder::meObsExit(const QString& /*Sender*/) {
+    TPassosLog passos(dm.Log(), QStringLiteral("meObsExit"));
+    if (dm.qr_CFG.Active() && !CheckTamanhoObs(QStringLiteral("meObs")) && Tela.PodeFocar(QStringLiteral("meObs")))
+        Tela.Foca(QStringLiteral("meObs"));
+}
+
+void TfrmOrder::meObsOrcExit(const QString& /*Sender*/) {
+    TPassosLog passos(dm.Log(), QStringLiteral("meObsOrcExit"));
+    if (!CheckTamanhoObs(QStringLiteral("meObsOrc")) && Tela.PodeFocar(QStringLiteral("meObsOrc")))
+        Tela.Foca(QStringLiteral("meObsOrc"));
+}

@@ -641,7 +641,7 @@ void TfrmOrder::ed_CodigoExit(const QString& Sender) {
         }
         if (q->RecordCount() > 1) {
             if (!ConfirmaGra(texto, 1)) {
-                if (!LinhaAtualVazia() || Editando(it)) RemoveLinhaRecusada();
+                RemoveLinhaRecusada();
                 FResultadoBusca = 0;
             }
             return;

@@ -26,12 +26,18 @@ struct ItensPedidoTeste : TelaPedidoTeste {
     }
     // A stored document on screen, editable, with the delivery types of TD_ENT and the line
     // counters where reading it leaves them.
+    bool criada = false;
     void Abre(const TDocumentoTeste& d = TDocumentoTeste()) {
-        Cria();
+        if (!criada) Cria();
         k = CriaDocumentoTeste(Db, d);
         dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
         dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+        tela.DefineValor(QStringLiteral("cbTipOrc"), d.TIPPED);
         pedido->FPedidoEditavel = true;
+        pedido->SequenciaItem.DefineValor(d.Itens);
+        pedido->SequenciaOrdem.DefineValor(d.Itens);
+        if (criada) return;
+        criada = true;
         auto q = AbreConsulta(&Db, {QStringLiteral("SELECT TIPENT, PRZENT, ENTFIL FROM TD_ENT")});
         for (q->First(); !q->Eof(); q->Next()) {
             const QString c = q->FieldByName(QStringLiteral("TIPENT"))->AsString();
@@ -42,8 +48,6 @@ struct ItensPedidoTeste : TelaPedidoTeste {
             t->EntregaFilial = TTipoEntrega::ConverteEntregaFilial(q->FieldByName(QStringLiteral("ENTFIL"))->AsInteger());
             pedido->FTiposEntrega.Adiciona(t, c);
         }
-        pedido->SequenciaItem.DefineValor(d.Itens);
-        pedido->SequenciaOrdem.DefineValor(d.Itens);
     }
     TField* item(const char* c) { return dm->qr_Item.FieldByName(QLatin1String(c)); }
     QString texto(const char* c) { return item(c)->AsString(); }
@@ -236,6 +240,9 @@ TEST_F(ItensPedidoTeste, CaminhosDoNumeroDeLote) {
     exec(QStringLiteral("INSERT INTO TT_LOT (CODFIL, SEQUEN, NUMLOT, FILMAT, CODMAT, CODCOR, CODTAM, FILFOR, CODFOR,"
                         " PERABA, FLGPON, LOTATI) VALUES ('001', '        90', 'LT2026-01', '001', '  501', 0, 0,"
                         " '001', '   104', 0, 'F', 'T')"));
+    exec(QStringLiteral("INSERT INTO TT_SLO (CODFIL, FILLOT, SEQLOT, CODMUL, FILMAT, CODMAT, CODCOR, CODTAM, CODLOT,"
+                        " QTDEST, RESERV) VALUES ('001', '001', '        90', 0, '001', '  501', 0, 0, 'LT2026-01',"
+                        " 50, 0)"));
     QString loteNaBusca;
     bool escolhe = false;
     DialogosItens().SelecionaItens = [&](const TPedidoGrade& p, QStringList& r, QStringList& q) {
@@ -272,6 +279,8 @@ TEST_F(ItensPedidoTeste, EscolhaMultiplaComUmAvisoDeEstoque) {
         q << QStringLiteral("0") << QStringLiteral("200") << QStringLiteral("5000");
         return true;
     };
+    dm->qr_Item.Append(); // F4 in the code cell of a new line
+    pedido->IniciaItem();
     pedido->ed_CodigoCustomDlg(QStringLiteral("ed_Codigo"));
     EXPECT_EQ(Linhas(), 4);
     std::vector<double> quantidades;
@@ -299,7 +308,8 @@ TEST_F(ItensPedidoTeste, EtiquetaDePrecoDaBalanca) {
     EXPECT_NEAR(numero("VLRCUS"), 12.34, 1e-9);
     EXPECT_TRUE(tela.Texto(QStringLiteral("edReferencia")).isEmpty());
 
-    // a wrong check digit enters nothing
+    // a wrong check digit enters nothing (the line above got its quantity)
+    pedido->ItemSemQuantidade.clear();
     tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("2007010012345"));
     pedido->edReferenciaExit(QStringLiteral("edReferencia"));
     EXPECT_EQ(Linhas(), 2);
@@ -308,15 +318,19 @@ TEST_F(ItensPedidoTeste, EtiquetaDePrecoDaBalanca) {
     EXPECT_TRUE(tela.Texto(QStringLiteral("edReferencia")).isEmpty());
 
     // a weight label: 1,500 kg
+    pedido->ItemSemQuantidade.clear();
     tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("2100701015001"));
     pedido->edReferenciaExit(QStringLiteral("edReferencia"));
     ASSERT_EQ(Linhas(), 3);
     EXPECT_NEAR(numero("QTDITE"), 1.5, 1e-9);
 
-    // operators in a template code
-    tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("2*2007010012342"));
+    // operators in a code that fits a template
+    pedido->ItemSemQuantidade.clear();
+    tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("2*07010012342"));
     pedido->edReferenciaExit(QStringLiteral("edReferencia"));
     EXPECT_EQ(Linhas(), 3);
+    EXPECT_EQ(Mensagens().last(),
+              QStringLiteral("Para leitura de gabaritos não se pode informar quantidade, desconto ou valor"));
 }
 
 TEST_F(ItensPedidoTeste, DigitacaoRapida) {

@@ -67,7 +67,8 @@ void RateiaDetalhes(TDataSet& Detalhes, int NumItem, const TValoresDetalhe& Item
     }
     if (ArredondaDecimais(Base, 4) == 0) return;
 
-    const std::array<double, 6> item{Item.VLRDES, Item.DESRAT, Item.VLRFRE, Item.VLRSEG, Item.VLRCUS, Item.VLRENT};
+    const std::array<double, 6> item{Item.VLRDES, Item.DESRAT, Item.VLRFRE,
+                                     Item.VLRSEG, Item.VLRCUS, Item.VLRENT};
     std::array<double, 6> soma{};
     for (Detalhes.First(); !Detalhes.Eof(); Detalhes.Next()) {
         const double peso = Valor(Detalhes, "PRE_PRECOV") * Valor(Detalhes, "QTDITE");

@@ -8,7 +8,8 @@ TDialogosItens& DialogosItens() {
     return d;
 }
 
-int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha, const TPedidoReferencia& Pedido) {
+int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
+                             const TPedidoReferencia& Pedido) {
     const QString codigo = Escolha.RefPro.trimmed();
     if (codigo.isEmpty()) return 0;
     // the grade reference, the barcode, or the basic reference of a product with one grade item
@@ -27,7 +28,8 @@ int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
         {{QStringLiteral("CODIGO"), codigo}});
     if (q->IsEmpty()) {
         if (Pedido.AvisaNaoEncontrado)
-            Mensagem(QStringLiteral("Nenhum produto foi encontrado com este código!"), QStringLiteral("Aviso"), 2);
+            Mensagem(QStringLiteral("Nenhum produto foi encontrado com este código!"),
+                     QStringLiteral("Aviso"), 2);
         return 0;
     }
     if (q->FieldByName(QStringLiteral("GRAATI"))->AsString() == QLatin1String("F") ||
@@ -45,7 +47,8 @@ bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteE
         QStringLiteral("SELECT LOT.CODFIL, LOT.SEQUEN, LOT.NUMLOT, LOT.FLGPON, LOT.FILFOR, LOT.CODFOR,"),
         QStringLiteral("       LOT.PERABA, FORN.NOMCLI, FORN.ULTNOM"),
         QStringLiteral("  FROM TT_LOT LOT"),
-        QStringLiteral("  LEFT OUTER JOIN TV_FOR FORN ON FORN.FILCLI = LOT.FILFOR AND FORN.CODCLI = LOT.CODFOR"),
+        QStringLiteral(
+            "  LEFT OUTER JOIN TV_FOR FORN ON FORN.FILCLI = LOT.FILFOR AND FORN.CODCLI = LOT.CODFOR"),
         QStringLiteral(" WHERE LOT.FILMAT = :FILMAT AND LOT.CODMAT = :CODMAT AND LOT.CODCOR = :CODCOR"),
         QStringLiteral("   AND LOT.CODTAM = :CODTAM AND LOT.LOTATI = 'T'")};
     TValoresSQL valores{{QStringLiteral("FILMAT"), Pedido.FILMAT},

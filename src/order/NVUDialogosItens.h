@@ -65,7 +65,8 @@ struct TDialogosItens {
 TDialogosItens& DialogosItens();
 
 // The answers without a dialog, used where nothing is registered.
-int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha, const TPedidoReferencia& Pedido);
+int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
+                             const TPedidoReferencia& Pedido);
 bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote);
 
 // Calls the registered dialog, or the answer without one. Concedida: the session already

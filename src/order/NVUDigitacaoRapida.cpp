@@ -25,7 +25,8 @@ bool EhCaractereDeCodigo(QChar c) {
 
 bool ContemLetra(const QString& Texto) {
     for (QChar c : Texto)
-        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
             return true;
     return false;
 }
@@ -52,7 +53,8 @@ QString LeNumero(const QString& Texto, int& Posicao, QChar Decimal, QChar Milhar
     return corrida;
 }
 
-bool InterpretaDigitacaoRapida(const QString& Texto, TDigitacaoRapida& Resultado, QChar Decimal, QChar Milhar) {
+bool InterpretaDigitacaoRapida(const QString& Texto, TDigitacaoRapida& Resultado, QChar Decimal,
+                               QChar Milhar) {
     int pos = 0;
     for (;;) {
         const QString token = LeNumero(Texto, pos, Decimal, Milhar);
@@ -106,7 +108,7 @@ QString ConfereDigitoGabarito(const TGabarito& Gabarito, const QString& Codigo, 
         const qulonglong n = numero.toULongLong(&ok);
         // a number past the 32-bit range cannot be checked: it never matches
         calculado = ok && n <= std::numeric_limits<std::uint32_t>::max() ? DigitoModulo11(std::uint32_t(n))
-                                                                          : QStringLiteral("-");
+                                                                         : QStringLiteral("-");
     }
     if (Computado) *Computado = calculado;
     if (calculado == informado) return QString();

@@ -43,10 +43,10 @@ void RegistraTelasPedido() {
 void RegistraDialogosItens() {
     TDialogosItens& d = DialogosItens();
     d.SelecionaItens = [](const TPedidoGrade& p, QStringList& Referencias, QStringList& Quantidades) {
-        return AchaGra().SelecionaItens(&Referencias, &Quantidades, p.QuantidadePadrao, false, 0, p.FilialEstoque,
-                                        p.FilPre, p.CodPre.trimmed().toInt(), p.FilPgt, p.CodPgt, false, false,
-                                        false, QString(), QString(), p.NumeroLote, false, false,
-                                        Sessao && Sessao->ApenasEstoquesAtivos);
+        return AchaGra().SelecionaItens(&Referencias, &Quantidades, p.QuantidadePadrao, false, 0,
+                                        p.FilialEstoque, p.FilPre, p.CodPre.trimmed().toInt(), p.FilPgt,
+                                        p.CodPgt, false, false, false, QString(), QString(), p.NumeroLote,
+                                        false, false, Sessao && Sessao->ApenasEstoquesAtivos);
     };
     d.Autoriza = [](int Permissao, bool Supervisor) {
         if (!frmAutoriza) return raCancelada;

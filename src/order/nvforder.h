@@ -587,7 +587,6 @@ class TfrmOrder : public TEstadoPedido {
     void CancelaLinhaAtual();
 
   public:
-
     // ---- item field rules, quantity and price rules, grid display (nvforder_regrasitem.cpp) ----
 
     // The per-field rules of the current line (also run directly for a field set in code).

@@ -102,13 +102,13 @@ bool ChaveDaGrade(TCustomConnection* Db, const QString& RefPro, QString& FilMat,
 }
 
 // The columns a line takes from the product detail under the same name.
-const char* const kDadosProduto[] = {
-    "DESMAR", "UNIMED", "DECIMA", "NOMDIV", "NOMITDIV", "NOMSUB", "NOMITSUB", "MONTAR", "PODEMT", "REFBAS",
-    "PTOQTD", "PERCOM", "CUSREP", "DESMAX", "DESIDE", "PERLUC", "NUMEXT", "BRINDE", "LUCSUB", "LOCALI",
-    "SUBTRI", "DESECF", "TIPPRO", "RESICM", "VALCON", "MINQTD", "CONTRA", "CODMOE", "CONTRO", "CONAPL",
-    "OBSERV", "VALEST"};
+const char* const kDadosProduto[] = {"DESMAR", "UNIMED", "DECIMA", "NOMDIV", "NOMITDIV", "NOMSUB", "NOMITSUB",
+                                     "MONTAR", "PODEMT", "REFBAS", "PTOQTD", "PERCOM",   "CUSREP", "DESMAX",
+                                     "DESIDE", "PERLUC", "NUMEXT", "BRINDE", "LUCSUB",   "LOCALI", "SUBTRI",
+                                     "DESECF", "TIPPRO", "RESICM", "VALCON", "MINQTD",   "CONTRA", "CODMOE",
+                                     "CONTRO", "CONAPL", "OBSERV", "VALEST"};
 const char* const kRegrasFrete[] = {"QTDMUL", "CODRGC", "RGC_FLGENC", "DESFRE", "SUBFRE", "PRO_LOTONL"};
-const char* const kEmbalagem[] = {"UNIEMB", "UNIAPL", "QTDEMB", "CONAPL", "APLICACAO",
+const char* const kEmbalagem[] = {"UNIEMB",    "UNIAPL",  "QTDEMB", "CONAPL", "APLICACAO",
                                   "EMBALAGEM", "UNIVEND", "PRECOV", "FLGSER"};
 const char* const kEstoque[] = {"ESTOQUE", "QTDEST", "RESERV", "QTDENT_PEN", "QTDSAI_PEN"};
 
@@ -269,12 +269,13 @@ void TfrmOrder::RemoveLinhaRecusada() {
     if (ordite != 0 && ordite == SequenciaOrdem.ValorAtual()) SequenciaOrdem.DefineValor(ordite - 1);
 }
 
-bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, const QString& CodMat, int CodCor,
-                                  int CodTam, const QString& FilPre, const QString& CodPre, double Quantidade,
-                                  bool Tinta, double ValorTinta, double PesoBrutoTinta, double PesoLiquidoTinta,
-                                  const QString& DescricaoTinta, const QString& EspecificacaoTinta,
-                                  const QString& FilTin, const QString& SeqTin, const QString& NumLot,
-                                  const QString& FilIli, const QString& SeqIli, const QString& NumIli) {
+bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, const QString& CodMat,
+                                  int CodCor, int CodTam, const QString& FilPre, const QString& CodPre,
+                                  double Quantidade, bool Tinta, double ValorTinta, double PesoBrutoTinta,
+                                  double PesoLiquidoTinta, const QString& DescricaoTinta,
+                                  const QString& EspecificacaoTinta, const QString& FilTin,
+                                  const QString& SeqTin, const QString& NumLot, const QString& FilIli,
+                                  const QString& SeqIli, const QString& NumIli) {
     TPassosLog passos(dm.Log(), QStringLiteral("AtualizaGridItens"));
     TDataSet& it = dm.qr_Item;
     TDataSet& det = dm.qr_Detalhe;
@@ -290,8 +291,9 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
         const QString filial = Tela.Valor(QStringLiteral("EditFilial")).trimmed().isEmpty()
                                    ? CampoPedido(QStringLiteral("CODFIL"))
                                    : Tela.Valor(QStringLiteral("EditFilial"));
-        dm.AbreQueryDetalhe(filial, FilPre, CodPre, okCodmul ? codmul : 0, CampoPedido(QStringLiteral("FILPGT")),
-                            CampoPedido(QStringLiteral("CODPGT")), filmat, codmat, codcor, codtam, filial,
+        dm.AbreQueryDetalhe(filial, FilPre, CodPre, okCodmul ? codmul : 0,
+                            CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
+                            filmat, codmat, codcor, codtam, filial,
                             CampoPedido(QStringLiteral("EFAT_SIGEST")));
         auto cancela = [&] {
             if (Editando(it)) it.Cancel();
@@ -302,8 +304,8 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
             return cancela();
         }
         if (Texto(det, "FLGEST") == QLatin1String("F")) {
-            Mensagem(QStringLiteral("Produto está com o preço desativado nesta tabela. Operação cancelada."), kAviso,
-                     0);
+            Mensagem(QStringLiteral("Produto está com o preço desativado nesta tabela. Operação cancelada."),
+                     kAviso, 0);
             return cancela();
         }
         if (CarregaComponentesItem(filmat, codmat, codcor, codtam, SeqTin, FilTin, false)) {
@@ -317,23 +319,26 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
             }
         }
         if (EhProdutoTinta(filmat, codmat, codcor, codtam) && !Tinta) {
-            Mensagem(QStringLiteral("Não é permitido incluir o produto padrão de tinta manualmente. Utilize o "
-                                    "botão \"Incluir tinta\""),
-                     kAviso, 1);
+            Mensagem(
+                QStringLiteral("Não é permitido incluir o produto padrão de tinta manualmente. Utilize o "
+                               "botão \"Incluir tinta\""),
+                kAviso, 1);
             return cancela();
         }
         if (Texto(det, "PRO_LOTONL") == QLatin1String("T")) {
             const double multiplo = ArredondaDecimais(Numero(det, "QTDMUL"), 4);
             const double qtd = ArredondaDecimais(Quantidade, 4);
             if (multiplo > 0 && qtd > multiplo) {
-                Mensagem(QStringLiteral("Quantidade deve ser %1 para produto com \"Lote Individualizado (DNA)\".")
-                             .arg(ComMilhar(multiplo, 4)),
-                         kAviso, 2);
+                Mensagem(
+                    QStringLiteral("Quantidade deve ser %1 para produto com \"Lote Individualizado (DNA)\".")
+                        .arg(ComMilhar(multiplo, 4)),
+                    kAviso, 2);
                 return cancela();
             }
             if (multiplo <= 0 && qtd > 1) {
-                Mensagem(QStringLiteral("Quantidade deve ser 1 para produto com \"Lote Individualizado (DNA)\"."),
-                         kAviso, 1);
+                Mensagem(
+                    QStringLiteral("Quantidade deve ser 1 para produto com \"Lote Individualizado (DNA)\"."),
+                    kAviso, 1);
                 return cancela();
             }
         }
@@ -385,13 +390,15 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
             Copia(it, det, c);
 
         Poe(it, "SUBTSF",
-            PercentualSubstituicao(Texto(det, "CLASS1"), Texto(det, "CLASS2"), Texto(det, "CLASS3"),
-                                   Texto(det, "CLASS4"), Texto(det, "DEPART"), CampoPedido(QStringLiteral("CATEG1")),
-                                   CampoPedido(QStringLiteral("CATEG2")), CampoPedido(QStringLiteral("CATEG3")),
-                                   CampoPedido(QStringLiteral("CODFIL"))));
+            PercentualSubstituicao(
+                Texto(det, "CLASS1"), Texto(det, "CLASS2"), Texto(det, "CLASS3"), Texto(det, "CLASS4"),
+                Texto(det, "DEPART"), CampoPedido(QStringLiteral("CATEG1")),
+                CampoPedido(QStringLiteral("CATEG2")), CampoPedido(QStringLiteral("CATEG3")),
+                CampoPedido(QStringLiteral("CODFIL"))));
         double fixo = 0, variavel = 0;
-        CalculaDespesaOperacional(FilPre, CodPre, Texto(det, "CLASS1"), Texto(det, "CLASS2"), Texto(det, "CLASS3"),
-                                  Texto(det, "CLASS4"), Texto(det, "DEPART"), filial, fixo, variavel);
+        CalculaDespesaOperacional(FilPre, CodPre, Texto(det, "CLASS1"), Texto(det, "CLASS2"),
+                                  Texto(det, "CLASS3"), Texto(det, "CLASS4"), Texto(det, "DEPART"), filial,
+                                  fixo, variavel);
         Poe(it, "PEROPEFIX", fixo);
         Poe(it, "PERFIX", fixo);
         Poe(it, "PERVAR", variavel);
@@ -406,18 +413,20 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
         if (!FilIli.trimmed().isEmpty()) MarcaItemListaPresente(true, FilIli, SeqIli, NumIli);
         CopiaParametrosFiscaisItem(&it, &det);
 
-        if (ArredondaDecimais(Numero(it, "PESBRU"), 4) == 0 && !CampoPedido(QStringLiteral("CODVEI")).isEmpty()) {
+        if (ArredondaDecimais(Numero(it, "PESBRU"), 4) == 0 &&
+            !CampoPedido(QStringLiteral("CODVEI")).isEmpty()) {
             dm.qr_Dfre.Close();
             dm.qr_Dfre.ParamByName(QStringLiteral("CODTAB"))->SetValue(CampoPedido(QStringLiteral("CODFRE")));
             dm.qr_Dfre.Open();
             const bool porRegiao = Texto(dm.qr_Dfre, "DFRE_TIPCOB") == QLatin1String("R");
             dm.qr_Dfre.Close();
             if (porRegiao) {
-                Mensagem(QStringLiteral("Para a política de frete \"Valor por Região\" usada no frete o produto "
-                                        "necessita de peso. \r\nEste produto está com peso zerado ou não "
-                                        "informado.\r\nInforme o peso do produto no cadastro de grades do "
-                                        "produto."),
-                         kAviso, 1);
+                Mensagem(
+                    QStringLiteral("Para a política de frete \"Valor por Região\" usada no frete o produto "
+                                   "necessita de peso. \r\nEste produto está com peso zerado ou não "
+                                   "informado.\r\nInforme o peso do produto no cadastro de grades do "
+                                   "produto."),
+                    kAviso, 1);
                 RemoveLinhaRecusada();
                 return false;
             }
@@ -464,10 +473,11 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
             const double preco = Numero(det, "PRECOV");
             Poe(it, "VLRENT", preco);
             Poe(it, "VLRITE", preco);
-            AtualizaPreco(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
-                          FilPre, CodPre, CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
-                          CampoPedido(QStringLiteral("CODFIL")), Texto(it, "TIPENT"), preco, QStringLiteral("N"),
-                          Texto(it, "FILLOT"), Texto(it, "SEQLOT"), Numero(it, "DESIDE"),
+            AtualizaPreco(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
+                          Inteiro(it, "CODTAM"), FilPre, CodPre, CampoPedido(QStringLiteral("FILPGT")),
+                          CampoPedido(QStringLiteral("CODPGT")), CampoPedido(QStringLiteral("CODFIL")),
+                          Texto(it, "TIPENT"), preco, QStringLiteral("N"), Texto(it, "FILLOT"),
+                          Texto(it, "SEQLOT"), Numero(it, "DESIDE"),
                           CampoPedido(QStringLiteral("PLA_INDDES")).toDouble(), false, Texto(it, "FILTIN"),
                           Texto(it, "SEQTIN"), false, 0);
             Poe(it, "OLD_VLRITE", Numero(it, "VLRITE"));
@@ -489,9 +499,10 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
     }
     if (Texto(det, "PRO_LOTONL") == QLatin1String("T") && repetido) {
         const QString lote = TemQuantidade(Numero(it, "QTDITE")) ? Texto(it, "NUMLOT") : FLoteReferencia;
-        if (ProdutoRepetido(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
-                            lote, &it)) {
-            Mensagem(QStringLiteral("Produto com \"Lote Individualizado (DNA)\" não pode ser duplicado."), kAviso, 1);
+        if (ProdutoRepetido(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
+                            Inteiro(it, "CODTAM"), lote, &it)) {
+            Mensagem(QStringLiteral("Produto com \"Lote Individualizado (DNA)\" não pode ser duplicado."),
+                     kAviso, 1);
             RemoveLinhaRecusada();
             return false;
         }
@@ -520,8 +531,9 @@ bool TfrmOrder::SugereSrvAdicionaisItem() {
 namespace {
 
 bool ProdutoPesado(TCustomConnection* Db, const QString& FilMat, const QString& CodMat) {
-    auto q = AbreConsulta(Db, {QStringLiteral("SELECT BALSIM FROM TT_PRO WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT")},
-                          {{QStringLiteral("FILMAT"), FilMat}, {QStringLiteral("CODMAT"), CodMat}});
+    auto q = AbreConsulta(
+        Db, {QStringLiteral("SELECT BALSIM FROM TT_PRO WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT")},
+        {{QStringLiteral("FILMAT"), FilMat}, {QStringLiteral("CODMAT"), CodMat}});
     return !q->IsEmpty() && Texto(*q, "BALSIM") == QLatin1String("T");
 }
 
@@ -560,7 +572,9 @@ void TfrmOrder::ed_CodigoExit(const QString& Sender) {
     const bool tinta = EhReferenciaTinta(codigo);
     const TTabelaPreco tabela = TabelaUtilizada();
     TDadosTinta dadosTinta;
-    if (tinta) dadosTinta = CarregaDadosTinta(Texto(it, "FILTIN"), Texto(it, "SEQTIN"), tabela.Filial, tabela.Codigo);
+    if (tinta)
+        dadosTinta =
+            CarregaDadosTinta(Texto(it, "FILTIN"), Texto(it, "SEQTIN"), tabela.Filial, tabela.Codigo);
     const double quantidade = Numero(it, "QTDITE") > 0 ? Numero(it, "QTDITE") : 0;
 
     auto removeSemProduto = [&] {
@@ -599,7 +613,8 @@ void TfrmOrder::ed_CodigoExit(const QString& Sender) {
             FResultadoBusca = 0;
             return;
         }
-        if (Numero(it, "QTDITE") > 0 && Texto(it, "USALOT") == QLatin1String("T") && !FLoteReferencia.isEmpty()) {
+        if (Numero(it, "QTDITE") > 0 && Texto(it, "USALOT") == QLatin1String("T") &&
+            !FLoteReferencia.isEmpty()) {
             Edita(it);
             {
                 TCampoAlteradoDesligado desligado(*this);
@@ -608,7 +623,8 @@ void TfrmOrder::ed_CodigoExit(const QString& Sender) {
                 Poe(it, "LOT_CODFOR", FLoteCodFor);
             }
             const TTipoEntrega* t = FTiposEntrega.Localiza(Texto(it, "TIPENT"));
-            if ((!t || t->EntregaFilial == 0) && !FLoteFilRes.trimmed().isEmpty()) Poe(it, "FILRES", FLoteFilRes);
+            if ((!t || t->EntregaFilial == 0) && !FLoteFilRes.trimmed().isEmpty())
+                Poe(it, "FILRES", FLoteFilRes);
             FLoteReferencia.clear();
             FLoteFilFor.clear();
             FLoteCodFor.clear();
@@ -699,8 +715,9 @@ bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
             IniciaItem();
             double qtd = LeNumeroBr(quantidades.value(i));
             if (qtd == 0) qtd = 1;
-            if (!AtualizaGridItens(referencias[i], QString(), QString(), 0, 0, tabela.Filial, tabela.Codigo, qtd,
-                                   false, 0, 0, 0, QString(), QString(), QString(), QString(), pedido.NumeroLote))
+            if (!AtualizaGridItens(referencias[i], QString(), QString(), 0, 0, tabela.Filial, tabela.Codigo,
+                                   qtd, false, 0, 0, 0, QString(), QString(), QString(), QString(),
+                                   pedido.NumeroLote))
                 continue;
             if (Texto(it, "USALOT") == QLatin1String("T") && Texto(it, "TIPENT") != QLatin1String("7")) {
                 {
@@ -738,31 +755,32 @@ QString TfrmOrder::AvisoEstoqueLinha(double Quantidade) {
     TSessao& s = *Sessao;
     if (Texto(it, "TIPPRO") == QLatin1String("1")) return QString();
     if (s.ValidaEstoqueExterno && Texto(it, "NUMFOR").trimmed().isEmpty()) return QString();
-    if (CarregaComponentesItem(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
-                               Texto(it, "SEQTIN"), Texto(it, "FILTIN"), false))
+    if (CarregaComponentesItem(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
+                               Inteiro(it, "CODTAM"), Texto(it, "SEQTIN"), Texto(it, "FILTIN"), false))
         return QString();
     if (!s.ValidaEstoqueOrder || Texto(it, "VALEST") != QLatin1String("T") ||
         Texto(it, "TIPENT") == QLatin1String("7") || Texto(it, "FILRES").trimmed().isEmpty())
         return QString();
     if (s.UsaBalanca && ProdutoPesado(Conexao(), Texto(it, "FILMAT"), Texto(it, "CODMAT"))) return QString();
-    const double necessario =
-        QuantidadeMesmoProduto(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
-                               QString(), QString(), Numero(it, "QTDITE"), Inteiro(it, "NUMITE"),
-                               Inteiro(it, "CODMUL"), Texto(it, "FILRES"));
+    const double necessario = QuantidadeMesmoProduto(
+        Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"), QString(),
+        QString(), Numero(it, "QTDITE"), Inteiro(it, "NUMITE"), Inteiro(it, "CODMUL"), Texto(it, "FILRES"));
     const double disponivel = SaldoDisponivelItem(
         Conexao(), Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODMUL"),
-        Inteiro(it, "CODTAM"), Texto(it, "FILRES"), Texto(it, "NUMFOR"), CampoPedido(QStringLiteral("CODFIL")),
-        CampoPedido(QStringLiteral("NUMPED")), CampoPedido(QStringLiteral("TIPPED")), s.ValidaEstoqueExterno, false);
+        Inteiro(it, "CODTAM"), Texto(it, "FILRES"), Texto(it, "NUMFOR"),
+        CampoPedido(QStringLiteral("CODFIL")), CampoPedido(QStringLiteral("NUMPED")),
+        CampoPedido(QStringLiteral("TIPPED")), s.ValidaEstoqueExterno, false);
     if (ArredondaDecimais(disponivel - necessario, 4) >= 0) return QString();
     QString t = QStringLiteral("\r\nNão existe estoque suficiente para Qtd. [%1] no produto [%2")
                     .arg(ComMilhar(Quantidade, 4, true), Texto(it, "DESMAT"));
-    if (Inteiro(it, "CODMUL") != 0) return t + QStringLiteral("] em ") + Texto(it, "DESMUL") + QStringLiteral(".");
+    if (Inteiro(it, "CODMUL") != 0)
+        return t + QStringLiteral("] em ") + Texto(it, "DESMUL") + QStringLiteral(".");
     return t + QStringLiteral("].");
 }
 
 bool TfrmOrder::SelecionaItensGrade(double QuantidadePadrao, const TTabelaPreco& Tabela,
-                                    const QString& FilialReserva, const QString& Plano, QStringList& Referencias,
-                                    QStringList& Quantidades) {
+                                    const QString& FilialReserva, const QString& Plano,
+                                    QStringList& Referencias, QStringList& Quantidades) {
     TPedidoGrade pedido;
     pedido.QuantidadePadrao = ComMilhar(QuantidadePadrao, 4, true);
     pedido.FilialEstoque = FilialReserva;
@@ -786,7 +804,8 @@ void TfrmOrder::ed_CodigoCustomDlg(const QString& /*Sender*/) {
     }
     QString recusa;
     if (!FPedidoEditavel)
-        recusa = QStringLiteral("Não é permitido alterar orçamento que contenha algum item Faturado/Vendido.");
+        recusa =
+            QStringLiteral("Não é permitido alterar orçamento que contenha algum item Faturado/Vendido.");
     else if (OrcamentoImpresso)
         recusa = QStringLiteral("Não é permitido alterar um item já impresso.");
     else if (it.Active() && Texto(it, "FLGEST") == QLatin1String("C"))
@@ -850,7 +869,8 @@ void TfrmOrder::BtnHistoricoClick(const QString& /*Sender*/) {
 void TfrmOrder::btnCopiaClick(const QString& /*Sender*/) {
     TPassosLog passos(dm.Log(), QStringLiteral("btnCopiaClick"));
     if (!ItemSemQuantidade.isEmpty()) {
-        Mensagem(QStringLiteral("Obrigatório informar a quantidade do item: ") + ItemSemQuantidade, kAviso, 1);
+        Mensagem(QStringLiteral("Obrigatório informar a quantidade do item: ") + ItemSemQuantidade, kAviso,
+                 1);
         return;
     }
     // the copy of another document is chosen in the document search, not offered here yet
@@ -862,17 +882,19 @@ void TfrmOrder::btnObservacaoClick(const QString& /*Sender*/) {
     TPassosLog passos(dm.Log(), QStringLiteral("btnObservacaoClick"));
     const QString ref = CampoItem(QStringLiteral("REFPRO"));
     if (ref.trimmed().isEmpty()) return;
-    auto q = AbreConsulta(Conexao(),
-                          {QStringLiteral("SELECT GRA.OBSERV AS OBSGRA, PRO.OBSERV"), QStringLiteral("  FROM TT_GRA GRA"),
-                           QStringLiteral(" INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT"),
-                           QStringLiteral(" WHERE GRA.REFPRO = :REFPRO")},
-                          {{QStringLiteral("REFPRO"), ref}});
+    auto q = AbreConsulta(
+        Conexao(),
+        {QStringLiteral("SELECT GRA.OBSERV AS OBSGRA, PRO.OBSERV"), QStringLiteral("  FROM TT_GRA GRA"),
+         QStringLiteral(" INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT"),
+         QStringLiteral(" WHERE GRA.REFPRO = :REFPRO")},
+        {{QStringLiteral("REFPRO"), ref}});
     if (q->IsEmpty()) return;
     const TField* g = q->FieldByName(QStringLiteral("OBSGRA"));
     const TField* p = q->FieldByName(QStringLiteral("OBSERV"));
-    const QString texto = (g->IsNull() ? QString() : QStringLiteral("Observação da Grade: ") + g->AsString()) +
-                          QStringLiteral("\n\r") +
-                          (p->IsNull() ? QString() : QStringLiteral("Observação do Produto: ") + p->AsString());
+    const QString texto =
+        (g->IsNull() ? QString() : QStringLiteral("Observação da Grade: ") + g->AsString()) +
+        QStringLiteral("\n\r") +
+        (p->IsNull() ? QString() : QStringLiteral("Observação do Produto: ") + p->AsString());
     Mensagem(texto, QStringLiteral("Observação do Produto"), 2);
 }
 
@@ -944,14 +966,16 @@ void TfrmOrder::edReferenciaExit(const QString& /*Sender*/) {
     const QString texto = Tela.Texto(QStringLiteral("edReferencia"));
     if (texto.trimmed().isEmpty() || !Tela.Habilitado(QStringLiteral("edReferencia"))) return;
     if (!ItemSemQuantidade.isEmpty()) {
-        Mensagem(QStringLiteral("Obrigatório informar a quantidade do item: ") + ItemSemQuantidade, kAviso, 1);
+        Mensagem(QStringLiteral("Obrigatório informar a quantidade do item: ") + ItemSemQuantidade, kAviso,
+                 1);
         return;
     }
     TDataSet& it = dm.qr_Item;
     std::vector<TGabarito> gabaritos;
     {
-        auto q = AbreConsulta(Conexao(), {QStringLiteral("SELECT CODFIL, TIPGAB, DESGAB, TAMMAX, TAMMIN, TAMPRE, ESTRUR"),
-                                          QStringLiteral("  FROM TT_GAB WHERE SIGNAT >= 0")});
+        auto q = AbreConsulta(
+            Conexao(), {QStringLiteral("SELECT CODFIL, TIPGAB, DESGAB, TAMMAX, TAMMIN, TAMPRE, ESTRUR"),
+                        QStringLiteral("  FROM TT_GAB WHERE SIGNAT >= 0")});
         for (q->First(); !q->Eof(); q->Next())
             gabaritos.push_back({Texto(*q, "CODFIL"), Texto(*q, "TIPGAB"), Texto(*q, "DESGAB"),
                                  Inteiro(*q, "TAMMIN"), Inteiro(*q, "TAMMAX"), Inteiro(*q, "TAMPRE"),
@@ -962,7 +986,8 @@ void TfrmOrder::edReferenciaExit(const QString& /*Sender*/) {
     if (indice >= 0) {
         const TGabarito& g = gabaritos[size_t(indice)];
         if (TemOperador(codigo)) {
-            Mensagem(QStringLiteral("Para leitura de gabaritos não se pode informar quantidade, desconto ou valor"),
+            Mensagem(QStringLiteral(
+                         "Para leitura de gabaritos não se pode informar quantidade, desconto ou valor"),
                      QStringLiteral("Erro"), 0);
             LimpaReferencia();
             return;
@@ -1016,7 +1041,8 @@ void TfrmOrder::edReferenciaExit(const QString& /*Sender*/) {
         if (Sessao && Sessao->UsaBalanca && TemQuantidade(Numero(it, "QTDITE"))) {
             // the weight read from the scale stands
         } else if (codigoPeso) {
-            DigitaCampoItem(QStringLiteral("QTDITE"), ArredondaDecimais(r.Referencia.mid(16, 4).toDouble() / 100, 2));
+            DigitaCampoItem(QStringLiteral("QTDITE"),
+                            ArredondaDecimais(r.Referencia.mid(16, 4).toDouble() / 100, 2));
         } else {
             if (LeNumeroBr(quantidade) > 1 && !TemPermissao(398)) {
                 TRespostaAutoriza resposta;
@@ -1060,38 +1086,41 @@ QString MontaSQLSaldoOrder(const QStringList& Filiais, bool SoAtivos) {
     const QString pendente = QStringLiteral(
         "COALESCE(PEDIDOPENDENTE(SAL.CODFIL, GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, SAL.CODTAM, 'R', 'F', '%1',"
         " SAL.CODMUL, 'F'), 0)");
-    QStringList s{
-        QStringLiteral("SELECT MUL.DESMUL")};
+    QStringList s{QStringLiteral("SELECT MUL.DESMUL")};
     for (int i = 0; i < Filiais.size(); ++i) {
         const QString b = Filiais[i];
         const QString p = QStringLiteral(":F%1").arg(i);
-        for (const auto& [nome, coluna] :
-             std::initializer_list<std::pair<const char*, const char*>>{{"Estoque_", "QTDEST"},
-                                                                        {"EmReserva_", "EM_RESERVA"},
-                                                                        {"ReposicaoEnt_", "QTDENT_PEN"},
-                                                                        {"SaldoEmTransito_", "SLD_EMTRANSITO"},
-                                                                        {"ReposicaoSai_", "QTDSAI_PEN"},
-                                                                        {"SaldoReal_", "SLD_REAL"}})
+        for (const auto& [nome, coluna] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Estoque_", "QTDEST"},
+                 {"EmReserva_", "EM_RESERVA"},
+                 {"ReposicaoEnt_", "QTDENT_PEN"},
+                 {"SaldoEmTransito_", "SLD_EMTRANSITO"},
+                 {"ReposicaoSai_", "QTDSAI_PEN"},
+                 {"SaldoReal_", "SLD_REAL"}})
             s << QStringLiteral("     , SUM(CASE WHEN S.CODFIL = %1 THEN S.%2 ELSE 0 END) AS %3%4")
                      .arg(p, QLatin1String(coluna), QLatin1String(nome), b);
     }
     s << QStringLiteral("  FROM (SELECT SAL.CODFIL, SAL.CODMUL,")
-      << QStringLiteral("               CASE WHEN EXISTS (SELECT 1 FROM TT_KIT KIT WHERE KIT.FILMAT = GRA.FILMAT"
-                        " AND KIT.CODMAT = GRA.CODMAT AND KIT.CODCOR = GRA.CODCOR AND KIT.CODTAM = GRA.CODTAM)")
+      << QStringLiteral(
+             "               CASE WHEN EXISTS (SELECT 1 FROM TT_KIT KIT WHERE KIT.FILMAT = GRA.FILMAT"
+             " AND KIT.CODMAT = GRA.CODMAT AND KIT.CODCOR = GRA.CODCOR AND KIT.CODTAM = GRA.CODTAM)")
       << QStringLiteral("                    THEN TRUNC(COALESCE(SALDOKIT(AGORA(), GRA.FILMAT, GRA.CODMAT,"
                         " GRA.CODCOR, GRA.CODTAM, SAL.CODFIL, SAL.CODMUL), 0))")
       << QStringLiteral("                    ELSE COALESCE(SAL.QTDEST, 0) / %1 END AS QTDEST,").arg(fator)
       << QStringLiteral("               COALESCE(SAL.RESERV, 0) / %1 AS EM_RESERVA,").arg(fator)
       << QStringLiteral("               %1 / %2 AS QTDENT_PEN,").arg(pendente.arg(QLatin1Char('E')), fator)
       << QStringLiteral("               %1 / %2 AS QTDSAI_PEN,").arg(pendente.arg(QLatin1Char('S')), fator)
-      << QStringLiteral("               COALESCE(SALDOEMTRANSITO(GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, SAL.CODTAM,"
-                        " SAL.CODMUL, SAL.CODFIL), 0) AS SLD_EMTRANSITO,")
+      << QStringLiteral(
+             "               COALESCE(SALDOEMTRANSITO(GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, SAL.CODTAM,"
+             " SAL.CODMUL, SAL.CODFIL), 0) AS SLD_EMTRANSITO,")
       << QStringLiteral("               (COALESCE(SAL.QTDEST, 0) - COALESCE(SAL.RESERV, 0)")
-      << QStringLiteral("                + CASE WHEN LEPARAMETROBOO('CONSID_ENTPEN_SALREA', '', '', '', '') = 'T'"
-                        " THEN %1 ELSE 0 END")
+      << QStringLiteral(
+             "                + CASE WHEN LEPARAMETROBOO('CONSID_ENTPEN_SALREA', '', '', '', '') = 'T'"
+             " THEN %1 ELSE 0 END")
              .arg(pendente.arg(QLatin1Char('E')))
-      << QStringLiteral("                - CASE WHEN LEPARAMETROBOO('CONSID_SAIPEN_SALREA', '', '', '', '') = 'T'"
-                        " THEN %1 ELSE 0 END) / %2 AS SLD_REAL")
+      << QStringLiteral(
+             "                - CASE WHEN LEPARAMETROBOO('CONSID_SAIPEN_SALREA', '', '', '', '') = 'T'"
+             " THEN %1 ELSE 0 END) / %2 AS SLD_REAL")
              .arg(pendente.arg(QLatin1Char('S')), fator)
       << QStringLiteral("          FROM TT_GRA GRA")
       << QStringLiteral("          LEFT OUTER JOIN (SELECT SUB.CODITE, MIN(DSUB.CODSAL) AS CODSAL,"
@@ -1100,7 +1129,8 @@ QString MontaSQLSaldoOrder(const QStringList& Filiais, bool SoAtivos) {
                         " SUB.CODSUB")
       << QStringLiteral("                            WHERE DSUB.CODSAL IS NOT NULL GROUP BY SUB.CODITE) U"
                         " ON U.CODITE = GRA.CODTAM")
-      << QStringLiteral("         INNER JOIN TT_SAL SAL ON SAL.FILMAT = GRA.FILMAT AND SAL.CODMAT = GRA.CODMAT")
+      << QStringLiteral(
+             "         INNER JOIN TT_SAL SAL ON SAL.FILMAT = GRA.FILMAT AND SAL.CODMAT = GRA.CODMAT")
       << QStringLiteral("                              AND SAL.CODCOR = GRA.CODCOR"
                         " AND SAL.CODTAM = COALESCE(U.CODSAL, GRA.CODTAM)")
       << QStringLiteral("         WHERE GRA.REFPRO = :REFPRO) S")
@@ -1117,13 +1147,14 @@ void TfrmOrder::SaldoEstoque() {
     if (!Tela.Visivel(QStringLiteral("pnSaldo")) || !dm.qr_Item.Active() || dm.qr_Item.IsEmpty()) return;
     if (CampoItem(QStringLiteral("FILMAT")).trimmed().isEmpty()) return;
     Tela.Habilita(QStringLiteral("gd_Saldo"), true);
-    auto q = AbreConsulta(Conexao(),
-                          {QStringLiteral("SELECT REFPRO FROM TT_GRA WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT"),
-                           QStringLiteral("   AND CODCOR = :CODCOR AND CODTAM = :CODTAM")},
-                          {{QStringLiteral("FILMAT"), CampoItem(QStringLiteral("FILMAT"))},
-                           {QStringLiteral("CODMAT"), CampoItem(QStringLiteral("CODMAT"))},
-                           {QStringLiteral("CODCOR"), Inteiro(dm.qr_Item, "CODCOR")},
-                           {QStringLiteral("CODTAM"), Inteiro(dm.qr_Item, "CODTAM")}});
+    auto q =
+        AbreConsulta(Conexao(),
+                     {QStringLiteral("SELECT REFPRO FROM TT_GRA WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT"),
+                      QStringLiteral("   AND CODCOR = :CODCOR AND CODTAM = :CODTAM")},
+                     {{QStringLiteral("FILMAT"), CampoItem(QStringLiteral("FILMAT"))},
+                      {QStringLiteral("CODMAT"), CampoItem(QStringLiteral("CODMAT"))},
+                      {QStringLiteral("CODCOR"), Inteiro(dm.qr_Item, "CODCOR")},
+                      {QStringLiteral("CODTAM"), Inteiro(dm.qr_Item, "CODTAM")}});
     if (!q->IsEmpty()) CalcEstoque(Texto(*q, "REFPRO"));
 }
 
@@ -1135,7 +1166,8 @@ void TfrmOrder::CalcEstoque(const QString& Referencia) {
     QStringList codigos, nomes;
     for (filiais->First(); !filiais->Eof(); filiais->Next()) {
         const QString c = Texto(*filiais, "CODFIL").trimmed();
-        if (!codigoValido.match(c).hasMatch()) continue; // a branch code names columns: letters and digits only
+        if (!codigoValido.match(c).hasMatch())
+            continue; // a branch code names columns: letters and digits only
         codigos << c;
         nomes << Texto(*filiais, "NOMFIL");
     }
@@ -1157,7 +1189,8 @@ void TfrmOrder::CalcEstoque(const QString& Referencia) {
         for (const auto& t : titulos) {
             colunas << QStringLiteral("%1%2\t12\t%3\tF\t%4")
                            .arg(QLatin1String(t[0]), codigos[i], QString::fromUtf8(t[1]), nomes[i]);
-            if (TField* f = q.FindField(QLatin1String(t[0]) + codigos[i])) f->DisplayFormat = QStringLiteral("0.####");
+            if (TField* f = q.FindField(QLatin1String(t[0]) + codigos[i]))
+                f->DisplayFormat = QStringLiteral("0.####");
         }
     Tela.DefineColunas(QStringLiteral("gd_Saldo"), colunas);
 }
@@ -1166,7 +1199,8 @@ double TfrmOrder::QuantidadeMesmoProduto(const QString& FILMAT, const QString& C
                                          const QString& SEQLOT, const QString& FILLOT, double Quantidade,
                                          int NUMITE, int CODMUL, const QString& FILRES) {
     const TDataSet& it = dm.qr_Item;
-    if (!TemQuantidade(Quantidade) || !it.Active() || Texto(it, "TIPENT") == QLatin1String("6")) return Quantidade;
+    if (!TemQuantidade(Quantidade) || !it.Active() || Texto(it, "TIPENT") == QLatin1String("6"))
+        return Quantidade;
     auto valor = [&](int linha, const char* nome) {
         const TField* f = Campo(it, nome);
         return f ? it.ValueAt(linha, f) : QVariant();
@@ -1175,8 +1209,9 @@ double TfrmOrder::QuantidadeMesmoProduto(const QString& FILMAT, const QString& C
     double total = Quantidade;
     for (int i = 0; i < it.RecordCount(); ++i) {
         if (valor(i, "NUMITE").toInt() == NUMITE) continue;
-        if (texto(i, "FILMAT") != FILMAT || texto(i, "CODMAT") != CODMAT || valor(i, "CODCOR").toInt() != CODCOR ||
-            valor(i, "CODTAM").toInt() != CODTAM || texto(i, "FILRES") != FILRES || valor(i, "CODMUL").toInt() != CODMUL)
+        if (texto(i, "FILMAT") != FILMAT || texto(i, "CODMAT") != CODMAT ||
+            valor(i, "CODCOR").toInt() != CODCOR || valor(i, "CODTAM").toInt() != CODTAM ||
+            texto(i, "FILRES") != FILRES || valor(i, "CODMUL").toInt() != CODMUL)
             continue;
         if (texto(i, "TIPENT") == QLatin1String("6")) continue;
         const QString estado = texto(i, "FLGEST");
@@ -1193,8 +1228,8 @@ void TfrmOrder::LimpaLote() {
     TDataSet& it = dm.qr_Item;
     TCampoAlteradoDesligado desligado(*this);
     Edita(it);
-    for (const char* c : {"FILLOT", "SEQLOT", "LOT_CODFOR", "LOT_NOMFOR", "LOT_ULTNOM", "LOT_QTDEST", "NUMLOT", "FLGPON",
-                          "LOT_PERABA"})
+    for (const char* c : {"FILLOT", "SEQLOT", "LOT_CODFOR", "LOT_NOMFOR", "LOT_ULTNOM", "LOT_QTDEST",
+                          "NUMLOT", "FLGPON", "LOT_PERABA"})
         Poe(it, c, QVariant());
 }
 
@@ -1255,22 +1290,24 @@ bool TfrmOrder::VerificaSaldoLote(bool Silencioso) {
         return false;
     if (Texto(it, "FILRES").trimmed().isEmpty()) {
         if (!Silencioso)
-            Mensagem(QStringLiteral("É necessário escolher a filial de reserva para realizar o cálculo do estoque."),
+            Mensagem(QStringLiteral(
+                         "É necessário escolher a filial de reserva para realizar o cálculo do estoque."),
                      kAviso, 2);
         return false;
     }
-    const double saldo =
-        SaldoLote(Conexao(), Texto(it, "FILRES"), Texto(it, "FILLOT"), Texto(it, "SEQLOT"), Inteiro(it, "CODMUL"));
-    const double necessario =
-        QuantidadeMesmoProduto(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
-                               Texto(it, "SEQLOT"), Texto(it, "FILLOT"), Numero(it, "QTDITE"), Inteiro(it, "NUMITE"),
-                               Inteiro(it, "CODMUL"), Texto(it, "FILRES"));
+    const double saldo = SaldoLote(Conexao(), Texto(it, "FILRES"), Texto(it, "FILLOT"), Texto(it, "SEQLOT"),
+                                   Inteiro(it, "CODMUL"));
+    const double necessario = QuantidadeMesmoProduto(
+        Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
+        Texto(it, "SEQLOT"), Texto(it, "FILLOT"), Numero(it, "QTDITE"), Inteiro(it, "NUMITE"),
+        Inteiro(it, "CODMUL"), Texto(it, "FILRES"));
     bool falta = ArredondaDecimais(saldo - necessario, 4) < 0;
     if (falta && Silencioso) return true;
     if (falta) {
         const QString pergunta =
             Inteiro(it, "CODMUL") != 0
-                ? QStringLiteral("Não existe estoque suficiente para esta quantidade neste lote em %1. Continuar?")
+                ? QStringLiteral(
+                      "Não existe estoque suficiente para esta quantidade neste lote em %1. Continuar?")
                       .arg(Texto(it, "DESMUL"))
                 : QStringLiteral("Não existe estoque suficiente para esta quantidade neste lote. Continuar?");
         const bool sim = Mensagem(pergunta, QStringLiteral("Confirmação"), 3) == mrYes;
@@ -1356,11 +1393,12 @@ struct TRegistroEstoque {
     bool TemComponentes = false;
 };
 
-QString ChaveEstoque(const QString& FilMat, const QString& CodMat, int CodCor, int CodTam, const QString& FilRes,
-                     int CodMul) {
-    return FilMat.trimmed().rightJustified(3, QLatin1Char('0')) + CodMat.trimmed().rightJustified(5, QLatin1Char('0')) +
-           QString::number(CodCor).rightJustified(5) + QString::number(CodTam).rightJustified(5) +
-           FilRes.trimmed().rightJustified(3, QLatin1Char('0')) + QString::number(CodMul).rightJustified(5);
+QString ChaveEstoque(const QString& FilMat, const QString& CodMat, int CodCor, int CodTam,
+                     const QString& FilRes, int CodMul) {
+    return FilMat.trimmed().rightJustified(3, QLatin1Char('0')) +
+           CodMat.trimmed().rightJustified(5, QLatin1Char('0')) + QString::number(CodCor).rightJustified(5) +
+           QString::number(CodTam).rightJustified(5) + FilRes.trimmed().rightJustified(3, QLatin1Char('0')) +
+           QString::number(CodMul).rightJustified(5);
 }
 
 } // namespace
@@ -1380,17 +1418,18 @@ TValidacaoEstoqueRetorno TfrmOrder::ValidaEstoquePedido(QStringList& Lista, int 
         for (it.First(); !it.Eof(); it.Next()) {
             const QString estado = Texto(it, "FLGEST"), tipent = Texto(it, "TIPENT");
             if (Texto(it, "TIPPRO") != QLatin1String("0") || estado == QLatin1String("C") ||
-                estado == QLatin1String("E") || tipent == QLatin1String("6") || tipent == QLatin1String("7") ||
-                !s.ValidaEstoqueOrder)
+                estado == QLatin1String("E") || tipent == QLatin1String("6") ||
+                tipent == QLatin1String("7") || !s.ValidaEstoqueOrder)
                 continue;
-            const bool temComponentes =
-                CarregaComponentesItem(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
-                                       Inteiro(it, "CODTAM"), Texto(it, "SEQTIN"), Texto(it, "FILTIN"), false);
+            const bool temComponentes = CarregaComponentesItem(
+                Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
+                Texto(it, "SEQTIN"), Texto(it, "FILTIN"), false);
             if (componentes && temComponentes) {
                 TDataSet& k = dm.qr_KITXGRA;
                 for (k.First(); k.Active() && !k.Eof(); k.Next()) {
-                    const QString chave = ChaveEstoque(Texto(k, "FILITE"), Texto(k, "CODITE"), Inteiro(k, "CORITE"),
-                                                       Inteiro(k, "TAMITE"), Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
+                    const QString chave =
+                        ChaveEstoque(Texto(k, "FILITE"), Texto(k, "CODITE"), Inteiro(k, "CORITE"),
+                                     Inteiro(k, "TAMITE"), Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
                     TRegistroEstoque& r = porComponente[chave];
                     if (r.REFPRO.isEmpty()) {
                         r.FILMAT = Texto(k, "FILITE");
@@ -1405,17 +1444,19 @@ TValidacaoEstoqueRetorno TfrmOrder::ValidaEstoquePedido(QStringList& Lista, int 
                         r.FILTIN = Texto(it, "FILTIN");
                         r.SEQTIN = Texto(it, "SEQTIN");
                         r.NUMITE = Inteiro(it, "NUMITE");
-                        r.Disponivel = SaldoDisponivelItem(Conexao(), r.FILMAT, r.CODMAT, r.CODCOR, Inteiro(it, "CODMUL"),
-                                                           r.CODTAM, r.FILRES, QString(), QString(), QString(),
-                                                           QString(), false, true) +
-                                       Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
+                        r.Disponivel =
+                            SaldoDisponivelItem(Conexao(), r.FILMAT, r.CODMAT, r.CODCOR,
+                                                Inteiro(it, "CODMUL"), r.CODTAM, r.FILRES, QString(),
+                                                QString(), QString(), QString(), false, true) +
+                            Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
                     }
                     r.Requerido += Numero(it, "QTDITE") * Numero(k, "QTDITE");
                 }
             }
             if (Texto(it, "VALEST") != QLatin1String("T")) continue;
             const bool comLote = !Texto(it, "NUMLOT").trimmed().isEmpty() &&
-                                 !Texto(it, "FILLOT").trimmed().isEmpty() && !Texto(it, "SEQLOT").trimmed().isEmpty();
+                                 !Texto(it, "FILLOT").trimmed().isEmpty() &&
+                                 !Texto(it, "SEQLOT").trimmed().isEmpty();
             if (!simples && !(lotes && !s.ValidaEstoqueExterno && comLote)) continue;
             QString chave = ChaveEstoque(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
                                          Inteiro(it, "CODTAM"), Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
@@ -1443,13 +1484,13 @@ TValidacaoEstoqueRetorno TfrmOrder::ValidaEstoquePedido(QStringList& Lista, int 
                     r.NUMLOT = Texto(it, "NUMLOT");
                     r.Disponivel = SaldoLote(Conexao(), r.FILRES, r.FILLOT, r.SEQLOT, Inteiro(it, "CODMUL"));
                 } else
-                    r.Disponivel = SaldoDisponivelItem(Conexao(), r.FILMAT, r.CODMAT, r.CODCOR, Inteiro(it, "CODMUL"),
-                                                       r.CODTAM, r.FILRES, Texto(it, "NUMFOR"),
-                                                       CampoPedido(QStringLiteral("CODFIL")),
-                                                       CampoPedido(QStringLiteral("NUMPED")),
-                                                       CampoPedido(QStringLiteral("TIPPED")), s.ValidaEstoqueExterno,
-                                                       false) +
-                                   Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
+                    r.Disponivel =
+                        SaldoDisponivelItem(
+                            Conexao(), r.FILMAT, r.CODMAT, r.CODCOR, Inteiro(it, "CODMUL"), r.CODTAM,
+                            r.FILRES, Texto(it, "NUMFOR"), CampoPedido(QStringLiteral("CODFIL")),
+                            CampoPedido(QStringLiteral("NUMPED")), CampoPedido(QStringLiteral("TIPPED")),
+                            s.ValidaEstoqueExterno, false) +
+                        Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
             }
             r.Requerido += Numero(it, "QTDITE");
         }
@@ -1471,24 +1512,25 @@ TValidacaoEstoqueRetorno TfrmOrder::ValidaEstoquePedido(QStringList& Lista, int 
             for (k.First(); k.Active() && !k.Eof(); k.Next()) {
                 const double necessidade = r.Requerido * Numero(k, "QTDITE");
                 if (necessidade <= Numero(k, "QTDEST")) continue;
-                AdicionaErro(QStringLiteral("No item: %1, falta(m) %2 %3 para o produto %4    (%5 ) na Filial: %6%7")
-                                 .arg(r.DESMAT, ComMilhar(std::abs(necessidade - Numero(k, "QTDEST")), 4, true),
-                                      r.UNIDADE, Texto(k, "REFPRO"), Texto(k, "DESMAT"), r.FILRES, sufixo(r)),
-                             Texto(k, "FILITE"), Texto(k, "CODITE"), Inteiro(k, "CORITE"), Inteiro(k, "TAMITE"), 8,
-                             Lista);
+                AdicionaErro(
+                    QStringLiteral("No item: %1, falta(m) %2 %3 para o produto %4    (%5 ) na Filial: %6%7")
+                        .arg(r.DESMAT, ComMilhar(std::abs(necessidade - Numero(k, "QTDEST")), 4, true),
+                             r.UNIDADE, Texto(k, "REFPRO"), Texto(k, "DESMAT"), r.FILRES, sufixo(r)),
+                    Texto(k, "FILITE"), Texto(k, "CODITE"), Inteiro(k, "CORITE"), Inteiro(k, "TAMITE"), 8,
+                    Lista);
             }
             retorno.OK = false;
         } else if (simples) {
             AdicionaErro(QStringLiteral("Falta(m) %1 %2 para o produto %3    (%4 ) na Filial: %5%6")
-                             .arg(ComMilhar(std::abs(falta), 4, true), r.UNIDADE, r.REFPRO, r.DESMAT, r.FILRES,
-                                  sufixo(r)),
+                             .arg(ComMilhar(std::abs(falta), 4, true), r.UNIDADE, r.REFPRO, r.DESMAT,
+                                  r.FILRES, sufixo(r)),
                          r.FILMAT, r.CODMAT, r.CODCOR, r.CODTAM, 8, Lista);
             retorno.OK = false;
         } else if (!TemPermissao(391)) {
             const QString texto =
                 QStringLiteral("Falta(m) %1 %2 para o Lote: %3 do produto %4    (%5 ) na Filial: %6%7")
-                    .arg(ComMilhar(std::abs(falta), 4, true), r.UNIDADE, r.NUMLOT, r.REFPRO, r.DESMAT, r.FILRES,
-                         sufixo(r));
+                    .arg(ComMilhar(std::abs(falta), 4, true), r.UNIDADE, r.NUMLOT, r.REFPRO, r.DESMAT,
+                         r.FILRES, sufixo(r));
             if (s.SemEstoqueLote == 2)
                 AdicionaErro(texto, r.FILMAT, r.CODMAT, r.CODCOR, r.CODTAM, 93, Lista);
             else
@@ -1499,9 +1541,10 @@ TValidacaoEstoqueRetorno TfrmOrder::ValidaEstoquePedido(QStringList& Lista, int 
     for (const auto& [chave, r] : porComponente) {
         const double falta = ArredondaDecimais(r.Disponivel, 4) - ArredondaDecimais(r.Requerido, 4);
         if (falta >= 0) continue;
-        AdicionaErro(QStringLiteral("Falta(m) %1 %2 para o item de tinta %3 (%4 ) na Filial: %5%6")
-                         .arg(ComMilhar(std::abs(falta), 4, true), r.UNIDADE, r.REFPRO, r.DESMAT, r.FILRES, sufixo(r)),
-                     r.FILMAT, r.CODMAT, r.CODCOR, r.CODTAM, 8, Lista);
+        AdicionaErro(
+            QStringLiteral("Falta(m) %1 %2 para o item de tinta %3 (%4 ) na Filial: %5%6")
+                .arg(ComMilhar(std::abs(falta), 4, true), r.UNIDADE, r.REFPRO, r.DESMAT, r.FILRES, sufixo(r)),
+            r.FILMAT, r.CODMAT, r.CODCOR, r.CODTAM, 8, Lista);
         retorno.OK = false;
     }
     return retorno;
@@ -1542,21 +1585,30 @@ double TfrmOrder::AbreDetalheComponente(const TComponenteDetalhe& Componente) {
     const QString filial = FilialDocumento();
     dm.AbreQueryDetalhe(filial, tabela.Filial, tabela.Codigo, 0, CampoPedido(QStringLiteral("FILPGT")),
                         CampoPedido(QStringLiteral("CODPGT")), Componente.FILMAT, Componente.CODMAT,
-                        Componente.CODCOR, Componente.CODTAM, filial, CampoPedido(QStringLiteral("EFAT_SIGEST")));
+                        Componente.CODCOR, Componente.CODTAM, filial,
+                        CampoPedido(QStringLiteral("EFAT_SIGEST")));
     return Numero(dm.qr_Detalhe, "PRECOV");
 }
 
-void TfrmOrder::IncluirDetalheItem(const QString& CODFIL, const QString& NUMPED, const QString& TIPPED, int NUMITE,
-                                   const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
-                                   const QString& FILTIN, const QString& SEQTIN, const QString& DESMAT, double VLRDES,
-                                   double DESRAT, double VLRFRE, double VLRSEG, double VLRCUS, double VLRENT) {
+void TfrmOrder::IncluirDetalheItem(const QString& CODFIL, const QString& NUMPED, const QString& TIPPED,
+                                   int NUMITE, const QString& FILMAT, const QString& CODMAT, int CODCOR,
+                                   int CODTAM, const QString& FILTIN, const QString& SEQTIN,
+                                   const QString& DESMAT, double VLRDES, double DESRAT, double VLRFRE,
+                                   double VLRSEG, double VLRCUS, double VLRENT) {
     TPassosLog passos(dm.Log(), QStringLiteral("IncluirDetalheItem"));
     if (!dm.qr_IORXDET.Active()) {
         passos.Passo(QStringLiteral("dmOrder.qr_IORXDET.Active=False"));
         return;
     }
     if (!CarregaComponentesItem(FILMAT, CODMAT, CODCOR, CODTAM, SEQTIN, FILTIN, false)) return;
-    IncluiDetalhes({CODFIL, NUMPED, TIPPED, NUMITE, FILTIN, SEQTIN, DESMAT, {VLRDES, DESRAT, VLRFRE, VLRSEG, VLRCUS, VLRENT}},
+    IncluiDetalhes({CODFIL,
+                    NUMPED,
+                    TIPPED,
+                    NUMITE,
+                    FILTIN,
+                    SEQTIN,
+                    DESMAT,
+                    {VLRDES, DESRAT, VLRFRE, VLRSEG, VLRCUS, VLRENT}},
                    ComponentesCarregados(FILTIN));
 }
 
@@ -1615,16 +1667,18 @@ bool TfrmOrder::IncluiDetalhes(const TItemDetalhe& Item, const std::vector<TComp
         const TField* ite = d.FindField(QStringLiteral("ITEPED"));
         const TField* cus = d.FindField(QStringLiteral("VLRCUS"));
         for (int i = 0; i < d.RecordCount() && !comValor; ++i)
-            comValor = d.ValueAt(i, ite).toInt() == Item.NUMITE && ArredondaDecimais(d.ValueAt(i, cus).toDouble(), 2) != 0;
+            comValor = d.ValueAt(i, ite).toInt() == Item.NUMITE &&
+                       ArredondaDecimais(d.ValueAt(i, cus).toDouble(), 2) != 0;
     }
     if (comValor) {
         FPedidoAlterado = true;
         CalculaImpostosComTotais(&dm.qr_Pedido, &d, false, &dm.qr_Plano);
         return true;
     }
-    Mensagem(QStringLiteral("Item não pode ser inserido, pois está vinculado a um item de kit/tinta que está com "
-                            "preço zerado na tabela de preços."),
-             kAviso, 0);
+    Mensagem(
+        QStringLiteral("Item não pode ser inserido, pois está vinculado a um item de kit/tinta que está com "
+                       "preço zerado na tabela de preços."),
+        kAviso, 0);
     TDataSet& it = dm.qr_Item;
     if (it.Active() && !it.IsEmpty() && Inteiro(it, "NUMITE") == Item.NUMITE) {
         Edita(it);
@@ -1633,18 +1687,27 @@ bool TfrmOrder::IncluiDetalhes(const TItemDetalhe& Item, const std::vector<TComp
     return false;
 }
 
-void TfrmOrder::ModificaDetalheItem(const QString& CODFIL, const QString& NUMPED, const QString& TIPPED, int NUMITE,
-                                    const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
-                                    const QString& FILTIN, const QString& SEQTIN, double VLRDES, double DESRAT,
-                                    double VLRFRE, double VLRSEG, double VLRCUS, double VLRENT) {
+void TfrmOrder::ModificaDetalheItem(const QString& CODFIL, const QString& NUMPED, const QString& TIPPED,
+                                    int NUMITE, const QString& FILMAT, const QString& CODMAT, int CODCOR,
+                                    int CODTAM, const QString& FILTIN, const QString& SEQTIN, double VLRDES,
+                                    double DESRAT, double VLRFRE, double VLRSEG, double VLRCUS,
+                                    double VLRENT) {
     TPassosLog passos(dm.Log(), QStringLiteral("ModificaDetalheItem"));
     if (!dm.qr_IORXDET.Active()) return;
     if (!CarregaComponentesItem(FILMAT, CODMAT, CODCOR, CODTAM, SEQTIN, FILTIN, false)) return;
-    ModificaDetalhes({CODFIL, NUMPED, TIPPED, NUMITE, FILTIN, SEQTIN, QString(), {VLRDES, DESRAT, VLRFRE, VLRSEG, VLRCUS, VLRENT}},
+    ModificaDetalhes({CODFIL,
+                      NUMPED,
+                      TIPPED,
+                      NUMITE,
+                      FILTIN,
+                      SEQTIN,
+                      QString(),
+                      {VLRDES, DESRAT, VLRFRE, VLRSEG, VLRCUS, VLRENT}},
                      ComponentesCarregados(FILTIN));
 }
 
-void TfrmOrder::ModificaDetalhes(const TItemDetalhe& Item, const std::vector<TComponenteDetalhe>& Componentes) {
+void TfrmOrder::ModificaDetalhes(const TItemDetalhe& Item,
+                                 const std::vector<TComponenteDetalhe>& Componentes) {
     TDataSet& d = dm.qr_IORXDET;
     if (!d.Active() || Componentes.empty()) return;
     const bool tinta = !Item.FILTIN.trimmed().isEmpty();
@@ -1654,7 +1717,7 @@ void TfrmOrder::ModificaDetalhes(const TItemDetalhe& Item, const std::vector<TCo
         for (const TComponenteDetalhe& c : Componentes) {
             // the line of this component, by its own key: the filter names only the program's values
             bool achou = false;
-            for (d.First(); !d.Eof() && !achou; ) {
+            for (d.First(); !d.Eof() && !achou;) {
                 achou = Texto(d, "FILPED") == Item.CODFIL && Texto(d, "TIPPED") == Item.TIPPED &&
                         Texto(d, "NUMPED") == Item.NUMPED && Inteiro(d, "ITEPED") == Item.NUMITE &&
                         (tinta ? Texto(d, "FILTIN") == Item.FILTIN && Texto(d, "SEQTIN") == Item.SEQTIN &&
@@ -1737,7 +1800,8 @@ void TfrmOrder::GravaDetalheItens() {
     bool ok = false;
     const int codpre = tabela.Codigo.trimmed().toInt(&ok);
     dm.AbreQueryDetalheItem(CampoPedido(QStringLiteral("CODFIL")), CampoPedido(QStringLiteral("TIPPED")),
-                            CampoPedido(QStringLiteral("NUMPED")), FilialDocumento(), tabela.Filial, ok ? codpre : 0);
+                            CampoPedido(QStringLiteral("NUMPED")), FilialDocumento(), tabela.Filial,
+                            ok ? codpre : 0);
 }
 
 // ---- cancelling and deleting rows ----
@@ -1746,8 +1810,7 @@ namespace {
 
 // Deletes the rows of the data set that Pertence selects from the database at once (inside
 // the caller's transaction) and from the data set, leaving no pending change behind them.
-template <class F>
-void ExcluiLinhasAgora(TDataSet& ds, F Pertence) {
+template <class F> void ExcluiLinhasAgora(TDataSet& ds, F Pertence) {
     if (!ds.Active()) return;
     ds.CheckBrowseMode();
     const bool cache = ds.CachedUpdates;
@@ -1799,20 +1862,22 @@ bool TfrmOrder::PossuiSrvAdicionalGravado() {
 }
 
 bool TfrmOrder::PossuiSeparacao() {
-    auto q = AbreConsulta(Conexao(),
-                          {QStringLiteral("SELECT COUNT(*) AS QTD FROM TT_IVO"),
-                           QStringLiteral(" WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED"),
-                           QStringLiteral("   AND NUMITE = :NUMITE")},
-                          {{QStringLiteral("FILPED"), CampoItem(QStringLiteral("CODFIL"))},
-                           {QStringLiteral("TIPPED"), CampoItem(QStringLiteral("TIPPED"))},
-                           {QStringLiteral("NUMPED"), CampoItem(QStringLiteral("NUMPED"))},
-                           {QStringLiteral("NUMITE"), Inteiro(dm.qr_Item, "NUMITE")}});
+    auto q =
+        AbreConsulta(Conexao(),
+                     {QStringLiteral("SELECT COUNT(*) AS QTD FROM TT_IVO"),
+                      QStringLiteral(" WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED"),
+                      QStringLiteral("   AND NUMITE = :NUMITE")},
+                     {{QStringLiteral("FILPED"), CampoItem(QStringLiteral("CODFIL"))},
+                      {QStringLiteral("TIPPED"), CampoItem(QStringLiteral("TIPPED"))},
+                      {QStringLiteral("NUMPED"), CampoItem(QStringLiteral("NUMPED"))},
+                      {QStringLiteral("NUMITE"), Inteiro(dm.qr_Item, "NUMITE")}});
     return Inteiro(*q, "QTD") > 0;
 }
 
 int TfrmOrder::ModoExclusaoItem() {
-    const QString tipo = Tela.Valor(QStringLiteral("cbTipOrc")).isEmpty() ? CampoPedido(QStringLiteral("TIPPED"))
-                                                                          : Tela.Valor(QStringLiteral("cbTipOrc"));
+    const QString tipo = Tela.Valor(QStringLiteral("cbTipOrc")).isEmpty()
+                             ? CampoPedido(QStringLiteral("TIPPED"))
+                             : Tela.Valor(QStringLiteral("cbTipOrc"));
     if (tipo == QLatin1String("P") || PossuiSrvAdicionalGravado()) return 0;
     if (PossuiSeparacao()) return 1;
     return 2;
@@ -1821,13 +1886,15 @@ int TfrmOrder::ModoExclusaoItem() {
 void TfrmOrder::ApagaVinculoEncomenda(TDataSet* Itens) {
     TPassosLog passos(dm.Log(), QStringLiteral("ApagaVinculoEncomenda"));
     if (!Itens) return;
-    ExecutaSQL(Conexao(),
-               {QStringLiteral("DELETE FROM TT_IVEXIPE"),
-                QStringLiteral(" WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED AND NUMITE = :NUMITE")},
-               {{QStringLiteral("FILPED"), Texto(*Itens, "CODFIL")},
-                {QStringLiteral("TIPPED"), Texto(*Itens, "TIPPED")},
-                {QStringLiteral("NUMPED"), Texto(*Itens, "NUMPED")},
-                {QStringLiteral("NUMITE"), Inteiro(*Itens, "NUMITE")}});
+    ExecutaSQL(
+        Conexao(),
+        {QStringLiteral("DELETE FROM TT_IVEXIPE"),
+         QStringLiteral(
+             " WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED AND NUMITE = :NUMITE")},
+        {{QStringLiteral("FILPED"), Texto(*Itens, "CODFIL")},
+         {QStringLiteral("TIPPED"), Texto(*Itens, "TIPPED")},
+         {QStringLiteral("NUMPED"), Texto(*Itens, "NUMPED")},
+         {QStringLiteral("NUMITE"), Inteiro(*Itens, "NUMITE")}});
 }
 
 void TfrmOrder::CancelaLinhaAtual() {
@@ -1851,18 +1918,20 @@ void TfrmOrder::DoCancelaItem() {
         throw TNorvelException(QStringLiteral("Informe a quantidade do item para cancelá-lo."));
     FTemItemTinta = ExisteItemTinta();
     if (FTemItemTinta && FTintasJaFabricadas)
-        throw TNorvelException(QStringLiteral("Não é permitido cancelar uma tinta quando as tintas do DAV já foram "
-                                              "enviadas para Fila de Dispensa."));
+        throw TNorvelException(
+            QStringLiteral("Não é permitido cancelar uma tinta quando as tintas do DAV já foram "
+                           "enviadas para Fila de Dispensa."));
     bool cancelou = false;
     try {
         const TRetChecaTinta tinta =
             ChecaTinta(Texto(it, "CODFIL"), Texto(it, "NUMPED"), Inteiro(it, "NUMITE"), Texto(it, "TIPPED"));
         if (tinta.Encontrado) {
             if (tinta.FLGORI == QLatin1String("S") &&
-                Mensagem(QStringLiteral("Produto pertence a uma fabricação de tinta. Ao cancelar o item toda a "
-                                        "fabricação será cancelada.\r\nProdutos envolvidos: \r\n") +
-                             tinta.Produtos + QStringLiteral("Deseja prosseguir?"),
-                         QStringLiteral("Aviso."), 3) != mrYes)
+                Mensagem(
+                    QStringLiteral("Produto pertence a uma fabricação de tinta. Ao cancelar o item toda a "
+                                   "fabricação será cancelada.\r\nProdutos envolvidos: \r\n") +
+                        tinta.Produtos + QStringLiteral("Deseja prosseguir?"),
+                    QStringLiteral("Aviso."), 3) != mrYes)
                 throw TNorvelException(QStringLiteral(" "));
             try {
                 GuardaItemAtual();
@@ -1885,8 +1954,10 @@ void TfrmOrder::DoCancelaItem() {
             } catch (const TNorvelException&) {
                 throw;
             } catch (const std::exception& e) {
-                throw Exception(QStringLiteral("Erro ao cancelar a fabricação do Sistema Tintométrico no orçamento.\r\n") +
-                                QString::fromUtf8(e.what()));
+                throw Exception(
+                    QStringLiteral(
+                        "Erro ao cancelar a fabricação do Sistema Tintométrico no orçamento.\r\n") +
+                    QString::fromUtf8(e.what()));
             }
         }
         if (Texto(it, "FLGEST") != QLatin1String("C")) {
@@ -1922,7 +1993,8 @@ void TfrmOrder::DoExcluiItem() {
         it.CheckBrowseMode();
         destino = it.RecNo() > 1 ? it.RecNo() - 1 : 1;
         const int numite = Inteiro(it, "NUMITE");
-        const QString codfil = Texto(it, "CODFIL"), tipped = Texto(it, "TIPPED"), numped = Texto(it, "NUMPED");
+        const QString codfil = Texto(it, "CODFIL"), tipped = Texto(it, "TIPPED"),
+                      numped = Texto(it, "NUMPED");
         MarcaItemCancelado();
         CancelaSrvAdicionalItem(numite, QString());
         ApagaCampanhaDeDescontosItens();
@@ -1966,8 +2038,9 @@ void TfrmOrder::CancelaItemTinta(const QStringList& Itens, const TRetChecaTinta&
         else
             CancelaTinta(Tinta.CODFIL, Tinta.ID, Tinta.FLGORI);
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Erro ao cancelar a fabricação do Sistema Tintométrico no orçamento.\r\n") +
-                        QString::fromUtf8(e.what()));
+        throw Exception(
+            QStringLiteral("Erro ao cancelar a fabricação do Sistema Tintométrico no orçamento.\r\n") +
+            QString::fromUtf8(e.what()));
     }
     auto remove = [&] {
         if (modo == 2)
@@ -1999,12 +2072,14 @@ void TfrmOrder::BtnCancelaClick(const QString& /*Sender*/) {
     else if (OrcamentoImpresso)
         recusa = QStringLiteral("Não é permitido alterar um item já impresso.");
     else if (!FPedidoEditavel)
-        recusa = QStringLiteral("Não é permitido alterar orçamento que contenha algum item Faturado/Vendido.");
+        recusa =
+            QStringLiteral("Não é permitido alterar orçamento que contenha algum item Faturado/Vendido.");
     else {
         FTemItemTinta = ExisteItemTinta();
         if (FTemItemTinta && FTintasJaFabricadas)
-            recusa = QStringLiteral("Não é permitido cancelar uma tinta quando as tintas do DAV já foram enviadas "
-                                    "para Fila de Dispensa.");
+            recusa =
+                QStringLiteral("Não é permitido cancelar uma tinta quando as tintas do DAV já foram enviadas "
+                               "para Fila de Dispensa.");
     }
     if (!recusa.isEmpty()) {
         Mensagem(recusa, kAviso, 1);
@@ -2014,8 +2089,9 @@ void TfrmOrder::BtnCancelaClick(const QString& /*Sender*/) {
         const TRetChecaTinta tinta =
             ChecaTinta(Texto(it, "CODFIL"), Texto(it, "NUMPED"), Inteiro(it, "NUMITE"), Texto(it, "TIPPED"));
         if (tinta.Encontrado && tinta.FLGORI == QLatin1String("S") &&
-            Mensagem(QStringLiteral("Produto é componente de uma tinta. Ao cancelar o item, todos os componentes da "
-                                    "tinta serão cancelados. \r\nProdutos envolvidos: \r\n") +
+            Mensagem(QStringLiteral(
+                         "Produto é componente de uma tinta. Ao cancelar o item, todos os componentes da "
+                         "tinta serão cancelados. \r\nProdutos envolvidos: \r\n") +
                          tinta.Produtos + QStringLiteral("Deseja prosseguir?"),
                      QStringLiteral("Aviso."), 3) != mrYes)
             return;
@@ -2053,36 +2129,36 @@ namespace {
 // The columns the new line takes from the line it replaces, in order; a second name is the
 // replaced line's column the value comes from.
 const std::pair<const char*, const char*> kCopiaNovoItem[] = {
-    {"NOMIMG", nullptr},      {"AUX_QTDITE", nullptr},  {"FILMAT", nullptr},     {"CODMAT", nullptr},
-    {"CODCOR", nullptr},      {"CODTAM", nullptr},      {"ESTOQUE", nullptr},    {"QTDENT_PEN", nullptr},
-    {"QTDSAI_PEN", nullptr},  {"QTDEST", nullptr},      {"RESERV", nullptr},     {"DESMAT", nullptr},
-    {"OLD_DESMAT", "DESMAT"}, {"DESCRI", nullptr},      {"ESPMAT", nullptr},     {"DESMAR", nullptr},
-    {"UNIMED", nullptr},      {"DECIMA", nullptr},      {"NOMDIV", nullptr},     {"NOMITDIV", nullptr},
-    {"NOMSUB", nullptr},      {"NOMITSUB", nullptr},    {"MONTAR", nullptr},     {"PODEMT", nullptr},
-    {"REFBAS", nullptr},      {"PTOQTD", nullptr},      {"PERCOM", nullptr},     {"CUSREP", nullptr},
-    {"DESMAX", nullptr},      {"DESIDE", nullptr},      {"PERLUC", nullptr},     {"NUMEXT", nullptr},
+    {"NOMIMG", nullptr},      {"AUX_QTDITE", nullptr},  {"FILMAT", nullptr},      {"CODMAT", nullptr},
+    {"CODCOR", nullptr},      {"CODTAM", nullptr},      {"ESTOQUE", nullptr},     {"QTDENT_PEN", nullptr},
+    {"QTDSAI_PEN", nullptr},  {"QTDEST", nullptr},      {"RESERV", nullptr},      {"DESMAT", nullptr},
+    {"OLD_DESMAT", "DESMAT"}, {"DESCRI", nullptr},      {"ESPMAT", nullptr},      {"DESMAR", nullptr},
+    {"UNIMED", nullptr},      {"DECIMA", nullptr},      {"NOMDIV", nullptr},      {"NOMITDIV", nullptr},
+    {"NOMSUB", nullptr},      {"NOMITSUB", nullptr},    {"MONTAR", nullptr},      {"PODEMT", nullptr},
+    {"REFBAS", nullptr},      {"PTOQTD", nullptr},      {"PERCOM", nullptr},      {"CUSREP", nullptr},
+    {"DESMAX", nullptr},      {"DESIDE", nullptr},      {"PERLUC", nullptr},      {"NUMEXT", nullptr},
     {"BRINDE", nullptr},      {"LUCSUB", nullptr},      {"MVAVEN", "IUF_MVAVEN"}, {"LOCALI", nullptr},
-    {"SUBTRI", nullptr},      {"DESECF", nullptr},      {"TIPPRO", nullptr},     {"RESICM", nullptr},
-    {"PERIPI", "IPI_RESIPI"}, {"VALCON", nullptr},      {"MINQTD", nullptr},     {"CONTRA", nullptr},
-    {"CODMOE", nullptr},      {"CONTRO", nullptr},      {"CONAPL", nullptr},     {"OBSERV", nullptr},
-    {"OBSERV_ITEM", nullptr}, {"TIPENT", nullptr},      {"PERENT", nullptr},     {"VALEST", nullptr},
-    {"PESLIQ", nullptr},      {"PESBRU", nullptr},      {"QTDMUL", nullptr},     {"CONCLU", nullptr},
-    {"UNIEMB", nullptr},      {"UNIAPL", nullptr},      {"QTDEMB", nullptr},     {"APLICACAO", nullptr},
-    {"EMBALAGEM", nullptr},   {"UNIVEND", nullptr},     {"PRECOV", nullptr},     {"FLGSER", nullptr},
-    {"VLRDES_ACRE", nullptr}, {"VLRDES_DESC", nullptr}, {"CODMUL", nullptr},     {"OLD_VLRITE", nullptr},
-    {"QTDENT", nullptr},      {"VLRENT", nullptr},      {"VLRITE", nullptr},     {"TAXDES", nullptr},
-    {"TOTDES", nullptr},      {"VLRCUS", nullptr},      {"PROMOC", nullptr},     {"USALOT", nullptr},
-    {"DESFRE", nullptr},      {"SUBFRE", nullptr},      {"VLRFRE", nullptr},     {"VLRFREORI", nullptr},
-    {"SUBTSF", nullptr},      {"FILCPM", nullptr},      {"SEQCPM", nullptr},     {"DESGRA", nullptr},
-    {"ICMTIP", nullptr},      {"BASICM", nullptr},      {"VLRICM", nullptr},     {"BASIPI", nullptr},
-    {"VLRIPI", nullptr},      {"BASSUB", nullptr},      {"VLRSUB", nullptr},     {"VLRIPIFRE", nullptr},
-    {"BASSTC", nullptr},      {"VLRSTC", nullptr},      {"DESRAT", nullptr},     {"VLRSEG", nullptr},
-    {"TAXICM", nullptr},      {"TAXSUB", nullptr},      {"REDICM", nullptr},     {"REDSUB", nullptr},
-    {"IPI_RESIPI", nullptr},  {"FILTIN", nullptr},      {"SEQTIN", nullptr},     {"PEROPEFIX", nullptr},
-    {"PERMCP", nullptr},      {"VLRMCP", nullptr},      {"PERMCO", nullptr},     {"VLRMCO", nullptr},
-    {"BASINSS", nullptr},     {"PERINSS", nullptr},     {"VLRINSS", nullptr},    {"BASIRRF", nullptr},
-    {"PERIRRF", nullptr},     {"VLRIRRF", nullptr},     {"PERREDISS", nullptr},  {"PERDEDISS", nullptr},
-    {"VLRDEDISS", nullptr},   {"SITISS", nullptr},      {"BASISS", nullptr},     {"PERISS", nullptr},
+    {"SUBTRI", nullptr},      {"DESECF", nullptr},      {"TIPPRO", nullptr},      {"RESICM", nullptr},
+    {"PERIPI", "IPI_RESIPI"}, {"VALCON", nullptr},      {"MINQTD", nullptr},      {"CONTRA", nullptr},
+    {"CODMOE", nullptr},      {"CONTRO", nullptr},      {"CONAPL", nullptr},      {"OBSERV", nullptr},
+    {"OBSERV_ITEM", nullptr}, {"TIPENT", nullptr},      {"PERENT", nullptr},      {"VALEST", nullptr},
+    {"PESLIQ", nullptr},      {"PESBRU", nullptr},      {"QTDMUL", nullptr},      {"CONCLU", nullptr},
+    {"UNIEMB", nullptr},      {"UNIAPL", nullptr},      {"QTDEMB", nullptr},      {"APLICACAO", nullptr},
+    {"EMBALAGEM", nullptr},   {"UNIVEND", nullptr},     {"PRECOV", nullptr},      {"FLGSER", nullptr},
+    {"VLRDES_ACRE", nullptr}, {"VLRDES_DESC", nullptr}, {"CODMUL", nullptr},      {"OLD_VLRITE", nullptr},
+    {"QTDENT", nullptr},      {"VLRENT", nullptr},      {"VLRITE", nullptr},      {"TAXDES", nullptr},
+    {"TOTDES", nullptr},      {"VLRCUS", nullptr},      {"PROMOC", nullptr},      {"USALOT", nullptr},
+    {"DESFRE", nullptr},      {"SUBFRE", nullptr},      {"VLRFRE", nullptr},      {"VLRFREORI", nullptr},
+    {"SUBTSF", nullptr},      {"FILCPM", nullptr},      {"SEQCPM", nullptr},      {"DESGRA", nullptr},
+    {"ICMTIP", nullptr},      {"BASICM", nullptr},      {"VLRICM", nullptr},      {"BASIPI", nullptr},
+    {"VLRIPI", nullptr},      {"BASSUB", nullptr},      {"VLRSUB", nullptr},      {"VLRIPIFRE", nullptr},
+    {"BASSTC", nullptr},      {"VLRSTC", nullptr},      {"DESRAT", nullptr},      {"VLRSEG", nullptr},
+    {"TAXICM", nullptr},      {"TAXSUB", nullptr},      {"REDICM", nullptr},      {"REDSUB", nullptr},
+    {"IPI_RESIPI", nullptr},  {"FILTIN", nullptr},      {"SEQTIN", nullptr},      {"PEROPEFIX", nullptr},
+    {"PERMCP", nullptr},      {"VLRMCP", nullptr},      {"PERMCO", nullptr},      {"VLRMCO", nullptr},
+    {"BASINSS", nullptr},     {"PERINSS", nullptr},     {"VLRINSS", nullptr},     {"BASIRRF", nullptr},
+    {"PERIRRF", nullptr},     {"VLRIRRF", nullptr},     {"PERREDISS", nullptr},   {"PERDEDISS", nullptr},
+    {"VLRDEDISS", nullptr},   {"SITISS", nullptr},      {"BASISS", nullptr},      {"PERISS", nullptr},
     {"VLRISS", nullptr},      {"VLRISSRET", nullptr}};
 
 } // namespace
@@ -2131,8 +2207,9 @@ void TfrmOrder::CriaNovoItem() {
         const int codmul = Texto(it, "CODMUL").trimmed().toInt(&okCodmul);
         dm.AbreQueryDetalhe(FilialDocumento(), tabela.Filial, tabela.Codigo, okCodmul ? codmul : 0,
                             CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
-                            Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
-                            FilialDocumento(), CampoPedido(QStringLiteral("EFAT_SIGEST")));
+                            Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
+                            Inteiro(it, "CODTAM"), FilialDocumento(),
+                            CampoPedido(QStringLiteral("EFAT_SIGEST")));
         CopiaParametrosFiscaisItem(&it, &dm.qr_Detalhe);
         AtualizaPreco(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
                       CampoPedido(QStringLiteral("FILPRE")), CampoPedido(QStringLiteral("CODPRE")),
@@ -2155,7 +2232,8 @@ void TfrmOrder::CriaNovoItem() {
 
 void TfrmOrder::meObsExit(const QString& /*Sender*/) {
     TPassosLog passos(dm.Log(), QStringLiteral("meObsExit"));
-    if (dm.qr_CFG.Active() && !CheckTamanhoObs(QStringLiteral("meObs")) && Tela.PodeFocar(QStringLiteral("meObs")))
+    if (dm.qr_CFG.Active() && !CheckTamanhoObs(QStringLiteral("meObs")) &&
+        Tela.PodeFocar(QStringLiteral("meObs")))
         Tela.Foca(QStringLiteral("meObs"));
 }
 

@@ -30,8 +30,8 @@ TEST(DigitacaoRapida, InterpretaTextos) {
         {"A*1234", false, "A", "", "", "1234"},  // a letter in the quantity
         {"3*", false, "3", "", "", ""},          // no reference
         {"5**1234", false, "", "", "", ""},
-        {"3 *1234", false, "", "", "", ""},      // a blank is left over
-        {"2,*1234", false, "", "", "", ""},      // a separator without digits
+        {"3 *1234", false, "", "", "", ""}, // a blank is left over
+        {"2,*1234", false, "", "", "", ""}, // a separator without digits
         {"", false, "", "", "", ""},
         {"ÁGUA-1", true, "", "", "", "ÁGUA-1"}, // accented letters are code characters
     };
@@ -75,7 +75,7 @@ TEST(Gabaritos, EscolhaPorTamanhoEPrefixo) {
     EXPECT_EQ(LocalizaGabarito(g, QStringLiteral("2100701015001")), 0); // "21" is also a "2": first wins
     EXPECT_EQ(LocalizaGabarito(g, QStringLiteral("2007010012342")), 1);
     EXPECT_EQ(LocalizaGabarito(g, QStringLiteral("991234567")), 2);
-    EXPECT_EQ(LocalizaGabarito(g, QStringLiteral("200701001234")), -1); // 12 characters: no template
+    EXPECT_EQ(LocalizaGabarito(g, QStringLiteral("200701001234")), -1);  // 12 characters: no template
     EXPECT_EQ(LocalizaGabarito(g, QStringLiteral("3007010012342")), -1); // no prefix fits
 }
 
@@ -87,8 +87,9 @@ TEST(Gabaritos, DigitosVerificadores) {
         const char* erro; // start of the message; null when it passes
     } casos[] = {
         {1, "2007010012342", nullptr},
-        {1, "2007010012345", "Código de barras digitado ou lido incorretamente. Dígito verificador não confere."
-                             "\r\n\r\nInformado: 5 / Calculado: 2"},
+        {1, "2007010012345",
+         "Código de barras digitado ou lido incorretamente. Dígito verificador não confere."
+         "\r\n\r\nInformado: 5 / Calculado: 2"},
         {1, "200701001234X", "Dígito verificador inválido. Não é um número!"},
         {2, "", nullptr}, // "0": modulo 10, weights 2 and 1 from the right
         {3, "", nullptr}, // "7": modulo 11 of the number, weights 7 to 2 from the left
@@ -128,17 +129,17 @@ TEST(Gabaritos, QuantidadePeloValorAlcancaOValor) {
     struct {
         double valor, preco, quantidade;
     } casos[] = {
-        {12.34, 1.35, 9.1407},   // the first quotient already reaches the value
-        {1000, 333.33, 3.0001},  // 3 x 333,33 = 999,99: one step more
-        {10, 3, 3.3333},
-        {0, 3, 0},
-        {10, 0, 0},
+        {12.34, 1.35, 9.1407},  // the first quotient already reaches the value
+        {1000, 333.33, 3.0001}, // 3 x 333,33 = 999,99: one step more
+        {10, 3, 3.3333},        {0, 3, 0}, {10, 0, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor);
         const double q = QuantidadePeloValor(c.valor, c.preco);
         EXPECT_NEAR(q, c.quantidade, 1e-9);
-        if (c.preco > 0 && c.valor > 0) { EXPECT_GE(std::round(c.preco * q * 100) / 100, c.valor - 1e-9); }
+        if (c.preco > 0 && c.valor > 0) {
+            EXPECT_GE(std::round(c.preco * q * 100) / 100, c.valor - 1e-9);
+        }
     }
 }
 
@@ -146,8 +147,8 @@ TEST(Gabaritos, QuantidadePeloValorAlcancaOValor) {
 struct Detalhes {
     TVirtualTable t;
     Detalhes() {
-        for (const char* c : {"ITEPED", "QTDITE", "PRE_PRECOV", "VLRDES", "DESRAT", "VLRFRE", "VLRSEG", "VLRTOT",
-                              "VLRUNI", "VLRITE", "VLRCUS", "VLRENT"})
+        for (const char* c : {"ITEPED", "QTDITE", "PRE_PRECOV", "VLRDES", "DESRAT", "VLRFRE", "VLRSEG",
+                              "VLRTOT", "VLRUNI", "VLRITE", "VLRCUS", "VLRENT"})
             t.AddField(QString::fromLatin1(c), TFieldType::ftFloat);
         t.Open();
     }

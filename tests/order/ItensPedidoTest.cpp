@@ -45,7 +45,8 @@ struct ItensPedidoTeste : TelaPedidoTeste {
             t->Codigo = c;
             t->PrazoEntrega = q->FieldByName(QStringLiteral("PRZENT"))->AsInteger();
             t->PrazoEntregaTexto = q->FieldByName(QStringLiteral("PRZENT"))->AsString().trimmed();
-            t->EntregaFilial = TTipoEntrega::ConverteEntregaFilial(q->FieldByName(QStringLiteral("ENTFIL"))->AsInteger());
+            t->EntregaFilial =
+                TTipoEntrega::ConverteEntregaFilial(q->FieldByName(QStringLiteral("ENTFIL"))->AsInteger());
             pedido->FTiposEntrega.Adiciona(t, c);
         }
     }
@@ -110,7 +111,8 @@ TEST_F(ItensPedidoTeste, RenumeraPosicoes) {
             dm->qr_Item.Edit();
             item("ORDITE")->ReadOnly = false;
             item("ORDITE")->SetAsInteger(c.antes[i]);
-            item("ITEM_EXCLUIR")->SetAsString(int(i) == c.marcada ? QStringLiteral("T") : QStringLiteral("F"));
+            item("ITEM_EXCLUIR")
+                ->SetAsString(int(i) == c.marcada ? QStringLiteral("T") : QStringLiteral("F"));
             dm->qr_Item.Post();
         }
         pedido->Renumera();
@@ -210,7 +212,9 @@ TEST_F(ItensPedidoTeste, QuantidadeDeLoteIndividualizado) {
                                                   QStringLiteral("001"), QStringLiteral("1"), c.quantidade);
         EXPECT_EQ(ok, c.mensagem == nullptr);
         EXPECT_EQ(Linhas(), ok ? antes + 1 : antes);
-        if (c.mensagem) { EXPECT_EQ(Mensagens().value(0), QString::fromUtf8(c.mensagem)); }
+        if (c.mensagem) {
+            EXPECT_EQ(Mensagens().value(0), QString::fromUtf8(c.mensagem));
+        }
     }
 }
 
@@ -237,12 +241,14 @@ TEST_F(ItensPedidoTeste, CaminhosDoNumeroDeLote) {
 
     // the same number in lots of two products: the grade search chooses
     exec(QStringLiteral("UPDATE TT_PRO SET USALOT = 'T' WHERE FILMAT = '001' AND CODMAT = '  501'"));
-    exec(QStringLiteral("INSERT INTO TT_LOT (CODFIL, SEQUEN, NUMLOT, FILMAT, CODMAT, CODCOR, CODTAM, FILFOR, CODFOR,"
-                        " PERABA, FLGPON, LOTATI) VALUES ('001', '        90', 'LT2026-01', '001', '  501', 0, 0,"
-                        " '001', '   104', 0, 'F', 'T')"));
-    exec(QStringLiteral("INSERT INTO TT_SLO (CODFIL, FILLOT, SEQLOT, CODMUL, FILMAT, CODMAT, CODCOR, CODTAM, CODLOT,"
-                        " QTDEST, RESERV) VALUES ('001', '001', '        90', 0, '001', '  501', 0, 0, 'LT2026-01',"
-                        " 50, 0)"));
+    exec(QStringLiteral(
+        "INSERT INTO TT_LOT (CODFIL, SEQUEN, NUMLOT, FILMAT, CODMAT, CODCOR, CODTAM, FILFOR, CODFOR,"
+        " PERABA, FLGPON, LOTATI) VALUES ('001', '        90', 'LT2026-01', '001', '  501', 0, 0,"
+        " '001', '   104', 0, 'F', 'T')"));
+    exec(QStringLiteral(
+        "INSERT INTO TT_SLO (CODFIL, FILLOT, SEQLOT, CODMUL, FILMAT, CODMAT, CODCOR, CODTAM, CODLOT,"
+        " QTDEST, RESERV) VALUES ('001', '001', '        90', 0, '001', '  501', 0, 0, 'LT2026-01',"
+        " 50, 0)"));
     QString loteNaBusca;
     bool escolhe = false;
     DialogosItens().SelecionaItens = [&](const TPedidoGrade& p, QStringList& r, QStringList& q) {
@@ -313,8 +319,9 @@ TEST_F(ItensPedidoTeste, EtiquetaDePrecoDaBalanca) {
     tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("2007010012345"));
     pedido->edReferenciaExit(QStringLiteral("edReferencia"));
     EXPECT_EQ(Linhas(), 2);
-    EXPECT_EQ(Mensagens().last(), QStringLiteral("Código de barras digitado ou lido incorretamente. Dígito "
-                                                 "verificador não confere.\r\n\r\nInformado: 5 / Calculado: 2"));
+    EXPECT_EQ(Mensagens().last(),
+              QStringLiteral("Código de barras digitado ou lido incorretamente. Dígito "
+                             "verificador não confere.\r\n\r\nInformado: 5 / Calculado: 2"));
     EXPECT_TRUE(tela.Texto(QStringLiteral("edReferencia")).isEmpty());
 
     // a weight label: 1,500 kg
@@ -341,13 +348,10 @@ TEST_F(ItensPedidoTeste, DigitacaoRapida) {
         bool entra;
         double quantidade, valor, desconto; // valor/desconto < 0: not typed
     } casos[] = {
-        {"3*CIMENTO-50", true, 3, -1, -1},
-        {"CIMENTO-50", true, 1, -1, -1},
-        {"2*10,50$5%CIMENTO-50", true, 2, 10.5, 5},
-        {"1.500*CIMENTO-50", true, 1500, -1, -1},
+        {"3*CIMENTO-50", true, 3, -1, -1},          {"CIMENTO-50", true, 1, -1, -1},
+        {"2*10,50$5%CIMENTO-50", true, 2, 10.5, 5}, {"1.500*CIMENTO-50", true, 1500, -1, -1},
         {"3 * CIMENTO-50", true, 3, -1, -1}, // blanks are removed first
-        {"5**CIMENTO-50", false, 0, -1, -1},
-        {"3*", false, 0, -1, -1},
+        {"5**CIMENTO-50", false, 0, -1, -1},        {"3*", false, 0, -1, -1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -359,8 +363,12 @@ TEST_F(ItensPedidoTeste, DigitacaoRapida) {
         ASSERT_EQ(Linhas(), c.entra ? antes + 1 : antes);
         if (!c.entra) continue;
         EXPECT_DOUBLE_EQ(numero("QTDITE"), c.quantidade);
-        if (c.valor >= 0) { EXPECT_DOUBLE_EQ(numero("VLRITE"), c.valor); }
-        if (c.desconto >= 0) { EXPECT_DOUBLE_EQ(numero("TAXDES"), c.desconto); }
+        if (c.valor >= 0) {
+            EXPECT_DOUBLE_EQ(numero("VLRITE"), c.valor);
+        }
+        if (c.desconto >= 0) {
+            EXPECT_DOUBLE_EQ(numero("TAXDES"), c.desconto);
+        }
     }
 }
 
@@ -413,12 +421,12 @@ TEST_F(ItensPedidoTeste, GradeDeEstoquePorFilialELocal) {
     ASSERT_EQ(colunas.size(), 1 + 6 * filiais);
     EXPECT_EQ(colunas[0], QStringLiteral("DESMUL\t12\tLocal\tF"));
     const QString nome001 = valor(QStringLiteral("SELECT NOMFIL FROM TD_FIL WHERE CODFIL = '001'"));
-    EXPECT_EQ(colunas.mid(1, 6),
-              QStringList({"Estoque_001\t12\tSaldo\tF\t" + nome001, "EmReserva_001\t12\tReserva Atual\tF\t" + nome001,
-                           "ReposicaoEnt_001\t12\tEntradas Pend.\tF\t" + nome001,
-                           "SaldoEmTransito_001\t12\tSaldo em Trânsito\tF\t" + nome001,
-                           "ReposicaoSai_001\t12\tSaídas Pend.\tF\t" + nome001,
-                           "SaldoReal_001\t12\tSaldo Real\tF\t" + nome001}));
+    EXPECT_EQ(colunas.mid(1, 6), QStringList({"Estoque_001\t12\tSaldo\tF\t" + nome001,
+                                              "EmReserva_001\t12\tReserva Atual\tF\t" + nome001,
+                                              "ReposicaoEnt_001\t12\tEntradas Pend.\tF\t" + nome001,
+                                              "SaldoEmTransito_001\t12\tSaldo em Trânsito\tF\t" + nome001,
+                                              "ReposicaoSai_001\t12\tSaídas Pend.\tF\t" + nome001,
+                                              "SaldoReal_001\t12\tSaldo Real\tF\t" + nome001}));
     TDataSet& s = dm->qrSaldoSugestao;
     ASSERT_TRUE(s.Locate(QStringLiteral("DESMUL"), QStringLiteral("LOJA")));
     EXPECT_DOUBLE_EQ(s.FieldByName(QStringLiteral("Estoque_001"))->AsFloat(), 80);
@@ -532,7 +540,13 @@ struct DetalhesPedidoTeste : ItensPedidoTeste {
         d.Grades = {Grade("  900")};
         Abre(d);
         dm->qr_Item.First();
-        kit = {k.CODFIL, k.NUMPED, k.TIPPED, 1, QString(), QString(), QStringLiteral("KIT PINTURA"),
+        kit = {k.CODFIL,
+               k.NUMPED,
+               k.TIPPED,
+               1,
+               QString(),
+               QString(),
+               QStringLiteral("KIT PINTURA"),
                {10, 0, 0, 0, 129.9, 129.9}};
         componentes = {{QStringLiteral("001"), QStringLiteral("  101"), 1, 1, 1, QStringLiteral("001"),
                         QStringLiteral("  900"), 0},
@@ -540,7 +554,8 @@ struct DetalhesPedidoTeste : ItensPedidoTeste {
                         QStringLiteral("  900"), 0}};
     }
     double Soma(const char* c) {
-        return valor(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM TT_IORXDET WHERE FILPED = '%2' AND NUMPED = '%3'")
+        return valor(QStringLiteral(
+                         "SELECT COALESCE(SUM(%1), 0) FROM TT_IORXDET WHERE FILPED = '%2' AND NUMPED = '%3'")
                          .arg(QLatin1String(c), k.CODFIL, k.NUMPED))
             .toDouble();
     }
@@ -591,11 +606,13 @@ TEST_F(DetalhesPedidoTeste, RateioGravadoERelido) {
 TEST_F(DetalhesPedidoTeste, ComponentesSemPreco) {
     NV_REQUIRE_DB();
     TTransactionGuard desfaz(&Db);
-    exec(QStringLiteral("UPDATE TT_PRE SET PRECOV = 0 WHERE FILMAT = '001' AND CODMAT IN ('  101', '  201')"));
+    exec(
+        QStringLiteral("UPDATE TT_PRE SET PRECOV = 0 WHERE FILMAT = '001' AND CODMAT IN ('  101', '  201')"));
     Prepara();
     EXPECT_FALSE(pedido->IncluiDetalhes(kit, componentes));
-    EXPECT_EQ(Mensagens().value(0), QStringLiteral("Item não pode ser inserido, pois está vinculado a um item de "
-                                                   "kit/tinta que está com preço zerado na tabela de preços."));
+    EXPECT_EQ(Mensagens().value(0),
+              QStringLiteral("Item não pode ser inserido, pois está vinculado a um item de "
+                             "kit/tinta que está com preço zerado na tabela de preços."));
     EXPECT_EQ(texto("ITEM_EXCLUIR"), QStringLiteral("T"));
     TDataSet& det = dm->qr_IORXDET;
     for (det.First(); !det.Eof(); det.Next())
@@ -620,14 +637,16 @@ TEST_F(ItensPedidoTeste, ExclusaoApagaLinhaVinculosEDetalhes) {
     exec(QStringLiteral("INSERT INTO TT_IVEXIPE (FILPED, TIPPED, NUMPED, NUMITE, SEQUEN, QTDVIN) VALUES"
                         " ('%1', '%2', '%3', 2, 1, 1)")
              .arg(k.CODFIL, k.TIPPED, k.NUMPED));
-    exec(QStringLiteral("INSERT INTO TT_IORXDET (CODFIL, SEQUEN, FILPED, NUMPED, TIPPED, ITEPED, QTDITE) VALUES"
-                        " ('%1', '      9001', '%1', '%2', '%3', 2, 1)")
+    exec(QStringLiteral(
+             "INSERT INTO TT_IORXDET (CODFIL, SEQUEN, FILPED, NUMPED, TIPPED, ITEPED, QTDITE) VALUES"
+             " ('%1', '      9001', '%1', '%2', '%3', 2, 1)")
              .arg(k.CODFIL, k.NUMPED, k.TIPPED));
     dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
     VaiPara(2);
     pedido->BtnCancelaClick(QStringLiteral("BtnCancela"));
     EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(QStringLiteral(" | ")).toStdString();
-    const QString chave = QStringLiteral("FILPED = '%1' AND TIPPED = '%2' AND NUMPED = '%3'").arg(k.CODFIL, k.TIPPED, k.NUMPED);
+    const QString chave =
+        QStringLiteral("FILPED = '%1' AND TIPPED = '%2' AND NUMPED = '%3'").arg(k.CODFIL, k.TIPPED, k.NUMPED);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TT_IOR WHERE CODFIL = '%1' AND NUMPED = '%2'")
                         .arg(k.CODFIL, k.NUMPED)),
               QStringLiteral("2"));
@@ -638,9 +657,10 @@ TEST_F(ItensPedidoTeste, ExclusaoApagaLinhaVinculosEDetalhes) {
     dm->qr_Item.Last();
     EXPECT_EQ(item("ORDITE")->AsInteger(), 2); // renumbered
     EXPECT_NO_THROW(SalvaComoAGravacao(Db, *dm));
-    EXPECT_EQ(valor(QStringLiteral("SELECT ORDITE FROM TT_IOR WHERE CODFIL = '%1' AND NUMPED = '%2' AND NUMITE = 3")
-                        .arg(k.CODFIL, k.NUMPED)),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT ORDITE FROM TT_IOR WHERE CODFIL = '%1' AND NUMPED = '%2' AND NUMITE = 3")
+                  .arg(k.CODFIL, k.NUMPED)),
+        QStringLiteral("2"));
 
     // deleting the first line shows the new first line
     dm->qr_Item.First();
@@ -666,8 +686,9 @@ TEST_F(ItensPedidoTeste, CancelamentoPorModo) {
         d.Itens = 2;
         Abre(d);
         if (c.separacao)
-            exec(QStringLiteral("INSERT INTO TT_IVO (CODFIL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, QTDSEP) VALUES"
-                                " ('001', '%1', '%2', '%3', '%4', 2, 1)")
+            exec(QStringLiteral(
+                     "INSERT INTO TT_IVO (CODFIL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, QTDSEP) VALUES"
+                     " ('001', '%1', '%2', '%3', '%4', 2, 1)")
                      .arg(k.NUMPED.right(10), k.CODFIL, k.TIPPED, k.NUMPED));
         VaiPara(2);
         pedido->BtnCancelaClick(QStringLiteral("BtnCancela"));
@@ -676,10 +697,12 @@ TEST_F(ItensPedidoTeste, CancelamentoPorModo) {
         VaiPara(2);
         EXPECT_EQ(texto("FLGEST"), QStringLiteral("C"));
         EXPECT_NO_THROW(SalvaComoAGravacao(Db, *dm));
-        EXPECT_EQ(valor(QStringLiteral("SELECT FLGEST FROM TT_IOR WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3'"
-                                       " AND NUMITE = 2")
-                            .arg(k.CODFIL, k.TIPPED, k.NUMPED)),
-                  QStringLiteral("C"));
+        EXPECT_EQ(
+            valor(QStringLiteral(
+                      "SELECT FLGEST FROM TT_IOR WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3'"
+                      " AND NUMITE = 2")
+                      .arg(k.CODFIL, k.TIPPED, k.NUMPED)),
+            QStringLiteral("C"));
         // a cancelled line is not cancelled again
         pedido->BtnCancelaClick(QStringLiteral("BtnCancela"));
         EXPECT_EQ(Mensagens().last(), QStringLiteral("Não é permitido alterar um item cancelado."));

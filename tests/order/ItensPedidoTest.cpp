@@ -557,6 +557,7 @@ struct DetalhesPedidoTeste : ItensPedidoTeste {
         return valor(QStringLiteral(
                          "SELECT COALESCE(SUM(%1), 0) FROM TT_IORXDET WHERE FILPED = '%2' AND NUMPED = '%3'")
                          .arg(QLatin1String(c), k.CODFIL, k.NUMPED))
+            .replace(QLatin1Char(','), QLatin1Char('.'))
             .toDouble();
     }
     int Gravadas() {

@@ -342,7 +342,7 @@ QStringList MontaConsultaSaldoDepositos(TUniQuery* Query, const QString& Referen
     }
 }
 
-double SaldoLote(TUniConnection* Conexao, const QString& Filial, const QString& FilialLote,
+double SaldoLote(TCustomConnection* Conexao, const QString& Filial, const QString& FilialLote,
                  const QString& SequenciaLote, int Deposito) {
     TUniQuery q;
     q.SetConnection(Conexao);
@@ -360,7 +360,7 @@ double SaldoLote(TUniConnection* Conexao, const QString& Filial, const QString& 
     return q.IsEmpty() ? 0.0 : q.FieldByName(QStringLiteral("QTDEST"))->AsFloat();
 }
 
-double SaldoDisponivelItem(TUniConnection* Conexao, const QString& FILMAT, const QString& CODMAT, int Cor,
+double SaldoDisponivelItem(TCustomConnection* Conexao, const QString& FILMAT, const QString& CODMAT, int Cor,
                            int Deposito, int Tamanho, const QString& FilialEstoque, const QString& Lote,
                            const QString& FilialDAV, const QString& NumeroDAV, const QString& TipoDAV,
                            bool PorLote, bool SemReservaDAV) {

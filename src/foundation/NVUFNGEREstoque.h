@@ -10,7 +10,7 @@
 #include <QStringList>
 
 class TUniQuery;
-class TUniConnection;
+class TCustomConnection;
 class TwwDBGrid;
 
 // The statement of the stock per branch of the items of Referencia, one column group per
@@ -29,13 +29,13 @@ QStringList MontaConsultaSaldoDepositos(TUniQuery* Query, const QString& Referen
 void MontaGradeSaldoDepositos(TUniQuery* Query, TwwDBGrid* Grade, const QString& Referencia, bool SoAtivos);
 
 // Quantity less reserved of a lot in a warehouse; 0 without a row.
-double SaldoLote(TUniConnection* Conexao, const QString& Filial, const QString& FilialLote,
+double SaldoLote(TCustomConnection* Conexao, const QString& Filial, const QString& FilialLote,
                  const QString& SequenciaLote, int Deposito);
 
 // Real balance of a grade item in a branch and warehouse (of one lot when PorLote; a kit's
 // from its components), plus what the DAV given by FilialDAV, NumeroDAV and TipoDAV already
 // reserves there (nothing with SemReservaDAV).
-double SaldoDisponivelItem(TUniConnection* Conexao, const QString& FILMAT, const QString& CODMAT, int Cor,
+double SaldoDisponivelItem(TCustomConnection* Conexao, const QString& FILMAT, const QString& CODMAT, int Cor,
                            int Deposito, int Tamanho, const QString& FilialEstoque, const QString& Lote,
                            const QString& FilialDAV, const QString& NumeroDAV, const QString& TipoDAV,
                            bool PorLote, bool SemReservaDAV);

@@ -1,9 +1,12 @@
 #include "order/NVURegistroPedido.h"
 
 #include "foundation/NVDDB.h"
+#include "foundation/NVFckaut.h"
+#include "lookups/NVFLCGRA.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
 #include "order/NVUBuscasPedido.h"
+#include "order/NVUDialogosItens.h"
 #include "order/nvforderjanela.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -39,6 +42,7 @@ void RegistraTelasPedido() {
     RegistraModuloPedido();
     RegistraTelaPedido();
     RegistraBuscasPedido();
+    RegistraDialogosItens();
 }
 
 void RegistraBuscasPedido() {
@@ -55,6 +59,28 @@ void RegistraBuscasPedido() {
         return frmAchaPar && frmAchaPar->LocalizaIndicador(Filial, Codigo);
     };
     b.GeraConfiguracaoPreco = [] { return frmMenu && frmMenu->GeraConfiguracaoPreco(); };
+}
+
+void RegistraDialogosItens() {
+    TDialogosItens& d = DialogosItens();
+    d.SelecionaItens = [](const TPedidoGrade& p, QStringList& Referencias, QStringList& Quantidades) {
+        return AchaGra().SelecionaItens(&Referencias, &Quantidades, p.QuantidadePadrao, false, 0,
+                                        p.FilialEstoque, p.FilPre, p.CodPre.trimmed().toInt(), p.FilPgt,
+                                        p.CodPgt, false, false, false, QString(), QString(), p.NumeroLote,
+                                        false, false, Sessao && Sessao->ApenasEstoquesAtivos);
+    };
+    d.Autoriza = [](int Permissao, bool Supervisor) {
+        if (!frmAutoriza) return raCancelada;
+        QString filial, codigo, permissoes;
+        switch (frmAutoriza->Autoriza(filial, codigo, Supervisor, Permissao, permissoes)) {
+        case 0:
+            return raConcedida;
+        case 1:
+            return raRecusada;
+        default:
+            return raCancelada;
+        }
+    };
 }
 
 void RegistraModuloPedido() {

@@ -9,3 +9,6 @@ void RegistraTelaPedido();
 void RegistraModuloPedido();
 // The search dialogs the screen's operations open (order/NVUBuscasPedido.h).
 void RegistraBuscasPedido();
+// The look-up dialogs the item entry calls: the grade search's multiple choice and the
+// permission prompt.
+void RegistraDialogosItens();

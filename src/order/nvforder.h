@@ -14,6 +14,7 @@
 
 #include "business/NVUTipoEntrega.h"
 #include "foundation/NVUEnumeradores.h"
+#include "order/NVUDetalheItens.h"
 #include "order/nvdorder.h"
 #include "order/nvfordertela.h"
 #include "platform/Graphics.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <qnamespace.h>
+#include <vector>
 
 class TBalanca;
 class TItensVendidosList;
@@ -114,6 +116,23 @@ struct TParametrosTotaisPlano {
     bool UsaCalcJurosII = false;
     bool TotaisDosItens = true;
     TTotaisItens Totais;
+};
+
+// A component of a kit or tint line, for its detail line.
+struct TComponenteDetalhe {
+    QString FILMAT, CODMAT;
+    int CODCOR = 0, CODTAM = 0;
+    double QTDTOT = 0;      // its quantity for the line's quantity
+    QString FILKIT, SEQKIT; // a kit's component
+    int ITETIN = 0;         // a tint's component
+};
+
+// The line whose detail lines are made or refreshed.
+struct TItemDetalhe {
+    QString CODFIL, NUMPED, TIPPED;
+    int NUMITE = 0;
+    QString FILTIN, SEQTIN, DESMAT;
+    TValoresDetalhe Valores;
 };
 
 // A price table: branch and code.
@@ -487,7 +506,9 @@ class TfrmOrder : public TEstadoPedido {
     void BtnHistoricoClick(const QString& Sender = QString());
     void BtnInserirClick(const QString& Sender = QString());
     void BtnCancelaClick(const QString& Sender = QString());
-    void ConfirmaGra(const QString& Referencia);
+    // The grade search's choice for a code (a lot number of the configured length filters it):
+    // one new line per chosen item; true when something was chosen.
+    bool ConfirmaGra(const QString& Codigo, double Quantidade);
     void FichaItensEnter(const QString& Sender = QString());
     void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
     // The reserve branch of a line of that delivery type.
@@ -528,7 +549,12 @@ class TfrmOrder : public TEstadoPedido {
                              const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                              const QString& FILTIN, const QString& SEQTIN, double VLRDES, double DESRAT,
                              double VLRFRE, double VLRSEG, double VLRCUS, double VLRENT);
-    void RateioSimplificadoDetalheItem();
+    // Prorates the line's amounts over its detail lines by their weight in Base.
+    void RateioSimplificadoDetalheItem(int NUMITE, const TValoresDetalhe& Valores, double Base);
+    // The detail lines of a line from its components (IncluirDetalheItem reads them from the
+    // component list); false, after the zero-price message, when none has a value.
+    bool IncluiDetalhes(const TItemDetalhe& Item, const std::vector<TComponenteDetalhe>& Componentes);
+    void ModificaDetalhes(const TItemDetalhe& Item, const std::vector<TComponenteDetalhe>& Componentes);
     void ApagaDetalheItem(TDataSet* Itens);
     void ApagaVinculoEncomenda(TDataSet* Itens);
     void CancelaItemTinta(const QStringList& Itens, const TRetChecaTinta& Tinta);
@@ -547,7 +573,28 @@ class TfrmOrder : public TEstadoPedido {
     bool SelecionaItensGrade(double QuantidadePadrao, const TTabelaPreco& Tabela,
                              const QString& FilialReserva, const QString& Plano, QStringList& Referencias,
                              QStringList& Quantidades);
+    // Empties the reference entry and gives it the focus.
+    void LimpaReferencia();
+    // Empties the lot of the current line.
+    void LimpaLote();
+    // The current line: posted cancelled ("C").
+    void MarcaItemCancelado();
+    // An additional service of the current line was read from the database.
+    bool PossuiSrvAdicionalGravado();
+    // The branch of the document (the header's branch box, else the header's CODFIL).
+    QString FilialDocumento();
 
+  private:
+    bool LinhaAtualVazia();
+    void IniciaNovaLinha();
+    void RemoveLinhaRecusada();
+    void DigitaCampoItem(const QString& Campo, const QVariant& Valor);
+    QString AvisoEstoqueLinha(double Quantidade);
+    std::vector<TComponenteDetalhe> ComponentesCarregados(const QString& FILTIN);
+    double AbreDetalheComponente(const TComponenteDetalhe& Componente);
+    void CancelaLinhaAtual();
+
+  public:
     // ---- item field rules, quantity and price rules, grid display (nvforder_regrasitem.cpp) ----
 
     // The per-field rules of the current line (also run directly for a field set in code).

@@ -415,7 +415,7 @@ void TfrmOrder::dbDESFONCustomDlg(const QString& /*Sender*/) {
     const auto& localiza = BuscasPedido().LocalizaFonetica;
     const QString referencia = localiza ? localiza() : QString();
     if (referencia.isEmpty()) return;
-    ConfirmaGra(referencia);
+    ConfirmaGra(referencia, 1);
     TUniQuery& i = dm.qr_Item;
     if (!i.Active()) return;
     Edita(i);

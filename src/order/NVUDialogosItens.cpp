@@ -1,0 +1,102 @@
+#include "order/NVUDialogosItens.h"
+
+#include "foundation/NVUMensagens.h"
+#include "platform/Query.h"
+
+TDialogosItens& DialogosItens() {
+    static TDialogosItens d;
+    return d;
+}
+
+int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
+                             const TPedidoReferencia& Pedido) {
+    const QString codigo = Escolha.RefPro.trimmed();
+    if (codigo.isEmpty()) return 0;
+    // the grade reference, the barcode, or the basic reference of a product with one grade item
+    auto q = AbreConsulta(
+        Db,
+        {QStringLiteral("SELECT GRA.REFPRO, GRA.GRAATI, PRO.SIGNAT, PRO.NOMIMG"),
+         QStringLiteral("  FROM TT_GRA GRA"),
+         QStringLiteral(" INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT"),
+         QStringLiteral(" WHERE GRA.REFPRO = :CODIGO"),
+         QStringLiteral("    OR EXISTS (SELECT 1 FROM TT_EAN EAN WHERE EAN.CODEAN = :CODIGO"),
+         QStringLiteral("                  AND EAN.FILMAT = GRA.FILMAT AND EAN.CODMAT = GRA.CODMAT"),
+         QStringLiteral("                  AND EAN.CODCOR = GRA.CODCOR AND EAN.CODTAM = GRA.CODTAM)"),
+         QStringLiteral("    OR (PRO.REFBAS = :CODIGO AND (SELECT COUNT(*) FROM TT_GRA G2"),
+         QStringLiteral("         WHERE G2.FILMAT = GRA.FILMAT AND G2.CODMAT = GRA.CODMAT) = 1)"),
+         QStringLiteral(" ORDER BY CASE WHEN GRA.REFPRO = :CODIGO THEN 0 ELSE 1 END, GRA.REFPRO")},
+        {{QStringLiteral("CODIGO"), codigo}});
+    if (q->IsEmpty()) {
+        if (Pedido.AvisaNaoEncontrado)
+            Mensagem(QStringLiteral("Nenhum produto foi encontrado com este código!"),
+                     QStringLiteral("Aviso"), 2);
+        return 0;
+    }
+    if (q->FieldByName(QStringLiteral("GRAATI"))->AsString() == QLatin1String("F") ||
+        q->FieldByName(QStringLiteral("SIGNAT"))->AsInteger() < 0) {
+        Mensagem(QStringLiteral("Produto está desativado!"), QStringLiteral("Aviso"), 1);
+        return 0;
+    }
+    Escolha.RefPro = q->FieldByName(QStringLiteral("REFPRO"))->AsString();
+    Escolha.Imagem = q->FieldByName(QStringLiteral("NOMIMG"))->AsString();
+    return 1;
+}
+
+bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote) {
+    QStringList sql{
+        QStringLiteral("SELECT LOT.CODFIL, LOT.SEQUEN, LOT.NUMLOT, LOT.FLGPON, LOT.FILFOR, LOT.CODFOR,"),
+        QStringLiteral("       LOT.PERABA, FORN.NOMCLI, FORN.ULTNOM"),
+        QStringLiteral("  FROM TT_LOT LOT"),
+        QStringLiteral(
+            "  LEFT OUTER JOIN TV_FOR FORN ON FORN.FILCLI = LOT.FILFOR AND FORN.CODCLI = LOT.CODFOR"),
+        QStringLiteral(" WHERE LOT.FILMAT = :FILMAT AND LOT.CODMAT = :CODMAT AND LOT.CODCOR = :CODCOR"),
+        QStringLiteral("   AND LOT.CODTAM = :CODTAM AND LOT.LOTATI = 'T'")};
+    TValoresSQL valores{{QStringLiteral("FILMAT"), Pedido.FILMAT},
+                        {QStringLiteral("CODMAT"), Pedido.CODMAT},
+                        {QStringLiteral("CODCOR"), Pedido.CODCOR},
+                        {QStringLiteral("CODTAM"), Pedido.CODTAM}};
+    if (!Pedido.NumeroLote.trimmed().isEmpty()) {
+        sql << QStringLiteral("   AND LOT.NUMLOT = :NUMLOT");
+        valores.push_back({QStringLiteral("NUMLOT"), Pedido.NumeroLote.trimmed()});
+    }
+    if (!Pedido.CodigoFornecedor.trimmed().isEmpty()) {
+        sql << QStringLiteral("   AND LOT.FILFOR = :FILFOR AND LOT.CODFOR = :CODFOR");
+        valores.push_back({QStringLiteral("FILFOR"), Pedido.FilialFornecedor});
+        valores.push_back({QStringLiteral("CODFOR"), Pedido.CodigoFornecedor});
+    }
+    auto q = AbreConsulta(Db, sql, valores);
+    if (q->RecordCount() != 1) return false;
+    auto texto = [&](const char* c) { return q->FieldByName(QLatin1String(c))->AsString(); };
+    Lote.FILLOT = texto("CODFIL");
+    Lote.SEQLOT = texto("SEQUEN");
+    Lote.NumeroLote = texto("NUMLOT");
+    Lote.FLGPON = texto("FLGPON");
+    Lote.FilialFornecedor = texto("FILFOR");
+    Lote.CodigoFornecedor = texto("CODFOR");
+    Lote.NomeFornecedor = texto("NOMCLI");
+    Lote.UltimoNome = texto("ULTNOM");
+    Lote.PercentualAbatimento = q->FieldByName(QStringLiteral("PERABA"))->AsFloat();
+    return true;
+}
+
+int BuscaReferencia(TCustomConnection* Db, TEscolhaReferencia& Escolha, const TPedidoReferencia& Pedido) {
+    if (DialogosItens().LocalizaReferencia) return DialogosItens().LocalizaReferencia(Db, Escolha, Pedido);
+    return LocalizaReferenciaDireta(Db, Escolha, Pedido);
+}
+
+bool BuscaLote(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote) {
+    // a single matching lot is taken without the dialog
+    if (LocalizaLoteDireto(Db, Pedido, Lote)) return true;
+    if (DialogosItens().LocalizaLote) return DialogosItens().LocalizaLote(Db, Pedido, Lote);
+    return false;
+}
+
+bool EscolheItensGrade(const TPedidoGrade& Pedido, QStringList& Referencias, QStringList& Quantidades) {
+    return DialogosItens().SelecionaItens && DialogosItens().SelecionaItens(Pedido, Referencias, Quantidades);
+}
+
+TRespostaAutoriza PedeAutorizacao(int Permissao, bool Supervisor, bool Concedida) {
+    if (Concedida) return raConcedida;
+    if (DialogosItens().Autoriza) return DialogosItens().Autoriza(Permissao, Supervisor);
+    return raCancelada;
+}

@@ -727,6 +727,8 @@ bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
                 TCampoAlteradoDesligado desligado(*this);
                 AtualizaPrecoItemAtual(false);
             }
+            // the line's own rules for its quantity (its total among them), as for a typed line
+            gd_ItemFieldChanged(it.FieldByName(QStringLiteral("QTDITE")));
             aviso += AvisoEstoqueLinha(qtd);
         }
         if (!it.IsEmpty()) {

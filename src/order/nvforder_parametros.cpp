@@ -4,6 +4,7 @@
 
 #include "foundation/NVUMensagens.h"
 #include "foundation/NVUParamCfgSistema.h"
+#include "order/NVUEdicaoCampos.h"
 #include "platform/Balanca.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -62,11 +63,12 @@ void TfrmOrder::CarregaParametrosFilial() {
 
 void TfrmOrder::LimpaPromocaoItem(TDataSet* Linha) {
     TPassosLog passos(dm.Log(), QStringLiteral("LimpaPromocaoItem"));
-    if (Linha->State() != TDataSetState::dsEdit && Linha->State() != TDataSetState::dsInsert) Linha->Edit();
-    Linha->FieldByName(QStringLiteral("PREMANCAM"))->SetAsString(QStringLiteral("F"));
-    Linha->FieldByName(QStringLiteral("PROMOC"))->SetAsString(QStringLiteral("N"));
+    // the promotion mark is read-only for the user, not for the program
+    EdicaoCampos::Edita(*Linha);
+    EdicaoCampos::Define(*Linha, "PREMANCAM", QStringLiteral("F"));
+    EdicaoCampos::Define(*Linha, "PROMOC", QStringLiteral("N"));
     for (const char* c : {"FILCPM", "SEQCPM", "CLILEV", "TEMDES"})
-        Linha->FieldByName(QLatin1String(c))->Clear();
+        EdicaoCampos::Define(*Linha, c, QVariant());
 }
 
 double TfrmOrder::LePesoBalanca() {

@@ -293,7 +293,7 @@ TEST_F(ItensPedidoTeste, EscolhaMultiplaComUmAvisoDeEstoque) {
     for (dm->qr_Item.First(); !dm->qr_Item.Eof(); dm->qr_Item.Next())
         if (item("NUMITE")->AsInteger() > 1) quantidades.push_back(numero("QTDITE"));
     EXPECT_EQ(quantidades, (std::vector<double>{1, 200, 5000}));
-    ASSERT_EQ(Mensagens().size(), 1);
+    ASSERT_EQ(Mensagens().size(), 1) << Mensagens().join(QStringLiteral(" | ")).toStdString();
     const QString aviso = Mensagens()[0];
     EXPECT_EQ(aviso.count(QStringLiteral("Não existe estoque suficiente")), 2) << aviso.toStdString();
     EXPECT_TRUE(aviso.contains(QStringLiteral("Qtd. [200] no produto [MASSA CORRIDA 25KG].")));

@@ -3,10 +3,23 @@
 // order/nvforder_regrasitem.cpp, which replaces this file.
 
 #include "order/nvforder.h"
+#include "order/NVUEdicaoCampos.h"
 
-// Stand-in: writes its trace step; changes nothing.
-void TfrmOrder::gd_ItemFieldChanged(TField* /*Field*/) {
+// Stand-in: writes its trace step; a change of quantity or unit value keeps the line's total
+// (quantity times unit value) so that the totals and taxes see a priced line.
+void TfrmOrder::gd_ItemFieldChanged(TField* Field) {
     GravaLogPedido(QStringLiteral("gd_ItemFieldChanged"), QStringLiteral("1"));
+    if (!Field) return;
+    const QString nome = Field->FieldName.toUpper();
+    if (nome != QLatin1String("QTDITE") && nome != QLatin1String("VLRITE") && nome != QLatin1String("VLRENT"))
+        return;
+    TDataSet& it = dm.qr_Item;
+    if (!it.Active() || it.IsEmpty()) return;
+    const double total = qRound64(it.FieldByName(QStringLiteral("QTDITE"))->AsFloat() *
+                                  it.FieldByName(QStringLiteral("VLRITE"))->AsFloat() * 100) /
+                         100.0;
+    EdicaoCampos::Edita(it);
+    EdicaoCampos::Define(it, "VLRCUS", total);
 }
 
 // Stand-in: writes its trace step; changes nothing.

@@ -13,7 +13,13 @@
 #include "lookups/NVFVENPE.h"
 #include "lookups/NVUFrmMsg.h"
 #include "lookups/nvflcord.h"
+#include "lookups/NVFLCEQP.h"
+#include "lookups/NVFLCLOT.h"
+#include "lookups/NVFLCPROFON.h"
+#include "lookups/NVFLCVEI.h"
+#include "lookups/nvflcref.h"
 #include "lookups/nvflcsim.h"
+#include "lookups/NVUBuscasPedido.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 
@@ -192,4 +198,48 @@ void RegistraLookups() {
         if (!AchaGra().LocalizaGrade(Referencia)) return false;
         return AchaGra().ObtemChaveGrade(Referencia, Chave.FilMat, Chave.CodMat, Chave.CodCor, Chave.CodTam);
     });
+
+    // the order screen's searches
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaRef"),
+                           [] { return new TModulo<TdmAchaRef>("dmAchaRef", dmAchaRef); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaRef"), []() -> QWidget* { return &AchaRef(); });
+    BuscasPedido().LocalizaReferencia =
+        [](QString& RefPro, QString& NomeImagem, QString& NumeroLote, QString& FilialFornecedorLote,
+           QString& CodigoFornecedorLote, QString& FilialReserva, double Quantidade,
+           const QString& FilialEstoque, const QString& FilPre, int CodPre, const QString& FilPgt,
+           const QString& CodPgt, bool IgnoraValidacoes, bool AvisaNaoEncontrado) {
+            return AchaRef().LocalizaReferencia(RefPro, NomeImagem, NumeroLote, FilialFornecedorLote,
+                                                CodigoFornecedorLote, FilialReserva, Quantidade,
+                                                FilialEstoque, FilPre, CodPre, FilPgt, CodPgt,
+                                                IgnoraValidacoes, AvisaNaoEncontrado);
+        };
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaProFon"),
+                           [] { return new TModulo<TdmAchaProFon>("dmAchaProFon", dmAchaProFon); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaProFon"), []() -> QWidget* { return &AchaProFon(); });
+    BuscasPedido().LocalizaFonetica = [](QString& Texto, const QString& TextoPedido) {
+        return AchaProFon().LocalizaFonetica(Texto, TextoPedido);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaLot"),
+                           [] { return new TModulo<TdmAchaLot>("dmAchaLot", dmAchaLot); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaLot"), []() -> QWidget* { return &AchaLot(); });
+    BuscasPedido().LocalizaLote = [](TArgumentosLote& A, bool AbreSemLote, bool SoEstoquesAtivos,
+                                     bool PermiteLotesInativos) {
+        AchaLot().FPermiteLotesInativos = PermiteLotesInativos;
+        return AchaLot().LocalizaLote(A, AbreSemLote, SoEstoquesAtivos);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmLocalizaVeiculo"), [] {
+        return new TModulo<TdmLocalizaVeiculo>("dmLocalizaVeiculo", dmLocalizaVeiculo);
+    });
+    RegistraDialogoInicial(QStringLiteral("TfrmLocalizaVeiculo"),
+                           []() -> QWidget* { return &LocalizaVeiculoDlg(); });
+    BuscasPedido().LocalizaVeiculo = [](const QString& FilTransp, const QString& CodTransp,
+                                        const QString& PlacaInicial, QString& Placa) {
+        LocalizaVeiculoDlg().LocalizaVeiculo(FilTransp, CodTransp, PlacaInicial, Placa);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmBusEqui"),
+                           [] { return new TModulo<TdmBusEqui>("dmBusEqui", dmBusEqui); });
+    RegistraDialogoInicial(QStringLiteral("TfrmBusEqui"), []() -> QWidget* { return &BusEqui(); });
+    BuscasPedido().LocalizaEquipamento = [](QString& CodFil, QString& Sequen) {
+        return BusEqui().LocalizaEquipamento(CodFil, Sequen);
+    };
 }

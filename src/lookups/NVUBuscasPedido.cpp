@@ -1,0 +1,6 @@
+#include "lookups/NVUBuscasPedido.h"
+
+TBuscasPedido& BuscasPedido() {
+    static TBuscasPedido buscas;
+    return buscas;
+}

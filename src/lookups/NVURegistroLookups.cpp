@@ -21,6 +21,17 @@
 #include "lookups/NVFVENPE.h"
 #include "lookups/NVUBuscasEstoque.h"
 #include "lookups/NVUFrmMsg.h"
+#include "lookups/NVFSERAVU.h"
+#include "lookups/NVFVENPE.h"
+#include "lookups/NVUFrmMsg.h"
+#include "lookups/nvflcord.h"
+#include "lookups/NVFLCEQP.h"
+#include "lookups/NVFLCLOT.h"
+#include "lookups/NVFLCPROFON.h"
+#include "lookups/NVFLCVEI.h"
+#include "lookups/nvflcref.h"
+#include "lookups/nvflcsim.h"
+#include "lookups/NVUBuscasProdutoPedido.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 
@@ -237,4 +248,47 @@ void RegistraLookups() {
     RegistraTela(QStringLiteral("frmSalEst"), []() -> QWidget* { return new TfrmSalEst(Geral(), Uni()); });
     RegistraTela(QStringLiteral("frmSaldoGrade"), []() -> QWidget* { return new TfrmSaldoGrade(Uni()); });
     RegistraTela(QStringLiteral("frmHisMov"), []() -> QWidget* { return new TFrmhismov(Geral()); });
+    // the order screen's searches
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaRef"),
+                           [] { return new TModulo<TdmAchaRef>("dmAchaRef", dmAchaRef); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaRef"), []() -> QWidget* { return &AchaRef(); });
+    BuscasProdutoPedido().LocalizaReferencia =
+        [](QString& RefPro, QString& NomeImagem, QString& NumeroLote, QString& FilialFornecedorLote,
+           QString& CodigoFornecedorLote, QString& FilialReserva, double Quantidade,
+           const QString& FilialEstoque, const QString& FilPre, int CodPre, const QString& FilPgt,
+           const QString& CodPgt, bool IgnoraValidacoes, bool AvisaNaoEncontrado) {
+            return AchaRef().LocalizaReferencia(RefPro, NomeImagem, NumeroLote, FilialFornecedorLote,
+                                                CodigoFornecedorLote, FilialReserva, Quantidade,
+                                                FilialEstoque, FilPre, CodPre, FilPgt, CodPgt,
+                                                IgnoraValidacoes, AvisaNaoEncontrado);
+        };
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaProFon"),
+                           [] { return new TModulo<TdmAchaProFon>("dmAchaProFon", dmAchaProFon); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaProFon"), []() -> QWidget* { return &AchaProFon(); });
+    BuscasProdutoPedido().LocalizaFonetica = [](QString& Texto, const QString& TextoPedido) {
+        return AchaProFon().LocalizaFonetica(Texto, TextoPedido);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaLot"),
+                           [] { return new TModulo<TdmAchaLot>("dmAchaLot", dmAchaLot); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaLot"), []() -> QWidget* { return &AchaLot(); });
+    BuscasProdutoPedido().LocalizaLote = [](TArgumentosLote& A, bool AbreSemLote, bool SoEstoquesAtivos,
+                                            bool PermiteLotesInativos) {
+        AchaLot().FPermiteLotesInativos = PermiteLotesInativos;
+        return AchaLot().LocalizaLote(A, AbreSemLote, SoEstoquesAtivos);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmLocalizaVeiculo"), [] {
+        return new TModulo<TdmLocalizaVeiculo>("dmLocalizaVeiculo", dmLocalizaVeiculo);
+    });
+    RegistraDialogoInicial(QStringLiteral("TfrmLocalizaVeiculo"),
+                           []() -> QWidget* { return &LocalizaVeiculoDlg(); });
+    BuscasProdutoPedido().LocalizaVeiculo = [](const QString& FilTransp, const QString& CodTransp,
+                                               const QString& PlacaInicial, QString& Placa) {
+        LocalizaVeiculoDlg().LocalizaVeiculo(FilTransp, CodTransp, PlacaInicial, Placa);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmBusEqui"),
+                           [] { return new TModulo<TdmBusEqui>("dmBusEqui", dmBusEqui); });
+    RegistraDialogoInicial(QStringLiteral("TfrmBusEqui"), []() -> QWidget* { return &BusEqui(); });
+    BuscasProdutoPedido().LocalizaEquipamento = [](QString& CodFil, QString& Sequen) {
+        return BusEqui().LocalizaEquipamento(CodFil, Sequen);
+    };
 }

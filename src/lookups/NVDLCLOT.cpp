@@ -1,0 +1,196 @@
+#include "lookups/NVDLCLOT.h"
+
+#include "foundation/NVUFNGER.h"
+#include "foundation/NVUFuncoes.h"
+#include "lookups/NVULookup.h"
+
+TdmAchaLot* dmAchaLot = nullptr;
+
+namespace {
+// the stock-holding item of a grade item: the same colour in the size whose balance it draws on
+const QString kItemEstoque = QStringLiteral(
+    "SELECT IPR2.REFPRO, IPR2.FILMAT, IPR2.CODMAT, IPR2.CODCOR, IPR2.CODTAM, IPR2.NOMDIV, IPR2.NOMSUB,"
+    " IPR2.DESMAT, IPR2.ESPMAT"
+    "  FROM TV_IPR_FAST IPR INNER JOIN TV_IPR IPR2 ON IPR2.FILMAT = IPR.FILMAT"
+    "                                           AND IPR2.CODMAT = IPR.CODMAT"
+    "                                           AND IPR2.CODCOR = IPR.CODCOR"
+    "                                           AND IPR2.CODTAM = COALESCE(IPR.CODSAL, IPR.CODTAM)");
+} // namespace
+
+TdmAchaLot::TdmAchaLot(TCustomConnection* Db) : db_(Db) {
+    qrDin_Lote.Name = QStringLiteral("qrDin_Lote");
+    qrDin_Lote.CachedUpdates = true; // never written
+    qr_SaldoLote.Name = QStringLiteral("qr_SaldoLote");
+    qr_Grade.Name = QStringLiteral("qr_Grade");
+    qr_Grade.SQL.Assign(QStringList{kItemEstoque, QStringLiteral(" WHERE IPR.REFPRO = :REFPRO")});
+    qr_Fornecedor.Name = QStringLiteral("qr_Fornecedor");
+    qr_Fornecedor.SQL.Assign(QStringList{QStringLiteral("SELECT NOMCLI, ULTNOM FROM TT_CLI"),
+                                         QStringLiteral(" WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI")});
+    qr_BuscasNumLot.Name = QStringLiteral("qr_BuscasNumLot");
+    qr_BuscasNumLot.SQL.Assign(QStringList{
+        QStringLiteral(
+            "SELECT LOT.CODFIL, LOT.SEQUEN, LOT.FILFOR, LOT.CODFOR, IPR.REFPRO, LOT.NUMLOT, LOT.PERABA,"),
+        QStringLiteral("       VFOR.NOMCLI, VFOR.ULTNOM, LOT.FLGPON"),
+        QStringLiteral("  FROM TT_LOT LOT INNER JOIN TV_IPR IPR ON IPR.FILMAT = LOT.FILMAT AND IPR.CODMAT = "
+                       "LOT.CODMAT"),
+        QStringLiteral("                                      AND IPR.CODCOR = LOT.CODCOR AND IPR.CODTAM = "
+                       "LOT.CODTAM"),
+        QStringLiteral(
+            "       INNER JOIN TV_FOR VFOR ON VFOR.FILCLI = LOT.FILFOR AND VFOR.CODCLI = LOT.CODFOR"),
+        QStringLiteral(" WHERE IPR.REFPRO IN (SELECT IPR2.REFPRO"),
+        QStringLiteral(
+            "                         FROM TV_IPR_FAST G INNER JOIN TV_IPR IPR2 ON IPR2.FILMAT = G.FILMAT"),
+        QStringLiteral("                                                  AND IPR2.CODMAT = G.CODMAT"),
+        QStringLiteral("                                                  AND IPR2.CODCOR = G.CODCOR"),
+        QStringLiteral("                                                  AND IPR2.CODTAM = "
+                       "COALESCE(G.CODSAL, G.CODTAM)"),
+        QStringLiteral("                        WHERE G.FILMAT = :FILMAT AND G.CODMAT = :CODMAT"),
+        QStringLiteral("                          AND G.CODCOR = :CODCOR AND G.CODTAM = :CODTAM)"),
+        QStringLiteral("   AND LOT.NUMLOT = :NUMLOT"), QStringLiteral("   AND LOT.LOTATI = 'T'"),
+        QStringLiteral(" ORDER BY LOT.FILFOR, LOT.CODFOR, LOT.CODFIL, LOT.SEQUEN")});
+}
+
+TCustomConnection* TdmAchaLot::Conexao() const {
+    return ConexaoUniDAC(db_);
+}
+
+QStringList TdmAchaLot::Ordens() {
+    return {QStringLiteral("Fornecedor, Referência de Grade e Número do Lote"),
+            QStringLiteral("Referência de Grade, Fornecedor"), QStringLiteral("Fornecedor, Número de Lote")};
+}
+
+QString TdmAchaLot::Ordem(int Item) {
+    // the order applies to the outer select, over the columns of the inner one
+    switch (Item) {
+    case 1:
+        return QStringLiteral("TAB.REFPRO, TAB.FILFOR, TAB.CODFOR");
+    case 2:
+        return QStringLiteral("TAB.FILFOR, TAB.CODFOR, TAB.NUMLOT");
+    default:
+        return QStringLiteral("TAB.FILFOR, TAB.CODFOR, TAB.REFPRO, TAB.NUMLOT");
+    }
+}
+
+void TdmAchaLot::Pesquisa(const TFiltrosLote& F) {
+    TComandoSQL c;
+    c.Add(QStringLiteral("SELECT TAB.*"));
+    c.Add(QStringLiteral("FROM"));
+    c.Add(QStringLiteral("("));
+    c.Add(QStringLiteral("SELECT DISTINCT IPR.REFPRO,"));
+    c.Add(QStringLiteral(
+        "       IPR.DESMAT, IPR.ESPMAT, IPR.NOMDIV, IPR.NOMSUB, LOT.CODFIL, LOT.SEQUEN, LOT.FILFOR,"));
+    c.Add(QStringLiteral(
+        "       LOT.CODFOR, LOT.NUMLOT, LOT.DATVAL, LOT.TONALI, LOT.TAMANH, LOT.FLGPON, LOT.PERABA,"));
+    c.Add(QStringLiteral("       VFOR.NOMCLI AS NOMFOR,"));
+    c.Add(QStringLiteral("       VFOR.ULTNOM AS ULTNOMFOR,"));
+    c.Add(QStringLiteral("       LOT.LOTATI"));
+    c.Add(
+        QStringLiteral("  FROM TT_LOT LOT INNER JOIN TV_IPR IPR ON IPR.FILMAT = LOT.FILMAT AND IPR.CODMAT = "
+                       "LOT.CODMAT"));
+    c.Add(QStringLiteral("                                      AND IPR.CODCOR = LOT.CODCOR AND IPR.CODTAM = "
+                         "LOT.CODTAM"));
+    c.Add(QStringLiteral(
+        "       INNER JOIN TV_FOR VFOR ON VFOR.FILCLI = LOT.FILFOR AND VFOR.CODCLI = LOT.CODFOR"));
+    c.Add(
+        QStringLiteral("       LEFT JOIN TT_ICO ICO ON ICO.FILLOT = LOT.CODFIL AND ICO.SEQLOT = LOT.SEQUEN"));
+    c.Add(
+        QStringLiteral("       LEFT JOIN TT_COM COM ON COM.CODFIL = ICO.CODFIL AND COM.SEQUEN = ICO.SEQUEN"));
+    c.Add(QStringLiteral(" WHERE 1=1"));
+    auto cond = [&](bool usa, const char* linha, const char* nome, const QString& valor) {
+        if (!usa) return;
+        c.Add(QLatin1String(linha));
+        c.Parametro(QLatin1String(nome), valor);
+    };
+    cond(F.Referencia && !F.RefPro.trimmed().isEmpty(), "   AND IPR.REFPRO = :REFPRO", "REFPRO", F.RefPro);
+    const bool fornecedor = F.Fornecedor && !F.FilFor.trimmed().isEmpty() && !F.CodFor.trimmed().isEmpty();
+    cond(fornecedor, "   AND LOT.FILFOR = :FILFOR", "FILFOR", F.FilFor);
+    cond(fornecedor, "   AND LOT.CODFOR = :CODFOR", "CODFOR", F.CodFor);
+    cond(F.Lote && !F.NumLot.trimmed().isEmpty(), "   AND LOT.NUMLOT = :NUMLOT", "NUMLOT", F.NumLot);
+    cond(F.Compra && !F.Serie.trimmed().isEmpty(), "   AND COM.CODSER = :CODSER", "CODSER", F.Serie);
+    cond(F.Compra && !F.Subserie.trimmed().isEmpty(), "   AND COM.SUBSER = :SUBSER", "SUBSER", F.Subserie);
+    cond(F.Compra && !F.Nota.trimmed().isEmpty(), "   AND COM.NUMNOT = :NUMNOT", "NUMNOT", F.Nota);
+    if (F.Validade && F.Inicial.isValid() && F.Final.isValid())
+        c.Add(QStringLiteral("   AND ") +
+              ClausulaEntreDatas(QStringLiteral("LOT.DATVAL"), F.Inicial, F.Final));
+    if (F.SomentePositivo) {
+        c.Add(QStringLiteral("   AND (SELECT COALESCE(SUM(SLT.QTDEST),0)"));
+        c.Add(QStringLiteral("          FROM TV_SLT SLT"));
+        c.Add(QStringLiteral("         WHERE SLT.FILLOT = LOT.CODFIL"));
+        c.Add(QStringLiteral("           AND SLT.SEQLOT = LOT.SEQUEN) > 0"));
+    }
+    if (!F.LotesInativos) c.Add(QStringLiteral("   AND LOT.LOTATI = 'T'"));
+    c.Add(QStringLiteral(") TAB"));
+    c.Add(QStringLiteral("ORDER BY ") + Ordem(F.Ordem));
+    qrDin_Lote.Close();
+    qrDin_Lote.SetFilter(QString());
+    qrDin_Lote.SetFiltered(false);
+    qrDin_Lote.SetConnection(Conexao());
+    c.AplicaEm(qrDin_Lote);
+    qrDin_Lote.Open();
+    for (int i = 0; i < qrDin_Lote.FieldCount(); ++i)
+        qrDin_Lote.Fields(i)->ReadOnly = true;
+}
+
+void TdmAchaLot::CarregaSaldoLote(const QString& CodFil, const QString& Sequen, bool SoEstoquesAtivos) {
+    QStringList sql{QStringLiteral("SELECT SLT.CODFIL, SLT.QTDEST, SLT.RESERV, MUL.DESMUL"),
+                    QStringLiteral("FROM TV_SLT SLT INNER JOIN TD_MUL MUL ON MUL.CODTAB = SLT.CODMUL"),
+                    QStringLiteral("WHERE SLT.FILLOT = :FILLOT"), QStringLiteral("AND SLT.SEQLOT = :SEQLOT")};
+    if (SoEstoquesAtivos) sql << QStringLiteral("AND MUL.MULATI = 'T'");
+    // by branch and stock location
+    sql << QStringLiteral("AND SLT.QTDEST <> 0") << QStringLiteral("ORDER BY SLT.CODFIL, SLT.CODMUL");
+    qr_SaldoLote.Close();
+    qr_SaldoLote.SQL.Assign(sql);
+    qr_SaldoLote.SetConnection(Conexao());
+    qr_SaldoLote.ParamByName(QStringLiteral("FILLOT"))->SetValue(CodFil);
+    qr_SaldoLote.ParamByName(QStringLiteral("SEQLOT"))->SetValue(Sequen);
+    qr_SaldoLote.Open();
+    FormataCampoNumerico(qr_SaldoLote.FieldByName(QStringLiteral("QTDEST")), 12, 4);
+    FormataCampoNumerico(qr_SaldoLote.FieldByName(QStringLiteral("RESERV")), 12, 4);
+}
+
+bool TdmAchaLot::AbreGrade(const QString& RefPro) {
+    qr_Grade.Close();
+    qr_Grade.SetConnection(Conexao());
+    qr_Grade.ParamByName(QStringLiteral("REFPRO"))->SetValue(RefPro);
+    qr_Grade.Open();
+    return !qr_Grade.IsEmpty();
+}
+
+bool TdmAchaLot::AbreFornecedor(const QString& FilCli, const QString& CodCli) {
+    qr_Fornecedor.Close();
+    qr_Fornecedor.SetConnection(Conexao());
+    qr_Fornecedor.ParamByName(QStringLiteral("FILCLI"))->SetValue(FilCli);
+    qr_Fornecedor.ParamByName(QStringLiteral("CODCLI"))->SetValue(CodCli);
+    qr_Fornecedor.Open();
+    return !qr_Fornecedor.IsEmpty();
+}
+
+void TdmAchaLot::AbreBuscasNumLot(const QString& FilMat, const QString& CodMat, const QString& CodCor,
+                                  const QString& CodTam, const QString& NumLot) {
+    qr_BuscasNumLot.Close();
+    qr_BuscasNumLot.SetConnection(Conexao());
+    qr_BuscasNumLot.ParamByName(QStringLiteral("FILMAT"))->SetValue(FilMat);
+    qr_BuscasNumLot.ParamByName(QStringLiteral("CODMAT"))->SetValue(CodMat);
+    qr_BuscasNumLot.ParamByName(QStringLiteral("CODCOR"))->SetValue(CodCor.trimmed().toInt());
+    qr_BuscasNumLot.ParamByName(QStringLiteral("CODTAM"))->SetValue(CodTam.trimmed().toInt());
+    qr_BuscasNumLot.ParamByName(QStringLiteral("NUMLOT"))->SetValue(NumLot);
+    qr_BuscasNumLot.Open();
+}
+
+QString TdmAchaLot::ReferenciaGrade(const QString& FilMat, const QString& CodMat, const QString& CodCor,
+                                    const QString& CodTam) {
+    auto q = AbreConsulta(Conexao(),
+                          {QStringLiteral("SELECT REFPRO FROM TV_IPR"),
+                           QStringLiteral(" WHERE FILMAT = :FILMAT AND CODMAT = :CODMAT"),
+                           QStringLiteral("   AND CODCOR = :CODCOR AND CODTAM = :CODTAM")},
+                          {{QStringLiteral("FILMAT"), FilMat},
+                           {QStringLiteral("CODMAT"), CodMat},
+                           {QStringLiteral("CODCOR"), CodCor.trimmed().toInt()},
+                           {QStringLiteral("CODTAM"), CodTam.trimmed().toInt()}});
+    return q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("REFPRO"))->AsString();
+}
+
+void TdmAchaLot::FechaResultado() {
+    qrDin_Lote.Close();
+    qr_SaldoLote.Close();
+}

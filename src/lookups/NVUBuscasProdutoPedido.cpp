@@ -1,0 +1,6 @@
+#include "lookups/NVUBuscasProdutoPedido.h"
+
+TBuscasProdutoPedido& BuscasProdutoPedido() {
+    static TBuscasProdutoPedido buscas;
+    return buscas;
+}

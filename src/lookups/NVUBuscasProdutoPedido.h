@@ -1,0 +1,35 @@
+#pragma once
+// The searches the order screen calls, without widgets: each slot is installed at start-up by
+// the look-ups' registration and runs its process-wide dialog. An empty slot means the
+// dialog is not registered (a headless run): the caller treats it as no choice.
+
+#include "lookups/NVULCLOT.h"
+
+#include <QString>
+#include <functional>
+
+struct TBuscasProdutoPedido {
+    // "Pesquisa Grades": 1 when a grade item was chosen and accepted (arguments as
+    // TAchaRef::LocalizaReferencia).
+    std::function<int(QString& RefPro, QString& NomeImagem, QString& NumeroLote,
+                      QString& FilialFornecedorLote, QString& CodigoFornecedorLote, QString& FilialReserva,
+                      double Quantidade, const QString& FilialEstoque, const QString& FilPre, int CodPre,
+                      const QString& FilPgt, const QString& CodPgt, bool IgnoraValidacoes,
+                      bool AvisaNaoEncontrado)>
+        LocalizaReferencia;
+    // "Pesquisa Fonética de produtos": Texto becomes the chosen grade's reference, or empty;
+    // TextoPedido is the order screen's description-by-words text.
+    std::function<bool(QString& Texto, const QString& TextoPedido)> LocalizaFonetica;
+    // "Pesquisa lote": the batch of the grade item and typed number in A (cleared when none).
+    std::function<bool(TArgumentosLote& A, bool AbreSemLote, bool SoEstoquesAtivos,
+                       bool PermiteLotesInativos)>
+        LocalizaLote;
+    // "Pesquisa de Veículos": Placa becomes the chosen plate, or empty.
+    std::function<void(const QString& FilTransp, const QString& CodTransp, const QString& PlacaInicial,
+                       QString& Placa)>
+        LocalizaVeiculo;
+    // "Busca Equipamento": true with an equipment key in CodFil and Sequen.
+    std::function<bool(QString& CodFil, QString& Sequen)> LocalizaEquipamento;
+};
+
+TBuscasProdutoPedido& BuscasProdutoPedido();

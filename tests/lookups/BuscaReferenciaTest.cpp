@@ -58,7 +58,7 @@ TEST_F(BuscaReferencia, OneItemWithoutBatchesReturnsWithoutAWindowAfterTheChecks
     regras.MostraDialogo = [this] { return ++janelas, 0; };
     imagem = "antes";
     lote = "antes";
-    EXPECT_EQ(Localiza("LIXA-220"), 1); // the base reference of a product with one item
+    EXPECT_EQ(Localiza("LIXA-D220"), 1); // the base reference of a product with one item
     EXPECT_EQ(janelas, 0);
     EXPECT_EQ(ref, "LX-220");
     EXPECT_EQ(imagem, "departamento_tintas.jpg"); // the product has none: its department's
@@ -68,7 +68,7 @@ TEST_F(BuscaReferencia, OneItemWithoutBatchesReturnsWithoutAWindowAfterTheChecks
 
     // the stock check still runs: 100 in stock, 150 wanted, No refuses
     d.script.Answers = {mrNo};
-    EXPECT_EQ(Localiza("LIXA-220", 150), 0);
+    EXPECT_EQ(Localiza("LIXA-D220", 150), 0);
     EXPECT_EQ(janelas, 0);
     ASSERT_EQ(Textos().size(), 1);
     EXPECT_EQ(Textos()[0], "Não existe estoque suficiente para o produto! Continuar?");
@@ -108,20 +108,20 @@ TEST_F(BuscaReferencia, CrossTableCellsPricesAndThePlanPromotion) {
     TTransactionGuard desfaz(&uni);
     Executa("UPDATE TT_PRE SET PRECOV = 12.5 WHERE FILPRE = '001' AND CODPRE = 1 AND CODMAT = '  111' AND "
             "CODCOR = 11 "
-            "AND CODTAM = 12");
+            "AND CODTAM = 22");
     QString branco900, preto18, vermelho18, branco36;
     QString promoc;
     double preco = 0;
     regras.MostraDialogo = [&] {
         ++janelas;
         EXPECT_EQ(dm.qrDin_Grid.RecordCount(), 3); // one row per colour
-        branco900 = Celula(11, 12);
-        preto18 = Celula(12, 14);    // no price
-        vermelho18 = Celula(13, 14); // no such item
-        branco36 = Celula(11, 13);
-        EXPECT_FALSE(regras.EscolheCelula(13, "T_14"));
+        branco900 = Celula(11, 22);
+        preto18 = Celula(12, 24);    // no price
+        vermelho18 = Celula(13, 24); // no such item
+        branco36 = Celula(11, 23);
+        EXPECT_FALSE(regras.EscolheCelula(13, "T_24"));
         EXPECT_FALSE(regras.EscolheCelula(13, "ITEDIV")); // the colour column changes nothing
-        EXPECT_TRUE(regras.EscolheCelula(11, "T_13"));
+        EXPECT_TRUE(regras.EscolheCelula(11, "T_23"));
         promoc = dm.qrDin_Consulta.FieldByName("PROMOC")->AsString();
         preco = dm.qrDin_Consulta.FieldByName("PRECOV")->AsFloat();
         return 1;
@@ -149,21 +149,21 @@ TEST_F(BuscaReferencia, PriceTableAndPriceChecksAndIgnoraValidacoes) {
     TTransactionGuard desfaz(&uni);
     Executa("UPDATE TT_PRE SET PRECOV = 0 WHERE FILPRE = '001' AND CODPRE = 1 AND CODMAT = '  111' AND "
             "CODCOR = 11 "
-            "AND CODTAM = 11");
+            "AND CODTAM = 21");
     Executa("UPDATE TT_PRE SET FLGEST = 'I' WHERE FILPRE = '001' AND CODPRE = 1 AND CODMAT = '  111' AND "
             "CODCOR = 12 "
-            "AND CODTAM = 11");
+            "AND CODTAM = 21");
     struct Caso {
         int cor, tam;
         bool ignora;
         int resultado;
         const char* mensagem;
     } casos[] = {
-        {11, 11, false, 0, "Produto não tem um preço cadastrado!"},                // price 0
-        {12, 14, false, 0, "Produto não tem um preço cadastrado!"},                // no price row
-        {12, 11, false, 0, "Produto não está disponível nesta tabela de preços!"}, // blocked in the table
-        {11, 11, true, 1, nullptr},
-        {12, 11, true, 1, nullptr},
+        {11, 21, false, 0, "Produto não tem um preço cadastrado!"},                // price 0
+        {12, 24, false, 0, "Produto não tem um preço cadastrado!"},                // no price row
+        {12, 21, false, 0, "Produto não está disponível nesta tabela de preços!"}, // blocked in the table
+        {11, 21, true, 1, nullptr},
+        {12, 21, true, 1, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.cor << "/" << c.tam << " " << c.ignora);
@@ -174,7 +174,7 @@ TEST_F(BuscaReferencia, PriceTableAndPriceChecksAndIgnoraValidacoes) {
         };
         d.script.Messages.clear();
         EXPECT_EQ(Localiza("ESM-SINT", 1, c.ignora), c.resultado);
-        if (c.cor == 11 || c.tam == 14) {
+        if (c.cor == 11 || c.tam == 24) {
             EXPECT_EQ(celula, ""); // a price of 0 or none: an empty cell
         }
         if (c.mensagem) {
@@ -287,17 +287,17 @@ TEST_F(BuscaReferencia, DialogOffscreenEnablesOkOnAFilledCell) {
     bool okInicial = true, okVazia = true, okCheia = false, lotesVisiveis = true;
     Responde([&](TfrmAchaRef* f) {
         EXPECT_EQ(f->eddesc->text(), "ESMALTE SINTÉTICO");
-        titulo = f->gd_Referencia->ColumnTitle("T_12");
+        titulo = f->gd_Referencia->ColumnTitle("T_22");
         lotesVisiveis = !f->pnLotes->isHidden();
         okInicial = f->btOK->isEnabled();
         QTest::keyClick(f->gd_Referencia, Qt::Key_F12); // nothing chosen: stays open
         dm.qrDin_Grid.Locate("CODCOR", 13);
         f->gd_Referencia->setCurrentIndex(f->gd_Referencia->model()->index(
-            dm.qrDin_Grid.RecNo() - 1, f->gd_Referencia->ColumnIndex("T_14")));
+            dm.qrDin_Grid.RecNo() - 1, f->gd_Referencia->ColumnIndex("T_24")));
         okVazia = f->btOK->isEnabled();
         dm.qrDin_Grid.Locate("CODCOR", 11);
         f->gd_Referencia->setCurrentIndex(f->gd_Referencia->model()->index(
-            dm.qrDin_Grid.RecNo() - 1, f->gd_Referencia->ColumnIndex("T_12")));
+            dm.qrDin_Grid.RecNo() - 1, f->gd_Referencia->ColumnIndex("T_22")));
         okCheia = f->btOK->isEnabled();
         EXPECT_EQ(f->lbREFPRO->text(), "ESM-BR-900");
         QTest::keyClick(f->gd_Referencia, Qt::Key_F12);

@@ -75,11 +75,12 @@ TEST_F(BuscasPedido, PhoneticDialogReturnsTheReferenceOrNothing) {
     NV_REQUIRE_DB();
     TdmAchaProFon dm(&uni);
     TfrmAchaProFon tela(&dm);
-    Responde<TfrmAchaProFon>([](TfrmAchaProFon* f) {
+    Responde<TfrmAchaProFon>([&dm](TfrmAchaProFon* f) {
         EXPECT_EQ(f->edNMProduto->text(), "LIXA");    // the order screen's words
         QTest::keyClick(f->edNMProduto, Qt::Key_F12); // nothing chosen yet
         QTest::keyClick(f->edNMProduto, Qt::Key_F4);
         ASSERT_TRUE(f->GridProdutos->isEnabled());
+        ASSERT_TRUE(dm.qrDin_Produto.Locate("REFPRO", "LX-220")); // the sandpaper sheet of grit 220
         QTest::keyClick(f->edNMProduto, Qt::Key_Return); // Enter chooses from anywhere once a result is open
     });
     QString texto;

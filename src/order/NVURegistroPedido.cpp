@@ -1,6 +1,8 @@
 #include "order/NVURegistroPedido.h"
 
 #include "foundation/NVDDB.h"
+#include "lookups/NVFLCPAR.h"
+#include "order/NVUPesquisasCliente.h"
 #include "order/nvforderjanela.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
@@ -42,6 +44,13 @@ void RegistraModuloPedido() {
 }
 
 void RegistraTelaPedido() {
+    // the customer group's searches: the partner search dialog of the look-ups
+    PesquisasCliente().LocalizaParceiro = [](QString& Filial, QString& Codigo, bool PermiteNovo) {
+        return AchaPar().LocalizaParceiro(Filial, Codigo, PermiteNovo);
+    };
+    PesquisasCliente().LocalizaTransportadora = [](QString& Filial, QString& Codigo) {
+        return AchaPar().LocalizaTransportadora(Filial, Codigo);
+    };
     // created without the grid editor button; opening it again while open installs it
     RegistraTela(
         QStringLiteral("frmOrder"),

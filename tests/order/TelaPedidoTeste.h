@@ -7,6 +7,7 @@
 // The trace log is on, so that a test can tell which operations ran (Rodou), stand-ins included.
 
 #include "order/NVULogPedido.h"
+#include "order/NVUPesquisasCliente.h"
 #include "order/nvforder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -77,6 +78,8 @@ struct TelaPedidoTeste : DbTest {
         log = std::make_unique<TLogPedido>([] { return Sessao && Sessao->GravaLogAtivo; });
         dm = std::make_unique<TdmOrder>(&Db, log.get());
         pedido = std::make_unique<TfrmOrder>(*dm, tela);
+        // the window's registration installs the look-up dialogs for the whole process
+        PesquisasCliente() = TPesquisasCliente{};
     }
     void TearDown() override {
         pedido.reset();

@@ -23,8 +23,14 @@ inline double Numero(const TDataSet& ds, const QString& campo) {
     TField* f = ds.FindField(campo);
     return f ? f->AsFloat() : 0;
 }
+// The program's own write: a field read-only for the user (a computed column of the lines) is
+// written all the same.
 inline void Define(TDataSet& ds, const QString& campo, const QVariant& valor) {
-    ds.FieldByName(campo)->SetValue(valor);
+    TField* f = ds.FieldByName(campo);
+    const bool somenteLeitura = f->ReadOnly;
+    f->ReadOnly = false;
+    f->SetValue(valor);
+    f->ReadOnly = somenteLeitura;
 }
 
 } // namespace CamposPedido

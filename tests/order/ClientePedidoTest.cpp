@@ -160,7 +160,7 @@ TEST_F(ClientePedidoTeste, RepreçoSomenteComAcordo) {
         LimpaRastro();
         dialogos.script.Answers = {mrNo};
         Digita(QStringLiteral("105"));
-        EXPECT_EQ(Rastro().count(QStringLiteral("AtualizaPrecoItemAtual")), acordo[0] == 'T' ? 2 : 0);
+        EXPECT_EQ(Chamadas(QStringLiteral("AtualizaPrecoItemAtual")), acordo[0] == 'T' ? 2 : 0);
         EXPECT_EQ(pedido->CampoAlteradoDesligado, 0);
         EXPECT_TRUE(Rodou(QStringLiteral("CalculaCampanhaDeDescontos")));
         dm->qr_Pedido.Cancel();

@@ -103,6 +103,17 @@ struct TelaPedidoTeste : DbTest {
         return r;
     }
     bool Rodou(const QString& Metodo) const { return Rastro().contains(Metodo); }
+    // How many times an operation started (its first step) since the trace was emptied.
+    int Chamadas(const QString& Metodo) const {
+        int n = 0;
+        for (const QString& l : ReadTextLines(TLogPedido::ArquivoLog(Clock().Now().date()))) {
+            const QString resto = l.section(QStringLiteral(" - "), 1);
+            if (resto.section(QLatin1Char(' '), 0, -2) == Metodo &&
+                resto.section(QLatin1Char(' '), -1) == QLatin1String("1"))
+                ++n;
+        }
+        return n;
+    }
     void LimpaRastro() { QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date())); }
     void exec(const QString& Sql) { ExecutaSQL(Db, Sql); }
     QString valor(const QString& Sql) { return ValorSQL(Db, Sql); }

@@ -7,6 +7,7 @@
 #include "lookups/nvflcord.h"
 #include "order/NVUBuscasPedido.h"
 #include "order/NVUDialogosItens.h"
+#include "order/NVUPesquisasCliente.h"
 #include "order/nvforderjanela.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -89,6 +90,13 @@ void RegistraModuloPedido() {
 }
 
 void RegistraTelaPedido() {
+    // the customer group's searches: the partner search dialog of the look-ups
+    PesquisasCliente().LocalizaParceiro = [](QString& Filial, QString& Codigo, bool PermiteNovo) {
+        return AchaPar().LocalizaParceiro(Filial, Codigo, PermiteNovo);
+    };
+    PesquisasCliente().LocalizaTransportadora = [](QString& Filial, QString& Codigo) {
+        return AchaPar().LocalizaTransportadora(Filial, Codigo);
+    };
     // created without the grid editor button; opening it again while open installs it
     RegistraTela(
         QStringLiteral("frmOrder"),

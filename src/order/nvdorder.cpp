@@ -855,7 +855,11 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
     Prepara(qrIndica, QStringLiteral("qrIndica"), nomeParceiro);
     Prepara(qr_Transp, QStringLiteral("qr_Transp"), nomeParceiro);
     Prepara(qr_Dfre, QStringLiteral("qr_Dfre"),
-            QStringLiteral("SELECT FRE.CODTAB, FRE.DESFRE, FRE.FREATI, FRE.TIPCOB AS DFRE_TIPCOB\n"
+            QStringLiteral("SELECT FRE.CODTAB, FRE.DESFRE, FRE.FREATI, COALESCE(FRE.DFRE_TIPCOB, FRE.TIPCOB)"
+                           " AS DFRE_TIPCOB,\n"
+                           "       FRE.DFRE_VALPES, FRE.DFRE_MINDES, FRE.DFRE_VALQTD, FRE.DFRE_PERVEN,"
+                           " FRE.DFRE_VALENT,\n"
+                           "       FRE.DFRE_PERDES, FRE.DFRE_FREMIN\n"
                            "  FROM TD_FRE FRE WHERE FRE.CODTAB = :CODTAB"));
     Prepara(qr_FRP, QStringLiteral("qr_FRP"),
             QStringLiteral("SELECT FRP.CODFRE, FRP.REGIAO, FRP.CODPES, FRP.VLRFRE\n"

@@ -174,6 +174,17 @@ class TdmOrder {
     // Header PESBRU_ENT: the gross weight of the lines that are delivered and not cancelled.
     void CalculaPesoEntrega();
 
+    // ---- customer, addresses, freight and transporter (nvdorder_cliente.cpp) ----
+    // qr_Cliente and Enderecos on a customer (empty keys: no row).
+    void AbreCliente(const QString& FILPAR, const QString& CODPAR);
+    void AbreEnderecosCliente(const QString& FILCLI, const QString& CODCLI);
+    // qr_Dfre on the policy; false when there is none.
+    bool AbrePoliticaFrete(int CODTAB);
+    // VLRFRE of the first band of region, policy and weight (qr_FRP); Achou false and 0 when none.
+    double ValorFaixaFrete(int Regiao, int CODFRE, double Peso, bool& Achou);
+    // The policy (null when none) and maximum load of a vehicle of TD_VEI; false when no vehicle.
+    bool LeVeiculo(const QString& CODVEI, QVariant& CODFRE, double& PESMAX);
+
     // ---- display formats ----
     // Branch parameters the item query reads (CONSID_ENTPEN_SALREA, CONSID_SAIPEN_SALREA) and
     // the session switch of the PAF photo quantities.

@@ -7,6 +7,7 @@
 // The trace log is on, so that a test can tell which operations ran (Rodou), stand-ins included.
 
 #include "order/NVULogPedido.h"
+#include "order/NVUPesquisasCliente.h"
 #include "order/nvforder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -77,6 +78,8 @@ struct TelaPedidoTeste : DbTest {
         log = std::make_unique<TLogPedido>([] { return Sessao && Sessao->GravaLogAtivo; });
         dm = std::make_unique<TdmOrder>(&Db, log.get());
         pedido = std::make_unique<TfrmOrder>(*dm, tela);
+        // the window's registration installs the look-up dialogs for the whole process
+        PesquisasCliente() = TPesquisasCliente{};
     }
     void TearDown() override {
         pedido.reset();
@@ -100,6 +103,17 @@ struct TelaPedidoTeste : DbTest {
         return r;
     }
     bool Rodou(const QString& Metodo) const { return Rastro().contains(Metodo); }
+    // How many times an operation started (its first step) since the trace was emptied.
+    int Chamadas(const QString& Metodo) const {
+        int n = 0;
+        for (const QString& l : ReadTextLines(TLogPedido::ArquivoLog(Clock().Now().date()))) {
+            const QString resto = l.section(QStringLiteral(" - "), 1);
+            if (resto.section(QLatin1Char(' '), 0, -2) == Metodo &&
+                resto.section(QLatin1Char(' '), -1) == QLatin1String("1"))
+                ++n;
+        }
+        return n;
+    }
     void LimpaRastro() { QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date())); }
     void exec(const QString& Sql) { ExecutaSQL(Db, Sql); }
     QString valor(const QString& Sql) { return ValorSQL(Db, Sql); }

@@ -950,6 +950,9 @@ bool TfrmOrder::CopiePedido(const QString& CODFIL, const QString& TIPPED, const 
         Define(p, "TIPPED_COPIADO", TIPPED);
         Define(p, "NUMPED_COPIADO", NUMPED);
         CarregaDadosFiscaisPedido();
+        // the empty row a new document starts with must not become a line when the customer's
+        // data re-prices the lines
+        if (itens.State() == TDataSetState::dsInsert) itens.Cancel();
         Tela.DefineValor(QStringLiteral("cb_FilCli"), texto("FILCLI"));
         Tela.DefineTexto(QStringLiteral("cb_CodCli"), texto("CODCLI"));
         cb_CodCliExit(QStringLiteral("btnCopia"));

@@ -124,10 +124,11 @@ TEST_F(BuscasPedido, VehicleSearchListsOnlyActiveVehiclesOfCarriers) {
     modelo.Modelo = true;
     modelo.TextoModelo = "X' OR 'A'='A";
     const Caso casos[] = {
-        {todos, {"FRT4B21", "FRT6C45", "TRA1B22"}}, // no inactive FRT7A10, no BRA2E19 of a non-carrier
+        // no inactive FRT7A10, no BRA2E19 of a non-carrier
+        {todos, {"FRT4B21", "FRT6C45", "RAP1A23", "RAP2B34", "TRA1B22"}},
         {placa, {"FRT4B21", "FRT6C45"}},
         {marca, {"FRT4B21"}},
-        {transp, {"TRA1B22"}},
+        {transp, {"RAP1A23", "RAP2B34", "TRA1B22"}},
         {modelo, {}},
     };
     for (const Caso& c : casos) {

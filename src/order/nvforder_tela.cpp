@@ -160,6 +160,10 @@ void TfrmOrder::FormCreate() {
     TSessao& s = *Sessao;
     const QString ini = ArquivoIni();
     Tela.Mostra(QStringLiteral("BtnHistorico"), true);
+    // the state-divergence warning shows only once a document's destination and billing states differ
+    for (const char* c : {"lb_EstadoFaturamentoDiferenteDestino", "lb_EstadoFaturamentoDiferenteDestino2",
+                          "bt_AvisaDivergenciaEstado", "bt_AvisaDivergenciaEstado2"})
+        Tela.Mostra(QLatin1String(c), false);
 
     FUltimaImagemBanner.clear();
     FNavegandoPorSetas = false;

@@ -42,6 +42,10 @@ TEST_F(FormPedido, CreationFillsTheCombosFromTheDemoAndOpensTheEmptyDocument) {
     EXPECT_EQ(tela.MaximoCaracteres(QStringLiteral("edNumBlo")), 8);
     EXPECT_TRUE(tela.SomenteLeitura(QStringLiteral("db_SUBTRI")));
     EXPECT_EQ(tela.Cor(QStringLiteral("db_SUBTRI")), clBtnFace);
+    // no state divergence to warn about on an empty document
+    for (const char* c : {"lb_EstadoFaturamentoDiferenteDestino", "lb_EstadoFaturamentoDiferenteDestino2",
+                          "bt_AvisaDivergenciaEstado", "bt_AvisaDivergenciaEstado2"})
+        EXPECT_FALSE(tela.Visivel(QLatin1String(c))) << c;
     EXPECT_TRUE(dm->qr_Pedido.Active() && dm->qr_Pedido.IsEmpty());
     EXPECT_TRUE(dm->qr_Item.Active() && dm->qr_Item.IsEmpty());
     EXPECT_TRUE(pedido->FBalanca != nullptr);

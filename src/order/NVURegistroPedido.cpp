@@ -1,6 +1,7 @@
 #include "order/NVURegistroPedido.h"
 
 #include "foundation/NVDDB.h"
+#include "foundation/NVUFNGER.h"
 #include "foundation/NVFckaut.h"
 #include "lookups/NVFLCGRA.h"
 #include "lookups/NVFLCPAR.h"
@@ -9,6 +10,7 @@
 #include "order/NVUDialogosItens.h"
 #include "order/NVUPesquisasCliente.h"
 #include "order/nvforderjanela.h"
+#include "order/nvfres.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
@@ -60,6 +62,20 @@ void RegistraBuscasPedido() {
         return frmAchaPar && frmAchaPar->LocalizaIndicador(Filial, Codigo);
     };
     b.GeraConfiguracaoPreco = [] { return frmMenu && frmMenu->GeraConfiguracaoPreco(); };
+    b.VerificaRestricoes = [] {
+        if (!dmOrder) return false;
+        return ExecutaVerificacaoRestricoes(
+            dmOrder->Conexao(), Sessao ? Sessao->FilialAtual : QString(),
+            [](int Permissao) {
+                const auto& autoriza = DialogosItens().Autoriza;
+                return autoriza && autoriza(Permissao, true) == raConcedida;
+            },
+            [](const QString& Filial, const QString& Codigo) {
+                // the partner registry opens on the imported customer
+                DefineParceiroSelecionado(Filial, Codigo);
+                if (frmMenu) frmMenu->AbreTela(QStringLiteral("frmParceiro"));
+            });
+    };
 }
 
 void RegistraDialogosItens() {

@@ -22,6 +22,11 @@ const QString kNaoExiste = QStringLiteral("Este Código não existe!");
 
 } // namespace
 
+TClienteVerificado& ClienteVerificado() {
+    static TClienteVerificado c;
+    return c;
+}
+
 TVerificaRestricao::TVerificaRestricao(TCustomConnection* Db, const QString& Filial)
     : db_(Db), filial_(Filial) {
     timer_.SetInterval(2000);
@@ -102,7 +107,7 @@ bool TVerificaRestricao::Confirma(const QString& Codigo) {
     Resultado = {cli->FieldByName(QStringLiteral("FILCLI"))->AsString(),
                  cli->FieldByName(QStringLiteral("CODCLI"))->AsString(),
                  cli->FieldByName(QStringLiteral("NOMCLI"))->AsString(),
-                 cli->FieldByName(QStringLiteral("ULTNOM"))->AsString()};
+                 cli->FieldByName(QStringLiteral("ULTNOM"))->AsString(), ClienteImportado};
     return true;
 }
 

@@ -14,7 +14,11 @@ class TCustomConnection;
 
 struct TClienteVerificado {
     QString Filial, Codigo, Nome, Sobrenome;
+    bool Importado = false; // the partner registry was opened to complete the imported data
 };
+
+// The customer the last check accepted, kept until the next one; the new document takes it.
+TClienteVerificado& ClienteVerificado();
 
 class TVerificaRestricao {
   public:

@@ -9,6 +9,7 @@
 #include "order/NVUConsultasCarga.h"
 #include "order/NVUNumeracaoPedido.h"
 #include "order/nvforder.h"
+#include "order/NVUVerificaRestricao.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shell/NVUSessao.h"
@@ -713,7 +714,9 @@ void TfrmOrder::BtnNovoClick(const QString& Sender) {
             Tela.DefineCor(QLatin1String(c), clBtnFace);
         }
         const auto& verifica = BuscasPedido().VerificaRestricoes;
+        FClienteImportado = false;
         if (!verifica || !verifica()) return;
+        FClienteImportado = ClienteVerificado().Importado;
     }
     Tela.DefineValor(QStringLiteral("EditFilial"), s.FilialAtual);
     if (Tela.Valor(QStringLiteral("EditFilial")).isEmpty())
@@ -726,6 +729,8 @@ void TfrmOrder::BtnNovoClick(const QString& Sender) {
     dm.qr_TabPre.SetFilter(QStringLiteral("(CATEG1 IS NULL) AND (CATEG2 IS NULL) AND (CATEG3 IS NULL)"));
     dm.qr_TabPre.SetFiltered(true);
     if (!LePedido(true)) return;
+    // the customer accepted by the restriction check goes on the document
+    if (s.ValidaClienteExterno) AtualizaParceiro(ClienteVerificado().Filial, ClienteVerificado().Codigo);
     if (s.VandaConsumidor && dm.qr_CFG.Active())
         AtualizaParceiro(TextoDe(dm.qr_CFG, "VC_FILCLI"), TextoDe(dm.qr_CFG, "VC_CODCLI"));
     Tela.DefineColunaAtual(QStringLiteral("gd_Item"), QStringLiteral("REFPRO"));

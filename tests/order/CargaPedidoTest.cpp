@@ -3,6 +3,8 @@
 // and the search, over the demo documents.
 
 #include "TelaPedidoTeste.h"
+
+#include "order/NVUVerificaRestricao.h"
 #include "order/NVUBuscasPedido.h"
 
 namespace {
@@ -467,4 +469,26 @@ TEST_F(CargaPedidoTeste, CopyIntoANewDocumentTakesTheHeader) {
         EXPECT_EQ(dm->qr_Item.RecordCount(), 2);
         pedido->BtnDesfazClick(QStringLiteral("gd_Item"));
     }
+}
+
+// With the external customer register, a new document starts only after the restriction check,
+// with its customer; a cancelled check starts nothing.
+TEST_F(CargaPedidoTeste, ExternalRegisterPutsTheCheckedCustomerOnTheNewDocument) {
+    NV_REQUIRE_DB();
+    Abre();
+    Sessao->ValidaClienteExterno = true;
+    bool aceita = false;
+    BuscasPedido().VerificaRestricoes = [&] {
+        if (aceita) ClienteVerificado() = {QStringLiteral("001"), QStringLiteral("   105"), {}, {}, false};
+        return aceita;
+    };
+    tela.DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
+    Tecla(Qt::Key_F10);
+    EXPECT_NE(dm->qr_Pedido.State(), TDataSetState::dsInsert);
+    EXPECT_TRUE(tela.SomenteLeitura(QStringLiteral("cb_CodCli")));
+
+    aceita = true;
+    Tecla(Qt::Key_F10);
+    EXPECT_EQ(Cabecalho("CODCLI"), QStringLiteral("   105"));
+    EXPECT_FALSE(pedido->FClienteImportado);
 }

@@ -3,8 +3,13 @@
 // unknown code rolled back, the completeness question, and a card swipe read on the test clock.
 
 #include "TelaPedidoTeste.h"
+#include "support/GuiApp.h"
 
 #include "order/NVUVerificaRestricao.h"
+#include "order/nvfres.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -131,4 +136,36 @@ TEST_F(VerificaRestricaoTeste, LeituraDeCartao) {
     EXPECT_FALSE(v.Tecla(QLatin1Char('\r'), ok));
     EXPECT_TRUE(ok);
     SetClock(anterior);
+}
+
+// The dialog: a known external code typed and Enter accepts its partner for the new document;
+// an empty code keeps the dialog open with its message; Esc gives no customer.
+TEST_F(VerificaRestricaoTeste, DialogoEntregaOClienteAceito) {
+    NV_REQUIRE_DB();
+    EnsureApp();
+    ClienteVerificado() = {};
+    QStringList vazios;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* f = dynamic_cast<Tfrmres*>(d);
+        if (!f) return int(mrCancel);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Verificação de Restrições"));
+        QTest::keyClick(f->mksequen, Qt::Key_Return); // nothing typed yet
+        vazios = Mensagens();
+        QTest::keyClicks(f->mksequen, QStringLiteral("7105"));
+        QTest::keyClick(f->mksequen, Qt::Key_Return);
+        return f->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    EXPECT_TRUE(ExecutaVerificacaoRestricoes(&Db, QStringLiteral("001"), nullptr, nullptr));
+    EXPECT_EQ(vazios, QStringList{QStringLiteral("Preencha o Código!")});
+    EXPECT_EQ(ClienteVerificado().Filial, QStringLiteral("001"));
+    EXPECT_EQ(ClienteVerificado().Codigo, QStringLiteral("   105"));
+    EXPECT_EQ(ClienteVerificado().Nome, QStringLiteral("MARCENARIA BOA VISTA LTDA"));
+    EXPECT_FALSE(ClienteVerificado().Importado);
+
+    dialogos.script.OnModal = [](QDialog* d) {
+        d->setResult(QDialog::Rejected);
+        if (auto* f = dynamic_cast<Tfrmres*>(d)) QTest::keyClick(f, Qt::Key_Escape);
+        return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    EXPECT_FALSE(ExecutaVerificacaoRestricoes(&Db, QStringLiteral("001"), nullptr, nullptr));
 }

@@ -365,3 +365,79 @@ TEST_F(PrecosPedidoTeste, TotaisDasPromocoesDoPlano) {
                                   true);
     EXPECT_DOUBLE_EQ(promocao, 19.90 * 2);
 }
+
+// The substitution percentage is the largest of the product's classes and the customer's
+// categories in the branch.
+TEST_F(PrecosPedidoTeste, PercentualDeSubstituicao) {
+    NV_REQUIRE_DB();
+    const QString nenhum;
+    auto percentual = [&](const char* class1, const char* categ3, const char* filial) {
+        return pedido->PercentualSubstituicao(QLatin1String(class1), nenhum, nenhum, nenhum, nenhum, nenhum,
+                                              nenhum, QLatin1String(categ3), QLatin1String(filial));
+    };
+    EXPECT_DOUBLE_EQ(percentual("1", "1", "001"), 7); // category 7 over class 5
+    EXPECT_DOUBLE_EQ(percentual("1", "", "001"), 5);
+    EXPECT_DOUBLE_EQ(percentual("2", "", "001"), 0);
+    EXPECT_DOUBLE_EQ(percentual("1", "1", "002"), 0);
+}
+
+// A lot already on another line of the same grade; an empty lot never counts.
+TEST_F(PrecosPedidoTeste, ProdutoRepetidoPorLote) {
+    NV_REQUIRE_DB();
+    TDocumentoTeste d;
+    d.Itens = 3;
+    d.Grades = {{"001", "  401", 0, 0}};
+    Abre(d);
+    auto lote = [&](int numite, const char* numlot, double qtd) {
+        ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), numite));
+        DefineItem("NUMLOT", QLatin1String(numlot));
+        DefineItem("QTDITE", qtd);
+        dm->qr_Item.Post();
+    };
+    auto repetido = [&](const char* numlot) {
+        return pedido->ProdutoRepetido(QStringLiteral("001"), QStringLiteral("  401"), 0, 0,
+                                       QLatin1String(numlot), &dm->qr_Item);
+    };
+    lote(1, "LT2026-01", 2);
+    lote(2, "LT2026-02", 3);
+    lote(3, "", 4);
+    EXPECT_FALSE(repetido(""));
+    EXPECT_FALSE(repetido("LT2026-01"));
+    lote(3, "LT2026-01", 4);
+    EXPECT_TRUE(repetido("LT2026-01"));
+    lote(3, "", 0); // a line of the grade without quantity and lot counts
+    EXPECT_TRUE(repetido("LT2026-02"));
+}
+
+// Two lines of the cement that together reach the promotion's minimum quantity both get the
+// promotional price when the user leaves the items tab; without an edit nothing happens.
+TEST_F(PrecosPedidoTeste, PromocaoDeQuantidadeMinimaAoSairDosItens) {
+    NV_REQUIRE_DB();
+    Cria();
+    TDocumentoTeste d;
+    d.Itens = 2;
+    d.CODCLI = QStringLiteral("    13");
+    d.Grades = {{"001", "  501", 0, 0}};
+    Abre(d);
+    for (int n : {1, 2}) {
+        ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), n));
+        DefineItem("QTDITE", n == 1 ? 3 : 9);
+        DefineItem("TIPENT", QStringLiteral("1"));
+        dm->qr_Item.Post();
+    }
+    pedido->FItensAlterados = false;
+    pedido->Aplica_PromocaoQuantidadeMinima();
+    ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), 1));
+    EXPECT_DOUBLE_EQ(ItemNum("VLRITE"), 32.50);
+
+    pedido->FItensAlterados = true;
+    pedido->Aplica_PromocaoQuantidadeMinima();
+    for (int n : {1, 2}) {
+        ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), n));
+        EXPECT_DOUBLE_EQ(ItemNum("VLRITE"), 29.90) << n; // 3 + 9 reach the minimum of 10
+        EXPECT_EQ(Item("PROMOC"), QStringLiteral("Q")) << n;
+        EXPECT_EQ(Item("SEQCPM").trimmed(), QStringLiteral("2")) << n;
+        EXPECT_EQ(Item("FLGEST"), QStringLiteral("R")) << n; // a limited promotion reserves the line
+    }
+    EXPECT_TRUE(Rodou(QStringLiteral("CalculaPlano")));
+}

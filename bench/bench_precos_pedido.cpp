@@ -7,9 +7,11 @@
 #include "foundation/NVUFuncoesBanco.h"
 #include "order/nvforder.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "shell/NVUSessao.h"
 #include "support/OrderFixture.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 constexpr int kLinhas = 200;
 
 struct Tela {
+    QTemporaryDir pasta;
     TCustomConnection c;
     TChavePedido chave;
     TScopedDialogs dialogos;
@@ -24,6 +27,8 @@ struct Tela {
     TTelaPedidoMemoria tela;
     std::unique_ptr<TfrmOrder> pedido;
     Tela() {
+        DefinePastaTemporaria(pasta.path() + QStringLiteral("/tmp/"));
+        SetExecutableDir(pasta.path() + QStringLiteral("/bin/"));
         ConfiguraConexaoBench(c);
         c.Connect();
         c.StartTransaction();
@@ -38,9 +43,14 @@ struct Tela {
         TDocumentoTeste d;
         d.Itens = kLinhas;
         d.CODCLI = QStringLiteral("    13");
+        // cement, putty and the 3.6 l paint: every line has a price in the table
+        d.Grades = {{QStringLiteral("001"), QStringLiteral("  501"), 0, 0},
+                    {QStringLiteral("001"), QStringLiteral("  401"), 0, 0},
+                    {QStringLiteral("001"), QStringLiteral("  101"), 1, 2}};
         chave = CriaDocumentoTeste(c, d);
         dm = std::make_unique<TdmOrder>(&c);
         pedido = std::make_unique<TfrmOrder>(*dm, tela);
+        pedido->FormCreate(); // the screen's tables, plans and fiscal data, as when it opens
         dm->AbreQueryPedido(chave.CODFIL, chave.TIPPED, chave.NUMPED);
         dm->AbreQueryItens(chave.CODFIL, chave.TIPPED, chave.NUMPED, QStringLiteral("001"),
                            QStringLiteral("1"), chave.CODFIL);
@@ -83,6 +93,9 @@ void SoImpostos(benchmark::State& state) {
         t.pedido->FPedidoAlterado = true;
         t.pedido->CalculaImpostosComTotais(&t.dm->qr_Pedido, &t.dm->qr_Item, true, &t.dm->qr_Plano);
     }
+    // the engine ran: a message means it stopped before computing
+    if (!t.dialogos.script.Messages.empty())
+        state.SkipWithError(t.dialogos.script.Messages.front().text.toStdString().c_str());
     Counters(state);
 }
 BENCHMARK(SoImpostos)->Unit(benchmark::kMillisecond);

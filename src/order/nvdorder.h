@@ -171,6 +171,17 @@ class TdmOrder {
     bool TransportadoraPossuiRNTC(const QString& FILCLI, const QString& CODCLI);
     // The product is sold by weight read from the scale (TT_PRO.BALSIM "T").
     bool ProdutoPesado(const QString& FILMAT, const QString& CODMAT);
+    // The notes of the grade item with this reference and of its product, as the notes window
+    // shows them ("Observação da Grade: " and "Observação do Produto: " before each note there is);
+    // empty when no grade item has the reference.
+    QString ObservacaoProduto(const QString& REFPRO);
+    // Opens the description search (qr_PesquisaDes): one row per active product with a grade item,
+    // its description text DESCREVE, basic reference, price under the price table and the plan,
+    // promotion and balance at the branch; Ordem names its columns (empty: description,
+    // specification, basic reference).
+    void AbrePesquisaDescricao(const QString& FILPRE, const QString& CODPRE, const QString& FILPGT,
+                               const QString& CODPGT, const QString& CODFIL, const QString& FILPRO,
+                               const QStringList& Ordem);
     // Header PESBRU_ENT: the gross weight of the lines that are delivered and not cancelled.
     void CalculaPesoEntrega();
 

@@ -243,6 +243,110 @@ bool TdmOrder::ProdutoPesado(const QString& FILMAT, const QString& CODMAT) {
     return !q.IsEmpty() && q.FieldByName(QStringLiteral("BALSIM"))->AsString() == QLatin1String("T");
 }
 
+QString TdmOrder::ObservacaoProduto(const QString& REFPRO) {
+    TUniQuery q;
+    q.SetConnection(db_);
+    q.SQL.SetText(
+        QStringLiteral("SELECT GRA.OBSERV AS OBSGRA, PRO.OBSERV\n"
+                       "  FROM TT_GRA GRA\n"
+                       " INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT\n"
+                       " WHERE GRA.REFPRO = :REFPRO"));
+    q.ParamByName(QStringLiteral("REFPRO"))->SetAsString(REFPRO);
+    q.Open();
+    if (q.IsEmpty()) return QString();
+    const TField* g = q.FieldByName(QStringLiteral("OBSGRA"));
+    const TField* p = q.FieldByName(QStringLiteral("OBSERV"));
+    return (g->IsNull() ? QString() : QStringLiteral("Observação da Grade: ") + g->AsString()) +
+           QStringLiteral("\n\r") +
+           (p->IsNull() ? QString() : QStringLiteral("Observação do Produto: ") + p->AsString());
+}
+
+void TdmOrder::AbrePesquisaDescricao(const QString& FILPRE, const QString& CODPRE, const QString& FILPGT,
+                                     const QString& CODPGT, const QString& CODFIL, const QString& FILPRO,
+                                     const QStringList& Ordem) {
+    // prices in the Brazilian form: comma for decimals, point for thousands
+    const QString formata = QStringLiteral("TRANSLATE(TRIM(TO_CHAR(%1, '9,999,990.00')), ',.', '.,')");
+    const QString unico = QStringLiteral("(COALESCE(PRO.CODGRA, 0) = 0 OR G.QTD = 1)");
+    QStringList ordem;
+    for (const QString& c : Ordem)
+        if (c == QLatin1String("DESMAT") || c == QLatin1String("ESPMAT") || c == QLatin1String("DESGRA") ||
+            c == QLatin1String("REFBAS"))
+            ordem << QStringLiteral("INT.") + c;
+    qr_PesquisaDes.Close();
+    qr_PesquisaDes.SetConnection(db_);
+    qr_PesquisaDes.SQL.SetText(
+        QStringLiteral(
+            "SELECT INT.* FROM (\n"
+            "SELECT PRO.FILMAT, PRO.CODMAT, PRO.DESMAT, PRO.ESPMAT, PRO.MONTAR, PRO.DECIMA, PRO.REFBAS,\n"
+            "       MAR.DESMAR,\n"
+            "       CASE WHEN %2 THEN G.REFPRO ELSE 'Ver Grade' END AS REFPRO,\n"
+            "       CASE WHEN %2 THEN G.DESGRA ELSE 'Ver Grade' END AS DESGRA,\n"
+            "       CASE WHEN COALESCE(PROM.PRECOP, 0) > 0 THEN %3\n"
+            "            WHEN %2 THEN COALESCE(%4, 'Ver Grade') ELSE 'Ver Grade' END AS PRECO,\n"
+            "       CASE WHEN NOT %2 THEN 'Ver Grade' WHEN COALESCE(PROM.PRECOP, 0) > 0 THEN 'Sim'\n"
+            "            ELSE 'Não' END AS PROMOC,\n"
+            "       (SELECT COALESCE(SUM(CASE WHEN SALDOKIT(DATE_TRUNC('day', AGORA()), SLE.FILMAT, "
+            "SLE.CODMAT,\n"
+            "                                 SLE.CODCOR, SLE.CODTAM, SLE.CODFIL, SLE.CODMUL) > 0\n"
+            "                            THEN SALDOKIT(DATE_TRUNC('day', AGORA()), SLE.FILMAT, SLE.CODMAT,\n"
+            "                                 SLE.CODCOR, SLE.CODTAM, SLE.CODFIL, SLE.CODMUL)\n"
+            "                            ELSE SLE.SALREA END), 0)\n"
+            "          FROM TV_SLE SLE WHERE SLE.FILMAT = PRO.FILMAT AND SLE.CODMAT = PRO.CODMAT\n"
+            "           AND SLE.CODFIL = :CODFIL AND SLE.CODMUL = 0) AS SALDO,\n"
+            "       CASE WHEN %2 THEN\n"
+            "            NOMEPRODUTO(PRO.DESECF, PRO.DESMAT, PRI.CODCOR, PRI.ITEDIV, PRI.CODTAM, "
+            "PRI.ITESUB,\n"
+            "                        PRO.ESPMAT, PRI.DESGRA,\n"
+            "                        (SELECT DIV.NOMEXT FROM TT_DIV DIV WHERE DIV.CODITE = PRI.CODCOR),\n"
+            "                        (SELECT MIN(SUB.NOMEXT) FROM TT_SUB SUB WHERE SUB.CODITE = "
+            "PRI.CODTAM))\n"
+            "            || LPAD(COALESCE(PRO.REFBAS, ' '), 15) || LPAD(COALESCE(G.REFPRO, ' '), 20)\n"
+            "       ELSE RPAD(COALESCE(PRO.DESMAT, ' '), 30) || RPAD(COALESCE(PRO.ESPMAT, ' '), 30)\n"
+            "            || RPAD(COALESCE(PRO.REFBAS, ' '), 15) END\n"
+            "       || COALESCE(' ' || MAR.DESMAR, '') AS DESCREVE\n"
+            "  FROM TT_PRO PRO\n"
+            " INNER JOIN (SELECT GRA.FILMAT, GRA.CODMAT, COUNT(*) AS QTD, MIN(GRA.REFPRO) AS REFPRO,\n"
+            "                    MIN(GRA.DESGRA) AS DESGRA\n"
+            "               FROM TT_GRA GRA WHERE GRA.GRAATI = 'T'\n"
+            "              GROUP BY GRA.FILMAT, GRA.CODMAT) G ON G.FILMAT = PRO.FILMAT AND G.CODMAT = "
+            "PRO.CODMAT\n"
+            "  LEFT JOIN LATERAL (SELECT GRA.CODCOR, GRA.CODTAM, GRA.ITEDIV, GRA.ITESUB, GRA.DESGRA\n"
+            "                       FROM TT_GRA GRA\n"
+            "                      WHERE GRA.FILMAT = PRO.FILMAT AND GRA.CODMAT = PRO.CODMAT AND GRA.GRAATI "
+            "= 'T'\n"
+            "                      ORDER BY GRA.REFPRO LIMIT 1) PRI ON TRUE\n"
+            "  LEFT JOIN TT_MAR MAR ON MAR.FILMAR = PRO.FILMAR AND MAR.CODMAR = PRO.CODMAR\n"
+            "                      AND MAR.ITEMAR = PRO.ITEMAR\n"
+            "  LEFT JOIN LATERAL (SELECT MIN(CPM.PRECOP) AS PRECOP\n"
+            "                       FROM TT_CPM CPM\n"
+            "                      INNER JOIN TT_PRE PRE ON PRE.FILPRE = CPM.FILPRE AND PRE.CODPRE = "
+            "CPM.CODPRE\n"
+            "                             AND PRE.FILMAT = CPM.FILMAT AND PRE.CODMAT = CPM.CODMAT\n"
+            "                             AND PRE.CODCOR = CPM.CODCOR AND PRE.CODTAM = CPM.CODTAM\n"
+            "                      WHERE CPM.FILMAT = PRO.FILMAT AND CPM.CODMAT = PRO.CODMAT\n"
+            "                        AND CPM.FILPRE = :FILPRE AND CPM.CODPRE = CAST(:CODPRE AS NUMERIC)\n"
+            "                        AND (CPM.FILPRO = :FILPRO OR COALESCE(TRIM(CPM.FILPRO), '') = '')\n"
+            "                        AND CPM.DATVAL >= DATE_TRUNC('day', AGORA())\n"
+            "                        AND ((CPM.FILPGT = :FILPGT AND CPM.CODPGT = :CODPGT)\n"
+            "                             OR COALESCE(TRIM(CPM.CODPGT), '') = '')) PROM ON TRUE\n"
+            " WHERE PRO.SIGNAT >= 0) INT\n"
+            " ORDER BY %1")
+            .arg(ordem.isEmpty() ? QStringLiteral(" INT.DESMAT, INT.ESPMAT, INT.REFBAS ")
+                                 : ordem.join(QStringLiteral(", ")),
+                 unico, formata.arg(QStringLiteral("PROM.PRECOP")),
+                 formata.arg(
+                     QStringLiteral("(SELECT MIN(PRE.PRECOV) FROM TT_PRE PRE WHERE PRE.FILMAT = PRO.FILMAT"
+                                    " AND PRE.CODMAT = PRO.CODMAT AND PRE.FILPRE = :FILPRE"
+                                    " AND PRE.CODPRE = CAST(:CODPRE AS NUMERIC))"))));
+    qr_PesquisaDes.ParamByName(QStringLiteral("FILPRE"))->SetAsString(FILPRE);
+    qr_PesquisaDes.ParamByName(QStringLiteral("CODPRE"))->SetAsString(CODPRE.trimmed());
+    qr_PesquisaDes.ParamByName(QStringLiteral("FILPGT"))->SetAsString(FILPGT);
+    qr_PesquisaDes.ParamByName(QStringLiteral("CODPGT"))->SetAsString(CODPGT);
+    qr_PesquisaDes.ParamByName(QStringLiteral("CODFIL"))->SetAsString(CODFIL);
+    qr_PesquisaDes.ParamByName(QStringLiteral("FILPRO"))->SetAsString(FILPRO);
+    qr_PesquisaDes.Open();
+}
+
 void TdmOrder::CalculaPesoEntrega() {
     double peso = 0;
     {

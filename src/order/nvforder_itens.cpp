@@ -6,6 +6,7 @@
 #include "order/NVUDialogosItens.h"
 #include "order/NVUDigitacaoRapida.h"
 #include "order/nvforder.h"
+#include "order/NVUBuscasPedido.h"
 
 #include "business/NVUNorvelException.h"
 #include "business/NVUValidacaoEstoque.h"
@@ -875,7 +876,19 @@ void TfrmOrder::btnCopiaClick(const QString& /*Sender*/) {
                  1);
         return;
     }
-    // the copy of another document is chosen in the document search, not offered here yet
+    const auto& localiza = BuscasPedido().LocalizaDAV;
+    QString filial, tipo, numero;
+    if (!localiza || !localiza(Sessao ? Sessao->OperacoesDisp : QString(), filial, tipo, numero)) return;
+    if (!CopiePedido(filial, tipo, numero)) return;
+    // a further copy adds lines only
+    CabecalhoPreenchido = true;
+    bool repetida = false;
+    CalculeTotal(QString(), repetida);
+    TotalGeralPedido();
+    CalculaPlano();
+    Renumera();
+    FPedidoAlterado = true;
+    CalculaImpostosComTotais(&dm.qr_Pedido, &dm.qr_Item, true, &dm.qr_Plano);
 }
 
 // The product's notes: a plain window this screen does not draw; the notes are shown as an
@@ -884,24 +897,33 @@ void TfrmOrder::btnObservacaoClick(const QString& /*Sender*/) {
     TPassosLog passos(dm.Log(), QStringLiteral("btnObservacaoClick"));
     const QString ref = CampoItem(QStringLiteral("REFPRO"));
     if (ref.trimmed().isEmpty()) return;
-    auto q = AbreConsulta(
-        Conexao(),
-        {QStringLiteral("SELECT GRA.OBSERV AS OBSGRA, PRO.OBSERV"), QStringLiteral("  FROM TT_GRA GRA"),
-         QStringLiteral(" INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT"),
-         QStringLiteral(" WHERE GRA.REFPRO = :REFPRO")},
-        {{QStringLiteral("REFPRO"), ref}});
-    if (q->IsEmpty()) return;
-    const TField* g = q->FieldByName(QStringLiteral("OBSGRA"));
-    const TField* p = q->FieldByName(QStringLiteral("OBSERV"));
-    const QString texto =
-        (g->IsNull() ? QString() : QStringLiteral("Observação da Grade: ") + g->AsString()) +
-        QStringLiteral("\n\r") +
-        (p->IsNull() ? QString() : QStringLiteral("Observação do Produto: ") + p->AsString());
+    const QString texto = dm.ObservacaoProduto(ref);
+    if (texto.isEmpty()) return;
     Mensagem(texto, QStringLiteral("Observação do Produto"), 2);
 }
 
 void TfrmOrder::cb_PesDescricaoEnter(const QString& /*Sender*/) {
     TPassosLog passos(dm.Log(), QStringLiteral("cb_PesDescricaoEnter"));
+    TUniQuery& q = dm.qr_PesquisaDes;
+    const QString filpre = Sessao ? Sessao->FilialPreco : QString();
+    const QString codpre = Sessao ? Sessao->CodigoPreco.trimmed() : QString();
+    const QString filpgt = CampoPedido(QStringLiteral("FILPGT"));
+    const QString codpgt = CampoPedido(QStringLiteral("CODPGT"));
+    auto parametro = [&q](const char* p) { return q.ParamByName(QLatin1String(p))->AsString(); };
+    // the open search serves while the price table and the plan are the same
+    if (q.Active() && parametro("FILPRE") == filpre && parametro("CODPRE") == codpre &&
+        parametro("FILPGT") == filpgt && parametro("CODPGT") == codpgt)
+        return;
+    QStringList ordem;
+    for (const QString& linha : Tela.Colunas(QStringLiteral("cb_PesDescricao")))
+        ordem << linha.section(QLatin1Char('\t'), 0, 0);
+    dm.AbrePesquisaDescricao(filpre, codpre, filpgt, codpgt, CampoPedido(QStringLiteral("CODFIL")),
+                             Sessao ? Sessao->FilialAtual : QString(), ordem);
+    // the combo searches the description text and gives the basic reference
+    QStringList itens;
+    for (q.First(); !q.Eof(); q.Next())
+        itens << Texto(q, "DESCREVE") + QLatin1Char('\t') + Texto(q, "REFBAS");
+    Tela.DefineItens(QStringLiteral("cb_PesDescricao"), itens);
 }
 
 void TfrmOrder::cb_PesDescricaoExit(const QString& /*Sender*/) {

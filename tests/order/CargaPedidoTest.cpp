@@ -492,3 +492,43 @@ TEST_F(CargaPedidoTeste, ExternalRegisterPutsTheCheckedCustomerOnTheNewDocument)
     EXPECT_EQ(Cabecalho("CODCLI"), QStringLiteral("   105"));
     EXPECT_FALSE(pedido->FClienteImportado);
 }
+
+// The copy button: the DAV search chooses the document; a first copy takes its header and lines,
+// a second copy adds lines only; a line without quantity blocks it.
+TEST_F(CargaPedidoTeste, CopyButtonCopiesTheChosenDocumentThenAddsLinesOnly) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    Abre();
+    TDocumentoTeste fonte;
+    fonte.Itens = 2;
+    fonte.CODCLI = QStringLiteral("    20");
+    const TChavePedido k = CriaDocumentoTeste(Db, fonte);
+    int buscas = 0;
+    BuscasPedido().LocalizaDAV = [&](const QString&, QString& f, QString& t, QString& n) {
+        ++buscas;
+        f = k.CODFIL;
+        t = k.TIPPED;
+        n = k.NUMPED;
+        return true;
+    };
+    tela.DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
+    Tecla(Qt::Key_F10);
+    pedido->CabecalhoPreenchido = false;
+    pedido->btnCopiaClick(QStringLiteral("btnCopia"));
+    EXPECT_EQ(Cabecalho("CODCLI"), QStringLiteral("    20"));
+    EXPECT_EQ(dm->qr_Item.RecordCount(), 2);
+    EXPECT_TRUE(pedido->CabecalhoPreenchido);
+    EXPECT_FALSE(pedido->FPedidoAlterado) << "the taxes ran and consumed the change";
+
+    pedido->btnCopiaClick(QStringLiteral("btnCopia"));
+    EXPECT_EQ(dm->qr_Item.RecordCount(), 4);
+    EXPECT_EQ(Cabecalho("NUMPED_COPIADO"), k.NUMPED);
+
+    pedido->ItemSemQuantidade = QStringLiteral("3");
+    dialogos.script.Messages.clear();
+    pedido->btnCopiaClick(QStringLiteral("btnCopia"));
+    EXPECT_EQ(buscas, 2);
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Obrigatório informar a quantidade do item: 3")});
+    pedido->ItemSemQuantidade.clear();
+    pedido->BtnDesfazClick(QStringLiteral("gd_Item"));
+}

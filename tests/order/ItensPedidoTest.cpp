@@ -158,6 +158,44 @@ TEST_F(ItensPedidoTeste, CodigoPreencheALinha) {
     EXPECT_EQ(pedido->ItemSemQuantidade, QStringLiteral("2")); // waits for its quantity
 }
 
+// The description search lists the active products by their description text and gives the
+// basic reference; a product of several grade items says "Ver Grade"; the list is read again only
+// when the plan changes; leaving the cell with a choice enters the product.
+TEST_F(ItensPedidoTeste, PesquisaPorDescricao) {
+    NV_REQUIRE_DB();
+    Abre();
+    pedido->cb_PesDescricaoEnter(QStringLiteral("cb_PesDescricao"));
+    TDataSet& q = dm->qr_PesquisaDes;
+    ASSERT_TRUE(q.Locate(QStringLiteral("REFBAS"), QStringLiteral("CIMENTO-50")));
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("DESCREVE"))->AsString().startsWith(QStringLiteral("CIMENTO")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("REFPRO"))->AsString(), QStringLiteral("CIMENTO-50"));
+    // its promotion (from ten bags) stands for the price, in the Brazilian form
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PRECO"))->AsString(), QStringLiteral("28,90"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PROMOC"))->AsString(), QStringLiteral("Sim"));
+    ASSERT_TRUE(q.Locate(QStringLiteral("REFBAS"), QStringLiteral("ACR-FOSCA")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("REFPRO"))->AsString(), QStringLiteral("Ver Grade"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PRECO"))->AsString(), QStringLiteral("Ver Grade"));
+    const int produtos = q.RecordCount();
+    EXPECT_EQ(tela.Itens(QStringLiteral("cb_PesDescricao")).size(), produtos);
+
+    exec(QStringLiteral("UPDATE TT_PRO SET SIGNAT = -2 WHERE FILMAT = '001' AND CODMAT = '  401'"));
+    pedido->cb_PesDescricaoEnter(QStringLiteral("cb_PesDescricao"));
+    EXPECT_EQ(q.RecordCount(), produtos) << "the same plan and table reuse the list";
+    dm->qr_Pedido.Edit();
+    dm->qr_Pedido.FieldByName(QStringLiteral("CODPGT"))->SetAsString(QStringLiteral("  2"));
+    pedido->cb_PesDescricaoEnter(QStringLiteral("cb_PesDescricao"));
+    EXPECT_EQ(q.RecordCount(), produtos - 1) << "another plan reads it again";
+
+    dm->qr_Item.CheckBrowseMode();
+    dm->qr_Item.Append();
+    pedido->IniciaItem();
+    tela.DefineTexto(QStringLiteral("cb_PesDescricao"), QStringLiteral("CIMENTO"));
+    tela.DefineValor(QStringLiteral("cb_PesDescricao"), QStringLiteral("CIMENTO-50"));
+    pedido->cb_PesDescricaoExit(QStringLiteral("cb_PesDescricao"));
+    EXPECT_EQ(texto("CODMAT"), QStringLiteral("  501"));
+    EXPECT_TRUE(tela.Valor(QStringLiteral("cb_PesDescricao")).isEmpty());
+}
+
 TEST_F(ItensPedidoTeste, CodigoRecusado) {
     NV_REQUIRE_DB();
     Abre();

@@ -27,4 +27,15 @@ inline void Define(TDataSet& ds, const char* campo, const QVariant& v) {
     Define(ds, QLatin1String(campo), v);
 }
 
+// A field's value; 0 or empty when the data set is closed or empty, has no such field, or the
+// field is null.
+inline double Num(const TDataSet& ds, const QString& campo) {
+    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
+    return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+inline QString Txt(const TDataSet& ds, const QString& campo) {
+    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
 } // namespace EdicaoCampos

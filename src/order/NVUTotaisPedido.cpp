@@ -1,17 +1,14 @@
 #include "order/NVUTotaisPedido.h"
 
 #include "foundation/NVUFuncoes.h"
+#include "order/NVUArredonda.h"
 
 #include <QSet>
 
 namespace TotaisPedido {
 namespace {
-double R2(double v) {
-    return ArredondaDecimais(v, 2);
-}
-double R4(double v) {
-    return ArredondaDecimais(v, 4);
-}
+using Arredonda::R2;
+using Arredonda::R4;
 } // namespace
 
 TSomaLinhas SomaLinhas(const std::vector<TLinha>& Linhas, const std::vector<TDetalhe>& Detalhes,

@@ -165,6 +165,12 @@ class TdmOrder {
                           const QString& CODMAT, int CODCOR, int CODTAM, const QString& DCODFIL,
                           const QString& UFCLIENTE);
 
+    // The means of payment a plan takes and its billing kind (nothing found: all empty).
+    struct TMeiosPlano {
+        QString USADIN, USACAM, USACRE, USACHE, USATEF, USAC_C, USAOUT, TIPCOB, CARONL, GERTIT;
+    };
+    TMeiosPlano MeiosPlano(const QString& FILPGT, const QString& CODPGT);
+
     // The document has payment records of the online store (TT_RDV).
     bool ExistePagamentoLojaVirtual(const QString& CODFIL, const QString& NUMPED, const QString& TIPPED);
     // The transporter has a road-carrier registration (COD_RNTC, blanks count).

@@ -223,6 +223,27 @@ bool TdmOrder::ExistePagamentoLojaVirtual(const QString& CODFIL, const QString& 
     return existe;
 }
 
+TdmOrder::TMeiosPlano TdmOrder::MeiosPlano(const QString& FILPGT, const QString& CODPGT) {
+    Reabre(
+        qr_UsoGeral,
+        QStringLiteral("SELECT PLA.USADIN, PLA.USACAM, PLA.USACRE, PLA.USACHE, PLA.USATEF, PLA.USAC_C,\n"
+                       "       PLA.USAOUT, PLA.TIPCOB, PLA.CARONL, COB.GERTIT\n"
+                       "  FROM TT_PLA PLA\n"
+                       "  LEFT OUTER JOIN TD_COB COB ON COB.CODTAB = PLA.CODCOB AND COB.TIPCOB = PLA.TIPCOB\n"
+                       " WHERE PLA.FILPGT = :FILPGT AND PLA.CODPGT = :CODPGT"),
+        {{QStringLiteral("FILPGT"), FILPGT}, {QStringLiteral("CODPGT"), CODPGT}});
+    TMeiosPlano m;
+    if (!qr_UsoGeral.IsEmpty()) {
+        auto c = [&](const char* nome) {
+            return qr_UsoGeral.FieldByName(QLatin1String(nome))->AsString().trimmed();
+        };
+        m = {c("USADIN"), c("USACAM"), c("USACRE"), c("USACHE"), c("USATEF"),
+             c("USAC_C"), c("USAOUT"), c("TIPCOB"), c("CARONL"), c("GERTIT")};
+    }
+    qr_UsoGeral.Close();
+    return m;
+}
+
 bool TdmOrder::TransportadoraPossuiRNTC(const QString& FILCLI, const QString& CODCLI) {
     TUniQuery q;
     q.SetConnection(db_);

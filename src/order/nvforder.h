@@ -721,8 +721,12 @@ class TfrmOrder : public TEstadoPedido {
     // ---- payment: plan totals, plan choice, entry and limits, instalments, means of payment,
     // discount and surcharge, totals check and save options (nvforder_pagamento.cpp) ----
 
-    // The plan totals rule; false when the figures could not be computed.
+    // The plan totals rule; false when the figures could not be computed. A discount computed
+    // in discount mode goes into the signed VLRDES negative.
     bool CalculeTotaisPlano(const TParametrosTotaisPlano& Parametros);
+    // The rule's arguments for the order's own plan: the header's plan figures (the count of
+    // payments PLA_PARIDE), the header's fields with CampoValor as the value field.
+    TParametrosTotaisPlano ParametrosPlanoPedido(const QString& CampoValor);
     int FazDivide(int N);
     void CalcJuros(bool Primeiro, double T, double D, double PromoSemDesconto, int N, bool JurosTotal,
                    bool EntradaValor, double Entrada, double& Primeira, double& Segunda);
@@ -767,6 +771,10 @@ class TfrmOrder : public TEstadoPedido {
     void ed_PriParExit(const QString& Sender = QString());
     void ed_SegParExit(const QString& Sender = QString());
     void ed_VezesChange(const QString& Sender = QString());
+    // A cell of the instalment grid was changed by the user (due date, days or value).
+    void gd_ParcelasFieldChanged(TField* Field);
+    // The instalment grid's current column changed.
+    void gd_ParcelasCellChanged(const QString& Sender = QString());
     void CarregaMeiosPagamentoPlano();
     void GuardaMeiosPagamento();
     void GuardaParcelaAtual();

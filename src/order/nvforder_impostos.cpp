@@ -2,10 +2,12 @@
 // engine's calculation of every line and of the document, the INSS of a service line.
 
 #include "order/nvforder.h"
+#include "order/NVUTotaisPlano.h"
 #include "order/NVUEdicaoCampos.h"
 
 #include "business/NVUImpostos.h"
 #include "foundation/NVUFuncoes.h"
+#include "order/NVUArredonda.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/Dialogs.h"
 #include "shell/NVUSessao.h"
@@ -17,22 +19,12 @@ namespace {
 using EdicaoCampos::Define;
 using EdicaoCampos::Edita;
 
-double R2(double v) {
-    return ArredondaDecimais(v, 2);
-}
-double R4(double v) {
-    return ArredondaDecimais(v, 4);
-}
-double Num(const TDataSet& ds, const QString& campo) {
-    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
+using Arredonda::R2;
+using Arredonda::R4;
+using EdicaoCampos::Num;
+using EdicaoCampos::Txt;
 double Num(const TDataSet& ds, const char* campo) {
     return Num(ds, QLatin1String(campo));
-}
-QString Txt(const TDataSet& ds, const QString& campo) {
-    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
-    return f ? f->AsString() : QString();
 }
 QString Txt(const TDataSet& ds, const char* campo) {
     return Txt(ds, QLatin1String(campo));
@@ -370,7 +362,7 @@ void TfrmOrder::CalculaImpostosComTotais(TDataSet* Cabecalho, TDataSet* Itens, b
     CalculaImpostosDocumento(Cabecalho, Itens, Rateia, Plano);
     TDataSet& cab = *Cabecalho;
     if (cab.Active() && !cab.IsEmpty() && R4(Num(cab, "TOTSUB")) != R4(Num(cab, "OLD_TOTSUB"))) {
-        TParametrosTotaisPlano p;
+        TParametrosTotaisPlano p = ParametrosPlanoPedido(QStringLiteral("VLRDES"));
         p.DataSet = Cabecalho;
         // the discount and the surcharge keep their own sign and their own fields
         if (Num(cab, "TAXDES_DESC") > 0) {
@@ -383,24 +375,10 @@ void TfrmOrder::CalculaImpostosComTotais(TDataSet* Cabecalho, TDataSet* Itens, b
             p.Desconto = Num(cab, "PLA_DE1IDE") < 0;
             p.Percentual = std::fabs(Num(cab, "PLA_DE1IDE"));
         }
-        p.RecalculaPromocoes = false;
-        p.DiasPrimeiro = int(Num(cab, "PLA_PRAIDE"));
-        p.Parcelas = int(Num(cab, "QTDPAR")) + 1;
-        p.Entrada = Num(cab, "PLA_PRIIDE");
-        p.JurosTotal = Sim(cab, "PLA_JURTOT");
-        p.EntradaValor = Sim(cab, "PLA_ENTVLR");
-        p.CampoQtdPar = QStringLiteral("QTDPAR");
-        p.CampoSinal = QStringLiteral("SINAL");
-        p.CampoDatPri = QStringLiteral("DATPRI");
-        p.CampoVlrPar = QStringLiteral("VLRPAR");
-        p.CampoVlrDes = QStringLiteral("VLRDES");
-        p.CampoTaxDes = QStringLiteral("TAXDES");
-        p.CampoVlrDesDesc = QStringLiteral("VLRDES_DESC");
-        p.CampoVlrDesAcre = QStringLiteral("VLRDES_ACRE");
-        p.CampoVlrSad = QStringLiteral("VLRSAD");
+        // the count with the entry as one payment, only when the plan has an entry
+        p.Parcelas = TotaisPlano::ParcelasComEntrada(int(Num(cab, "QTDPAR")), Num(cab, "PLA_PRIIDE"));
         p.Automatico = FRecalculaPedido;
         p.UsaCalcJurosII = true;
-        p.TotaisDosItens = true;
         if (CalculeTotaisPlano(p)) {
             Edita(cab);
             Define(cab, "OLD_SINAL", Num(cab, "SINAL"));

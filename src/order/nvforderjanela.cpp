@@ -306,47 +306,69 @@ void TJanelaPedido::Liga() {
     if (auto* t = Controle<QTimer>(QStringLiteral("TmrPisca")))
         connect(t, &QTimer::timeout, this, [this] { Protegido(this, [&] { pedido_->TmrPiscaTimer(); }); });
     LigaCarga();
+    LigaPagamento();
 }
 
 namespace {
 
 using TAcaoPedido = void (TfrmOrder::*)(const QString&);
+using TAcoesPedido = std::vector<std::pair<const char*, TAcaoPedido>>;
+
+// Each button's click runs its operation with the button's name.
+void LigaCliques(TJanelaPedido* j, const TAcoesPedido& Acoes) {
+    for (const auto& [nome, acao] : Acoes) {
+        const QString n = QLatin1String(nome);
+        const TAcaoPedido a = acao;
+        if (auto* b = j->Controle<QAbstractButton>(n))
+            QObject::connect(b, &QAbstractButton::clicked, j,
+                             [j, n, a] { Protegido(j, [&] { ((j->Pedido()).*a)(n); }); });
+    }
+}
+
+// Each combo's choice runs its operation with the combo's name.
+void LigaListas(TJanelaPedido* j, const TAcoesPedido& Acoes) {
+    for (const auto& [nome, acao] : Acoes) {
+        const QString n = QLatin1String(nome);
+        const TAcaoPedido a = acao;
+        if (auto* c = j->Controle<QComboBox>(n))
+            QObject::connect(c, &QComboBox::activated, j,
+                             [j, n, a] { Protegido(j, [&] { ((j->Pedido()).*a)(n); }); });
+    }
+}
+
+// The operation of the control the event came to, when it is one of Acoes.
+void Despacha(TJanelaPedido* j, const TAcoesPedido& Acoes, QObject* o) {
+    const QString nome = o->objectName();
+    for (const auto& [controle, acao] : Acoes)
+        if (nome == QLatin1String(controle)) {
+            const TAcaoPedido a = acao;
+            Protegido(j, [&] { ((j->Pedido()).*a)(nome); });
+            return;
+        }
+}
 
 // The loading group's field handlers: leaving a field, entering one.
-const std::vector<std::pair<const char*, TAcaoPedido>> SaidasCarga = {
+const TAcoesPedido SaidasCarga = {
     {"EditCodigo", &TfrmOrder::EditCodigoExit},  {"edNumBlo", &TfrmOrder::EditCodigoExit},
     {"ed_Placas", &TfrmOrder::ed_PlacasExit},    {"CB_SERIE", &TfrmOrder::CB_SERIEExit},
     {"DBCODGUI", &TfrmOrder::DBCODGUIExit},      {"DBFILGUI", &TfrmOrder::DBFILGUIExit},
     {"cb_OrigemVenda", &TfrmOrder::DBFILGUIExit}};
-const std::vector<std::pair<const char*, TAcaoPedido>> EntradasCarga = {
-    {"cb_CodCli", &TfrmOrder::cb_CodCliEnter}, {"cb_FilCli", &TfrmOrder::cb_FilCliEnter}};
+const TAcoesPedido EntradasCarga = {{"cb_CodCli", &TfrmOrder::cb_CodCliEnter},
+                                    {"cb_FilCli", &TfrmOrder::cb_FilCliEnter}};
 
 } // namespace
 
 // The loading group's events: clicks, choices in lists, the page change, leaving and entering
 // fields (eventFilter) and the keys of the digits-only fields (Tecla).
 void TJanelaPedido::LigaCarga() {
-    for (const char* nome : {"rbEnviar", "rbNaoEnviar", "ch_AltSit"}) {
-        const QString n = QLatin1String(nome);
-        const TAcaoPedido acao = n == QLatin1String("rbEnviar")      ? &TfrmOrder::rbEnviarClick
-                                 : n == QLatin1String("rbNaoEnviar") ? &TfrmOrder::rbNaoEnviarClick
-                                                                     : &TfrmOrder::ch_AltSitClick;
-        if (auto* b = Controle<QAbstractButton>(n))
-            connect(b, &QAbstractButton::clicked, this,
-                    [this, n, acao] { Protegido(this, [&] { ((*pedido_).*acao)(n); }); });
-    }
-    const std::pair<const char*, TAcaoPedido> listas[] = {{"lc_Estoque", &TfrmOrder::lc_EstoqueCloseUp},
-                                                          {"lc_ambiente", &TfrmOrder::lc_ambienteCloseUp},
-                                                          {"DBCHVEND", &TfrmOrder::DBCHVENDCloseUp},
-                                                          {"cb_FilCli", &TfrmOrder::cb_FilCliCloseUp},
-                                                          {"cbTipOrc", &TfrmOrder::cbTipOrcCloseUp}};
-    for (const auto& [nome, acao] : listas) {
-        const QString n = QLatin1String(nome);
-        const TAcaoPedido a = acao;
-        if (auto* c = Controle<QComboBox>(n))
-            connect(c, &QComboBox::activated, this,
-                    [this, n, a] { Protegido(this, [&] { ((*pedido_).*a)(n); }); });
-    }
+    LigaCliques(this, {{"rbEnviar", &TfrmOrder::rbEnviarClick},
+                       {"rbNaoEnviar", &TfrmOrder::rbNaoEnviarClick},
+                       {"ch_AltSit", &TfrmOrder::ch_AltSitClick}});
+    LigaListas(this, {{"lc_Estoque", &TfrmOrder::lc_EstoqueCloseUp},
+                      {"lc_ambiente", &TfrmOrder::lc_ambienteCloseUp},
+                      {"DBCHVEND", &TfrmOrder::DBCHVENDCloseUp},
+                      {"cb_FilCli", &TfrmOrder::cb_FilCliCloseUp},
+                      {"cbTipOrc", &TfrmOrder::cbTipOrcCloseUp}});
     if (auto* f = Controle<QTabWidget>(QStringLiteral("Fichario")))
         connect(f, &QTabWidget::currentChanged, this,
                 [this] { Protegido(this, [&] { pedido_->FicharioChange(QStringLiteral("Fichario")); }); });
@@ -354,13 +376,50 @@ void TJanelaPedido::LigaCarga() {
 
 bool TJanelaPedido::EventoCarga(QObject* o, QEvent* e) {
     if (e->type() != QEvent::FocusOut && e->type() != QEvent::FocusIn) return false;
-    const QString nome = o->objectName();
-    for (const auto& [controle, acao] : e->type() == QEvent::FocusOut ? SaidasCarga : EntradasCarga)
-        if (nome == QLatin1String(controle)) {
-            const TAcaoPedido a = acao;
-            Protegido(this, [&] { ((*pedido_).*a)(nome); });
-            return false;
-        }
+    Despacha(this, e->type() == QEvent::FocusOut ? SaidasCarga : EntradasCarga, o);
+    return false;
+}
+
+namespace {
+
+// The payment group's field handlers: leaving a field.
+const TAcoesPedido SaidasPagamento = {{"ed_Entrada", &TfrmOrder::ed_EntradaExit},
+                                      {"ed_Vezes", &TfrmOrder::ed_VezesExit},
+                                      {"ed_Saldo", &TfrmOrder::ed_SaldoExit},
+                                      {"ed_QtdParEnt", &TfrmOrder::ed_QtdParEntExit},
+                                      {"ed_PriPar", &TfrmOrder::ed_PriParExit},
+                                      {"ed_SegPar", &TfrmOrder::ed_SegParExit},
+                                      {"ed_Desconto", &TfrmOrder::ed_DescontoExit},
+                                      {"ed_Desconto2", &TfrmOrder::ed_DescontoExit},
+                                      {"ed_DescontoPer", &TfrmOrder::ed_DescontoPerExit},
+                                      {"ed_DescontoPer2", &TfrmOrder::ed_DescontoPerExit},
+                                      {"ed_Acrescimo", &TfrmOrder::ed_AcrescimoExit},
+                                      {"ed_Acrescimo2", &TfrmOrder::ed_AcrescimoExit},
+                                      {"ed_AcrescimoPer", &TfrmOrder::ed_AcrescimoPerExit},
+                                      {"ed_AcrescimoPer2", &TfrmOrder::ed_AcrescimoPerExit}};
+
+} // namespace
+
+// The payment group's events: the plan and means-of-payment combos, the buttons of the
+// instalment page and of the discount boxes, the instalment grid and leaving the payment fields.
+void TJanelaPedido::LigaPagamento() {
+    LigaCliques(this, {{"bt_DescExplicacao", &TfrmOrder::bt_DescExplicacaoClick},
+                       {"bt_Desc2Explicacao", &TfrmOrder::bt_DescExplicacaoClick},
+                       {"bt_AcrExplicacao", &TfrmOrder::bt_DescExplicacaoClick},
+                       {"bt_Acr2Explicacao", &TfrmOrder::bt_DescExplicacaoClick},
+                       {"bt_MarcarTodosParcelamentos", &TfrmOrder::bt_MarcarTodosParcelamentosClick},
+                       {"bt_DesmarcarTodosParcelamentos", &TfrmOrder::bt_DesmarcarTodosParcelamentosClick},
+                       {"bt_InverteSelecaoParcelamentos", &TfrmOrder::bt_InverteSelecaoParcelamentosClick},
+                       {"bt_ReplicarParcelamentos", &TfrmOrder::bt_ReplicarParcelamentosClick}});
+    LigaListas(this, {{"cb_Plano", &TfrmOrder::cb_PlanoCloseUp}, {"DBTIPMEI", &TfrmOrder::DBTIPMEICloseUp}});
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Parcelas")))
+        g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
+            Protegido(this, [&] { pedido_->gd_ParcelasFieldChanged(f); });
+        };
+}
+
+bool TJanelaPedido::EventoPagamento(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) Despacha(this, SaidasPagamento, o);
     return false;
 }
 
@@ -899,6 +958,7 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
 bool TJanelaPedido::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) return Tecla(o, static_cast<QKeyEvent*>(e));
     if (EventoCarga(o, e)) return true;
+    if (EventoPagamento(o, e)) return true;
     // a read-only combo or check box keeps its value
     if (o->property(PropSomenteLeitura).toBool() &&
         (qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o)) &&

@@ -98,6 +98,9 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     // The loading group's events (nvforderjanela.cpp).
     void LigaCarga();
     bool EventoCarga(QObject* o, QEvent* e);
+    // The payment group's events (nvforderjanela.cpp).
+    void LigaPagamento();
+    bool EventoPagamento(QObject* o, QEvent* e);
 
     std::unique_ptr<TfrmOrder> pedido_;
     QHash<QString, QObject*> controles_;

@@ -197,7 +197,10 @@ TEST_F(DominioTest, FiltersReturnOnlyTheirRows) {
     EXPECT_NO_THROW(Carrega(35, "COLUNA_QUE_NAO_EXISTE = 1"));
     EXPECT_EQ(Carrega(87, "COLUNA_QUE_NAO_EXISTE = 1"),
               (QStringList{"À VISTA\t001  1", "BOLETO 30/60/90\t001  3", "CARTÃO DE CRÉDITO 3X\t001  2",
-                           "CHEQUE PRÉ 30 DIAS\t001  4", "CONTA CORRENTE\t001  5"}));
+                           "CHEQUE PRÉ 30 DIAS\t001  4", "CONTA CORRENTE\t001  5",
+                           "ENTRADA + 2X (1/3 DE ENTRADA)\t001 10", "ENTRADA IGUAL À PARCELA + 4X\t001 11",
+                           "ESPECIAL (PARCELAS LIVRES)\t001 13", "CREDIÁRIO 3X JUROS FLEXÍVEIS\t001 12",
+                           "PROMOÇÃO DE VERÃO 2025 (VENCIDO)\t001 14"}));
 }
 
 // A failing statement leaves the combo as it was, its error reaches the database-error

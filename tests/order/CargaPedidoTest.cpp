@@ -238,7 +238,9 @@ TEST_F(CargaPedidoTeste, RefusedAndReadOnlyDocuments) {
         } else {
             EXPECT_EQ(Cabecalho("NUMPED"), QLatin1String(c.numero)) << caso;
             EXPECT_FALSE(dm->qr_Item.IsEmpty()) << caso;
-            EXPECT_EQ(tela.Habilitado(QStringLiteral("btnOk")), !c.somenteLeitura) << caso;
+            // a locked document keeps OK for the print options of its menu
+            const bool bloqueado = QLatin1String(c.numero) == Desistencia;
+            EXPECT_EQ(tela.Habilitado(QStringLiteral("btnOk")), !c.somenteLeitura || bloqueado) << caso;
             EXPECT_FALSE(tela.Habilitado(QStringLiteral("BtnNovo"))) << caso;
             if (QLatin1String(c.numero) == Desistencia) {
                 EXPECT_FALSE(pedido->FPedidoEditavel);

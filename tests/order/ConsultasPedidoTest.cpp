@@ -347,9 +347,10 @@ TEST_F(Consultas, PlansTablesAndConfiguration) {
         l.sort();
         return l;
     };
-    // no renegotiation plan (7), none restricted to another branch (4 is branch 002's)
-    EXPECT_EQ(planos("001"), QStringList({"1", "3", "5"}));
-    EXPECT_EQ(planos("002"), QStringList({"1", "3", "4", "5"}));
+    // no renegotiation plan (7), none restricted to another branch (4 is branch 002's); 10 to 14
+    // are the payment plans of the instalment rules
+    EXPECT_EQ(planos("001"), QStringList({"1", "10", "11", "12", "13", "14", "3", "5"}));
+    EXPECT_EQ(planos("002"), QStringList({"1", "10", "11", "12", "13", "14", "3", "4", "5"}));
 
     for (const auto& [valor, esperado] :
          std::vector<std::pair<QVariant, int>>{{2, 2}, {0, 4}, {QVariant(), 4}, {-1, 4}}) {

@@ -50,6 +50,8 @@ class JanelaPedidoTeste : public DbTest {
         s.FilialPreco = QStringLiteral("001");
         s.CodigoPreco = QStringLiteral("1");
         s.PosicaoPainel = QStringLiteral("I");
+        s.OperacoesDisp = QStringLiteral("O,S,P");
+        s.EmiteDAVNaoFiscal = true;
         s.Permissoes.fill(true);
         dm = std::make_unique<TdmOrder>(&Db);
         dmOrder = dm.get();

@@ -1,10 +1,10 @@
 #pragma once
 // The order screen without its window, for the tests of every group of its operations: a fresh
 // demo database, a private temporary folder (per-user ini file, trace log), the session of a
-// seller of branch 001 with price table 001/1, the order data module on the test's connection,
-// the screen's controls in memory (TTelaPedidoMemoria) and the screen itself (TfrmOrder),
-// not yet created: call Cria() for FormCreate, or prepare the ini file and the session first.
-// The trace log is on, so that a test can tell which operations ran (Rodou), stand-ins included.
+// seller of branch 001 with price table 001/1 and every document type, the order data module on the test's
+// connection, the screen's controls in memory (TTelaPedidoMemoria) and the screen itself (TfrmOrder), not yet
+// created: call Cria() for FormCreate, or prepare the ini file and the session first. The trace log is on, so
+// that a test can tell which operations ran (Rodou), stand-ins included.
 
 #include "order/NVULogPedido.h"
 #include "order/NVUPesquisasCliente.h"
@@ -73,6 +73,8 @@ struct TelaPedidoTeste : DbTest {
         s.FilialPreco = QStringLiteral("001");
         s.CodigoPreco = QStringLiteral("1");
         s.PosicaoPainel = QStringLiteral("I");
+        s.OperacoesDisp = QStringLiteral("O,S,P"); // every document type offered,
+        s.EmiteDAVNaoFiscal = true;                // and the branch's state issues DAVs
         s.Permissoes.fill(true);
         s.GravaLogAtivo = true;
         log = std::make_unique<TLogPedido>([] { return Sessao && Sessao->GravaLogAtivo; });

@@ -85,6 +85,32 @@ bool OpcaoServe(const QString& tipo, int opcao) {
 
 namespace {
 
+// Walks the lines from the first, returning to the current one afterwards (also when a step
+// fails), its controls disabled meanwhile; the line a caller remembered stays remembered.
+template <class F> void PercorreItens(TfrmOrder& f, F&& Passo) {
+    TDataSet& itens = f.dm.qr_Item;
+    if (!itens.Active()) return;
+    TControlesDesligados desligados(itens);
+    const int lembrada = f.FNumiteAtual;
+    f.GuardaItemAtual();
+    auto volta = [&] {
+        f.RestauraItemAtual();
+        f.FNumiteAtual = lembrada;
+    };
+    try {
+        for (itens.First(); !itens.Eof(); itens.Next())
+            Passo(itens);
+    } catch (...) {
+        volta();
+        throw;
+    }
+    volta();
+}
+
+} // namespace
+
+namespace {
+
 // The plan's limits as the header holds them.
 TotaisPlano::TLimites Limites(const TDataSet& cab) {
     TotaisPlano::TLimites l;
@@ -216,31 +242,21 @@ void TfrmOrder::CalcJuros_II(bool /*Primeiro*/, double Total, double D, double /
 
 TTotaisItens TfrmOrder::TotaisItens() {
     TTotaisItens t;
-    TDataSet& itens = dm.qr_Item;
-    if (!itens.Active()) return t;
     const bool semDescontoX = T(dm.qr_Pedido, "CFG_DESCPMORD").trimmed() == QLatin1String("F");
-    TControlesDesligados desligados(itens);
-    GuardaItemAtual();
-    try {
-        for (itens.First(); !itens.Eof(); itens.Next()) {
-            if (T(itens, "FLGEST") == QLatin1String("C")) continue;
-            const double lv =
-                R2(N(itens, "QTDITE") * N(itens, "VLRITE") - (EntidadeIsentaICMS ? N(itens, "ISEICM") : 0));
-            t.Itens += lv;
-            t.Sub += N(itens, "VLRSUB");
-            t.IPIFrete += N(itens, "VLRIPIFRE");
-            const QString promoc = T(itens, "PROMOC").trimmed();
-            if (promoc.isEmpty() || promoc == QLatin1String("N")) continue;
-            t.Promo += lv;
-            const QString temdes = T(itens, "TEMDES").trimmed();
-            if (temdes == QLatin1String("F") || (temdes == QLatin1String("X") && semDescontoX))
-                t.PromoSemDesconto += lv;
-        }
-    } catch (...) {
-        RestauraItemAtual();
-        throw;
-    }
-    RestauraItemAtual();
+    PercorreItens(*this, [&](TDataSet& itens) {
+        if (T(itens, "FLGEST") == QLatin1String("C")) return;
+        const double lv =
+            R2(N(itens, "QTDITE") * N(itens, "VLRITE") - (EntidadeIsentaICMS ? N(itens, "ISEICM") : 0));
+        t.Itens += lv;
+        t.Sub += N(itens, "VLRSUB");
+        t.IPIFrete += N(itens, "VLRIPIFRE");
+        const QString promoc = T(itens, "PROMOC").trimmed();
+        if (promoc.isEmpty() || promoc == QLatin1String("N")) return;
+        t.Promo += lv;
+        const QString temdes = T(itens, "TEMDES").trimmed();
+        if (temdes == QLatin1String("F") || (temdes == QLatin1String("X") && semDescontoX))
+            t.PromoSemDesconto += lv;
+    });
     return t;
 }
 
@@ -266,6 +282,7 @@ void TfrmOrder::CalculaPlano() {
             passos.Passo(S("3"));
             TControlesDesligados semPlano(plano);
             TControlesDesligados semItens(dm.qr_Item);
+            const int lembrada = FNumiteAtual;
             GuardaItemAtual();
             const int numite = FNumiteAtual;
             const TTotaisItens totais = TotaisItens();
@@ -293,6 +310,7 @@ void TfrmOrder::CalculaPlano() {
             }
             FNumiteAtual = numite;
             RestauraItemAtual();
+            FNumiteAtual = lembrada;
         }
         passos.Passo(S("4"));
         PosicionaPlano(plano, T(cab, "FILCODPLA"));
@@ -392,7 +410,7 @@ bool TfrmOrder::AtualizaPlano(bool SemRecalculo, bool RecalculaPrecos) {
         HabilitaContaCorrente();
     }
     if (!SemRecalculo) {
-        if (RecalculaPrecos) AtualizaTodosPrecos(S("VLRITE"), false, true);
+        if (RecalculaPrecos) AtualizaTodosPrecos(S("VLRITE"), true, true);
         DoMudouPlano();
     }
     Edita(cab);
@@ -786,9 +804,9 @@ void TfrmOrder::InsereParcela(const QString& CODFIL, const QString& TIPPED, doub
 
 void TfrmOrder::GeraParcelas(bool Gera, bool Redata, bool Revaloriza, bool AtualizaPlanoAntes,
                              bool RecalculaPrecos) {
+    TPassosLog passos(dm.Log(), S("GeraParcelas"));
     TDataSet& ds = dm.qr_Parcelas;
     if (!ds.Active() || !FTotaisPlanoCalculados || !Gera) return;
-    TPassosLog passos(dm.Log(), S("GeraParcelas"));
     PosicionaPlano(dm.qr_Plano, CampoPedido(S("FILCODPLA")));
     ProtegeParcelas(false);
     ds.DisableControls();
@@ -1503,19 +1521,10 @@ void TfrmOrder::bt_DescExplicacaoClick(const QString& /*Sender*/) {
 
 void TfrmOrder::CalculaValorTotalSemDesconto() {
     GravaLogPedido(S("CalculaValorTotalSemDesconto"), S("1"));
-    TDataSet& itens = dm.qr_Item;
     FValorTotalSemDesconto = 0;
-    if (!itens.Active()) return;
-    TControlesDesligados desligados(itens);
-    GuardaItemAtual();
-    try {
-        for (itens.First(); !itens.Eof(); itens.Next())
-            if (T(itens, "FLGEST") != QLatin1String("C")) FValorTotalSemDesconto += N(itens, "VLRPGT");
-    } catch (...) {
-        RestauraItemAtual();
-        throw;
-    }
-    RestauraItemAtual();
+    PercorreItens(*this, [&](TDataSet& itens) {
+        if (T(itens, "FLGEST") != QLatin1String("C")) FValorTotalSemDesconto += N(itens, "VLRPGT");
+    });
 }
 
 // ---- totals check, save options, document type, lock ----

@@ -429,7 +429,10 @@ TEST_F(CargaPedidoTeste, CopyRefusalsAndCopyIntoALoadedDocument) {
     fonte.CODCLI = QStringLiteral("    20");
     const TChavePedido kf = CriaDocumentoTeste(Db, fonte);
     EXPECT_TRUE(pedido->CopiePedido(kf.CODFIL, kf.TIPPED, kf.NUMPED));
-    EXPECT_EQ(dm->qr_Item.RecordCount(), linhas + 2);
+    // the plan applied after the copy re-prices the lines: the brush, without a price in the
+    // retail table, leaves the document
+    EXPECT_EQ(dm->qr_Item.RecordCount(), linhas + 2 - 1);
+    EXPECT_FALSE(dm->qr_Item.Locate(QStringLiteral("REFPRO"), QStringLiteral("PINCEL-2")));
     EXPECT_EQ(Cabecalho("FILCLI") + Cabecalho("CODCLI"), cliente);
     EXPECT_EQ(Cabecalho("FILENT") + Cabecalho("NUMENT"), entrega);
     EXPECT_NE(Cabecalho("COPIADO"), QStringLiteral("T"));

@@ -168,9 +168,9 @@ void TdmParceiro::MontaEnderecos() {
     Municipios.SQL.SetText(QStringLiteral(
         "SELECT MUN.*, CAST(UPPER(TiraAcento(MUN.NOMCID)) AS VARCHAR(35)) AS NOMCID_SEM_ACENTO\n"
         "  FROM TT_MUN MUN\n"
-        " WHERE MUN.CODCEP = (SELECT MIN(M2.CODCEP) FROM TT_MUN M2\n"
-        "                      WHERE M2.CODCEP >= :CEP\n"
-        "                        AND M2.CEPINI <= :CEP)"));
+        " WHERE MUN.CODCEP = (SELECT MIN(M2.CODCEP COLLATE \"C\") FROM TT_MUN M2\n"
+        "                      WHERE M2.CODCEP COLLATE \"C\" >= CAST(:CEP AS VARCHAR(8)) COLLATE \"C\"\n"
+        "                        AND M2.CEPINI COLLATE \"C\" <= CAST(:CEP AS VARCHAR(8)) COLLATE \"C\")"));
 
     qr_IBG.Name = QStringLiteral("qr_IBG");
     qr_IBG.SQL.SetText(

@@ -237,6 +237,7 @@ TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDo
 
 TfrmParceiro::~TfrmParceiro() {
     if (dm_->AoVerificarVendas) dm_->AoVerificarVendas = nullptr;
+    dm_->Enderecos.AfterScroll = nullptr;
     TravaContainer(pnlPai, true);
 }
 
@@ -472,7 +473,14 @@ void TfrmParceiro::MontaEnderecos() {
     v->addLayout(barra);
     connect(btIncluiEndereco, &QPushButton::clicked, this,
             [this] { Protegido(this, [this] { btIncluiEnderecoClick(); }); });
+    connect(btExcluiEndereco, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btExcluiEnderecoClick(); }); });
+    connect(bt_desativaend, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { bt_desativaendClick(); }); });
     DBENDPRI = cria<TMapListCombo>(esquerda, "DBENDPRI");
+    DBENDPRI->installEventFilter(this);
+    connect(DBENDPRI, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { DBENDPRICloseUp(); }); });
     v->addWidget(rotulo(esquerda, "lblENDPRI", QStringLiteral("Endereço Principal")));
     v->addWidget(DBENDPRI);
     v->addWidget(rotulo(esquerda, "lblEndPref", QStringLiteral("Preferenciais")));
@@ -494,8 +502,9 @@ void TfrmParceiro::MontaEnderecos() {
     DBCODLOGCli = editor<TDBEdit>(direita, "DBCODLOGCli", end, "CODLOG");
     ed_TIPLOG = cria<QLineEdit>(direita, "ed_TIPLOG");
     ed_TIPLOG->setReadOnly(true);
-    l(rotulo(direita, "lblCEP", QStringLiteral("CEP:")), DBCODCEPCLI)(nullptr, DBCODLOGCli)(nullptr,
-                                                                                            ed_TIPLOG)
+    btnBuscaCEPCli = botao(direita, "btnBuscaCEPCli", QStringLiteral("&CEP"));
+    l(rotulo(direita, "lblCEP", QStringLiteral("CEP:")),
+      DBCODCEPCLI)(nullptr, DBCODLOGCli)(nullptr, ed_TIPLOG)(nullptr, btnBuscaCEPCli)
         .Proxima();
     DBENDERECli = editor<TDBEdit>(direita, "DBENDERECli", end, "ENDERE");
     DBNUMEROCli = editor<TDBEdit>(direita, "DBNUMEROCli", end, "NUMERO");
@@ -533,8 +542,22 @@ void TfrmParceiro::MontaEnderecos() {
     DBDDDCEL = editor<TDBEdit>(direita, "DBDDDCEL", &dm_->dsSPC, "DDDCEL");
     DBNUMCEL = editor<TDBEdit>(direita, "DBNUMCEL", &dm_->dsSPC, "NUMCEL");
     l(lblEMail, DBEMAIL)(lblCelular, DBDDDCEL)(nullptr, DBNUMCEL).Proxima();
+    DBREGIAO = editor<TDBComboBox>(direita, "DBREGIAO", end, "REGIAO");
+    l(rotulo(direita, "lblREGIAO", QStringLiteral("Região:")), DBREGIAO).Proxima();
     DBSIGEST = editor<TDBComboBox>(direita, "DBSIGEST", end, "SIGEST");
     DBSIGEST->hide();
+
+    BuscaCep = std::make_unique<TNVBuscaCep>(QStringLiteral("NVBuscaCep"), dm_->Conexao());
+    for (QWidget* w : std::initializer_list<QWidget*>{DBCODCEPCLI, DBCODLOGCli, DBCOMPLECli, cbUF})
+        w->installEventFilter(this);
+    connect(btnBuscaCEPCli, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btnBuscaCEPCliClick(); }); });
+    connect(cbUF, &QComboBox::activated, this, [this] { Protegido(this, [this] { cbUFChange(); }); });
+    connect(DBDESEND, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { DBDESENDCloseUp(); }); });
+    connect(DBREGAR, &QComboBox::activated, this, [this] { Protegido(this, [this] { DBREGARCloseUp(); }); });
+    // the controls follow the current address
+    dm_->Enderecos.AfterScroll = [this](TDataSet*) { Protegido(this, [this] { gd_EnderecosRowChanged(); }); };
     l.Layout()->setRowStretch(20, 1);
 }
 
@@ -998,7 +1021,13 @@ bool TfrmParceiro::eventFilter(QObject* o, QEvent* e) {
         if (o == EditCodigo) Protegido(this, [this] { EditCodigoExit(); });
         if (o == ed_codcnae) Protegido(this, [this] { ed_codcnaeExit(); });
         if (o == cd_CodCon) Protegido(this, [this] { cd_CodConExit(); });
+        if (o == DBCODCEPCLI) Protegido(this, [this] { PreencheMunicipio(); });
+        if (o == DBCODLOGCli) Protegido(this, [this] { DBCODLOGCliExit(); });
+        if (o == DBCOMPLECli) Protegido(this, [this] { DBCOMPLECliExit(); });
+        if (o == cbUF) Protegido(this, [this] { cbUFExit(); });
     }
+    if (e->type() == QEvent::MouseButtonPress && o == DBENDPRI)
+        Protegido(this, [this] { DBENDPRIBeforeDropDown(); });
     return QWidget::eventFilter(o, e);
 }
 

@@ -10,12 +10,14 @@
 // their contract.
 
 #include "partners/NVDCDPAR.h"
+#include "partners/NVUBuscaCep.h"
 #include "partners/NVURegrasGravacaoParceiro.h"
 #include "partners/NVURegrasParceiro.h"
 
 #include <QWidget>
 #include <array>
 #include <map>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -91,16 +93,36 @@ class TfrmParceiro : public QWidget {
     bool AplicaCNAESelecionado(const QString& Texto);
     void MostraDescricaoCNAE(const QString& CodigoCNAE);
 
-    // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
-    void DBFLGTIPChange();
-    void DBCODPAIExit();
-    void Brasileira(int Modo, bool Nacional);
+    // ---- addresses (NVFCDPAREnderecos.cpp) ----
     void btIncluiEnderecoClick();
+    void btExcluiEnderecoClick();
+    void bt_desativaendClick();
+    void gd_EnderecosRowChanged();
+    void DBDESENDCloseUp();
+    // Leaving the postal code: region, street type and municipality.
+    void PreencheMunicipio();
+    void DBCODLOGCliExit();
+    void btnBuscaCEPCliClick();
+    void BuscaEnderecoPorCep(bool LimpaCep);
+    void cbUFChange();
+    void cbUFExit();
+    void DBCOMPLECliExit();
+    void DBREGARCloseUp();
+    void Ficha2Show();
+    void DBENDPRIBeforeDropDown();
+    void DBENDPRICloseUp();
+    bool ExisteCidadeBairro(const QString& Tipo, const QString& Cidade, const QString& Estado,
+                            const QString& Bairro);
     void AtualizaTiposEndereco();
     void CarregaComboARC();
     void MostraARCEndereco();
     void AtualizaBotaoDesativaEndereco();
     void MontaListaEnderecos();
+
+    // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
+    void DBFLGTIPChange();
+    void DBCODPAIExit();
+    void Brasileira(int Modo, bool Nacional);
     void CarregaComboFidelizacao();
     void ConfiguraPaineisPersonalizados();
     void CarregaCamposPersonalizados();
@@ -249,6 +271,10 @@ class TfrmParceiro : public QWidget {
     QLabel *lblEMail, *lblCelular;
     TDBEdit *DBEMAIL, *DBDDDCEL, *DBNUMCEL;
     TDBComboBox* DBSIGEST;
+    QPushButton* btnBuscaCEPCli;
+    TDBComboBox* DBREGIAO;
+    // the postal-code search bound to the address page's editors
+    std::unique_ptr<TNVBuscaCep> BuscaCep;
 
     // ---- finance ----
     QWidget* PnlFinanceiro;

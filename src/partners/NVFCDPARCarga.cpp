@@ -73,6 +73,7 @@ void TfrmParceiro::FormShow() {
     carrega(cbCor, "CorVeiculo");
     carrega(cbUF, "UF");
     carrega(DBSIGEST, "UF");
+    carrega(DBREGIAO, "Regiao");
     carrega(dbVEICCCPRE, "TipoConta");
     carrega(dbCLICCCPRE, "TipoConta");
     for (int i = 0; i < 4; ++i) {

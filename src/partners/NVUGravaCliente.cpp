@@ -2,6 +2,7 @@
 
 #include "foundation/NVUMensagens.h"
 #include "foundation/QKUFNGERDocumentos.h"
+#include "partners/NVUEnderecosParceiro.h"
 #include "partners/NVURegrasParceiro.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -299,7 +300,21 @@ bool TGravaCliente::RegrasEnderecos(const TEstadoGravacao& e, TResultadoValidaca
         }
     }
     end.Last();
-    // the configured address fields (the neighbourhood list is not kept here: every one passes)
+    // the neighbourhood of the last address, against the neighbourhoods of its city
+    const QString regraBairro = Cfg("CLI_BAIRRO");
+    if (!Vazio(val("BAIRRO")) && val("CODPAI") == Brasil &&
+        (regraBairro == QLatin1String("1") || regraBairro == QLatin1String("2")) &&
+        !TEnderecosParceiro(dm_).ExisteCidadeBairro(QLatin1Char('B'), val("NOMCID"), val("SIGEST"),
+                                                    val("BAIRRO"))) {
+        if (regraBairro == QLatin1String("1")) {
+            Mensagem(QStringLiteral(
+                         "Bairro informado deve estar obrigatoriamente cadastrado para a cidade informada!"),
+                     Aviso, 1);
+            return false;
+        }
+        Mensagem(QStringLiteral("Bairro informado não cadastrado para o município!"), Aviso, 1);
+    }
+    // the configured address fields
     if (val("CODPAI") == Brasil) {
         const auto exige = [&](const char* chave, const QString& descricao) {
             ExigeCampo(Cfg(chave), descricao, r.Erros, r.Avisos);

@@ -25,8 +25,8 @@ class IFormularioGravacao {
     virtual void AposGravar() = 0;
 };
 
-// The address walk's answer on a postal code (true: confirmed). The look-up service of the
-// addresses answers here; until it exists every code that was typed whole is confirmed.
+// The address walk's answer on the postal code of the address it is on (true: confirmed): the
+// form's postal-code search over the address page. Without one, every code typed whole passes.
 using TConfereCep = std::function<bool(TDataSet& Endereco)>;
 
 class TGravaCliente {

@@ -697,6 +697,12 @@ TEST_F(TelaParceiro, NewPersonAndCompanyTypedSavedWithF12AndReopened) {
         {"a company", 1, "TINTAS MINAS LTDA", "TINTAS MINAS", "45723186000145", "IE", "0623079040081", "F",
          "    42"},
     };
+    // the street typed must exist in the postal base
+    Db.ExecSQL("INSERT INTO TT_MUN (CODIGO, NOMCID, SIGEST, CODIBG, CEPINI, CODCEP) VALUES "
+               "(3106200, 'BELO HORIZONTE', 'MG', 3106200, '30000000', '31999999') ON CONFLICT DO NOTHING");
+    Db.ExecSQL("INSERT INTO TT_BAI (CODBAI, CODMUN, NOMBAI) VALUES (9001, 3106200, 'CENTRO')");
+    Db.ExecSQL("INSERT INTO TT_LOG (CODCEP, TIPLOG, NOMLOG, CODBAI) VALUES ('30160011', 'RUA', 'RUA DA "
+               "BAHIA', 9001)");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         TfrmParceiro& f = abre();

@@ -3,6 +3,7 @@
 // address types, municipalities and return marks.
 #include "partners/NVDCDPAR.h"
 #include "partners/NVDCDPARSql.h"
+#include "partners/NVUDetalhesParceiro.h"
 
 using namespace ParceiroSql;
 
@@ -109,6 +110,7 @@ void TdmParceiro::MontaEnderecos() {
                                           "   AND CODCLI = :CODCLI\n"
                                           " ORDER BY CODFIL"));
     qr_clixfil.CachedUpdates = true;
+    qr_clixfil.AfterOpen = [](TDataSet* ds) { MascaraSenhaFTP(*ds); };
     qr_clixfil.SetUpdateObject(&up_clixfil);
     const QStringList clixfil = Lista(
         {"FILCLI", "CODCLI", "CODFIL", "MEUCOD", "ENDFTP", "USUFTP", "SENFTP", "MASNOT", "MASPED", "MASRET"});

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -101,6 +103,18 @@ class TLinhas {
   private:
     QGridLayout* g_;
     int linha_ = 0, coluna_ = 0;
+};
+
+// A cell editor that does not show what is typed.
+class TDelegateSenha : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(pai, opcao, indice);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setEchoMode(QLineEdit::Password);
+        return w;
+    }
 };
 
 QWidget* pagina(QTabWidget* fichario, const char* nome, const QString& titulo) {
@@ -493,8 +507,18 @@ void TfrmParceiro::MontaEnderecos() {
     v->addWidget(tbEndPref);
     h->addWidget(esquerda, 2);
 
-    auto* direita = new QWidget(Ficha2);
-    h->addWidget(direita, 3);
+    FicharioEnd = cria<QTabWidget>(Ficha2, "FicharioEnd");
+    h->addWidget(FicharioEnd, 3);
+    auto* direita = new QWidget;
+    direita->setObjectName(QStringLiteral("tsEndereco"));
+    FicharioEnd->addTab(direita, QStringLiteral("Endereço"));
+    tsDisponibilidade = new QWidget;
+    tsDisponibilidade->setObjectName(QStringLiteral("tsDisponibilidade"));
+    FicharioEnd->addTab(tsDisponibilidade, QStringLiteral("Disponibilidade"));
+    gdHoras = cria<QTableWidget>(tsDisponibilidade, "gdHoras");
+    (new QVBoxLayout(tsDisponibilidade))->addWidget(gdHoras);
+    gdHoras->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(gdHoras, &QTableWidget::cellDoubleClicked, this, [this] { gdHorasDblClick(); });
     TLinhas l(direita);
     DBDESEND = cria<TMapListCombo>(direita, "DBDESEND");
     l(rotulo(direita, "lblDESEND", QStringLiteral("Tipo:")), DBDESEND, 3).Proxima();
@@ -563,8 +587,14 @@ void TfrmParceiro::MontaEnderecos() {
 
 void TfrmParceiro::MontaFinanceiro() {
     TDataSource* cli = &dm_->dsClientes;
-    PnlFinanceiro = cria<QWidget>(Ficha3, "PnlFinanceiro");
-    (new QVBoxLayout(Ficha3))->addWidget(PnlFinanceiro);
+    pg_fin = cria<QTabWidget>(Ficha3, "pg_fin");
+    (new QVBoxLayout(Ficha3))->addWidget(pg_fin);
+    tsGeral = new QWidget;
+    tsGeral->setObjectName(QStringLiteral("tsGeral"));
+    pg_fin->addTab(tsGeral, QStringLiteral("Geral"));
+    PnlFinanceiro = cria<QWidget>(tsGeral, "PnlFinanceiro");
+    (new QVBoxLayout(tsGeral))->addWidget(PnlFinanceiro);
+    MontaContasBancarias();
     TLinhas l(PnlFinanceiro);
     cmbPlanos = cria<TMapListCombo>(PnlFinanceiro, "cmbPlanos");
     cmbPortador = cria<TMapListCombo>(PnlFinanceiro, "cmbPortador");
@@ -669,6 +699,58 @@ void TfrmParceiro::MontaFinanceiro() {
     tb_ExcluiRFC = botao(PnlFinanceiro, "tb_ExcluiRFC", QStringLiteral("Exclui"));
     l.Layout()->addWidget(tb_NovoRFC, 18, 0);
     l.Layout()->addWidget(tb_ExcluiRFC, 18, 1);
+}
+
+// The partner's bank accounts, each on one of its saved addresses.
+void TfrmParceiro::MontaContasBancarias() {
+    tsContas = new QWidget;
+    tsContas->setObjectName(QStringLiteral("tsContas"));
+    pg_fin->addTab(tsContas, QStringLiteral("Contas Bancárias"));
+    auto* v = new QVBoxLayout(tsContas);
+    auto* barra = new QHBoxLayout;
+    bt_incluir = botao(tsContas, "bt_incluir", QStringLiteral("Incluir"));
+    bt_incluir->setToolTip(QStringLiteral("Incluir nova Conta Bancária"));
+    bt_excluir = botao(tsContas, "bt_excluir", QStringLiteral("Excluir"));
+    bt_excluir->setToolTip(QStringLiteral("Excluir Conta Bancária"));
+    cb_end = cria<TMapListCombo>(tsContas, "cb_end");
+    cb_tipcon = comboFixo(
+        tsContas, "cb_tipcon", &dm_->ds_cbp, "TIPCON",
+        {QStringLiteral("Conta Corrente\tC"), QStringLiteral("Poupança\tP"), QStringLiteral("Judicial\tJ")});
+    ck_conjun = editor<TDBCheckBox>(tsContas, "ck_conjun", &dm_->ds_cbp, "CONJUN");
+    ck_conjun->setText(QStringLiteral("Conta Conjunta"));
+    barra->addWidget(bt_incluir);
+    barra->addWidget(bt_excluir);
+    barra->addWidget(rotulo(tsContas, "lblcb_end", QStringLiteral("Endereço:")));
+    barra->addWidget(cb_end, 1);
+    barra->addWidget(rotulo(tsContas, "lblcb_tipcon", QStringLiteral("Tipo:")));
+    barra->addWidget(cb_tipcon);
+    barra->addWidget(ck_conjun);
+    v->addLayout(barra);
+    gd_cbp = grade(tsContas, "gd_cbp", &dm_->ds_cbp,
+                   {QStringLiteral("DESEND\t24\tEndereço\tT"), QStringLiteral("CODBCO\t5\tBanco\tF"),
+                    QStringLiteral("NUMAGE\t6\tAgência\tF"), QStringLiteral("DIGAGE\t2\tDV\tF"),
+                    QStringLiteral("CTACRR\t12\tConta\tF"), QStringLiteral("DIGCRR\t2\tDV\tF"),
+                    QStringLiteral("DIGA_C\t3\tDV Ag/Conta\tF"), QStringLiteral("DATINC\t10\tInclusão\tT"),
+                    QStringLiteral("ATU_EM\t10\tAtualização\tT"), QStringLiteral("TIPCON\t4\tTipo\tT"),
+                    QStringLiteral("CONJUN\t4\tConjunta\tT")});
+    // required columns in the required colour, the dates read only
+    gd_cbp->OnCalcCellColors = [](TwwDBGrid*, TField* f, int, QColor& texto, QColor& fundo, QFont&) {
+        const QString n = f->FieldName.toUpper();
+        texto = Qt::black;
+        if (n == QLatin1String("DATINC") || n == QLatin1String("ATU_EM"))
+            fundo = CorDesabilitado;
+        else if (n == QLatin1String("DESEND") || n == QLatin1String("CODBCO") ||
+                 n == QLatin1String("NUMAGE") || n == QLatin1String("CTACRR"))
+            fundo = CorObrigatorio;
+    };
+    v->addWidget(gd_cbp, 1);
+    connect(bt_incluir, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { bt_incluirClick(); }); });
+    connect(bt_excluir, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { bt_excluirClick(); }); });
+    connect(cb_end, &QComboBox::activated, this, [this] { Protegido(this, [this] { cb_endCloseUp(); }); });
+    connect(pg_fin, &QTabWidget::currentChanged, this,
+            [this] { Protegido(this, [this] { pg_finChange(); }); });
 }
 
 void TfrmParceiro::MontaOutrasPaginas() {
@@ -907,10 +989,24 @@ void TfrmParceiro::MontaOutrasPaginas() {
         gd_meucod = grade(
             TabMeuCod, "gd_meucod", &dm_->ds_clixfil,
             {QStringLiteral("CODFIL\t6\tFilial\tF"), QStringLiteral("MEUCOD\t16\tMeu Código\tF"),
-             QStringLiteral("ENDFTP\t24\tEndereço FTP\tF"), QStringLiteral("USUFTP\t12\tUsuário FTP\tF")});
+             QStringLiteral("ENDFTP\t24\tEndereço FTP\tF"), QStringLiteral("USUFTP\t12\tUsuário FTP\tF"),
+             QStringLiteral("SENFTP\t12\tSenha FTP\tF"), QStringLiteral("MASNOT\t16\tMáscara das Notas\tF"),
+             QStringLiteral("MASPED\t20\tCaminho de Envio\tF"),
+             QStringLiteral("MASRET\t16\tMáscara de Retorno\tF")});
+        // the password is typed unseen
+        gd_meucod->setItemDelegateForColumn(4, new TDelegateSenha(gd_meucod));
         cb_codfil = cria<TMapListCombo>(TabMeuCod, "cb_codfil");
         cb_codfil->hide();
+        auto* barra = new QHBoxLayout;
+        bt_inc = botao(TabMeuCod, "bt_inc", QStringLiteral("Inclui"));
+        bt_del = botao(TabMeuCod, "bt_del", QStringLiteral("Exclui"));
+        barra->addWidget(bt_inc);
+        barra->addWidget(bt_del);
+        barra->addStretch(1);
+        v->addLayout(barra);
         v->addWidget(gd_meucod, 1);
+        connect(bt_inc, &QPushButton::clicked, this, [this] { Protegido(this, [this] { bt_incClick(); }); });
+        connect(bt_del, &QPushButton::clicked, this, [this] { Protegido(this, [this] { bt_delClick(); }); });
     }
 }
 

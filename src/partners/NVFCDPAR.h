@@ -29,6 +29,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QToolButton;
 class QTreeWidget;
 class TDBCheckBox;
@@ -118,6 +119,19 @@ class TfrmParceiro : public QWidget {
     void MostraARCEndereco();
     void AtualizaBotaoDesativaEndereco();
     void MontaListaEnderecos();
+
+    // ---- availability, bank accounts and per-branch codes (NVFCDPARContas.cpp) ----
+    // The availability grid of the current address.
+    void CarregaDisponibilidade();
+    void gdHorasDblClick();
+    void bt_incluirClick();
+    void bt_excluirClick();
+    void cb_endCloseUp();
+    // The address choices of the bank accounts (the saved addresses).
+    void CarregaEnderecosConta();
+    void pg_finChange();
+    void bt_incClick();
+    void bt_delClick();
 
     // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
     void DBFLGTIPChange();
@@ -273,10 +287,20 @@ class TfrmParceiro : public QWidget {
     TDBComboBox* DBSIGEST;
     QPushButton* btnBuscaCEPCli;
     TDBComboBox* DBREGIAO;
+    QTabWidget* FicharioEnd;
+    QWidget* tsDisponibilidade;
+    QTableWidget* gdHoras;
     // the postal-code search bound to the address page's editors
     std::unique_ptr<TNVBuscaCep> BuscaCep;
 
     // ---- finance ----
+    QTabWidget* pg_fin;
+    QWidget *tsGeral, *tsContas;
+    TwwDBGrid* gd_cbp;
+    QPushButton *bt_incluir, *bt_excluir;
+    TMapListCombo* cb_end;
+    TDBComboBox* cb_tipcon;
+    TDBCheckBox* ck_conjun;
     QWidget* PnlFinanceiro;
     TMapListCombo *cmbPlanos, *cmbPortador, *cmbVendedor;
     TDBEdit *DBVALOR1, *ed_limiteche;
@@ -343,6 +367,7 @@ class TfrmParceiro : public QWidget {
     TDBEdit *DBLIMMAX, *DBPREMAX;
     TwwDBGrid* gd_meucod;
     TMapListCombo* cb_codfil;
+    QPushButton *bt_inc, *bt_del;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -355,6 +380,7 @@ class TfrmParceiro : public QWidget {
     void MontaIdentificacao();
     void MontaEnderecos();
     void MontaFinanceiro();
+    void MontaContasBancarias();
     void MontaOutrasPaginas();
     bool Permissao(int n) const;
     QString Cfg(const QString& Coluna) const;

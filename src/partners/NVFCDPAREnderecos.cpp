@@ -48,6 +48,7 @@ void TfrmParceiro::gd_EnderecosRowChanged() {
         MostraARCEndereco();
         AtualizaBotaoDesativaEndereco();
         DBDESEND->setEnabled(e.FieldByName(QStringLiteral("SIGNAT"))->AsInteger() >= 0);
+        CarregaDisponibilidade();
     } catch (const std::exception&) {
         if (DBNUMEROCli->isEnabled() && DBNUMEROCli->isVisible()) DBNUMEROCli->setFocus();
     }

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -540,6 +541,53 @@ TEST_F(TelaParceiro, UntickingTheSupplierWithElectronicOrdersAsksBeforeDroppingT
     EXPECT_EQ(cli("PEDELE")->AsString(), "F");
     EXPECT_EQ(dm->qr_clixfil.RecordCount(), 0);
     EXPECT_FALSE(f.grbObsFornecedor->isVisibleTo(&f));
+}
+
+TEST_F(TelaParceiro, TheAddressShowsItsAvailabilityAndBankAccountsWantSavedAddresses) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("20");
+    ASSERT_TRUE(dm->Enderecos.Locate("NUMEND", 1));
+    const auto marcadas = [&] {
+        int n = 0;
+        for (int r = 0; r < f.gdHoras->rowCount(); ++r)
+            for (int c = 0; c < f.gdHoras->columnCount(); ++c)
+                if (f.gdHoras->item(r, c) && f.gdHoras->item(r, c)->text() == "M") ++n;
+        return n;
+    };
+    EXPECT_EQ(marcadas(), 192);
+    EXPECT_EQ(f.gdHoras->item(32, 1)->text(), "M"); // Monday 8:00 - 8:15
+    EXPECT_EQ(f.gdHoras->verticalHeaderItem(32)->text(), "8:00 - 8:15");
+    ASSERT_TRUE(dm->Enderecos.Locate("NUMEND", 2));
+    EXPECT_EQ(marcadas(), 0);
+    f.gdHorasDblClick();
+    EXPECT_EQ(
+        textos(dlg.script),
+        "As disponibilidades devem ser marcadas em Principal -> Parceiro -> Disponibilidade de Entrega.");
+
+    // saved addresses: the accounts page opens with them as choices
+    dlg.script.Messages.clear();
+    f.Fichario->setCurrentWidget(f.Ficha3);
+    f.pg_fin->setCurrentWidget(f.tsContas);
+    EXPECT_EQ(f.pg_fin->currentWidget(), f.tsContas);
+    EXPECT_EQ(f.cb_end->count(), 2);
+    f.bt_incluirClick();
+    f.cb_end->setCurrentIndex(0);
+    f.cb_endCloseUp();
+    EXPECT_EQ(dm->qr_cbp.FieldByName("TIPCON")->AsString(), "C");
+    EXPECT_TRUE(dlg.script.Messages.empty()) << textos(dlg.script).toStdString();
+    form.reset();
+
+    // a new partner has none
+    TfrmParceiro& g = abre();
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &f10);
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    g.Fichario->setCurrentWidget(g.Ficha3);
+    g.pg_fin->setCurrentWidget(g.tsContas);
+    EXPECT_EQ(textos(dlg.script),
+              "Para informar uma conta bancária cadastre os endereços e confirme as alterações.");
+    EXPECT_EQ(g.pg_fin->currentWidget(), g.tsGeral);
 }
 
 TEST_F(TelaParceiro, EnteringAPageAppliesItsRights) {

@@ -5,7 +5,9 @@
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUMensagens.h"
 #include "foundation/TravaContainer.h"
+#include "foundation/NVFRVIEW.h"
 #include "partners/NVDValidaDocumento.h"
+#include "partners/NVFCaraterizacao.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
@@ -515,6 +517,19 @@ void TfrmParceiro::MontaEnderecos() {
     tsDisponibilidade = new QWidget;
     tsDisponibilidade->setObjectName(QStringLiteral("tsDisponibilidade"));
     FicharioEnd->addTab(tsDisponibilidade, QStringLiteral("Disponibilidade"));
+    tsPersonalizadoEnd = new QWidget;
+    tsPersonalizadoEnd->setObjectName(QStringLiteral("tsPersonalizadoEnd"));
+    FicharioEnd->addTab(tsPersonalizadoEnd, QStringLiteral("Personalizado"));
+    {
+        auto* p = new QVBoxLayout(tsPersonalizadoEnd);
+        RecViewEnd = cria<TwwRecordViewPanel>(tsPersonalizadoEnd, "RecViewEnd");
+        RecViewEnd->SetDataSource(&dm_->dsEnderecoTP);
+        frCaracterizacaoEndereco = new TfrmCaraterizacaoCadastro(dm_->Conexao(), tsPersonalizadoEnd);
+        p->addWidget(RecViewEnd, 1);
+        p->addWidget(frCaracterizacaoEndereco, 2);
+    }
+    connect(FicharioEnd, &QTabWidget::currentChanged, this,
+            [this] { Protegido(this, [this] { FicharioEndChange(); }); });
     gdHoras = cria<QTableWidget>(tsDisponibilidade, "gdHoras");
     (new QVBoxLayout(tsDisponibilidade))->addWidget(gdHoras);
     gdHoras->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -903,8 +918,16 @@ void TfrmParceiro::MontaOutrasPaginas() {
     }
 
     // custom attributes
-    RecViewCliente = cria<QWidget>(Personalizado, "RecViewCliente");
-    (new QVBoxLayout(Personalizado))->addWidget(RecViewCliente);
+    pc_Personalizado = cria<QTabWidget>(Personalizado, "pc_Personalizado");
+    (new QVBoxLayout(Personalizado))->addWidget(pc_Personalizado);
+    tsFarmacia = pagina(pc_Personalizado, "tsFarmacia", QStringLiteral("&1 - Farmácia"));
+    tsCampos = pagina(pc_Personalizado, "tsCampos", QStringLiteral("&2 - Campos"));
+    tsCaracterizacao = pagina(pc_Personalizado, "tsCaracterizacao", QStringLiteral("&3 - Caracterização"));
+    RecViewCliente = cria<TwwRecordViewPanel>(tsCampos, "RecViewCliente");
+    RecViewCliente->SetDataSource(&dm_->dsClienteTP);
+    (new QVBoxLayout(tsCampos))->addWidget(RecViewCliente);
+    frCaracterizacaoCliente = new TfrmCaraterizacaoCadastro(dm_->Conexao(), tsCaracterizacao);
+    (new QVBoxLayout(tsCaracterizacao))->addWidget(frCaracterizacaoCliente);
 
     // bonus
     {

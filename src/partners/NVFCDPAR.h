@@ -41,6 +41,8 @@ class TMapListCombo;
 class TUniConnection;
 class TdmValidaDocumento;
 class TwwDBGrid;
+class TwwRecordViewPanel;
+class TfrmCaraterizacaoCadastro;
 
 class TfrmParceiro : public QWidget {
     Q_OBJECT
@@ -132,6 +134,19 @@ class TfrmParceiro : public QWidget {
     void pg_finChange();
     void bt_incClick();
     void bt_delClick();
+
+    // ---- custom fields and characterisation (NVFCDPARPersonalizado.cpp) ----
+    // The custom pages shown and numbered (SoLayout), or the partner's characterisation loaded.
+    void ConfiguraPersonalizado(bool SoLayout);
+    // The address's custom fields and characterisation shown, or loaded (not SoLayout).
+    void ConfiguraPersonalizadoEndereco(bool SoLayout);
+    // The address custom-field rows filtered to the current address.
+    void FiltraEnderecoTP();
+    void FicharioEndChange();
+    // The save's check of the required attributes of the loaded editors; false after the message.
+    bool ConfereCaracterizacao();
+    // The values of the loaded editors written (after the partner's commit).
+    void GravaCaracterizacao();
 
     // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
     void DBFLGTIPChange();
@@ -290,6 +305,10 @@ class TfrmParceiro : public QWidget {
     QTabWidget* FicharioEnd;
     QWidget* tsDisponibilidade;
     QTableWidget* gdHoras;
+    QWidget* tsPersonalizadoEnd;
+    TwwRecordViewPanel* RecViewEnd;
+    TfrmCaraterizacaoCadastro* frCaracterizacaoEndereco;
+    bool CaracterizacaoEnderecoUsada = false;
     // the postal-code search bound to the address page's editors
     std::unique_ptr<TNVBuscaCep> BuscaCep;
 
@@ -352,7 +371,11 @@ class TfrmParceiro : public QWidget {
     QGroupBox* gbDatas;
 
     // ---- custom, bonus, agreements, credit score, per-branch codes ----
-    QWidget* RecViewCliente;
+    QTabWidget* pc_Personalizado;
+    QWidget *tsFarmacia, *tsCampos, *tsCaracterizacao;
+    TwwRecordViewPanel* RecViewCliente;
+    TfrmCaraterizacaoCadastro* frCaracterizacaoCliente;
+    bool CaracterizacaoClienteUsada = false;
     TwwDBGrid* gridBonus;
     QWidget* tbBonus;
     TMapListCombo* cbFilialBonus;

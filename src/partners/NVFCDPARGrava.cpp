@@ -181,6 +181,8 @@ void TfrmParceiro::OKBtnClick() {
     BuscaCep->Complemento = DBCOMPLECli;
     BuscaCep->Bairro = DBBAIRROCli;
     grava.ConfereCep = [this](TDataSet&) { return BuscaCep->Executa(false, true, true); };
+    grava.ConfereCaracterizacao = [this] { return ConfereCaracterizacao(); };
+    grava.GravaCaracterizacao = [this] { GravaCaracterizacao(); };
     // the open order takes the saved partner, unless partners are checked by an outside system
     if (Sessao && !Sessao->ValidaClienteExterno && Sessao->FormPedidoAtivo &&
         Sessao->FormPedidoAtivo->isVisible() && LigacaoPedido().AtualizaParceiro)

@@ -106,12 +106,15 @@ void TfrmParceiro::CarregaComboFidelizacao() {
     }
 }
 
-// The custom-field panels of the partner and of its addresses (built with the attributes editor).
-void TfrmParceiro::ConfiguraPaineisPersonalizados() {}
+// The custom-field panels of the partner and of its addresses.
+void TfrmParceiro::ConfiguraPaineisPersonalizados() {
+    ConfiguraPersonalizado(true);
+    ConfiguraPersonalizadoEndereco(true);
+}
 
-// The partner's custom fields, loaded the first time their page is shown.
+// The partner's custom fields and characterisation, loaded the first time their page is shown.
 void TfrmParceiro::CarregaCamposPersonalizados() {
-    CamposPersonalizadosCarregados = true;
+    ConfiguraPersonalizado(false);
 }
 
 // ---- credit ----

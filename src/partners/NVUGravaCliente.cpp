@@ -646,6 +646,7 @@ bool TGravaCliente::Executa() {
         },
         r);
     RegrasListas(r);
+    if (ConfereCaracterizacao && !ConfereCaracterizacao()) return false;
 
     bool aceitaAvisos = true;
     if (PerguntaAvisos(e.Permissoes, r))
@@ -755,12 +756,19 @@ bool TGravaCliente::Executa() {
         throw;
     }
 
-    // committed: what follows is reported and the partner stays saved
-    try {
+    // committed: what follows is reported and the partner stays saved; the characterisation's
+    // values are written on their own, and kept for another save when that fails
+    const auto relata = [](const std::function<void()>& passo) {
+        try {
+            passo();
+        } catch (const std::exception& ex) {
+            Mensagem(QString::fromUtf8(ex.what()), QStringLiteral("Erro"), 0);
+        }
+    };
+    if (GravaCaracterizacao) relata(GravaCaracterizacao);
+    relata([&] {
         form_.AposGravar();
         if (AtualizaPedido) AtualizaPedido(e.FILCLI, e.CODCLI);
-    } catch (const std::exception& ex) {
-        Mensagem(QString::fromUtf8(ex.what()), QStringLiteral("Erro"), 0);
-    }
+    });
     return true;
 }

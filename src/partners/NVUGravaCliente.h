@@ -39,6 +39,10 @@ class TGravaCliente {
     // After the commit, when no external partner check is configured: the open order takes the
     // saved partner (branch, code).
     std::function<void(const QString& Filial, const QString& Codigo)> AtualizaPedido;
+    // The required attributes of the characterisation in use (false: shown, the save stops) and,
+    // after the commit, the write of its values.
+    std::function<bool()> ConfereCaracterizacao;
+    std::function<void()> GravaCaracterizacao;
 
     // True only when the partner was written and committed. A check that fails shows its
     // message and keeps every edit; a failed write rolls back whole and raises its error.

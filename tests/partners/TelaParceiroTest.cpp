@@ -13,6 +13,8 @@
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCDPAR.h"
 #include "partners/NVFCNAE.h"
+#include "partners/NVFCaraterizacao.h"
+#include "foundation/NVFRVIEW.h"
 #include "partners/NVFValidaDocumento.h"
 #include "partners/NVUPedidoParceiro.h"
 #include "partners/NVURegistroParceiros.h"
@@ -61,6 +63,18 @@ QString textos(const TScriptedDialogs& s) {
     for (const auto& m : s.Messages)
         t << m.text;
     return t.join(QStringLiteral(" | "));
+}
+
+// Types into a field editor and leaves it, as the user does.
+void escreve(TDBEdit* e, const QString& texto) {
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    e->UpdateRecord();
+}
+
+void tecla(QWidget* w, int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 } // namespace
@@ -580,14 +594,75 @@ TEST_F(TelaParceiro, TheAddressShowsItsAvailabilityAndBankAccountsWantSavedAddre
 
     // a new partner has none
     TfrmParceiro& g = abre();
-    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
-    QCoreApplication::sendEvent(&g, &f10);
+    tecla(&g, Qt::Key_F10);
     ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
     g.Fichario->setCurrentWidget(g.Ficha3);
     g.pg_fin->setCurrentWidget(g.tsContas);
     EXPECT_EQ(textos(dlg.script),
               "Para informar uma conta bancária cadastre os endereços e confirme as alterações.");
     EXPECT_EQ(g.pg_fin->currentWidget(), g.tsGeral);
+}
+
+TEST_F(TelaParceiro, TheCustomPagesAndARequiredAttributeThatStopsTheSaveUntilFilled) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    // no pharmacy: the custom fields and the characterisation are pages 1 and 2
+    EXPECT_TRUE(f.Fichario->isTabVisible(f.Fichario->indexOf(f.Personalizado)));
+    EXPECT_FALSE(f.pc_Personalizado->isTabVisible(f.pc_Personalizado->indexOf(f.tsFarmacia)));
+    EXPECT_EQ(f.pc_Personalizado->tabText(f.pc_Personalizado->indexOf(f.tsCampos)), "&1 - Campos");
+    EXPECT_EQ(f.pc_Personalizado->tabText(f.pc_Personalizado->indexOf(f.tsCaracterizacao)),
+              "&2 - Caracterização");
+    f.Fichario->setCurrentWidget(f.Personalizado);
+    ASSERT_TRUE(f.CamposPersonalizadosCarregados);
+    QTreeWidgetItem* segmento = f.frCaracterizacaoCliente->ItemAtributo(4);
+    ASSERT_NE(segmento, nullptr);
+    EXPECT_EQ(segmento->text(1), "");
+
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_F12);
+    ASSERT_FALSE(dlg.script.Messages.empty());
+    EXPECT_EQ(dlg.script.Messages.back().text, "O campo Segmento é obrigatório.\r\n");
+    EXPECT_EQ(f.Fichario->currentWidget(), f.Personalizado);
+    EXPECT_TRUE(f.FEmEdicao);
+
+    segmento->setText(1, "Revenda"); // typed in the inspector
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_F12);
+    EXPECT_FALSE(f.FEmEdicao) << textos(dlg.script).toStdString();
+    EXPECT_EQ(Db.SelectValue("SELECT DESCRT || '/' || TIPCRT || '/' || USODET FROM TT_CRTXCLI "
+                             "WHERE CODCLI = '    12' AND CODCRT = 4")
+                  .toString(),
+              "Revenda/C/C");
+}
+
+TEST_F(TelaParceiro, TheAddressCustomPageShowsWhatTheTablesHold) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("20");
+    const auto visivel = [&] {
+        return f.FicharioEnd->isTabVisible(f.FicharioEnd->indexOf(f.tsPersonalizadoEnd));
+    };
+    EXPECT_TRUE(visivel());
+    ASSERT_TRUE(dm->Enderecos.Locate("NUMEND", 2));
+    f.Fichario->setCurrentWidget(f.Ficha2);
+    f.FicharioEnd->setCurrentWidget(f.tsPersonalizadoEnd);
+    EXPECT_FALSE(f.RecViewEnd->isHidden());
+    QTreeWidgetItem* portao = f.frCaracterizacaoEndereco->ItemAtributo(9);
+    ASSERT_NE(portao, nullptr);
+    EXPECT_EQ(portao->checkState(1), Qt::Checked);
+    form.reset();
+
+    // a table without columns beyond its key, and no address attribute: nothing to show
+    Db.ExecSQL("ALTER TABLE TP_END DROP COLUMN PORTARIA_24H");
+    Db.ExecSQL("UPDATE TD_CRT SET USODET = 'P' WHERE USODET = 'E'");
+    TfrmParceiro& g = abre();
+    digita("20");
+    EXPECT_FALSE(g.FicharioEnd->isTabVisible(g.FicharioEnd->indexOf(g.tsPersonalizadoEnd)));
+    EXPECT_TRUE(g.RecViewEnd->isHidden());
+    form.reset();
+    Db.ExecSQL("UPDATE TD_CRT SET USODET = 'E' WHERE CODTAB IN (5, 9, 10)");
+    Db.ExecSQL("ALTER TABLE TP_END ADD COLUMN PORTARIA_24H CHAR(1)");
 }
 
 TEST_F(TelaParceiro, EnteringAPageAppliesItsRights) {
@@ -709,22 +784,6 @@ TEST_F(TelaParceiro, ThePreCheckTakesDigitsByKeyAndAnyTextByPasting) {
 }
 
 // ---- save (F12), undo and closing ----
-
-namespace {
-
-// Types into a field editor and leaves it, as the user does.
-void escreve(TDBEdit* e, const QString& texto) {
-    e->selectAll();
-    QTest::keyClicks(e, texto);
-    e->UpdateRecord();
-}
-
-void tecla(QWidget* w, int k) {
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-} // namespace
 
 TEST_F(TelaParceiro, NewPersonAndCompanyTypedSavedWithF12AndReopened) {
     NV_REQUIRE_DB();

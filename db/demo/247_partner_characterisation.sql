@@ -14,11 +14,11 @@ ON CONFLICT DO NOTHING;
 UPDATE TD_CRT SET CODDET = 1, TIPCRT = 'C', NN_CRT = 'T' WHERE CODTAB = 4;
 UPDATE TD_CRT SET CODDET = 3, TIPCRT = 'T', NN_CRT = 'F' WHERE CODTAB = 5;
 INSERT INTO TD_CRT (CODTAB, DESCRT, USODET, ORDCRT, CODDET, MINCRT, MAXCRT, DECCRT, NN_CRT, TIPCRT) VALUES
-    (6, 'Área média das obras (m²)', 'C', 3, 2, '1.5', '10000', 2, 'F', 'N'),
-    (7, 'Cliente desde', 'C', 2, 1, '01/01/1950', NULL, 0, 'F', 'D'),
-    (8, 'Recebe ofertas', 'C', 4, 1, NULL, NULL, 0, 'F', 'L'),
-    (9, 'Portão de carga', 'E', 2, 3, NULL, NULL, 0, 'F', 'L'),
-    (10, 'Altura máxima do veículo (m)', 'E', 3, 3, '1', '4.5', 1, 'F', 'N')
+    (21, 'Área média das obras (m²)', 'C', 3, 2, '1.5', '10000', 2, 'F', 'N'),
+    (22, 'Cliente desde', 'C', 2, 1, '01/01/1950', NULL, 0, 'F', 'D'),
+    (23, 'Recebe ofertas', 'C', 4, 1, NULL, NULL, 0, 'F', 'L'),
+    (24, 'Portão de carga', 'E', 2, 3, NULL, NULL, 0, 'F', 'L'),
+    (25, 'Altura máxima do veículo (m)', 'E', 3, 3, '1', '4.5', 1, 'F', 'N')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TD_LCR (CODCRT, ORDLIS, DESLES) VALUES
@@ -27,11 +27,11 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_CRTXCLI (FILCLI, CODCLI, CODCRT, USODET, DESCRT, TIPCRT) VALUES
     ('001', '    20', 4, 'C', 'Construtora', 'C'),
-    ('001', '    20', 6, 'C', '850', 'N')
+    ('001', '    20', 21, 'C', '850', 'N')
 ON CONFLICT DO NOTHING;
 INSERT INTO TT_CRTXEND (FILCLI, CODCLI, FILEND, NUMEND, CODCRT, USODET, DESCRT, TIPCRT) VALUES
-    ('001', '    20', '001', 2, 9, 'E', 'T', 'L'),
-    ('001', '    20', '001', 2, 10, 'E', '3,8', 'N')
+    ('001', '    20', '001', 2, 24, 'E', 'T', 'L'),
+    ('001', '    20', '001', 2, 25, 'E', '3,8', 'N')
 ON CONFLICT DO NOTHING;
 
 -- the store's own fields of partners and addresses

@@ -151,7 +151,7 @@ TEST_F(CaracterizacaoDb, ARequiredAttributeLeftBlankIsListedAndAClearedValueIsSt
     EXPECT_FALSE(c.AlteraValor(indice(c, "Área média das obras (m²)"), "0,9"));
     ASSERT_EQ(dlg.script.Messages.size(), 1u);
     EXPECT_EQ(dlg.script.Messages[0].title, "Erro");
-    ASSERT_TRUE(c.qr_cli.Locate("CODCRT", 6));
+    ASSERT_TRUE(c.qr_cli.Locate("CODCRT", 21));
     EXPECT_EQ(c.qr_cli.FieldByName("DESCRT")->AsString(), "");
     // a value too precise is cut, with a warning
     EXPECT_TRUE(c.AlteraValor(indice(c, "Área média das obras (m²)"), "3,14159"));
@@ -159,14 +159,14 @@ TEST_F(CaracterizacaoDb, ARequiredAttributeLeftBlankIsListedAndAClearedValueIsSt
     EXPECT_EQ(c.qr_cli.FieldByName("DESCRT")->AsString(), "3,14");
     c.GravaCaracterizacao();
     EXPECT_EQ(
-        Db.SelectValue("SELECT DESCRT FROM TT_CRTXCLI WHERE CODCLI = '    20' AND CODCRT = 6").toString(),
+        Db.SelectValue("SELECT DESCRT FROM TT_CRTXCLI WHERE CODCLI = '    20' AND CODCRT = 21").toString(),
         "3,14");
 }
 
 TEST_F(CaracterizacaoDb, AFailedWriteLeavesNothingKeepsTheValuesAndARetrySucceeds) {
     NV_REQUIRE_DB();
     Db.ExecSQL("CREATE FUNCTION falha_crt() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-               "IF NEW.CODCRT = 6 THEN RAISE EXCEPTION 'falha forçada'; END IF; RETURN NEW; END $$");
+               "IF NEW.CODCRT = 21 THEN RAISE EXCEPTION 'falha forçada'; END IF; RETURN NEW; END $$");
     Db.ExecSQL(
         "CREATE TRIGGER falha_crt BEFORE INSERT ON TT_CRTXCLI FOR EACH ROW EXECUTE FUNCTION falha_crt()");
     const auto gravados = [&] {

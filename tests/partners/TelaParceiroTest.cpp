@@ -648,7 +648,7 @@ TEST_F(TelaParceiro, TheAddressCustomPageShowsWhatTheTablesHold) {
     f.Fichario->setCurrentWidget(f.Ficha2);
     f.FicharioEnd->setCurrentWidget(f.tsPersonalizadoEnd);
     EXPECT_FALSE(f.RecViewEnd->isHidden());
-    QTreeWidgetItem* portao = f.frCaracterizacaoEndereco->ItemAtributo(9);
+    QTreeWidgetItem* portao = f.frCaracterizacaoEndereco->ItemAtributo(24);
     ASSERT_NE(portao, nullptr);
     EXPECT_EQ(portao->checkState(1), Qt::Checked);
     form.reset();
@@ -661,7 +661,7 @@ TEST_F(TelaParceiro, TheAddressCustomPageShowsWhatTheTablesHold) {
     EXPECT_FALSE(g.FicharioEnd->isTabVisible(g.FicharioEnd->indexOf(g.tsPersonalizadoEnd)));
     EXPECT_TRUE(g.RecViewEnd->isHidden());
     form.reset();
-    Db.ExecSQL("UPDATE TD_CRT SET USODET = 'E' WHERE CODTAB IN (5, 9, 10)");
+    Db.ExecSQL("UPDATE TD_CRT SET USODET = 'E' WHERE CODTAB IN (5, 24, 25)");
     Db.ExecSQL("ALTER TABLE TP_END ADD COLUMN PORTARIA_24H CHAR(1)");
 }
 

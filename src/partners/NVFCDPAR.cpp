@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
+#include "platform/TreeCombo.h"
 #include "shell/NVFPRINC.h"
 
 #include <QCheckBox>
@@ -452,17 +453,23 @@ void TfrmParceiro::MontaIdentificacao() {
             Panel19, "cbRepas", cli, "REPASE",
             {QStringLiteral("Sem Repasse\t0"), QStringLiteral("Antes\t1"), QStringLiteral("Depois\t2")});
         dbCONBOL = editor<TDBEdit>(Panel19, "dbCONBOL", cli, "CONBOL");
-        cbFidelizacao = cria<TMapListCombo>(Panel19, "cbFidelizacao");
+        fcTreeCombo = cria<TfcTreeCombo>(Panel19, "fcTreeCombo");
         edPERFID = cria<QLineEdit>(Panel19, "edPERFID");
         edPERFID->setReadOnly(true);
+        mmCaminhoImagens = cria<QLabel>(Panel19, "mmCaminhoImagens");
+        mmCaminhoImagens->setWordWrap(true);
+        connect(fcTreeCombo, &TfcTreeCombo::NodeSelected, this,
+                [this] { Protegido(this, [this] { fcTreeComboChange(); }); });
+        IMGCLI->installEventFilter(this);
         f.Layout()->addWidget(IMGCLI, 0, 0, 4, 1);
         f.Layout()->addWidget(rotulo(Panel19, "lblRepas", QStringLiteral("Repasse:")), 0, 1);
         f.Layout()->addWidget(cbRepas, 0, 2);
         f.Layout()->addWidget(rotulo(Panel19, "lblCONBOL", QStringLiteral("Contato p/ boleto:")), 1, 1);
         f.Layout()->addWidget(dbCONBOL, 1, 2);
         f.Layout()->addWidget(rotulo(Panel19, "lblFidelizacao", QStringLiteral("Fidelização:")), 2, 1);
-        f.Layout()->addWidget(cbFidelizacao, 2, 2);
+        f.Layout()->addWidget(fcTreeCombo, 2, 2);
         f.Layout()->addWidget(edPERFID, 3, 2);
+        f.Layout()->addWidget(mmCaminhoImagens, 4, 1, 1, 2);
     }
     v->addWidget(Panel19);
     v->addStretch(1);
@@ -1145,6 +1152,8 @@ bool TfrmParceiro::eventFilter(QObject* o, QEvent* e) {
         if (o == DBCOMPLECli) Protegido(this, [this] { DBCOMPLECliExit(); });
         if (o == cbUF) Protegido(this, [this] { cbUFExit(); });
     }
+    if (e->type() == QEvent::MouseButtonDblClick && o == IMGCLI)
+        Protegido(this, [this] { IMGCLIDblClick(); });
     if (e->type() == QEvent::MouseButtonPress && o == DBENDPRI)
         Protegido(this, [this] { DBENDPRIBeforeDropDown(); });
     return QWidget::eventFilter(o, e);

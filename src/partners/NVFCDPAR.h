@@ -42,6 +42,7 @@ class TUniConnection;
 class TdmValidaDocumento;
 class TwwDBGrid;
 class TwwRecordViewPanel;
+class TfcTreeCombo;
 class TfrmCaraterizacaoCadastro;
 
 class TfrmParceiro : public QWidget {
@@ -147,6 +148,12 @@ class TfrmParceiro : public QWidget {
     bool ConfereCaracterizacao();
     // The values of the loaded editors written (after the partner's commit).
     void GravaCaracterizacao();
+
+    // The loyalty classes with their pictures (a missing one shows a placeholder).
+    void PreencheComboIMG();
+    void fcTreeComboChange();
+    // The partner's picture: asked to be removed, or chosen from a file.
+    void IMGCLIDblClick();
 
     // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
     void DBFLGTIPChange();
@@ -277,8 +284,9 @@ class TfrmParceiro : public QWidget {
     TDBCheckBox* ch_FlgPP;
     TDBDateEdit *dt_DePP, *dt_AtePP;
     TMapListCombo* cb_UsuPP;
-    TMapListCombo* cbFidelizacao;
+    TfcTreeCombo* fcTreeCombo; // the loyalty classes with their pictures
     QLineEdit* edPERFID;
+    QLabel* mmCaminhoImagens;
 
     // ---- addresses ----
     TwwDBGrid* gd_Enderecos;

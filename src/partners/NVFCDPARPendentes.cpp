@@ -88,24 +88,6 @@ void TfrmParceiro::Brasileira(int Modo, bool Nacional) {
 
 // ---- loyalty and custom attributes ----
 
-// The loyalty programmes, the partner's one shown.
-void TfrmParceiro::CarregaComboFidelizacao() {
-    TQuery& f = dm_->Fidelizacao;
-    cbFidelizacao->ClearItems();
-    edPERFID->clear();
-    if (!f.Active()) f.Open();
-    QStringList itens;
-    for (int r = 0; r < f.RecordCount(); ++r)
-        itens << f.ValueAt(r, f.FieldByName(QStringLiteral("DESFID"))).toString() + QLatin1Char('\t') +
-                     f.ValueAt(r, f.FieldByName(QStringLiteral("CODTAB"))).toString();
-    cbFidelizacao->SetItems(itens);
-    if (ClientesAberto() &&
-        f.Locate(QStringLiteral("CODTAB"), dm_->Clientes.FieldByName(QStringLiteral("CODFID"))->Value())) {
-        cbFidelizacao->SetValue(f.FieldByName(QStringLiteral("CODTAB"))->AsString());
-        edPERFID->setText(f.FieldByName(QStringLiteral("PERFID"))->DisplayText());
-    }
-}
-
 // The custom-field panels of the partner and of its addresses.
 void TfrmParceiro::ConfiguraPaineisPersonalizados() {
     ConfiguraPersonalizado(true);

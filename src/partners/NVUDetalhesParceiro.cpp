@@ -2,6 +2,8 @@
 
 #include "foundation/NVUFNGERExtenso.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 QStringList RotulosDisponibilidade() {
@@ -70,6 +72,32 @@ void EscolheEnderecoConta(TdmParceiro& dm, const QString& CHVEND) {
         cbp("TIPCON")->SetAsString(QStringLiteral("C"));
         cbp("CONJUN")->SetAsString(QStringLiteral("F"));
     }
+}
+
+TFidelidade ClassesFidelidade(TdmParceiro& dm) {
+    TQuery& q = dm.Fidelizacao;
+    q.Close();
+    q.Open();
+    TFidelidade r;
+    const auto texto = [&](int linha, const char* coluna) {
+        return q.ValueAt(linha, q.FieldByName(QString::fromLatin1(coluna))).toString();
+    };
+    // paths written on other workstations may hold "\"
+    const auto caminho = [](QString p) { return p.replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed(); };
+    if (q.RecordCount() > 0) {
+        r.Pasta = caminho(texto(0, "PASTA"));
+        r.PastaEncontrada =
+            !r.Pasta.isEmpty() && !texto(0, "IMAGEM").trimmed().isEmpty() && QDir(r.Pasta).exists();
+    }
+    for (int linha = 0; linha < q.RecordCount(); ++linha) {
+        TClasseFidelidade c{texto(linha, "CODTAB"), texto(linha, "DESFID"),
+                            q.DisplayTextAt(linha, q.FieldByName(QStringLiteral("PERFID"))), QString()};
+        const QString arquivo = caminho(texto(linha, "IMGFID"));
+        if (r.PastaEncontrada && !texto(linha, "IMAGEM").trimmed().isEmpty() && QFileInfo(arquivo).isFile())
+            c.Arquivo = arquivo;
+        r.Classes.push_back(c);
+    }
+    return r;
 }
 
 void MascaraSenhaFTP(TDataSet& CodigosFilial) {

@@ -31,5 +31,17 @@ bool ContasBancariasLiberadas(TdmParceiro& dm);
 // account that now shows an address and has no kind becomes a current account ("C"), not joint.
 void EscolheEnderecoConta(TdmParceiro& dm, const QString& CHVEND);
 
+// The active loyalty classes with the picture each shows: the folder of the pictures and, per
+// class, the picture file, or empty where the placeholder is shown (no folder, or no such file).
+struct TClasseFidelidade {
+    QString Codigo, Descricao, Percentual, Arquivo;
+};
+struct TFidelidade {
+    QString Pasta;
+    bool PastaEncontrada = false;
+    std::vector<TClasseFidelidade> Classes;
+};
+TFidelidade ClassesFidelidade(TdmParceiro& dm);
+
 // The password column of the per-branch codes shows as asterisks; its value stays as stored.
 void MascaraSenhaFTP(TDataSet& CodigosFilial);

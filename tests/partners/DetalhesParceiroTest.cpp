@@ -4,6 +4,9 @@
 #include "ApoioParceiro.h"
 #include "support/TestDb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,4 +91,29 @@ TEST_F(DetalhesParceiro, TheFtpPasswordShowsMaskedAndStaysAsStored) {
     dm->qr_clixfil.Edit();
     senha->Clear();
     EXPECT_EQ(senha->DisplayText(), "");
+}
+
+TEST_F(DetalhesParceiro, LoyaltyClassesShowTheirPictureOrThePlaceholder) {
+    NV_REQUIRE_DB();
+    // no folder configured: every class shows the placeholder
+    Db.ExecSQL("UPDATE TT_CFG SET PATH_ARQUIVOS = NULL");
+    TFidelidade f = ClassesFidelidade(*dm);
+    ASSERT_EQ(f.Classes.size(), 2u);
+    EXPECT_FALSE(f.PastaEncontrada);
+    EXPECT_EQ(f.Classes[0].Descricao + "/" + f.Classes[0].Arquivo, "CLIENTE OURO/");
+    EXPECT_TRUE(f.Classes[0].Percentual.startsWith("5")) << f.Classes[0].Percentual.toStdString();
+
+    // a folder written with "\\" on another workstation, holding only the gold class's picture
+    QTemporaryDir pasta;
+    QDir(pasta.path()).mkpath("fidelidade");
+    QFile imagem(pasta.path() + "/fidelidade/ouro.png");
+    ASSERT_TRUE(imagem.open(QIODevice::WriteOnly));
+    imagem.close();
+    Db.ExecSQL("UPDATE TT_CFG SET PATH_ARQUIVOS = :P", {{"P", QString(pasta.path()).replace('/', '\\')}});
+    f = ClassesFidelidade(*dm);
+    EXPECT_TRUE(f.PastaEncontrada);
+    EXPECT_EQ(f.Pasta, pasta.path());
+    EXPECT_EQ(f.Classes[0].Arquivo, pasta.path() + "/fidelidade/ouro.png");
+    EXPECT_EQ(f.Classes[1].Descricao + "/" + f.Classes[1].Arquivo, "CLIENTE PRATA/");
+    Db.ExecSQL("UPDATE TT_CFG SET PATH_ARQUIVOS = NULL");
 }

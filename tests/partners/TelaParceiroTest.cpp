@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
 #include "platform/Paths.h"
+#include "platform/TreeCombo.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "support/GuiApp.h"
@@ -40,6 +41,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QFileDialog>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -663,6 +666,42 @@ TEST_F(TelaParceiro, TheAddressCustomPageShowsWhatTheTablesHold) {
     form.reset();
     Db.ExecSQL("UPDATE TD_CRT SET USODET = 'E' WHERE CODTAB IN (5, 24, 25)");
     Db.ExecSQL("ALTER TABLE TP_END ADD COLUMN PORTARIA_24H CHAR(1)");
+}
+
+TEST_F(TelaParceiro, TheLoyaltyClassAndThePictureOfThePartner) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    ASSERT_EQ(f.fcTreeCombo->NodeCount(), 2);
+    EXPECT_TRUE(f.mmCaminhoImagens->text().startsWith("Caminho das imagens não encontrado: "));
+    ASSERT_TRUE(f.fcTreeCombo->SelectKey("2"));
+    f.fcTreeComboChange();
+    EXPECT_EQ(cli("CODFID")->AsString(), "2");
+    EXPECT_TRUE(f.edPERFID->text().startsWith("3"));
+
+    // a picture chosen from a file; asked before it is removed
+    const QString arquivo = tmp.path() + "/retrato.bmp";
+    QImage retrato(4, 4, QImage::Format_RGB32);
+    retrato.fill(Qt::blue);
+    ASSERT_TRUE(retrato.save(arquivo));
+    QString titulo;
+    dlg.script.OnModal = [&](QDialog* d) {
+        auto* escolha = qobject_cast<QFileDialog*>(d);
+        if (!escolha) return int(mrCancel);
+        titulo = escolha->windowTitle();
+        escolha->selectFile(arquivo);
+        return int(mrOk);
+    };
+    f.IMGCLIDblClick();
+    EXPECT_EQ(titulo, "Escolha o arquivo de imagem do cliente");
+    EXPECT_EQ(cli("NOMIMG")->AsString(), arquivo);
+    EXPECT_FALSE(f.IMGCLI->pixmap().isNull());
+    dlg.script.Messages.clear();
+    dlg.script.Answers = {mrYes};
+    f.IMGCLIDblClick();
+    EXPECT_EQ(textos(dlg.script), "Deseja apagar a imagem do parceiro?");
+    EXPECT_TRUE(cli("NOMIMG")->IsNull());
+    EXPECT_TRUE(f.IMGCLI->pixmap().isNull());
 }
 
 TEST_F(TelaParceiro, EnteringAPageAppliesItsRights) {

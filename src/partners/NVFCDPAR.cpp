@@ -512,8 +512,34 @@ void TfrmParceiro::MontaEnderecos() {
     v->addWidget(gdEndPref);
     tbEndPref = cria<QWidget>(esquerda, "tbEndPref");
     cbFilEndPref = cria<TMapListCombo>(tbEndPref, "cbFilEndPref");
-    (new QHBoxLayout(tbEndPref))->addWidget(cbFilEndPref);
+    cbEndPref = cria<TMapListCombo>(tbEndPref, "cbEndPref");
+    btIncluiEndPref = botao(tbEndPref, "btIncluiEndPref", QStringLiteral("Inclui"));
+    btExcluiEndPref = botao(tbEndPref, "btExcluiEndPref", QStringLiteral("Exclui"));
+    {
+        auto* b = new QHBoxLayout(tbEndPref);
+        b->addWidget(btIncluiEndPref);
+        b->addWidget(btExcluiEndPref);
+        b->addWidget(cbFilEndPref);
+        b->addWidget(cbEndPref, 1);
+    }
     v->addWidget(tbEndPref);
+    connect(btIncluiEndPref, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btIncluiEndPrefClick(); }); });
+    connect(btExcluiEndPref, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btExcluiEndPrefClick(); }); });
+    connect(cbFilEndPref, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { cbFilEndPrefCloseUp(); }); });
+    connect(cbEndPref, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { cbEndPrefCloseUp(); }); });
+    // deactivated addresses in the colours of a disabled row
+    gd_Enderecos->OnCalcCellColors = [](TwwDBGrid* g, TField*, int linha, QColor& texto, QColor& fundo,
+                                        QFont&) {
+        TDataSet* ds = g->DataSet();
+        const TField* signat = ds ? ds->FindField(QStringLiteral("SIGNAT")) : nullptr;
+        const bool desativado = signat && ds->ValueAt(linha, signat).toInt() < 0;
+        fundo = desativado ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::white);
+        texto = desativado ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black);
+    };
     h->addWidget(esquerda, 2);
 
     FicharioEnd = cria<QTabWidget>(Ficha2, "FicharioEnd");
@@ -602,6 +628,8 @@ void TfrmParceiro::MontaEnderecos() {
     connect(DBDESEND, &QComboBox::activated, this,
             [this] { Protegido(this, [this] { DBDESENDCloseUp(); }); });
     connect(DBREGAR, &QComboBox::activated, this, [this] { Protegido(this, [this] { DBREGARCloseUp(); }); });
+    connect(DBCODPAI_END, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { DBCODPAI_ENDCloseUp(); }); });
     // the controls follow the current address
     dm_->Enderecos.AfterScroll = [this](TDataSet*) { Protegido(this, [this] { gd_EnderecosRowChanged(); }); };
     l.Layout()->setRowStretch(20, 1);

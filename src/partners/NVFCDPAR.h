@@ -115,6 +115,13 @@ class TfrmParceiro : public QWidget {
     void Ficha2Show();
     void DBENDPRIBeforeDropDown();
     void DBENDPRICloseUp();
+    void btIncluiEndPrefClick();
+    void btExcluiEndPrefClick();
+    void cbFilEndPrefCloseUp();
+    void cbEndPrefCloseUp();
+    // The preferred-address combo offers the partner's saved addresses.
+    void CarregaEnderecosPreferenciais();
+    void DBCODPAI_ENDCloseUp();
     bool ExisteCidadeBairro(const QString& Tipo, const QString& Cidade, const QString& Estado,
                             const QString& Bairro);
     void AtualizaTiposEndereco();
@@ -294,7 +301,8 @@ class TfrmParceiro : public QWidget {
     TMapListCombo* DBENDPRI;
     TwwDBGrid* gdEndPref;
     QWidget* tbEndPref;
-    TMapListCombo* cbFilEndPref;
+    TMapListCombo *cbFilEndPref, *cbEndPref;
+    QPushButton *btIncluiEndPref, *btExcluiEndPref;
     TMapListCombo* DBDESEND;
     TDBEdit *DBCODCEPCLI, *DBCODLOGCli, *DBENDERECli, *DBNUMEROCli, *DBCOMPLECli, *DBBAIRROCli;
     QLineEdit* ed_TIPLOG;

@@ -398,6 +398,7 @@ void TfrmParceiro::LeCliente(bool Novo) {
         FormataCampoNumerico(d.qrBonus.FieldByName(QStringLiteral("QTDBON")), 6, 3);
         reabre(d.qrEndPref, fil, cod);
         reabre(d.qrLEndPref, fil, cod);
+        CarregaEnderecosPreferenciais();
         TitulosClassesAcordo();
 
         reabre(d.qrDesCon, fil, cod);

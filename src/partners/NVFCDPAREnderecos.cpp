@@ -156,6 +156,45 @@ bool TfrmParceiro::ExisteCidadeBairro(const QString& Tipo, const QString& Cidade
                                                        Bairro);
 }
 
+void TfrmParceiro::btIncluiEndPrefClick() {
+    if (dm_->qrEndPref.Active()) dm_->qrEndPref.Append();
+}
+
+void TfrmParceiro::btExcluiEndPrefClick() {
+    if (dm_->qrEndPref.Active() && !dm_->qrEndPref.IsEmpty()) dm_->qrEndPref.Delete();
+}
+
+void TfrmParceiro::cbFilEndPrefCloseUp() {
+    TEnderecosParceiro(*dm_).EscolheFilialPreferencial(cbFilEndPref->Value());
+}
+
+void TfrmParceiro::CarregaEnderecosPreferenciais() {
+    TQuery& l = dm_->qrLEndPref;
+    QStringList itens;
+    if (l.Active())
+        for (int r = 0; r < l.RecordCount(); ++r)
+            itens << l.ValueAt(r, l.FieldByName(QStringLiteral("DESEND"))).toString() + QLatin1Char('\t') +
+                         l.ValueAt(r, l.FieldByName(QStringLiteral("CODFIL"))).toString() + QLatin1Char('/') +
+                         l.ValueAt(r, l.FieldByName(QStringLiteral("NUMEND"))).toString();
+    cbEndPref->SetItems(itens);
+    cbEndPref->setCurrentIndex(-1);
+}
+
+void TfrmParceiro::cbEndPrefCloseUp() {
+    const QString chave = cbEndPref->Value();
+    if (!chave.contains(QLatin1Char('/'))) return;
+    TEnderecosParceiro(*dm_).EscolheEnderecoPreferencial(chave.section(QLatin1Char('/'), 0, 0),
+                                                         chave.section(QLatin1Char('/'), 1).toInt(),
+                                                         Sessao ? Sessao->FilialAtual : QString());
+}
+
+// The country of the address: the panel takes the Brazilian or the foreign layout.
+void TfrmParceiro::DBCODPAI_ENDCloseUp() {
+    const TDataSetState estado = dm_->Clientes.State();
+    if (estado != TDataSetState::dsEdit && estado != TDataSetState::dsInsert) return;
+    Brasileira(1, DBCODPAI_END->Value() == Brasil);
+}
+
 // The type combo of the address page offers the address types.
 void TfrmParceiro::AtualizaTiposEndereco() {
     TQuery& t = dm_->Tipo_Endereco;

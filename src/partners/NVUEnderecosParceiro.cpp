@@ -328,6 +328,31 @@ bool TEnderecosParceiro::EscolhePrincipal(const QString& CodigoEnderecoEscolhido
     return false;
 }
 
+void TEnderecosParceiro::EscolheEnderecoPreferencial(const QString& FilEnd, int NumEnd,
+                                                     const QString& FilialAtual) {
+    TQuery& p = dm_.qrEndPref;
+    TQuery& l = dm_.qrLEndPref;
+    if (!p.Active() || (p.IsEmpty() && p.State() == TDataSetState::dsBrowse)) return;
+    Edita(p);
+    p.FieldByName(QStringLiteral("FILEND"))->SetAsString(FilEnd);
+    p.FieldByName(QStringLiteral("NUMEND"))->SetAsInteger(NumEnd);
+    p.FieldByName(QStringLiteral("FILCLI"))
+        ->SetValue(dm_.Clientes.FieldByName(QStringLiteral("FILCLI"))->Value());
+    p.FieldByName(QStringLiteral("CODCLI"))
+        ->SetValue(dm_.Clientes.FieldByName(QStringLiteral("CODCLI"))->Value());
+    p.FieldByName(QStringLiteral("CODFIL"))->SetAsString(FilialAtual);
+    if (l.Active() && l.Locate(QStringLiteral("CODFIL;NUMEND"), {FilEnd, NumEnd}))
+        p.FieldByName(QStringLiteral("DESEND"))
+            ->SetAsString(l.FieldByName(QStringLiteral("DESEND"))->AsString());
+}
+
+void TEnderecosParceiro::EscolheFilialPreferencial(const QString& FilPre) {
+    TQuery& p = dm_.qrEndPref;
+    if (!p.Active() || (p.IsEmpty() && p.State() == TDataSetState::dsBrowse)) return;
+    Edita(p);
+    p.FieldByName(QStringLiteral("FILPRE"))->SetAsString(FilPre);
+}
+
 bool TEnderecosParceiro::ExisteCidadeBairro(QChar Tipo, const QString& Cidade, const QString& Estado,
                                             const QString& Bairro) {
     const QString cidade = Cidade.trimmed().toUpper(), estado = Estado.trimmed().toUpper(),

@@ -62,6 +62,11 @@ class TEnderecosParceiro {
     // The partner's main address becomes the address with this key.
     bool EscolhePrincipal(const QString& CodigoEnderecoEscolhido);
 
+    // The current preferred-address row takes the partner's address (branch and number) and the
+    // working branch as the branch that created it; FILPRE is the branch it is preferred for.
+    void EscolheEnderecoPreferencial(const QString& FilEnd, int NumEnd, const QString& FilialAtual);
+    void EscolheFilialPreferencial(const QString& FilPre);
+
     // Whether a neighbourhood (Tipo "B") or a city (other Tipo) is registered; names compared in
     // upper case, the city also without accents; a blank city or state does not restrict.
     bool ExisteCidadeBairro(QChar Tipo, const QString& Cidade, const QString& Estado, const QString& Bairro);

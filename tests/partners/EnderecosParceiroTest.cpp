@@ -206,6 +206,27 @@ TEST_F(EnderecosParceiro, TheMainAddressIsChosenAmongTheActiveOnesByItsKey) {
     EXPECT_EQ(dm->Clientes.State(), TDataSetState::dsEdit);
 }
 
+TEST_F(EnderecosParceiro, APreferredAddressTakesTheAddressThePartnerAndTheWorkingBranch) {
+    NV_REQUIRE_DB();
+    parceiro("    20");
+    abre(dm->qrEndPref, "001", "    20");
+    abre(dm->qrLEndPref, "001", "    20");
+    TEnderecosParceiro regras(*dm);
+    dm->qrEndPref.Append();
+    regras.EscolheEnderecoPreferencial("001", 2, "003");
+    regras.EscolheFilialPreferencial("002");
+    const auto pref = [&](const char* c) { return campo(dm->qrEndPref, c)->AsString(); };
+    EXPECT_EQ(pref("FILCLI") + "|" + pref("CODCLI") + "|" + pref("FILEND") + "|" + pref("NUMEND") + "|" +
+                  pref("CODFIL") + "|" + pref("FILPRE") + "|" + pref("DESEND"),
+              "001|    20|001|2|003|002|End. 2");
+    dm->qrEndPref.Post();
+    ApplyUpdates(&Db, {&dm->qrEndPref});
+    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_ENP WHERE CODCLI = '    20' AND FILPRE = '002' "
+                             "AND NUMEND = 2 AND SEQUEN IS NOT NULL")
+                  .toInt(),
+              1);
+}
+
 TEST_F(EnderecosParceiro, CityAndNeighbourhoodAreFoundWithoutCaseAccentsOrQuoteTrouble) {
     NV_REQUIRE_DB();
     TEnderecosParceiro regras(*dm);

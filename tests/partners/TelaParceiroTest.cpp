@@ -562,8 +562,13 @@ TEST_F(TelaParceiro, UntickingTheSupplierWithElectronicOrdersAsksBeforeDroppingT
 
 TEST_F(TelaParceiro, TheAddressShowsItsAvailabilityAndBankAccountsWantSavedAddresses) {
     NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET CLI_REGIAO = '2'");
     TfrmParceiro& f = abre();
     digita("20");
+    // the region follows the postal code only
+    f.Fichario->setCurrentWidget(f.Ficha2);
+    EXPECT_FALSE(f.DBREGIAO->isEnabled());
+    Db.ExecSQL("UPDATE TT_CFG SET CLI_REGIAO = '0'");
     ASSERT_TRUE(dm->Enderecos.Locate("NUMEND", 1));
     const auto marcadas = [&] {
         int n = 0;

@@ -3,6 +3,7 @@
 // address types, municipalities and return marks.
 #include "partners/NVDCDPAR.h"
 #include "partners/NVDCDPARSql.h"
+#include "partners/NVUDetalhesParceiro.h"
 
 using namespace ParceiroSql;
 
@@ -109,6 +110,7 @@ void TdmParceiro::MontaEnderecos() {
                                           "   AND CODCLI = :CODCLI\n"
                                           " ORDER BY CODFIL"));
     qr_clixfil.CachedUpdates = true;
+    qr_clixfil.AfterOpen = [](TDataSet* ds) { MascaraSenhaFTP(*ds); };
     qr_clixfil.SetUpdateObject(&up_clixfil);
     const QStringList clixfil = Lista(
         {"FILCLI", "CODCLI", "CODFIL", "MEUCOD", "ENDFTP", "USUFTP", "SENFTP", "MASNOT", "MASPED", "MASRET"});
@@ -168,9 +170,9 @@ void TdmParceiro::MontaEnderecos() {
     Municipios.SQL.SetText(QStringLiteral(
         "SELECT MUN.*, CAST(UPPER(TiraAcento(MUN.NOMCID)) AS VARCHAR(35)) AS NOMCID_SEM_ACENTO\n"
         "  FROM TT_MUN MUN\n"
-        " WHERE MUN.CODCEP = (SELECT MIN(M2.CODCEP) FROM TT_MUN M2\n"
-        "                      WHERE M2.CODCEP >= :CEP\n"
-        "                        AND M2.CEPINI <= :CEP)"));
+        " WHERE MUN.CODCEP = (SELECT MIN(M2.CODCEP COLLATE \"C\") FROM TT_MUN M2\n"
+        "                      WHERE M2.CODCEP COLLATE \"C\" >= CAST(:CEP AS VARCHAR(8)) COLLATE \"C\"\n"
+        "                        AND M2.CEPINI COLLATE \"C\" <= CAST(:CEP AS VARCHAR(8)) COLLATE \"C\")"));
 
     qr_IBG.Name = QStringLiteral("qr_IBG");
     qr_IBG.SQL.SetText(

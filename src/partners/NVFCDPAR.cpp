@@ -5,10 +5,13 @@
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUMensagens.h"
 #include "foundation/TravaContainer.h"
+#include "foundation/NVFRVIEW.h"
 #include "partners/NVDValidaDocumento.h"
+#include "partners/NVFCaraterizacao.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
+#include "platform/TreeCombo.h"
 #include "shell/NVFPRINC.h"
 
 #include <QCheckBox>
@@ -24,6 +27,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -101,6 +106,18 @@ class TLinhas {
   private:
     QGridLayout* g_;
     int linha_ = 0, coluna_ = 0;
+};
+
+// A cell editor that does not show what is typed.
+class TDelegateSenha : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(pai, opcao, indice);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setEchoMode(QLineEdit::Password);
+        return w;
+    }
 };
 
 QWidget* pagina(QTabWidget* fichario, const char* nome, const QString& titulo) {
@@ -237,6 +254,7 @@ TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDo
 
 TfrmParceiro::~TfrmParceiro() {
     if (dm_->AoVerificarVendas) dm_->AoVerificarVendas = nullptr;
+    dm_->Enderecos.AfterScroll = nullptr;
     TravaContainer(pnlPai, true);
 }
 
@@ -435,17 +453,23 @@ void TfrmParceiro::MontaIdentificacao() {
             Panel19, "cbRepas", cli, "REPASE",
             {QStringLiteral("Sem Repasse\t0"), QStringLiteral("Antes\t1"), QStringLiteral("Depois\t2")});
         dbCONBOL = editor<TDBEdit>(Panel19, "dbCONBOL", cli, "CONBOL");
-        cbFidelizacao = cria<TMapListCombo>(Panel19, "cbFidelizacao");
+        fcTreeCombo = cria<TfcTreeCombo>(Panel19, "fcTreeCombo");
         edPERFID = cria<QLineEdit>(Panel19, "edPERFID");
         edPERFID->setReadOnly(true);
+        mmCaminhoImagens = cria<QLabel>(Panel19, "mmCaminhoImagens");
+        mmCaminhoImagens->setWordWrap(true);
+        connect(fcTreeCombo, &TfcTreeCombo::NodeSelected, this,
+                [this] { Protegido(this, [this] { fcTreeComboChange(); }); });
+        IMGCLI->installEventFilter(this);
         f.Layout()->addWidget(IMGCLI, 0, 0, 4, 1);
         f.Layout()->addWidget(rotulo(Panel19, "lblRepas", QStringLiteral("Repasse:")), 0, 1);
         f.Layout()->addWidget(cbRepas, 0, 2);
         f.Layout()->addWidget(rotulo(Panel19, "lblCONBOL", QStringLiteral("Contato p/ boleto:")), 1, 1);
         f.Layout()->addWidget(dbCONBOL, 1, 2);
         f.Layout()->addWidget(rotulo(Panel19, "lblFidelizacao", QStringLiteral("Fidelização:")), 2, 1);
-        f.Layout()->addWidget(cbFidelizacao, 2, 2);
+        f.Layout()->addWidget(fcTreeCombo, 2, 2);
         f.Layout()->addWidget(edPERFID, 3, 2);
+        f.Layout()->addWidget(mmCaminhoImagens, 4, 1, 1, 2);
     }
     v->addWidget(Panel19);
     v->addStretch(1);
@@ -472,7 +496,14 @@ void TfrmParceiro::MontaEnderecos() {
     v->addLayout(barra);
     connect(btIncluiEndereco, &QPushButton::clicked, this,
             [this] { Protegido(this, [this] { btIncluiEnderecoClick(); }); });
+    connect(btExcluiEndereco, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btExcluiEnderecoClick(); }); });
+    connect(bt_desativaend, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { bt_desativaendClick(); }); });
     DBENDPRI = cria<TMapListCombo>(esquerda, "DBENDPRI");
+    DBENDPRI->installEventFilter(this);
+    connect(DBENDPRI, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { DBENDPRICloseUp(); }); });
     v->addWidget(rotulo(esquerda, "lblENDPRI", QStringLiteral("Endereço Principal")));
     v->addWidget(DBENDPRI);
     v->addWidget(rotulo(esquerda, "lblEndPref", QStringLiteral("Preferenciais")));
@@ -481,12 +512,61 @@ void TfrmParceiro::MontaEnderecos() {
     v->addWidget(gdEndPref);
     tbEndPref = cria<QWidget>(esquerda, "tbEndPref");
     cbFilEndPref = cria<TMapListCombo>(tbEndPref, "cbFilEndPref");
-    (new QHBoxLayout(tbEndPref))->addWidget(cbFilEndPref);
+    cbEndPref = cria<TMapListCombo>(tbEndPref, "cbEndPref");
+    btIncluiEndPref = botao(tbEndPref, "btIncluiEndPref", QStringLiteral("Inclui"));
+    btExcluiEndPref = botao(tbEndPref, "btExcluiEndPref", QStringLiteral("Exclui"));
+    {
+        auto* b = new QHBoxLayout(tbEndPref);
+        b->addWidget(btIncluiEndPref);
+        b->addWidget(btExcluiEndPref);
+        b->addWidget(cbFilEndPref);
+        b->addWidget(cbEndPref, 1);
+    }
     v->addWidget(tbEndPref);
+    connect(btIncluiEndPref, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btIncluiEndPrefClick(); }); });
+    connect(btExcluiEndPref, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btExcluiEndPrefClick(); }); });
+    connect(cbFilEndPref, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { cbFilEndPrefCloseUp(); }); });
+    connect(cbEndPref, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { cbEndPrefCloseUp(); }); });
+    // deactivated addresses in the colours of a disabled row
+    gd_Enderecos->OnCalcCellColors = [](TwwDBGrid* g, TField*, int linha, QColor& texto, QColor& fundo,
+                                        QFont&) {
+        TDataSet* ds = g->DataSet();
+        const TField* signat = ds ? ds->FindField(QStringLiteral("SIGNAT")) : nullptr;
+        const bool desativado = signat && ds->ValueAt(linha, signat).toInt() < 0;
+        fundo = desativado ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::white);
+        texto = desativado ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black);
+    };
     h->addWidget(esquerda, 2);
 
-    auto* direita = new QWidget(Ficha2);
-    h->addWidget(direita, 3);
+    FicharioEnd = cria<QTabWidget>(Ficha2, "FicharioEnd");
+    h->addWidget(FicharioEnd, 3);
+    auto* direita = new QWidget;
+    direita->setObjectName(QStringLiteral("tsEndereco"));
+    FicharioEnd->addTab(direita, QStringLiteral("Endereço"));
+    tsDisponibilidade = new QWidget;
+    tsDisponibilidade->setObjectName(QStringLiteral("tsDisponibilidade"));
+    FicharioEnd->addTab(tsDisponibilidade, QStringLiteral("Disponibilidade"));
+    tsPersonalizadoEnd = new QWidget;
+    tsPersonalizadoEnd->setObjectName(QStringLiteral("tsPersonalizadoEnd"));
+    FicharioEnd->addTab(tsPersonalizadoEnd, QStringLiteral("Personalizado"));
+    {
+        auto* p = new QVBoxLayout(tsPersonalizadoEnd);
+        RecViewEnd = cria<TwwRecordViewPanel>(tsPersonalizadoEnd, "RecViewEnd");
+        RecViewEnd->SetDataSource(&dm_->dsEnderecoTP);
+        frCaracterizacaoEndereco = new TfrmCaraterizacaoCadastro(dm_->Conexao(), tsPersonalizadoEnd);
+        p->addWidget(RecViewEnd, 1);
+        p->addWidget(frCaracterizacaoEndereco, 2);
+    }
+    connect(FicharioEnd, &QTabWidget::currentChanged, this,
+            [this] { Protegido(this, [this] { FicharioEndChange(); }); });
+    gdHoras = cria<QTableWidget>(tsDisponibilidade, "gdHoras");
+    (new QVBoxLayout(tsDisponibilidade))->addWidget(gdHoras);
+    gdHoras->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(gdHoras, &QTableWidget::cellDoubleClicked, this, [this] { gdHorasDblClick(); });
     TLinhas l(direita);
     DBDESEND = cria<TMapListCombo>(direita, "DBDESEND");
     l(rotulo(direita, "lblDESEND", QStringLiteral("Tipo:")), DBDESEND, 3).Proxima();
@@ -494,8 +574,9 @@ void TfrmParceiro::MontaEnderecos() {
     DBCODLOGCli = editor<TDBEdit>(direita, "DBCODLOGCli", end, "CODLOG");
     ed_TIPLOG = cria<QLineEdit>(direita, "ed_TIPLOG");
     ed_TIPLOG->setReadOnly(true);
-    l(rotulo(direita, "lblCEP", QStringLiteral("CEP:")), DBCODCEPCLI)(nullptr, DBCODLOGCli)(nullptr,
-                                                                                            ed_TIPLOG)
+    btnBuscaCEPCli = botao(direita, "btnBuscaCEPCli", QStringLiteral("&CEP"));
+    l(rotulo(direita, "lblCEP", QStringLiteral("CEP:")),
+      DBCODCEPCLI)(nullptr, DBCODLOGCli)(nullptr, ed_TIPLOG)(nullptr, btnBuscaCEPCli)
         .Proxima();
     DBENDERECli = editor<TDBEdit>(direita, "DBENDERECli", end, "ENDERE");
     DBNUMEROCli = editor<TDBEdit>(direita, "DBNUMEROCli", end, "NUMERO");
@@ -533,15 +614,37 @@ void TfrmParceiro::MontaEnderecos() {
     DBDDDCEL = editor<TDBEdit>(direita, "DBDDDCEL", &dm_->dsSPC, "DDDCEL");
     DBNUMCEL = editor<TDBEdit>(direita, "DBNUMCEL", &dm_->dsSPC, "NUMCEL");
     l(lblEMail, DBEMAIL)(lblCelular, DBDDDCEL)(nullptr, DBNUMCEL).Proxima();
+    DBREGIAO = editor<TDBComboBox>(direita, "DBREGIAO", end, "REGIAO");
+    l(rotulo(direita, "lblREGIAO", QStringLiteral("Região:")), DBREGIAO).Proxima();
     DBSIGEST = editor<TDBComboBox>(direita, "DBSIGEST", end, "SIGEST");
     DBSIGEST->hide();
+
+    BuscaCep = std::make_unique<TNVBuscaCep>(QStringLiteral("NVBuscaCep"), dm_->Conexao());
+    for (QWidget* w : std::initializer_list<QWidget*>{DBCODCEPCLI, DBCODLOGCli, DBCOMPLECli, cbUF})
+        w->installEventFilter(this);
+    connect(btnBuscaCEPCli, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btnBuscaCEPCliClick(); }); });
+    connect(cbUF, &QComboBox::activated, this, [this] { Protegido(this, [this] { cbUFChange(); }); });
+    connect(DBDESEND, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { DBDESENDCloseUp(); }); });
+    connect(DBREGAR, &QComboBox::activated, this, [this] { Protegido(this, [this] { DBREGARCloseUp(); }); });
+    connect(DBCODPAI_END, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { DBCODPAI_ENDCloseUp(); }); });
+    // the controls follow the current address
+    dm_->Enderecos.AfterScroll = [this](TDataSet*) { Protegido(this, [this] { gd_EnderecosRowChanged(); }); };
     l.Layout()->setRowStretch(20, 1);
 }
 
 void TfrmParceiro::MontaFinanceiro() {
     TDataSource* cli = &dm_->dsClientes;
-    PnlFinanceiro = cria<QWidget>(Ficha3, "PnlFinanceiro");
-    (new QVBoxLayout(Ficha3))->addWidget(PnlFinanceiro);
+    pg_fin = cria<QTabWidget>(Ficha3, "pg_fin");
+    (new QVBoxLayout(Ficha3))->addWidget(pg_fin);
+    tsGeral = new QWidget;
+    tsGeral->setObjectName(QStringLiteral("tsGeral"));
+    pg_fin->addTab(tsGeral, QStringLiteral("Geral"));
+    PnlFinanceiro = cria<QWidget>(tsGeral, "PnlFinanceiro");
+    (new QVBoxLayout(tsGeral))->addWidget(PnlFinanceiro);
+    MontaContasBancarias();
     TLinhas l(PnlFinanceiro);
     cmbPlanos = cria<TMapListCombo>(PnlFinanceiro, "cmbPlanos");
     cmbPortador = cria<TMapListCombo>(PnlFinanceiro, "cmbPortador");
@@ -646,6 +749,58 @@ void TfrmParceiro::MontaFinanceiro() {
     tb_ExcluiRFC = botao(PnlFinanceiro, "tb_ExcluiRFC", QStringLiteral("Exclui"));
     l.Layout()->addWidget(tb_NovoRFC, 18, 0);
     l.Layout()->addWidget(tb_ExcluiRFC, 18, 1);
+}
+
+// The partner's bank accounts, each on one of its saved addresses.
+void TfrmParceiro::MontaContasBancarias() {
+    tsContas = new QWidget;
+    tsContas->setObjectName(QStringLiteral("tsContas"));
+    pg_fin->addTab(tsContas, QStringLiteral("Contas Bancárias"));
+    auto* v = new QVBoxLayout(tsContas);
+    auto* barra = new QHBoxLayout;
+    bt_incluir = botao(tsContas, "bt_incluir", QStringLiteral("Incluir"));
+    bt_incluir->setToolTip(QStringLiteral("Incluir nova Conta Bancária"));
+    bt_excluir = botao(tsContas, "bt_excluir", QStringLiteral("Excluir"));
+    bt_excluir->setToolTip(QStringLiteral("Excluir Conta Bancária"));
+    cb_end = cria<TMapListCombo>(tsContas, "cb_end");
+    cb_tipcon = comboFixo(
+        tsContas, "cb_tipcon", &dm_->ds_cbp, "TIPCON",
+        {QStringLiteral("Conta Corrente\tC"), QStringLiteral("Poupança\tP"), QStringLiteral("Judicial\tJ")});
+    ck_conjun = editor<TDBCheckBox>(tsContas, "ck_conjun", &dm_->ds_cbp, "CONJUN");
+    ck_conjun->setText(QStringLiteral("Conta Conjunta"));
+    barra->addWidget(bt_incluir);
+    barra->addWidget(bt_excluir);
+    barra->addWidget(rotulo(tsContas, "lblcb_end", QStringLiteral("Endereço:")));
+    barra->addWidget(cb_end, 1);
+    barra->addWidget(rotulo(tsContas, "lblcb_tipcon", QStringLiteral("Tipo:")));
+    barra->addWidget(cb_tipcon);
+    barra->addWidget(ck_conjun);
+    v->addLayout(barra);
+    gd_cbp = grade(tsContas, "gd_cbp", &dm_->ds_cbp,
+                   {QStringLiteral("DESEND\t24\tEndereço\tT"), QStringLiteral("CODBCO\t5\tBanco\tF"),
+                    QStringLiteral("NUMAGE\t6\tAgência\tF"), QStringLiteral("DIGAGE\t2\tDV\tF"),
+                    QStringLiteral("CTACRR\t12\tConta\tF"), QStringLiteral("DIGCRR\t2\tDV\tF"),
+                    QStringLiteral("DIGA_C\t3\tDV Ag/Conta\tF"), QStringLiteral("DATINC\t10\tInclusão\tT"),
+                    QStringLiteral("ATU_EM\t10\tAtualização\tT"), QStringLiteral("TIPCON\t4\tTipo\tT"),
+                    QStringLiteral("CONJUN\t4\tConjunta\tT")});
+    // required columns in the required colour, the dates read only
+    gd_cbp->OnCalcCellColors = [](TwwDBGrid*, TField* f, int, QColor& texto, QColor& fundo, QFont&) {
+        const QString n = f->FieldName.toUpper();
+        texto = Qt::black;
+        if (n == QLatin1String("DATINC") || n == QLatin1String("ATU_EM"))
+            fundo = CorDesabilitado;
+        else if (n == QLatin1String("DESEND") || n == QLatin1String("CODBCO") ||
+                 n == QLatin1String("NUMAGE") || n == QLatin1String("CTACRR"))
+            fundo = CorObrigatorio;
+    };
+    v->addWidget(gd_cbp, 1);
+    connect(bt_incluir, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { bt_incluirClick(); }); });
+    connect(bt_excluir, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { bt_excluirClick(); }); });
+    connect(cb_end, &QComboBox::activated, this, [this] { Protegido(this, [this] { cb_endCloseUp(); }); });
+    connect(pg_fin, &QTabWidget::currentChanged, this,
+            [this] { Protegido(this, [this] { pg_finChange(); }); });
 }
 
 void TfrmParceiro::MontaOutrasPaginas() {
@@ -798,8 +953,16 @@ void TfrmParceiro::MontaOutrasPaginas() {
     }
 
     // custom attributes
-    RecViewCliente = cria<QWidget>(Personalizado, "RecViewCliente");
-    (new QVBoxLayout(Personalizado))->addWidget(RecViewCliente);
+    pc_Personalizado = cria<QTabWidget>(Personalizado, "pc_Personalizado");
+    (new QVBoxLayout(Personalizado))->addWidget(pc_Personalizado);
+    tsFarmacia = pagina(pc_Personalizado, "tsFarmacia", QStringLiteral("&1 - Farmácia"));
+    tsCampos = pagina(pc_Personalizado, "tsCampos", QStringLiteral("&2 - Campos"));
+    tsCaracterizacao = pagina(pc_Personalizado, "tsCaracterizacao", QStringLiteral("&3 - Caracterização"));
+    RecViewCliente = cria<TwwRecordViewPanel>(tsCampos, "RecViewCliente");
+    RecViewCliente->SetDataSource(&dm_->dsClienteTP);
+    (new QVBoxLayout(tsCampos))->addWidget(RecViewCliente);
+    frCaracterizacaoCliente = new TfrmCaraterizacaoCadastro(dm_->Conexao(), tsCaracterizacao);
+    (new QVBoxLayout(tsCaracterizacao))->addWidget(frCaracterizacaoCliente);
 
     // bonus
     {
@@ -884,10 +1047,24 @@ void TfrmParceiro::MontaOutrasPaginas() {
         gd_meucod = grade(
             TabMeuCod, "gd_meucod", &dm_->ds_clixfil,
             {QStringLiteral("CODFIL\t6\tFilial\tF"), QStringLiteral("MEUCOD\t16\tMeu Código\tF"),
-             QStringLiteral("ENDFTP\t24\tEndereço FTP\tF"), QStringLiteral("USUFTP\t12\tUsuário FTP\tF")});
+             QStringLiteral("ENDFTP\t24\tEndereço FTP\tF"), QStringLiteral("USUFTP\t12\tUsuário FTP\tF"),
+             QStringLiteral("SENFTP\t12\tSenha FTP\tF"), QStringLiteral("MASNOT\t16\tMáscara das Notas\tF"),
+             QStringLiteral("MASPED\t20\tCaminho de Envio\tF"),
+             QStringLiteral("MASRET\t16\tMáscara de Retorno\tF")});
+        // the password is typed unseen
+        gd_meucod->setItemDelegateForColumn(4, new TDelegateSenha(gd_meucod));
         cb_codfil = cria<TMapListCombo>(TabMeuCod, "cb_codfil");
         cb_codfil->hide();
+        auto* barra = new QHBoxLayout;
+        bt_inc = botao(TabMeuCod, "bt_inc", QStringLiteral("Inclui"));
+        bt_del = botao(TabMeuCod, "bt_del", QStringLiteral("Exclui"));
+        barra->addWidget(bt_inc);
+        barra->addWidget(bt_del);
+        barra->addStretch(1);
+        v->addLayout(barra);
         v->addWidget(gd_meucod, 1);
+        connect(bt_inc, &QPushButton::clicked, this, [this] { Protegido(this, [this] { bt_incClick(); }); });
+        connect(bt_del, &QPushButton::clicked, this, [this] { Protegido(this, [this] { bt_delClick(); }); });
     }
 }
 
@@ -998,7 +1175,15 @@ bool TfrmParceiro::eventFilter(QObject* o, QEvent* e) {
         if (o == EditCodigo) Protegido(this, [this] { EditCodigoExit(); });
         if (o == ed_codcnae) Protegido(this, [this] { ed_codcnaeExit(); });
         if (o == cd_CodCon) Protegido(this, [this] { cd_CodConExit(); });
+        if (o == DBCODCEPCLI) Protegido(this, [this] { PreencheMunicipio(); });
+        if (o == DBCODLOGCli) Protegido(this, [this] { DBCODLOGCliExit(); });
+        if (o == DBCOMPLECli) Protegido(this, [this] { DBCOMPLECliExit(); });
+        if (o == cbUF) Protegido(this, [this] { cbUFExit(); });
     }
+    if (e->type() == QEvent::MouseButtonDblClick && o == IMGCLI)
+        Protegido(this, [this] { IMGCLIDblClick(); });
+    if (e->type() == QEvent::MouseButtonPress && o == DBENDPRI)
+        Protegido(this, [this] { DBENDPRIBeforeDropDown(); });
     return QWidget::eventFilter(o, e);
 }
 

@@ -10,12 +10,14 @@
 // their contract.
 
 #include "partners/NVDCDPAR.h"
+#include "partners/NVUBuscaCep.h"
 #include "partners/NVURegrasGravacaoParceiro.h"
 #include "partners/NVURegrasParceiro.h"
 
 #include <QWidget>
 #include <array>
 #include <map>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -27,6 +29,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QToolButton;
 class QTreeWidget;
 class TDBCheckBox;
@@ -38,6 +41,9 @@ class TMapListCombo;
 class TUniConnection;
 class TdmValidaDocumento;
 class TwwDBGrid;
+class TwwRecordViewPanel;
+class TfcTreeCombo;
+class TfrmCaraterizacaoCadastro;
 
 class TfrmParceiro : public QWidget {
     Q_OBJECT
@@ -91,16 +97,75 @@ class TfrmParceiro : public QWidget {
     bool AplicaCNAESelecionado(const QString& Texto);
     void MostraDescricaoCNAE(const QString& CodigoCNAE);
 
-    // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
-    void DBFLGTIPChange();
-    void DBCODPAIExit();
-    void Brasileira(int Modo, bool Nacional);
+    // ---- addresses (NVFCDPAREnderecos.cpp) ----
     void btIncluiEnderecoClick();
+    void btExcluiEnderecoClick();
+    void bt_desativaendClick();
+    void gd_EnderecosRowChanged();
+    void DBDESENDCloseUp();
+    // Leaving the postal code: region, street type and municipality.
+    void PreencheMunicipio();
+    void DBCODLOGCliExit();
+    void btnBuscaCEPCliClick();
+    void BuscaEnderecoPorCep(bool LimpaCep);
+    void cbUFChange();
+    void cbUFExit();
+    void DBCOMPLECliExit();
+    void DBREGARCloseUp();
+    void Ficha2Show();
+    void DBENDPRIBeforeDropDown();
+    void DBENDPRICloseUp();
+    void btIncluiEndPrefClick();
+    void btExcluiEndPrefClick();
+    void cbFilEndPrefCloseUp();
+    void cbEndPrefCloseUp();
+    // The preferred-address combo offers the partner's saved addresses.
+    void CarregaEnderecosPreferenciais();
+    void DBCODPAI_ENDCloseUp();
+    bool ExisteCidadeBairro(const QString& Tipo, const QString& Cidade, const QString& Estado,
+                            const QString& Bairro);
     void AtualizaTiposEndereco();
     void CarregaComboARC();
     void MostraARCEndereco();
     void AtualizaBotaoDesativaEndereco();
     void MontaListaEnderecos();
+
+    // ---- availability, bank accounts and per-branch codes (NVFCDPARContas.cpp) ----
+    // The availability grid of the current address.
+    void CarregaDisponibilidade();
+    void gdHorasDblClick();
+    void bt_incluirClick();
+    void bt_excluirClick();
+    void cb_endCloseUp();
+    // The address choices of the bank accounts (the saved addresses).
+    void CarregaEnderecosConta();
+    void pg_finChange();
+    void bt_incClick();
+    void bt_delClick();
+
+    // ---- custom fields and characterisation (NVFCDPARPersonalizado.cpp) ----
+    // The custom pages shown and numbered (SoLayout), or the partner's characterisation loaded.
+    void ConfiguraPersonalizado(bool SoLayout);
+    // The address's custom fields and characterisation shown, or loaded (not SoLayout).
+    void ConfiguraPersonalizadoEndereco(bool SoLayout);
+    // The address custom-field rows filtered to the current address.
+    void FiltraEnderecoTP();
+    void FicharioEndChange();
+    // The save's check of the required attributes of the loaded editors; false after the message.
+    bool ConfereCaracterizacao();
+    // The values of the loaded editors written (after the partner's commit).
+    void GravaCaracterizacao();
+
+    // The loyalty classes with their pictures (a missing one shows a placeholder).
+    void PreencheComboIMG();
+    void fcTreeComboChange();
+    // The partner's picture: asked to be removed, or chosen from a file.
+    void IMGCLIDblClick();
+
+    // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
+    void DBFLGTIPChange();
+    void DBCODPAIExit();
+    void Brasileira(int Modo, bool Nacional);
     void CarregaComboFidelizacao();
     void ConfiguraPaineisPersonalizados();
     void CarregaCamposPersonalizados();
@@ -226,8 +291,9 @@ class TfrmParceiro : public QWidget {
     TDBCheckBox* ch_FlgPP;
     TDBDateEdit *dt_DePP, *dt_AtePP;
     TMapListCombo* cb_UsuPP;
-    TMapListCombo* cbFidelizacao;
+    TfcTreeCombo* fcTreeCombo; // the loyalty classes with their pictures
     QLineEdit* edPERFID;
+    QLabel* mmCaminhoImagens;
 
     // ---- addresses ----
     TwwDBGrid* gd_Enderecos;
@@ -235,7 +301,8 @@ class TfrmParceiro : public QWidget {
     TMapListCombo* DBENDPRI;
     TwwDBGrid* gdEndPref;
     QWidget* tbEndPref;
-    TMapListCombo* cbFilEndPref;
+    TMapListCombo *cbFilEndPref, *cbEndPref;
+    QPushButton *btIncluiEndPref, *btExcluiEndPref;
     TMapListCombo* DBDESEND;
     TDBEdit *DBCODCEPCLI, *DBCODLOGCli, *DBENDERECli, *DBNUMEROCli, *DBCOMPLECli, *DBBAIRROCli;
     QLineEdit* ed_TIPLOG;
@@ -249,8 +316,26 @@ class TfrmParceiro : public QWidget {
     QLabel *lblEMail, *lblCelular;
     TDBEdit *DBEMAIL, *DBDDDCEL, *DBNUMCEL;
     TDBComboBox* DBSIGEST;
+    QPushButton* btnBuscaCEPCli;
+    TDBComboBox* DBREGIAO;
+    QTabWidget* FicharioEnd;
+    QWidget* tsDisponibilidade;
+    QTableWidget* gdHoras;
+    QWidget* tsPersonalizadoEnd;
+    TwwRecordViewPanel* RecViewEnd;
+    TfrmCaraterizacaoCadastro* frCaracterizacaoEndereco;
+    bool CaracterizacaoEnderecoUsada = false;
+    // the postal-code search bound to the address page's editors
+    std::unique_ptr<TNVBuscaCep> BuscaCep;
 
     // ---- finance ----
+    QTabWidget* pg_fin;
+    QWidget *tsGeral, *tsContas;
+    TwwDBGrid* gd_cbp;
+    QPushButton *bt_incluir, *bt_excluir;
+    TMapListCombo* cb_end;
+    TDBComboBox* cb_tipcon;
+    TDBCheckBox* ck_conjun;
     QWidget* PnlFinanceiro;
     TMapListCombo *cmbPlanos, *cmbPortador, *cmbVendedor;
     TDBEdit *DBVALOR1, *ed_limiteche;
@@ -302,7 +387,11 @@ class TfrmParceiro : public QWidget {
     QGroupBox* gbDatas;
 
     // ---- custom, bonus, agreements, credit score, per-branch codes ----
-    QWidget* RecViewCliente;
+    QTabWidget* pc_Personalizado;
+    QWidget *tsFarmacia, *tsCampos, *tsCaracterizacao;
+    TwwRecordViewPanel* RecViewCliente;
+    TfrmCaraterizacaoCadastro* frCaracterizacaoCliente;
+    bool CaracterizacaoClienteUsada = false;
     TwwDBGrid* gridBonus;
     QWidget* tbBonus;
     TMapListCombo* cbFilialBonus;
@@ -317,6 +406,7 @@ class TfrmParceiro : public QWidget {
     TDBEdit *DBLIMMAX, *DBPREMAX;
     TwwDBGrid* gd_meucod;
     TMapListCombo* cb_codfil;
+    QPushButton *bt_inc, *bt_del;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -329,6 +419,7 @@ class TfrmParceiro : public QWidget {
     void MontaIdentificacao();
     void MontaEnderecos();
     void MontaFinanceiro();
+    void MontaContasBancarias();
     void MontaOutrasPaginas();
     bool Permissao(int n) const;
     QString Cfg(const QString& Coluna) const;

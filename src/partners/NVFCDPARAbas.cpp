@@ -29,6 +29,7 @@ void TfrmParceiro::FicharioChange() {
     c.P193 = PermissoesExibicao[193];
     c.Cfg = [this](const QString& coluna) { return Cfg(coluna); };
     AplicaDecisao(RegraAba(c));
+    if (Fichario->currentWidget() == Ficha2) Ficha2Show();
 }
 
 void TfrmParceiro::AplicaDecisao(const TDecisaoAba& d) {

@@ -73,6 +73,7 @@ void TfrmParceiro::FormShow() {
     carrega(cbCor, "CorVeiculo");
     carrega(cbUF, "UF");
     carrega(DBSIGEST, "UF");
+    carrega(DBREGIAO, "Regiao");
     carrega(dbVEICCCPRE, "TipoConta");
     carrega(dbCLICCCPRE, "TipoConta");
     for (int i = 0; i < 4; ++i) {
@@ -397,6 +398,7 @@ void TfrmParceiro::LeCliente(bool Novo) {
         FormataCampoNumerico(d.qrBonus.FieldByName(QStringLiteral("QTDBON")), 6, 3);
         reabre(d.qrEndPref, fil, cod);
         reabre(d.qrLEndPref, fil, cod);
+        CarregaEnderecosPreferenciais();
         TitulosClassesAcordo();
 
         reabre(d.qrDesCon, fil, cod);

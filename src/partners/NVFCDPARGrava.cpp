@@ -174,6 +174,15 @@ void TfrmParceiro::OKBtnClick() {
     TGravaCliente grava(d, formulario);
     grava.PortadoresExcluidos = &PortadoresExcluidos;
     grava.ItensPortadorExcluidos = &ItensPortadorExcluidos;
+    // the postal code of each address, as the address page shows it, must exist in the postal base
+    BuscaCep->Cep = DBCODCEPCLI;
+    BuscaCep->CodLog = DBCODLOGCli;
+    BuscaCep->Endereco = DBENDERECli;
+    BuscaCep->Complemento = DBCOMPLECli;
+    BuscaCep->Bairro = DBBAIRROCli;
+    grava.ConfereCep = [this](TDataSet&) { return BuscaCep->Executa(false, true, true); };
+    grava.ConfereCaracterizacao = [this] { return ConfereCaracterizacao(); };
+    grava.GravaCaracterizacao = [this] { GravaCaracterizacao(); };
     // the open order takes the saved partner, unless partners are checked by an outside system
     if (Sessao && !Sessao->ValidaClienteExterno && Sessao->FormPedidoAtivo &&
         Sessao->FormPedidoAtivo->isVisible() && LigacaoPedido().AtualizaParceiro)

@@ -4,6 +4,7 @@
 #include "partners/NVFCDPAR.h"
 #include "partners/NVFValidaDocumento.h"
 #include "platform/DBControls.h"
+#include "platform/TreeCombo.h"
 #include "shell/NVFPRINC.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ void TfrmParceiro::BtnNovoClick() {
     }
 
     edPERFID->clear();
-    cbFidelizacao->setCurrentIndex(-1);
+    fcTreeCombo->SelectNode(QModelIndex());
     NovoParceiro = false;
     PermiteLimiteCC = Permissao(45);
     AcessoSomenteContato = false;

@@ -6,6 +6,7 @@
 #include "foundation/TravaContainer.h"
 #include "partners/NVFCDPAR.h"
 #include "platform/DBControls.h"
+#include "platform/TreeCombo.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "shell/NVFPRINC.h"
@@ -274,7 +275,7 @@ void TfrmParceiro::PintaSomenteLeitura() {
     for (QWidget* w : pnlPai->findChildren<QWidget*>())
         if (w->property("Tag").toInt() != 0) Pinta(w, TCorPapel::Desabilitado);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{cbFidelizacao, edCodVin, edFilVin, cb_UsuPP, tvPontos, DBSugestoes})
+         std::initializer_list<QWidget*>{fcTreeCombo, edCodVin, edFilVin, cb_UsuPP, tvPontos, DBSugestoes})
         Pinta(w, TCorPapel::Desabilitado);
 }
 

@@ -86,135 +86,17 @@ void TfrmParceiro::Brasileira(int Modo, bool Nacional) {
             e.FieldByName(QString::fromLatin1(c))->Clear();
 }
 
-// ---- addresses ----
-
-// A new address of the partner, numbered in the working branch; the first one takes the
-// partner's documents and the type "SEDE" (companies) or "RESIDÊNCIA" (persons), later ones
-// the type "End. " and their number.
-void TfrmParceiro::btIncluiEnderecoClick() {
-    TdmParceiro& d = *dm_;
-    TQuery& e = d.Enderecos;
-    e.DisableControls();
-    const bool primeiro = e.IsEmpty();
-    if (!primeiro) {
-        e.CheckBrowseMode();
-        ++UltimoNumeroEndereco;
-        for (int r = 0; r < e.RecordCount(); ++r)
-            if (e.ValueAt(r, e.FieldByName(QStringLiteral("TIPEND"))).isNull()) {
-                e.EnableControls();
-                Mensagem(QStringLiteral("Informe os dados do endereço."), QStringLiteral("Aviso"), 0);
-                Abort();
-            }
-    }
-    auto cli = [&](const char* c) { return d.Clientes.FieldByName(QString::fromLatin1(c)); };
-    auto end = [&](const char* c) { return e.FieldByName(QString::fromLatin1(c)); };
-    e.Append();
-    end("FILCLI")->SetValue(cli("FILCLI")->Value());
-    end("CODCLI")->SetValue(cli("CODCLI")->Value());
-    end("NUMEND")->SetAsInteger(UltimoNumeroEndereco);
-    end("FLGNAC")->SetAsString(QStringLiteral("F"));
-    end("CODFIL")->SetAsString(Sessao ? Sessao->FilialAtual : QString());
-    end("NOVO")->SetAsString(QStringLiteral("T"));
-    auto tipo = [&](const QString& descricao) {
-        TQuery& t = d.Tipo_Endereco;
-        if (!t.Active()) t.Open();
-        if (t.Locate(QStringLiteral("DESEND"), descricao)) {
-            end("TIPEND")->SetValue(t.FieldByName(QStringLiteral("CODTAB"))->Value());
-            end("DESEND")->SetAsString(descricao);
-            return true;
-        }
-        return false;
-    };
-    const QString flags = primeiro ? QStringLiteral("T") : QStringLiteral("F");
-    if (primeiro) {
-        end("NUMDOC")->SetValue(cli("NUMDOC")->Value());
-        end("INSEST")->SetValue(cli("INSEST")->Value());
-        const bool juridica = cli("FLGTIP")->AsInteger() != 0;
-        if (!tipo(juridica ? QStringLiteral("SEDE") : QStringLiteral("RESIDÊNCIA")))
-            end("TIPEND")->SetAsInteger(0);
-    } else
-        tipo(QStringLiteral("End. ") + QString::number(UltimoNumeroEndereco));
-    for (const char* c : {"ENDCOB", "ENDCOR", "USA_NF"})
-        end(c)->SetAsString(flags);
-    const QString pais = end("CODPAI")->AsString();
-    if (pais.isEmpty() || pais == Brasil) end("CODPAI")->SetAsString(Brasil);
-    DBCODPAI_END->SetValue(end("CODPAI")->AsString());
-    e.EnableControls();
-}
-
-// The type combo of the address page offers the address types.
-void TfrmParceiro::AtualizaTiposEndereco() {
-    TQuery& t = dm_->Tipo_Endereco;
-    if (!t.Active()) return;
-    QStringList itens;
-    for (int r = 0; r < t.RecordCount(); ++r)
-        itens << t.ValueAt(r, t.FieldByName(QStringLiteral("DESEND"))).toString() + QLatin1Char('\t') +
-                     t.ValueAt(r, t.FieldByName(QStringLiteral("CODTAB"))).toString();
-    DBDESEND->SetItems(itens);
-    if (dm_->Enderecos.Active() && !dm_->Enderecos.IsEmpty())
-        DBDESEND->SetValue(dm_->Enderecos.FieldByName(QStringLiteral("TIPEND"))->AsString());
-}
-
-// The return marks: "<Endereço OK>" first, then the kinds offered for addresses.
-void TfrmParceiro::CarregaComboARC() {
-    TQuery& q = dm_->qrAR;
-    if (!q.Active()) q.Open();
-    QStringList itens;
-    for (int r = 0; r < q.RecordCount(); ++r)
-        itens << q.ValueAt(r, q.FieldByName(QStringLiteral("DESARC"))).toString() + QLatin1Char('\t') +
-                     q.ValueAt(r, q.FieldByName(QStringLiteral("CODTAB"))).toString();
-    DBREGAR->SetItems(itens);
-}
-
-// The return mark of the current address.
-void TfrmParceiro::MostraARCEndereco() {
-    TQuery& e = dm_->Enderecos;
-    const bool ok = !e.Active() || e.IsEmpty() ||
-                    e.FieldByName(QStringLiteral("TIPARC"))->AsString().trimmed().isEmpty() ||
-                    e.FieldByName(QStringLiteral("TIPARC"))->AsString() == QLatin1String("T");
-    if (ok || !DBREGAR->SetValue(e.FieldByName(QStringLiteral("CODARC"))->AsString()))
-        DBREGAR->setCurrentIndex(0);
-}
-
-// The address deactivation button follows the current address.
-void TfrmParceiro::AtualizaBotaoDesativaEndereco() {
-    TQuery& e = dm_->Enderecos;
-    const bool desativado =
-        e.Active() && !e.IsEmpty() && e.FieldByName(QStringLiteral("SIGNAT"))->AsInteger() < 0;
-    bt_desativaend->setText(desativado ? QStringLiteral("Ativar") : QStringLiteral("Desativar"));
-    bt_desativaend->setToolTip(desativado ? QStringLiteral("Ativar Endereço do Parceiro")
-                                          : QStringLiteral("Desativar Endereço do Parceiro"));
-}
-
-// The address list of the limits tab (built with the current-account limits).
-void TfrmParceiro::MontaListaEnderecos() {}
-
 // ---- loyalty and custom attributes ----
 
-// The loyalty programmes, the partner's one shown.
-void TfrmParceiro::CarregaComboFidelizacao() {
-    TQuery& f = dm_->Fidelizacao;
-    cbFidelizacao->ClearItems();
-    edPERFID->clear();
-    if (!f.Active()) f.Open();
-    QStringList itens;
-    for (int r = 0; r < f.RecordCount(); ++r)
-        itens << f.ValueAt(r, f.FieldByName(QStringLiteral("DESFID"))).toString() + QLatin1Char('\t') +
-                     f.ValueAt(r, f.FieldByName(QStringLiteral("CODTAB"))).toString();
-    cbFidelizacao->SetItems(itens);
-    if (ClientesAberto() &&
-        f.Locate(QStringLiteral("CODTAB"), dm_->Clientes.FieldByName(QStringLiteral("CODFID"))->Value())) {
-        cbFidelizacao->SetValue(f.FieldByName(QStringLiteral("CODTAB"))->AsString());
-        edPERFID->setText(f.FieldByName(QStringLiteral("PERFID"))->DisplayText());
-    }
+// The custom-field panels of the partner and of its addresses.
+void TfrmParceiro::ConfiguraPaineisPersonalizados() {
+    ConfiguraPersonalizado(true);
+    ConfiguraPersonalizadoEndereco(true);
 }
 
-// The custom-field panels of the partner and of its addresses (built with the attributes editor).
-void TfrmParceiro::ConfiguraPaineisPersonalizados() {}
-
-// The partner's custom fields, loaded the first time their page is shown.
+// The partner's custom fields and characterisation, loaded the first time their page is shown.
 void TfrmParceiro::CarregaCamposPersonalizados() {
-    CamposPersonalizadosCarregados = true;
+    ConfiguraPersonalizado(false);
 }
 
 // ---- credit ----

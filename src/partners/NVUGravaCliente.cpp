@@ -2,6 +2,7 @@
 
 #include "foundation/NVUMensagens.h"
 #include "foundation/QKUFNGERDocumentos.h"
+#include "partners/NVUEnderecosParceiro.h"
 #include "partners/NVURegrasParceiro.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -299,7 +300,21 @@ bool TGravaCliente::RegrasEnderecos(const TEstadoGravacao& e, TResultadoValidaca
         }
     }
     end.Last();
-    // the configured address fields (the neighbourhood list is not kept here: every one passes)
+    // the neighbourhood of the last address, against the neighbourhoods of its city
+    const QString regraBairro = Cfg("CLI_BAIRRO");
+    if (!Vazio(val("BAIRRO")) && val("CODPAI") == Brasil &&
+        (regraBairro == QLatin1String("1") || regraBairro == QLatin1String("2")) &&
+        !TEnderecosParceiro(dm_).ExisteCidadeBairro(QLatin1Char('B'), val("NOMCID"), val("SIGEST"),
+                                                    val("BAIRRO"))) {
+        if (regraBairro == QLatin1String("1")) {
+            Mensagem(QStringLiteral(
+                         "Bairro informado deve estar obrigatoriamente cadastrado para a cidade informada!"),
+                     Aviso, 1);
+            return false;
+        }
+        Mensagem(QStringLiteral("Bairro informado não cadastrado para o município!"), Aviso, 1);
+    }
+    // the configured address fields
     if (val("CODPAI") == Brasil) {
         const auto exige = [&](const char* chave, const QString& descricao) {
             ExigeCampo(Cfg(chave), descricao, r.Erros, r.Avisos);
@@ -631,6 +646,7 @@ bool TGravaCliente::Executa() {
         },
         r);
     RegrasListas(r);
+    if (ConfereCaracterizacao && !ConfereCaracterizacao()) return false;
 
     bool aceitaAvisos = true;
     if (PerguntaAvisos(e.Permissoes, r))
@@ -740,12 +756,19 @@ bool TGravaCliente::Executa() {
         throw;
     }
 
-    // committed: what follows is reported and the partner stays saved
-    try {
+    // committed: what follows is reported and the partner stays saved; the characterisation's
+    // values are written on their own, and kept for another save when that fails
+    const auto relata = [](const std::function<void()>& passo) {
+        try {
+            passo();
+        } catch (const std::exception& ex) {
+            Mensagem(QString::fromUtf8(ex.what()), QStringLiteral("Erro"), 0);
+        }
+    };
+    if (GravaCaracterizacao) relata(GravaCaracterizacao);
+    relata([&] {
         form_.AposGravar();
         if (AtualizaPedido) AtualizaPedido(e.FILCLI, e.CODCLI);
-    } catch (const std::exception& ex) {
-        Mensagem(QString::fromUtf8(ex.what()), QStringLiteral("Erro"), 0);
-    }
+    });
     return true;
 }

@@ -25,8 +25,8 @@ class IFormularioGravacao {
     virtual void AposGravar() = 0;
 };
 
-// The address walk's answer on a postal code (true: confirmed). The look-up service of the
-// addresses answers here; until it exists every code that was typed whole is confirmed.
+// The address walk's answer on the postal code of the address it is on (true: confirmed): the
+// form's postal-code search over the address page. Without one, every code typed whole passes.
 using TConfereCep = std::function<bool(TDataSet& Endereco)>;
 
 class TGravaCliente {
@@ -39,6 +39,10 @@ class TGravaCliente {
     // After the commit, when no external partner check is configured: the open order takes the
     // saved partner (branch, code).
     std::function<void(const QString& Filial, const QString& Codigo)> AtualizaPedido;
+    // The required attributes of the characterisation in use (false: shown, the save stops) and,
+    // after the commit, the write of its values.
+    std::function<bool()> ConfereCaracterizacao;
+    std::function<void()> GravaCaracterizacao;
 
     // True only when the partner was written and committed. A check that fails shows its
     // message and keeps every edit; a failed write rolls back whole and raises its error.

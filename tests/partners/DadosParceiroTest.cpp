@@ -3,25 +3,11 @@
 // check of the detail grids.
 #include "partners/NVDCDPAR.h"
 #include "platform/Dialogs.h"
+#include "ApoioParceiro.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 #include <thread>
-
-namespace {
-
-TField* campo(TDataSet& ds, const char* nome) {
-    return ds.FieldByName(QString::fromLatin1(nome));
-}
-
-void abre(TQuery& q, const QString& fil, const QString& cod) {
-    q.Close();
-    q.ParamByName(QStringLiteral("FILCLI"))->SetAsString(fil);
-    q.ParamByName(QStringLiteral("CODCLI"))->SetAsString(cod);
-    q.Open();
-}
-
-} // namespace
 
 TEST(AtualizaSIGNAT, AdvancesOrFlipsTheStatus) {
     struct Caso {

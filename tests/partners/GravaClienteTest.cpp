@@ -5,22 +5,12 @@
 #include "partners/NVUConjugeParceiro.h"
 #include "partners/NVUGravaCliente.h"
 #include "platform/Dialogs.h"
+#include "ApoioParceiro.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TField* campo(TDataSet& ds, const char* nome) {
-    return ds.FieldByName(QString::fromLatin1(nome));
-}
-
-void abre(TQuery& q, const QString& fil, const QString& cod) {
-    q.Close();
-    q.ParamByName(QStringLiteral("FILCLI"))->SetAsString(fil);
-    q.ParamByName(QStringLiteral("CODCLI"))->SetAsString(cod);
-    q.Open();
-}
 
 // Appends one row with the values given (column, value; a null QVariant leaves it null).
 void linha(TDataSet& ds, std::initializer_list<std::pair<const char*, QVariant>> valores) {
@@ -29,18 +19,6 @@ void linha(TDataSet& ds, std::initializer_list<std::pair<const char*, QVariant>>
         if (!v.isNull()) campo(ds, c)->SetValue(v);
     ds.Post();
 }
-
-class FormFalso : public IFormularioGravacao {
-  public:
-    TEstadoGravacao estado;
-    QStringList mostrados;
-    TEstadoGravacao LeEstado() override { return estado; }
-    void MostraControle(const QString& p, const QString& c) override {
-        mostrados << (c.isEmpty() ? p : p + QLatin1Char('/') + c);
-    }
-    void LayoutNomes(bool) override {}
-    void AposGravar() override {}
-};
 
 // The messages of a list, without the line break that begins each one.
 QStringList mensagens(const QString& erros) {
@@ -51,13 +29,11 @@ const QString Vazio = QStringLiteral("   752"); // a partner without any row
 
 } // namespace
 
-class GravaCliente : public DbTest {
+class GravaCliente : public ParceiroDbTest {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        ParceiroDbTest::SetUp();
         if (IsSkipped()) return;
-        dm = std::make_unique<TdmParceiro>(&Db);
-        dm->Cfg.Open();
         for (TQuery* q : {&dm->Clientes, &dm->Veiculo, &dm->qrBonus, &dm->qrEndPref, &dm->qrDesCon,
                           &dm->qrlim, &dm->qrdxc, &dm->qr_cbp, &dm->Enderecos})
             abre(*q, "001", Vazio);
@@ -67,7 +43,6 @@ class GravaCliente : public DbTest {
         TGravaCliente(*dm, form).RegrasListas(r);
         return mensagens(r.Erros);
     }
-    std::unique_ptr<TdmParceiro> dm;
     FormFalso form;
     TScopedDialogs dlg;
 };

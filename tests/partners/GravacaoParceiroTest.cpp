@@ -3,22 +3,12 @@
 #include "partners/NVDGravaParceiro.h"
 #include "partners/NVURegrasGravacaoParceiro.h"
 #include "platform/Dialogs.h"
+#include "ApoioParceiro.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TField* campo(TDataSet& ds, const char* nome) {
-    return ds.FieldByName(QString::fromLatin1(nome));
-}
-
-void abre(TQuery& q, const QString& fil, const QString& cod) {
-    q.Close();
-    q.ParamByName(QStringLiteral("FILCLI"))->SetAsString(fil);
-    q.ParamByName(QStringLiteral("CODCLI"))->SetAsString(cod);
-    q.Open();
-}
 
 const QString Cod = QStringLiteral("   751");
 

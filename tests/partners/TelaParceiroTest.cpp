@@ -13,6 +13,8 @@
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCDPAR.h"
 #include "partners/NVFCNAE.h"
+#include "partners/NVFCaraterizacao.h"
+#include "foundation/NVFRVIEW.h"
 #include "partners/NVFValidaDocumento.h"
 #include "partners/NVUPedidoParceiro.h"
 #include "partners/NVURegistroParceiros.h"
@@ -22,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
 #include "platform/Paths.h"
+#include "platform/TreeCombo.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "support/GuiApp.h"
@@ -37,6 +40,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QFileDialog>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +66,18 @@ QString textos(const TScriptedDialogs& s) {
     for (const auto& m : s.Messages)
         t << m.text;
     return t.join(QStringLiteral(" | "));
+}
+
+// Types into a field editor and leaves it, as the user does.
+void escreve(TDBEdit* e, const QString& texto) {
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    e->UpdateRecord();
+}
+
+void tecla(QWidget* w, int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 } // namespace
@@ -542,6 +560,155 @@ TEST_F(TelaParceiro, UntickingTheSupplierWithElectronicOrdersAsksBeforeDroppingT
     EXPECT_FALSE(f.grbObsFornecedor->isVisibleTo(&f));
 }
 
+TEST_F(TelaParceiro, TheAddressShowsItsAvailabilityAndBankAccountsWantSavedAddresses) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET CLI_REGIAO = '2'");
+    TfrmParceiro& f = abre();
+    digita("20");
+    // the region follows the postal code only
+    f.Fichario->setCurrentWidget(f.Ficha2);
+    EXPECT_FALSE(f.DBREGIAO->isEnabled());
+    Db.ExecSQL("UPDATE TT_CFG SET CLI_REGIAO = '0'");
+    ASSERT_TRUE(dm->Enderecos.Locate("NUMEND", 1));
+    const auto marcadas = [&] {
+        int n = 0;
+        for (int r = 0; r < f.gdHoras->rowCount(); ++r)
+            for (int c = 0; c < f.gdHoras->columnCount(); ++c)
+                if (f.gdHoras->item(r, c) && f.gdHoras->item(r, c)->text() == "M") ++n;
+        return n;
+    };
+    EXPECT_EQ(marcadas(), 192);
+    EXPECT_EQ(f.gdHoras->item(32, 1)->text(), "M"); // Monday 8:00 - 8:15
+    EXPECT_EQ(f.gdHoras->verticalHeaderItem(32)->text(), "8:00 - 8:15");
+    ASSERT_TRUE(dm->Enderecos.Locate("NUMEND", 2));
+    EXPECT_EQ(marcadas(), 0);
+    f.gdHorasDblClick();
+    EXPECT_EQ(
+        textos(dlg.script),
+        "As disponibilidades devem ser marcadas em Principal -> Parceiro -> Disponibilidade de Entrega.");
+
+    // saved addresses: the accounts page opens with them as choices
+    dlg.script.Messages.clear();
+    f.Fichario->setCurrentWidget(f.Ficha3);
+    f.pg_fin->setCurrentWidget(f.tsContas);
+    EXPECT_EQ(f.pg_fin->currentWidget(), f.tsContas);
+    EXPECT_EQ(f.cb_end->count(), 2);
+    f.bt_incluirClick();
+    f.cb_end->setCurrentIndex(0);
+    f.cb_endCloseUp();
+    EXPECT_EQ(dm->qr_cbp.FieldByName("TIPCON")->AsString(), "C");
+    EXPECT_TRUE(dlg.script.Messages.empty()) << textos(dlg.script).toStdString();
+    form.reset();
+
+    // a new partner has none
+    TfrmParceiro& g = abre();
+    tecla(&g, Qt::Key_F10);
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    g.Fichario->setCurrentWidget(g.Ficha3);
+    g.pg_fin->setCurrentWidget(g.tsContas);
+    EXPECT_EQ(textos(dlg.script),
+              "Para informar uma conta bancária cadastre os endereços e confirme as alterações.");
+    EXPECT_EQ(g.pg_fin->currentWidget(), g.tsGeral);
+}
+
+TEST_F(TelaParceiro, TheCustomPagesAndARequiredAttributeThatStopsTheSaveUntilFilled) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    // no pharmacy: the custom fields and the characterisation are pages 1 and 2
+    EXPECT_TRUE(f.Fichario->isTabVisible(f.Fichario->indexOf(f.Personalizado)));
+    EXPECT_FALSE(f.pc_Personalizado->isTabVisible(f.pc_Personalizado->indexOf(f.tsFarmacia)));
+    EXPECT_EQ(f.pc_Personalizado->tabText(f.pc_Personalizado->indexOf(f.tsCampos)), "&1 - Campos");
+    EXPECT_EQ(f.pc_Personalizado->tabText(f.pc_Personalizado->indexOf(f.tsCaracterizacao)),
+              "&2 - Caracterização");
+    f.Fichario->setCurrentWidget(f.Personalizado);
+    ASSERT_TRUE(f.CamposPersonalizadosCarregados);
+    QTreeWidgetItem* segmento = f.frCaracterizacaoCliente->ItemAtributo(4);
+    ASSERT_NE(segmento, nullptr);
+    EXPECT_EQ(segmento->text(1), "");
+
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_F12);
+    ASSERT_FALSE(dlg.script.Messages.empty());
+    EXPECT_EQ(dlg.script.Messages.back().text, "O campo Segmento é obrigatório.\r\n");
+    EXPECT_EQ(f.Fichario->currentWidget(), f.Personalizado);
+    EXPECT_TRUE(f.FEmEdicao);
+
+    segmento->setText(1, "Revenda"); // typed in the inspector
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_F12);
+    EXPECT_FALSE(f.FEmEdicao) << textos(dlg.script).toStdString();
+    EXPECT_EQ(Db.SelectValue("SELECT DESCRT || '/' || TIPCRT || '/' || USODET FROM TT_CRTXCLI "
+                             "WHERE CODCLI = '    12' AND CODCRT = 4")
+                  .toString(),
+              "Revenda/C/C");
+}
+
+TEST_F(TelaParceiro, TheAddressCustomPageShowsWhatTheTablesHold) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("20");
+    const auto visivel = [&] {
+        return f.FicharioEnd->isTabVisible(f.FicharioEnd->indexOf(f.tsPersonalizadoEnd));
+    };
+    EXPECT_TRUE(visivel());
+    ASSERT_TRUE(dm->Enderecos.Locate("NUMEND", 2));
+    f.Fichario->setCurrentWidget(f.Ficha2);
+    f.FicharioEnd->setCurrentWidget(f.tsPersonalizadoEnd);
+    EXPECT_FALSE(f.RecViewEnd->isHidden());
+    QTreeWidgetItem* portao = f.frCaracterizacaoEndereco->ItemAtributo(24);
+    ASSERT_NE(portao, nullptr);
+    EXPECT_EQ(portao->checkState(1), Qt::Checked);
+    form.reset();
+
+    // a table without columns beyond its key, and no address attribute: nothing to show
+    Db.ExecSQL("ALTER TABLE TP_END DROP COLUMN PORTARIA_24H");
+    Db.ExecSQL("UPDATE TD_CRT SET USODET = 'P' WHERE USODET = 'E'");
+    TfrmParceiro& g = abre();
+    digita("20");
+    EXPECT_FALSE(g.FicharioEnd->isTabVisible(g.FicharioEnd->indexOf(g.tsPersonalizadoEnd)));
+    EXPECT_TRUE(g.RecViewEnd->isHidden());
+    form.reset();
+    Db.ExecSQL("UPDATE TD_CRT SET USODET = 'E' WHERE CODTAB IN (5, 24, 25)");
+    Db.ExecSQL("ALTER TABLE TP_END ADD COLUMN PORTARIA_24H CHAR(1)");
+}
+
+TEST_F(TelaParceiro, TheLoyaltyClassAndThePictureOfThePartner) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    ASSERT_EQ(f.fcTreeCombo->NodeCount(), 2);
+    EXPECT_TRUE(f.mmCaminhoImagens->text().startsWith("Caminho das imagens não encontrado: "));
+    ASSERT_TRUE(f.fcTreeCombo->SelectKey("2"));
+    f.fcTreeComboChange();
+    EXPECT_EQ(cli("CODFID")->AsString(), "2");
+    EXPECT_TRUE(f.edPERFID->text().startsWith("3"));
+
+    // a picture chosen from a file; asked before it is removed
+    const QString arquivo = tmp.path() + "/retrato.bmp";
+    QImage retrato(4, 4, QImage::Format_RGB32);
+    retrato.fill(Qt::blue);
+    ASSERT_TRUE(retrato.save(arquivo));
+    QString titulo;
+    dlg.script.OnModal = [&](QDialog* d) {
+        auto* escolha = qobject_cast<QFileDialog*>(d);
+        if (!escolha) return int(mrCancel);
+        titulo = escolha->windowTitle();
+        escolha->selectFile(arquivo);
+        return int(mrOk);
+    };
+    f.IMGCLIDblClick();
+    EXPECT_EQ(titulo, "Escolha o arquivo de imagem do cliente");
+    EXPECT_EQ(cli("NOMIMG")->AsString(), arquivo);
+    EXPECT_FALSE(f.IMGCLI->pixmap().isNull());
+    dlg.script.Messages.clear();
+    dlg.script.Answers = {mrYes};
+    f.IMGCLIDblClick();
+    EXPECT_EQ(textos(dlg.script), "Deseja apagar a imagem do parceiro?");
+    EXPECT_TRUE(cli("NOMIMG")->IsNull());
+    EXPECT_TRUE(f.IMGCLI->pixmap().isNull());
+}
+
 TEST_F(TelaParceiro, EnteringAPageAppliesItsRights) {
     NV_REQUIRE_DB();
     sessao.Permissoes = permissoes({1, 45, 165});
@@ -662,22 +829,6 @@ TEST_F(TelaParceiro, ThePreCheckTakesDigitsByKeyAndAnyTextByPasting) {
 
 // ---- save (F12), undo and closing ----
 
-namespace {
-
-// Types into a field editor and leaves it, as the user does.
-void escreve(TDBEdit* e, const QString& texto) {
-    e->selectAll();
-    QTest::keyClicks(e, texto);
-    e->UpdateRecord();
-}
-
-void tecla(QWidget* w, int k) {
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-} // namespace
-
 TEST_F(TelaParceiro, NewPersonAndCompanyTypedSavedWithF12AndReopened) {
     NV_REQUIRE_DB();
     QWidget pedido; // the order screen is showing and takes the saved partner
@@ -697,6 +848,12 @@ TEST_F(TelaParceiro, NewPersonAndCompanyTypedSavedWithF12AndReopened) {
         {"a company", 1, "TINTAS MINAS LTDA", "TINTAS MINAS", "45723186000145", "IE", "0623079040081", "F",
          "    42"},
     };
+    // the street typed must exist in the postal base
+    Db.ExecSQL("INSERT INTO TT_MUN (CODIGO, NOMCID, SIGEST, CODIBG, CEPINI, CODCEP) VALUES "
+               "(3106200, 'BELO HORIZONTE', 'MG', 3106200, '30000000', '31999999') ON CONFLICT DO NOTHING");
+    Db.ExecSQL("INSERT INTO TT_BAI (CODBAI, CODMUN, NOMBAI) VALUES (9001, 3106200, 'CENTRO')");
+    Db.ExecSQL("INSERT INTO TT_LOG (CODCEP, TIPLOG, NOMLOG, CODBAI) VALUES ('30160011', 'RUA', 'RUA DA "
+               "BAHIA', 9001)");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         TfrmParceiro& f = abre();

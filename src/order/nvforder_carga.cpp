@@ -195,6 +195,9 @@ bool TfrmOrder::LePedido(bool Novo) {
     FRecalcularCampanhas = false;
     FRecalcularPromocoes = false;
     FRecalcularFrete = true;
+    // a new document takes its plan figures from the plan; a stored one keeps its own unless the
+    // user accepts recalculating it
+    FRecalculaPedido = Novo;
     QString comanda;
     bool comandaAberta = false;
     if (UsaComanda && !Tela.Texto(QStringLiteral("edNumBlo")).trimmed().isEmpty()) {
@@ -547,6 +550,7 @@ bool TfrmOrder::LeDocumentoExistente(const QString& Filial, const QString& Tipo,
     // the price table
     auto aplicaTabelaSessao = [&] {
         FRecalcularPrecos = true;
+        FRecalculaPedido = true;
         Repreca = true;
         Tela.DefineTexto(QStringLiteral("cb_TabPre"), TabelaPrecos(s.FilialPreco, s.CodigoPreco));
         DoAlteraTabela(false);
@@ -661,6 +665,7 @@ bool TfrmOrder::LeDocumentoExistente(const QString& Filial, const QString& Tipo,
                 Define(p, "EXPIROU", QStringLiteral("T"));
                 Repreca = true;
                 FRecalcularPrecos = true;
+                FRecalculaPedido = true;
             } else {
                 FValidadeRecusada = true;
             }

@@ -92,6 +92,7 @@ TEST_F(CargaPedidoTeste, NewDocumentDefaultsAndNoNumberUntilItsFirstLine) {
         tela.DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
         Tecla(Qt::Key_F10);
         ASSERT_EQ(dm->qr_Pedido.State(), TDataSetState::dsInsert);
+        EXPECT_TRUE(pedido->FRecalculaPedido) << "a new document takes its figures from the plan";
         EXPECT_EQ(Cabecalho("SIGNAT"), QStringLiteral("2"));
         EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("DATENT"))->AsDateTime().date(),
                   relogio.Now().date().addDays(c.dias));
@@ -333,6 +334,8 @@ TEST_F(CargaPedidoTeste, ExpiredDocumentAsksToRecalculate) {
         EXPECT_EQ(Mensagens().contains(esperada), c.perguntou)
             << c.numero << Mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(pedido->FValidadeRecusada, c.recusada) << c.numero;
+        // the plan figures are recomputed only when the user accepted recalculating
+        EXPECT_EQ(pedido->FRecalculaPedido, c.resposta == mrYes && c.perguntou) << c.numero;
         if (c.resposta == mrYes && c.perguntou) {
             EXPECT_EQ(Cabecalho("EXPIROU"), QStringLiteral("T"));
         }

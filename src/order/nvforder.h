@@ -613,8 +613,11 @@ class TfrmOrder : public TEstadoPedido {
     void cbTipPgtCloseUp(const QString& Sender = QString());
     void cbTipPgtExit(const QString& Sender = QString());
     void cb_TransporChange(const QString& Sender = QString());
-    // Colours of one cell of the item grid.
+    // Colours of one cell of the item grid, on the current line.
     void gd_ItemCalcCellColors(TField* Field, bool Destacada, TColor& Fundo, TColor& Fonte, bool& Negrito);
+    // The same on the row Linha of the grid's visible rows (-1: the current line), as the grid
+    // paints it.
+    void CoresCelulaItem(int Linha, TField* Field, bool Destacada, TColor& Fundo, TColor& Fonte);
     void gd_ItemCellChanged(const QString& Sender = QString());
     void gd_ItemColEnter(const QString& Sender = QString());
     void gd_ItemColExit(const QString& Sender = QString());
@@ -688,6 +691,8 @@ class TfrmOrder : public TEstadoPedido {
     void CarregaTiposEntrega();
     void CopiaDadosPreco();
     void CopiaDadosPreco(TDataSet* Item, TDataSet* Preco);
+    // A commercial agreement of the header's customer applies to the current line.
+    bool ExisteAcordoItem();
     // An online-store order with payment records, or a bonus order: its prices are not touched.
     bool PedidoFechadoPrecos() const;
     // A reserved line goes back to open unless the price row P reserves it again.

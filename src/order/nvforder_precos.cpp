@@ -272,6 +272,13 @@ TLinhaAcordo LinhaAcordo(const TDataSet& Cab, const TDataSet& Linha) {
 
 } // namespace
 
+bool TfrmOrder::ExisteAcordoItem() {
+    if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty()) return false;
+    TdmAchaAcordoComercial acordos(Conexao());
+    return acordos.ExisteAcordo(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")),
+                                LinhaAcordo(dm.qr_Pedido, dm.qr_Item)) == 1;
+}
+
 bool TfrmOrder::PedidoFechadoPrecos() const {
     return (FDocumentoLojaOnline && FPossuiRecebimentoLojaOnline) || FPedidoBonus;
 }
@@ -311,12 +318,7 @@ void TfrmOrder::AtualizaPreco(const QString& FILMAT, const QString& CODMAT, int 
     TDataSet& linha = dm.qr_Item;
     TDataSet& cab = dm.qr_Pedido;
     Edita(linha);
-    bool acordo = false;
-    if (!CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty()) {
-        TdmAchaAcordoComercial acordos(Conexao());
-        acordo = acordos.ExisteAcordo(CampoPedido(QStringLiteral("FILCLI")),
-                                      CampoPedido(QStringLiteral("CODCLI")), LinhaAcordo(cab, linha)) == 1;
-    }
+    const bool acordo = ExisteAcordoItem();
     TDataSet& P = dm.qr_Promocao;
     if (EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM)) {
         const TDadosTinta tinta = CarregaDadosTinta(FILTIN, SEQTIN, FILPRE, CODPRE);

@@ -88,6 +88,16 @@ TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
             if (pedido_->CampoAlteradoDesligado == 0)
                 Protegido(this, [&] { pedido_->gd_ItemFieldChanged(f); });
         };
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")))
+        g->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int linha, QColor& fonte, QColor& fundo, QFont&) {
+            // the screen's rules decide the colours; a colour they leave as it came stays the grid's
+            const TColor fundoGrade = fundo.isValid() ? CorWindows(fundo) : clWindow;
+            const TColor fonteGrade = fonte.isValid() ? CorWindows(fonte) : clBlack;
+            TColor corFundo = fundoGrade, corFonte = fonteGrade;
+            pedido_->CoresCelulaItem(linha, f, false, corFundo, corFonte);
+            if (corFundo != fundoGrade) fundo = CorQt(corFundo, fundo);
+            if (corFonte != fonteGrade) fonte = CorQt(corFonte, fonte);
+        };
     // the display formats of the lines run with the grid's field-changed event detached
     dm.AntesFormatarItens = [this] { ++pedido_->CampoAlteradoDesligado; };
     dm.DepoisFormatarItens = [this] { --pedido_->CampoAlteradoDesligado; };

@@ -381,15 +381,22 @@ TEST_F(ItensPedidoTeste, EtiquetaDePrecoDaBalanca) {
 TEST_F(ItensPedidoTeste, DigitacaoRapida) {
     NV_REQUIRE_DB();
     Abre();
+    // a plan without price policy: a typed price or percent stands
+    if (dm->qr_Pedido.State() == TDataSetState::dsBrowse) dm->qr_Pedido.Edit();
+    dm->qr_Pedido.FieldByName(QStringLiteral("PLA_PREINF"))->SetValue(QString());
     struct {
         const char* texto;
         bool entra;
         double quantidade, valor, desconto; // valor/desconto < 0: not typed
     } casos[] = {
-        {"3*CIMENTO-50", true, 3, -1, -1},          {"CIMENTO-50", true, 1, -1, -1},
-        {"2*10,50$5%CIMENTO-50", true, 2, 10.5, 5}, {"1.500*CIMENTO-50", true, 1500, -1, -1},
+        {"3*CIMENTO-50", true, 3, -1, -1},
+        {"CIMENTO-50", true, 1, -1, -1},
+        {"2*40$CIMENTO-50", true, 2, 40, -1},
+        {"2*5%CIMENTO-50", true, 2, -1, 5},
+        {"1.500*CIMENTO-50", true, 1500, -1, -1},
         {"3 * CIMENTO-50", true, 3, -1, -1}, // blanks are removed first
-        {"5**CIMENTO-50", false, 0, -1, -1},        {"3*", false, 0, -1, -1},
+        {"5**CIMENTO-50", false, 0, -1, -1},
+        {"3*", false, 0, -1, -1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -422,10 +429,11 @@ TEST_F(ItensPedidoTeste, QuantidadeAcimaDeUmPedePermissao398) {
         return respostas[size_t(perguntas++)];
     };
     respostas = {raRecusada, raConcedida};
-    tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("1,5*CIMENTO-50"));
+    // (the cement is sold in whole bags: its sale multiple is 1)
+    tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("2*CIMENTO-50"));
     pedido->edReferenciaExit(QStringLiteral("edReferencia"));
     EXPECT_EQ(perguntas, 2);
-    EXPECT_DOUBLE_EQ(numero("QTDITE"), 1.5);
+    EXPECT_DOUBLE_EQ(numero("QTDITE"), 2);
 
     pedido->ItemSemQuantidade.clear();
     respostas = {raCancelada};

@@ -10,7 +10,10 @@
 #include "support/GuiApp.h"
 #include "support/TestDb.h"
 
+#include "platform/DBGrid.h"
+
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -204,4 +207,40 @@ TEST_F(JanelaPedidoTeste, LoadingFieldsAnswerTheirEvents) {
     EXPECT_FALSE(menu->ItemPreferencia(QStringLiteral("miPainelInferior"))->isChecked());
     Sessao->FormPedidoAtivo = ativo;
     pedido.BtnDesfazClick(QStringLiteral("gd_Item"));
+}
+
+// The item grid paints a line that still waits for its quantity in money green, every cell.
+TEST_F(JanelaPedidoTeste, ItemGridPaintsAWaitingLineInItsColour) {
+    NV_REQUIRE_DB();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    j->AtivaPagina(QStringLiteral("FichaItens"));
+    TDocumentoTeste d;
+    d.Itens = 2;
+    const TChavePedido k = CriaDocumentoTeste(Db, d);
+    dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+    dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+    TDataSet& it = dm->qr_Item;
+    it.Last();
+    {
+        TCampoAlteradoDesligado semRegras(j->Pedido()); // a line inserted without its quantity
+        it.Edit();
+        it.FieldByName(QStringLiteral("QTDITE"))->SetValue(0.0);
+        it.Post();
+    }
+    it.First();
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    ASSERT_NE(g, nullptr);
+    const int coluna = g->ColumnIndex(QStringLiteral("QTDITE"));
+    ASSERT_GE(coluna, 0);
+    g->scrollTo(g->model()->index(1, coluna));
+    QCoreApplication::processEvents();
+    const QImage imagem = g->viewport()->grab().toImage();
+    const QRect espera = g->visualRect(g->model()->index(1, coluna));
+    const QRect comum = g->visualRect(g->model()->index(0, coluna));
+    ASSERT_TRUE(espera.isValid());
+    const QColor verde = imagem.pixelColor(espera.topLeft() + QPoint(2, 2));
+    EXPECT_EQ(verde, QColor(0xC0, 0xDC, 0xC0)) << verde.name().toStdString();
+    EXPECT_NE(imagem.pixelColor(comum.topLeft() + QPoint(2, 2)), QColor(0xC0, 0xDC, 0xC0));
 }

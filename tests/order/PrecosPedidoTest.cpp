@@ -14,6 +14,7 @@ struct PrecosPedidoTeste : TelaPedidoTeste {
         const TChavePedido k = CriaDocumentoTeste(Db, d);
         dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
         dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+        pedido->FPedidoEditavel = true; // as the load leaves an open document
         return k;
     }
     QString Item(const char* campo) { return dm->qr_Item.FieldByName(QLatin1String(campo))->AsString(); }

@@ -184,7 +184,7 @@ class TdmOrder {
     // Opens the description search (qr_PesquisaDes): one row per active product with a grade item,
     // its description text DESCREVE, basic reference, price under the price table and the plan,
     // promotion and balance at the branch; Ordem names its columns (empty: description,
-    // specification, basic reference).
+    // details (ESPMAT), basic reference).
     void AbrePesquisaDescricao(const QString& FILPRE, const QString& CODPRE, const QString& FILPGT,
                                const QString& CODPGT, const QString& CODFIL, const QString& FILPRO,
                                const QStringList& Ordem);

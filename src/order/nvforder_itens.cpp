@@ -705,15 +705,7 @@ bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
     QString aviso;
     try {
         for (qsizetype i = 0; i < referencias.size(); ++i) {
-            if (!LinhaAtualVazia()) {
-                it.CheckBrowseMode();
-                it.Append();
-            }
-            if (NumeroPedidoPendente) {
-                PreencheNumPed();
-                NumeroPedidoPendente = false;
-            }
-            IniciaItem();
+            IniciaNovaLinha();
             double qtd = LeNumeroBr(quantidades.value(i));
             if (qtd == 0) qtd = 1;
             if (!AtualizaGridItens(referencias[i], QString(), QString(), 0, 0, tabela.Filial, tabela.Codigo,

@@ -47,3 +47,7 @@ INSERT INTO TT_LAY (CODTAB, NOMCPO, NOMUSU, EXPRES, TIPFIL, TIPCPO, OUJOIN, CODG
     ('GAB', 'ESTRUR', 'Estrutura', 'ESTRUR', 'N', 'C', 'F', 1, 8, 40, 0),
     ('GAB', 'SIGNAT', 'Versão', 'SIGNAT', 'N', 'F', 'F', 1, 9, 10, 0)
 ON CONFLICT DO NOTHING;
+
+-- Notes the order screen shows for the cement (F11 on its line).
+UPDATE TT_PRO SET OBSERV = 'Armazenar em local seco, sobre estrados.' WHERE FILMAT = '001' AND CODMAT = '  501';
+UPDATE TT_GRA SET OBSERV = 'Saco de 50 kg.' WHERE FILMAT = '001' AND CODMAT = '  501';

@@ -19,3 +19,6 @@ CREATE TABLE IF NOT EXISTS TT_GAB (
     CONSTRAINT CK_GAB_TAMANHOS CHECK (TAMMIN > 0 AND TAMMIN <= TAMMAX AND TAMPRE >= 0 AND TAMPRE <= TAMMIN)
 );
 COMMENT ON TABLE TT_GAB IS 'Gabaritos de Códigos de Barras';
+
+-- The note of one grade item, shown with its product's note by the order screen's notes key (F11).
+ALTER TABLE TT_GRA ADD COLUMN IF NOT EXISTS OBSERV TEXT;

@@ -196,6 +196,19 @@ TEST_F(ItensPedidoTeste, PesquisaPorDescricao) {
     EXPECT_TRUE(tela.Valor(QStringLiteral("cb_PesDescricao")).isEmpty());
 }
 
+// F11 shows the grade item's and the product's notes of the line; a line without a code shows none.
+TEST_F(ItensPedidoTeste, ObservacaoDoProduto) {
+    NV_REQUIRE_DB();
+    Abre();
+    Digita(QStringLiteral("CIMENTO-50"));
+    dialogos.script.Messages.clear();
+    pedido->btnObservacaoClick(QStringLiteral("btnObservacao"));
+    ASSERT_EQ(Mensagens().size(), 1);
+    EXPECT_EQ(Mensagens()[0], QStringLiteral("Observação da Grade: Saco de 50 kg.\n\rObservação do Produto: "
+                                             "Armazenar em local seco, sobre estrados."));
+    EXPECT_EQ(dialogos.script.Messages[0].title, QStringLiteral("Observação do Produto"));
+}
+
 TEST_F(ItensPedidoTeste, CodigoRecusado) {
     NV_REQUIRE_DB();
     Abre();

@@ -27,4 +27,10 @@ inline void Define(TDataSet& ds, const char* campo, const QVariant& v) {
     Define(ds, QLatin1String(campo), v);
 }
 
+// A field as text; empty while the data set is closed or has no such field.
+inline QString Texto(const TDataSet& ds, const char* campo) {
+    const TField* f = ds.Active() ? ds.FindField(QLatin1String(campo)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
 } // namespace EdicaoCampos

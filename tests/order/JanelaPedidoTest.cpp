@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "shell/NVFPRINC.h"
 #include "support/GuiApp.h"
+#include "support/OrderFixture.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -149,11 +150,31 @@ TEST_F(JanelaPedidoTeste, WithoutActiveDeliveryTypesTheErrorIsShownAndTheScreenS
 
 TEST_F(JanelaPedidoTeste, ASaveThatFailsOnTheDatabaseKeepsTheScreenOpen) {
     NV_REQUIRE_DB();
+    Sessao->OperacoesDisp = QStringLiteral("O");
+    TDocumentoTeste d;
+    d.Grades = {{"001", "  501", 0, 0}};
+    const TChavePedido k = CriaDocumentoTeste(Db, d);
     menu->AbreTela(QStringLiteral("frmorder"));
     TJanelaPedido* j = janela();
     ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+    pedido.CarregaComboTipped();
+    j->DefineValor(QStringLiteral("cbTipOrc"), k.TIPPED);
+    j->DefineTexto(QStringLiteral("EditCodigo"), k.NUMPED);
+    pedido.EditCodigoExit(QStringLiteral("EditCodigo"));
+    ASSERT_EQ(pedido.CampoPedido(QStringLiteral("NUMPED")), k.NUMPED);
     j->Habilita(QStringLiteral("btnOk"), true); // as while a document is keyed
-    dm->qr_Item.Append(); // a line without product, grade or number: the database refuses it
+    // an instalment without its number: the database refuses it
+    TDataSet& parcelas = dm->qr_Parcelas;
+    parcelas.Append();
+    for (const auto& [campo, valor] : std::vector<std::pair<const char*, QVariant>>{
+             {"CODFIL", k.CODFIL},
+             {"TIPPED", k.TIPPED},
+             {"NUMPED", k.NUMPED},
+             {"DATVEN", QDateTime(QDate::currentDate().addDays(30), QTime())},
+             {"VLRPAR", dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat()}})
+        parcelas.FieldByName(QLatin1String(campo))->SetValue(valor);
+    parcelas.Post();
     dialogos.script.Answers = {mrYes};
     menu->FechaTodas();
     descarta();

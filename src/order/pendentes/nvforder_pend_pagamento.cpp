@@ -62,9 +62,10 @@ void TfrmOrder::CalculaPlan1Plan2() {
     GravaLogPedido(QStringLiteral("CalculaPlan1Plan2"), QStringLiteral("1"));
 }
 
-// Stand-in: writes its trace step; changes nothing.
+// Stand-in: writes its trace step and clears FRecalcularPlano; computes nothing.
 void TfrmOrder::CalculaPlano() {
     GravaLogPedido(QStringLiteral("CalculaPlano"), QStringLiteral("1"));
+    FRecalcularPlano = false;
 }
 
 // Stand-in: writes its trace step; changes nothing.
@@ -170,9 +171,16 @@ void TfrmOrder::InsereParcela(const QString& /*CODFIL*/, const QString& /*TIPPED
     GravaLogPedido(QStringLiteral("InsereParcela"), QStringLiteral("1"));
 }
 
-// Stand-in: answers false; changes nothing.
+// Stand-in: true when no instalment falls due before today and none is worth nothing.
 bool TfrmOrder::ParcelasValidas() {
-    return false;
+    TDataSet& q = dm.qr_Parcelas;
+    if (!q.Active()) return true;
+    const QDate hoje = Clock().Now().date();
+    for (q.First(); !q.Eof(); q.Next())
+        if (q.FieldByName(QStringLiteral("DATVEN"))->AsDateTime().date() < hoje ||
+            ArredondaDecimais(q.FieldByName(QStringLiteral("VLRPAR"))->AsFloat(), 2) <= 0)
+            return false;
+    return true;
 }
 
 // Stand-in: answers 0; changes nothing.
@@ -195,9 +203,14 @@ void TfrmOrder::RedistribuiParcelas(const QString& /*Campo*/) {
     GravaLogPedido(QStringLiteral("RedistribuiParcelas"), QStringLiteral("1"));
 }
 
-// Stand-in: answers an empty TTotalParcelas; changes nothing.
+// Stand-in: the sum of the instalments' values as Total; the other sums stay 0.
 TTotalParcelas TfrmOrder::SomaParcelas() {
-    return {};
+    TTotalParcelas t;
+    TDataSet& q = dm.qr_Parcelas;
+    if (!q.Active()) return t;
+    for (q.First(); !q.Eof(); q.Next())
+        t.Total += q.FieldByName(QStringLiteral("VLRPAR"))->AsFloat();
+    return t;
 }
 
 // Stand-in: writes its trace step; changes nothing.
@@ -362,9 +375,9 @@ void TfrmOrder::CarregaComboTipped() {
     Tela.DefineValor(QStringLiteral("cbTipOrc"), tipo);
 }
 
-// Stand-in: answers false; changes nothing.
+// Stand-in: answers true (no divergence found); changes nothing.
 bool TfrmOrder::ConfereTotais(QString& /*Mensagem*/) {
-    return false;
+    return true;
 }
 
 // Stand-in: writes its trace step; changes nothing.

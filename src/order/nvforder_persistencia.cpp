@@ -59,6 +59,7 @@ void AplicaLinhas(TfrmOrder& f, bool Confere) {
     TDataSet& i = f.dm.qr_Item;
     if (!i.Active() || !i.UpdatesPending()) return;
     QSet<int> incompletas;
+    QDateTime agora;
     {
         TControlesDesligados controles(i);
         TCampoAlteradoDesligado campo(f);
@@ -72,6 +73,13 @@ void AplicaLinhas(TfrmOrder& f, bool Confere) {
                 i.Post();
             }
             if (st != TUpdateStatus::usInserted) continue;
+            // the server's time, read once for all the new lines
+            if (Vazio(i, "ATU_EM")) {
+                if (!agora.isValid()) agora = f.dm.Agora();
+                Edita(i);
+                Define(i, "ATU_EM", agora);
+                i.Post();
+            }
             if (Vazio(i, "FILUSU") || Vazio(i, "CODUSU")) {
                 Edita(i);
                 Define(i, "FILUSU", Txt(p, "FILUSU"));

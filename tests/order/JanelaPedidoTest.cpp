@@ -2,6 +2,9 @@
 
 #include "foundation/NVUFuncoesBanco.h"
 #include "TelaPedidoTeste.h"
+#include "order/NVRGRORC.h"
+#include "order/NVUDialogosGravacao.h"
+#include "order/NVUEdicaoCampos.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvforderjanela.h"
 #include "platform/Dialogs.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -223,4 +227,145 @@ TEST_F(JanelaPedidoTeste, LoadingFieldsAnswerTheirEvents) {
     EXPECT_FALSE(menu->ItemPreferencia(QStringLiteral("miPainelInferior"))->isChecked());
     Sessao->FormPedidoAtivo = ativo;
     pedido.BtnDesfazClick(QStringLiteral("gd_Item"));
+}
+
+// The typical request in the window: a new quote for a customer, three products, the plan's
+// instalment, F12 with "Salva DAV e Imprime" answering the authorisation screen, the DAV printed
+// to PDF. The customer, line and plan groups write the document's data sets the way this test
+// does.
+TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
+    NV_REQUIRE_DB();
+    Sessao->OperacoesDisp = QStringLiteral("OSP");
+    Sessao->ValidadeOrcamento = 10;
+    Sessao->FilialPlanoConsumidor = QStringLiteral("001");
+    Sessao->CodigoPlanoConsumidor = QStringLiteral("  1");
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+    pedido.CarregaComboTipped();
+    j->DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
+    int f10 = Qt::Key_F10;
+    pedido.FormKeyDown(f10, Qt::NoModifier);
+    TDataSet& p = dm->qr_Pedido;
+    ASSERT_EQ(p.State(), TDataSetState::dsInsert);
+
+    // the customer
+    p.FieldByName(QStringLiteral("FILCLI"))->SetAsString(QStringLiteral("001"));
+    p.FieldByName(QStringLiteral("CODCLI"))->SetAsString(QStringLiteral("    12"));
+    // three products at the table's price
+    TDataSet& itens = dm->qr_Item;
+    double total = 0;
+    const std::pair<const char*, double> produtos[] = {{"  501", 3}, {"  601", 2}, {"  101", 1}};
+    for (const auto& [codmat, quantidade] : produtos) {
+        if (pedido.NumeroPedidoPendente) pedido.PreencheNumPed();
+        const double preco =
+            Db.SelectValue("SELECT COALESCE(MAX(PRECOV), 10) FROM TT_PRE WHERE FILPRE = '001' AND CODPRE = 1"
+                           " AND FILMAT = '001' AND CODMAT = :M",
+                           {{"M", codmat}})
+                .toDouble();
+        // the new document's first line is waiting for its product
+        itens.Last();
+        if (!itens.IsEmpty() && itens.FieldByName(QStringLiteral("CODMAT"))->AsString().isEmpty())
+            itens.Edit();
+        else
+            itens.Append();
+        const int n = pedido.SequenciaItem.Proximo();
+        for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
+                 {"CODFIL", p.FieldByName("CODFIL")->AsString()},
+                 {"TIPPED", QStringLiteral("O")},
+                 {"NUMPED", p.FieldByName("NUMPED")->AsString()},
+                 {"NUMITE", n},
+                 {"ORDITE", n},
+                 {"FILMAT", "001"},
+                 {"CODMAT", codmat},
+                 {"CODCOR", QString::fromLatin1(codmat) == QLatin1String("  101") ? 1 : 0},
+                 {"CODTAM", QString::fromLatin1(codmat) == QLatin1String("  101") ? 2 : 0},
+                 {"QTDITE", quantidade},
+                 {"QTDENT", 0},
+                 {"FLGEST", "A"},
+                 {"PROMOC", "N"},
+                 {"FILRES", "001"},
+                 {"CODMUL", 0},
+                 {"MONTAR", "F"},
+                 {"FLGENC", "F"},
+                 {"TIPENT", "0"},
+                 {"VLRITE", preco},
+                 {"VLRENT", preco},
+                 {"VLRCUS", preco * quantidade},
+                 {"VLRPGT", preco * quantidade}})
+            EdicaoCampos::Define(itens, campo, v);
+        itens.Post();
+        total += preco * quantidade;
+    }
+    // the plan: one instalment of the whole in thirty days
+    EdicaoCampos::Edita(p);
+    EdicaoCampos::Define(p, "VLRTOT", total);
+    EdicaoCampos::Define(p, "TOTITE", total);
+    TDataSet& parcelas = dm->qr_Parcelas;
+    parcelas.Append();
+    for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
+             {"CODFIL", p.FieldByName("CODFIL")->AsString()},
+             {"TIPPED", QStringLiteral("O")},
+             {"NUMPED", p.FieldByName("NUMPED")->AsString()},
+             {"NUMPAR", "1"},
+             {"DATORI", QDateTime(QDate::currentDate().addDays(30), QTime())},
+             {"DATVEN", QDateTime(QDate::currentDate().addDays(30), QTime())},
+             {"VLRPAR", total},
+             {"JURPAR", 0}})
+        EdicaoCampos::Define(parcelas, campo, v);
+    parcelas.Post();
+    const QString numero = p.FieldByName(QStringLiteral("NUMPED"))->AsString();
+    ASSERT_FALSE(numero.isEmpty());
+    const QString docs = qEnvironmentVariable("NV_DOCS");
+    if (!docs.isEmpty()) j->grab().save(docs + QStringLiteral("/order-save.png"));
+
+    // F12 with "Salva DAV e Imprime": the authorisation screen confirmed, the DAV to PDF
+    bool autorizacao = false;
+    const QString pdf = pasta.path() + QStringLiteral("/dav.pdf");
+    DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao& a) {
+        autorizacao = a.PodeGravar;
+        return TRespostaAutorizacao{};
+    };
+    DialogosGravacao().Imprime = [&](const TImpressaoPedido& i) {
+        ImprimePedidoPdf(i, pdf);
+        if (!docs.isEmpty()) {
+            TfrmImpGra form(i);
+            TReport* r = form.Relatorio(i.Relatorio);
+            r->DeviceType = QStringLiteral("GraphicFile");
+            r->TextFileName = docs + QStringLiteral("/order-dav-xxxxx.png");
+            r->Print();
+        }
+    };
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    pedido.btnOkClick(QStringLiteral("MenuItemDAVNaoFiscal"));
+    EXPECT_TRUE(autorizacao);
+    EXPECT_TRUE(dialogos.script.Messages.empty()) << dialogos.script.Messages[0].text.toStdString();
+
+    const std::vector<std::pair<QString, QVariant>> chave{{"C", "001"}, {"T", "O"}, {"N", numero}};
+    const auto armazenado = [&](const char* sql) {
+        return Db.SelectValue(QLatin1String(sql), chave).toString();
+    };
+    EXPECT_EQ(armazenado("SELECT CONCAT(FILCLI, CODCLI, '|', FLGEST, '|', SIGNAT, '|', PREDAV) FROM TT_ORC"
+                         " WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
+              QStringLiteral("001    12|A|2|D"));
+    EXPECT_FALSE(
+        armazenado("SELECT CODSEQ FROM TT_ORC WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N").isEmpty())
+        << "the NSU";
+    EXPECT_EQ(
+        armazenado("SELECT STRING_AGG(CONCAT(NUMITE, ':', TRIM(CODMAT), 'x', QTDITE), ' ' ORDER BY NUMITE)"
+                   " FROM TT_IOR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
+        QStringLiteral("1:501x3.0000 2:601x2.0000 3:101x1.0000"));
+    EXPECT_DOUBLE_EQ(
+        armazenado("SELECT SUM(VLRPAR) FROM TT_POR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N")
+            .toDouble(),
+        total);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!texto.waitForStarted() || !texto.waitForFinished()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(t.contains(QStringLiteral("DOCUMENTO AUXILIAR DE VENDA"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(numero.right(6))) << t.toStdString();
 }

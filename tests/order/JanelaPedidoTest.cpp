@@ -7,6 +7,7 @@
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvforderjanela.h"
+#include "shell/RBPOPMEN.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "shell/NVFPRINC.h"
@@ -81,6 +82,15 @@ class JanelaPedidoTeste : public DbTest {
         }
     }
     void exec(const QString& Sql) { ExecutaSQL(Db, Sql); }
+    // The order screen opened from the main window, its type combo filled with a type chosen.
+    TJanelaPedido* AbreComTipo(const QString& Tipo) {
+        menu->AbreTela(QStringLiteral("frmorder"));
+        TJanelaPedido* j = janela();
+        if (!j) return nullptr;
+        j->Pedido().CarregaComboTipped();
+        j->DefineValor(QStringLiteral("cbTipOrc"), Tipo);
+        return j;
+    }
     TJanelaPedido* janela() const {
         for (QMdiSubWindow* s : menu->FilhosMDI())
             if (auto* j = dynamic_cast<TJanelaPedido*>(s->widget())) return j;
@@ -239,12 +249,9 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     Sessao->ValidadeOrcamento = 10;
     Sessao->FilialPlanoConsumidor = QStringLiteral("001");
     Sessao->CodigoPlanoConsumidor = QStringLiteral("  1");
-    menu->AbreTela(QStringLiteral("frmorder"));
-    TJanelaPedido* j = janela();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
     ASSERT_NE(j, nullptr);
     TfrmOrder& pedido = j->Pedido();
-    pedido.CarregaComboTipped();
-    j->DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
     int f10 = Qt::Key_F10;
     pedido.FormKeyDown(f10, Qt::NoModifier);
     TDataSet& p = dm->qr_Pedido;
@@ -368,4 +375,37 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     const QString t = QString::fromUtf8(texto.readAllStandardOutput());
     EXPECT_TRUE(t.contains(QStringLiteral("DOCUMENTO AUXILIAR DE VENDA"))) << t.toStdString();
     EXPECT_TRUE(t.contains(numero.right(6))) << t.toStdString();
+}
+
+// A template listed under "Salvar em Arquivo ou Enviar DAV" runs the save with the sending option
+// and the template's path in the report folder.
+TEST_F(JanelaPedidoTeste, TemplateItemsOfTheSaveMenuRunTheSave) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+    j->DefineTexto(QStringLiteral("EditCodigo"), QStringLiteral("5"));
+    pedido.EditCodigoExit(QStringLiteral("EditCodigo"));
+    ASSERT_EQ(pedido.CampoPedido(QStringLiteral("NUMPED")), QStringLiteral("00000005"));
+    auto* rb = dynamic_cast<TRBPopupMenu*>(j->Controle<QMenu>(QStringLiteral("PopupMenuPrincipal")));
+    ASSERT_NE(rb, nullptr);
+    QAction* enviar = rb->Item(QStringLiteral("MenuItemSalvareEnviarDAV"));
+    ASSERT_TRUE(enviar && enviar->menu());
+    auto* modelo = new TRBMenuItem(QStringLiteral("Env&io"), enviar->menu());
+    modelo->Extensao = QStringLiteral(".RTM");
+    enviar->menu()->addAction(modelo);
+    // the demo's document stays as it is: the save stops at the latest at the authorisation screen
+    DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao&) {
+        TRespostaAutorizacao r;
+        r.Resultado = 2; // cancelled: nothing written
+        return r;
+    };
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    ASSERT_TRUE(rb->OnRBEventItem);
+    rb->OnRBEventItem(modelo);
+    EXPECT_EQ(pedido.OpcaoSalvar, 16);
+    EXPECT_TRUE(pedido.FArquivoDAV.endsWith(QStringLiteral("ORCAMENT\\Envio.RTM")))
+        << pedido.FArquivoDAV.toStdString();
 }

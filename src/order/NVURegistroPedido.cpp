@@ -6,7 +6,6 @@
 #include "lookups/NVFLCGRA.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
-#include "foundation/NVFckaut.h"
 #include "order/NVFAUTRE.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUBuscasPedido.h"

@@ -21,6 +21,15 @@ inline void ConfiguraConexaoBench(TCustomConnection& c) {
     c.Password = VariavelBench("NV_PGPASSWORD", "");
 }
 
+// The main of a benchmark that brings its own data: the Qt application and the benchmarks.
+inline int ExecutaBenchmarksQt(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 // The main of a benchmark whose data lives only for its run: connects, fills the data through
 // Popula inside a transaction, runs the benchmarks with Conexao pointing at the connection and
 // rolls everything back, so the database is left as it was.

@@ -37,5 +37,8 @@ inline QString Txt(const TDataSet& ds, const QString& campo) {
     const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
     return f ? f->AsString() : QString();
 }
+inline QString Texto(const TDataSet& ds, const char* campo) {
+    return Txt(ds, QLatin1String(campo));
+}
 
 } // namespace EdicaoCampos

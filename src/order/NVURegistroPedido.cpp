@@ -6,9 +6,12 @@
 #include "lookups/NVFLCGRA.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
+#include "order/NVFAUTRE.h"
+#include "order/NVRGRORC.h"
 #include "order/NVUBuscasPedido.h"
 #include "order/NVUDialogosItens.h"
 #include "order/NVUPesquisasCliente.h"
+#include "order/NVUDialogosGravacao.h"
 #include "order/nvforderjanela.h"
 #include "order/nvfres.h"
 #include "shell/NVFPRINC.h"
@@ -46,6 +49,25 @@ void RegistraTelasPedido() {
     RegistraTelaPedido();
     RegistraBuscasPedido();
     RegistraDialogosItens();
+    RegistraDialogosGravacao();
+}
+
+void RegistraDialogosGravacao() {
+    TDialogosGravacao& d = DialogosGravacao();
+    d.AutorizaSupervisor = [](int Permissao) {
+        TfrmAutoriza prompt;
+        QString filial, codigo, permissoes;
+        return prompt.Autoriza(filial, codigo, true, Permissao, permissoes) == 0;
+    };
+    d.AutorizacaoRemota = [](const QString& CODFIL, const QString& TIPPED, const QString& NUMPED) {
+        if (!dmOrder) return;
+        QWidget* tela = Sessao ? Sessao->FormPedidoAtivo : nullptr;
+        if (tela) tela->setEnabled(false);
+        TfrmAutorizacaoRemota espera(dmOrder->Conexao());
+        espera.Aguarda(CODFIL, TIPPED, NUMPED);
+        if (tela) tela->setEnabled(true);
+    };
+    d.Imprime = [](const TImpressaoPedido& Impressao) { ImprimePedido(Impressao); };
 }
 
 void RegistraBuscasPedido() {

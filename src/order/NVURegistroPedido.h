@@ -12,3 +12,5 @@ void RegistraBuscasPedido();
 // The look-up dialogs the item entry calls: the grade search's multiple choice and the
 // permission prompt.
 void RegistraDialogosItens();
+// The dialogs and the print of the save (order/NVUDialogosGravacao.h).
+void RegistraDialogosGravacao();

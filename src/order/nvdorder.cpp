@@ -278,7 +278,9 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
                    c.push_back({"DATAPR", nullptr});
                    return c;
                }(),
-               chavePedido),
+               chavePedido) +
+               // a header another workstation saved since it was read is not overwritten
+               QStringLiteral("\n   AND COALESCE(SIGNAT, 0) = COALESCE(:OLD_SIGNAT, 0)"),
            MontaDelete("TT_ORC", chavePedido));
 
     Prepara(qr_Item, QStringLiteral("qr_Item"),

@@ -12,12 +12,15 @@
 //
 // Version column SIGNAT of header and lines: the insert stores the row's value (2 for a new
 // header); every modify stores the row's value advanced by one, (n + 1) mod 100000, computed
-// by the statement itself, so a retried apply stores the same version. The document is read
-// again after its save commits.
+// by the statement itself, so a retried apply stores the same version. The header's modify
+// touches the row only while it still holds the version read, so a document another
+// workstation saved meanwhile is not overwritten. The document is read again after its save
+// commits.
 
 #include "order/NVULogPedido.h"
 #include "platform/Query.h"
 
+#include <QDateTime>
 #include <functional>
 
 // Disables a data set's controls for its lifetime; they come back also when the work fails.
@@ -216,6 +219,39 @@ class TdmOrder {
 
     // (Valor + 1) mod 100000, the version rule of header and lines.
     static int ProximoSignat(int Valor);
+
+    // ---- the save's statements (nvdordergravacao.cpp); all run in the caller's transaction ----
+    // The stored version of a document's header, its row locked until the transaction ends, so
+    // that a second workstation's save of the same document waits; -1 when there is no header.
+    int VersaoArmazenada(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
+    // Gives a document without NSU its NSU; false when it had one already.
+    bool GravaNSU(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED, qint64 NSU);
+    // Marks a document's withdrawal for the server (FLGEST "Y").
+    void MarcaDesistencia(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
+    // The lost sales of a document: Aprovado marks them realised ("R"), otherwise they are written
+    // again from its stored lines.
+    void AtualizaVendasPerdidas(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED,
+                                bool Aprovado);
+    // Moves the online store's payment records of a copied document to the new one.
+    void MoveRecebimentos(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED,
+                          const QString& NUMPED_NOVO);
+    // The special-order procedures of one line (Quantidade < 0: process the order; otherwise
+    // change its quantity).
+    void ProcessaEncomenda(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED, int NUMITE,
+                           double Quantidade = -1);
+    // ORCIMP of the stored header (empty when none) and its printed mark.
+    QString EstadoImpressao(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
+    void MarcaImpresso(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
+    // The partner's document (NUMDOC, else DOCVIN), empty when none.
+    QString DocumentoParceiro(const QString& FILCLI, const QString& CODCLI);
+    // The open tint bases of a document made for it (origin "O").
+    int BasesAbertas(const QString& FILPED, const QString& TIPPED, const QString& NUMPED);
+    // The server's date and time.
+    QDateTime Agora();
+    // The pending authorisation requests of a document.
+    int AutorizacoesPendentes(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
+    // qr_ind_cli: the customer's indicators (none for the consumer-sale customer).
+    void AbreIndicadoresCliente(const QString& FILCLI, const QString& CODCLI, bool Consumidor);
 
   private:
     void Prepara(TUniQuery& q, const QString& nome, const QString& sql = QString());

@@ -312,6 +312,16 @@ void TJanelaPedido::Liga() {
                 });
             });
         }
+        // a template item runs the save as "the item it hangs under|its file"
+        if (auto* rb = dynamic_cast<TRBPopupMenu*>(menu))
+            rb->OnRBEventItem = [this](TRBMenuItem* item) {
+                QString pai;
+                for (auto* m = qobject_cast<QMenu*>(item->parent()); m && pai.isEmpty();
+                     m = qobject_cast<QMenu*>(m->parent()))
+                    pai = m->menuAction()->objectName();
+                const QString modelo = pai + QLatin1Char('|') + item->text() + item->Extensao;
+                Protegido(this, [&] { pedido_->btnOkClick(modelo); });
+            };
     }
     if (auto* t = Controle<QTimer>(QStringLiteral("TmrPisca")))
         connect(t, &QTimer::timeout, this, [this] { Protegido(this, [&] { pedido_->TmrPiscaTimer(); }); });

@@ -140,9 +140,9 @@ TEST_F(FormPedido, TheCloseQueryAsksBeforeLosingChanges) {
     EXPECT_EQ(tela.Texto(QStringLiteral("meObs")), QString());
     EXPECT_FALSE(Rodou(QStringLiteral("btnOkClick")));
 
-    // Yes saves; a save that fails on the database raises and the screen stays
+    // Yes runs the save: the idle screen holds no stored document, so nothing is written
     dialogos.script.Answers = {mrYes};
-    EXPECT_THROW(pedido->FormCloseQuery(), EDBError) << "an empty line is no line";
+    EXPECT_TRUE(pedido->FormCloseQuery());
     EXPECT_TRUE(Rodou(QStringLiteral("btnOkClick")));
     dm->qr_Item.CancelUpdates();
 
@@ -156,9 +156,22 @@ TEST_F(FormPedido, TheCloseQueryAsksBeforeLosingChanges) {
 TEST_F(FormPedido, YesInTheCloseQuerySavesTheChanges) {
     NV_REQUIRE_DB();
     Cria();
+    pedido->CarregaComboTipped();
+    pedido->FormShow();
+    Sessao->OperacoesDisp = QStringLiteral("O");
     TDocumentoTeste d;
+    d.Grades = {{"001", "  501", 0, 0}};
     const TChavePedido k = CriaDocumentoTeste(Db, d);
-    dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+    // the plan's instalment, so that the save's checks pass
+    exec(QStringLiteral(
+             "INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR)"
+             " SELECT CODFIL, TIPPED, NUMPED, '1', TRUNC(AGORA()) + 30, TRUNC(AGORA()) + 30, VLRTOT, 0"
+             " FROM TT_ORC WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3'")
+             .arg(k.CODFIL, k.TIPPED, k.NUMPED));
+    tela.DefineValor(QStringLiteral("cbTipOrc"), k.TIPPED);
+    tela.DefineTexto(QStringLiteral("EditCodigo"), k.NUMPED);
+    pedido->EditCodigoExit(QStringLiteral("EditCodigo"));
+    tela.Habilita(QStringLiteral("btnOk"), true);
     dm->qr_Pedido.Edit();
     dm->qr_Pedido.FieldByName(QStringLiteral("OBSORC"))->SetAsString(QStringLiteral("guardar"));
     dialogos.script.Answers = {mrYes};

@@ -2,12 +2,17 @@
 
 #include "foundation/NVUFuncoesBanco.h"
 #include "TelaPedidoTeste.h"
+#include "order/NVRGRORC.h"
+#include "order/NVUDialogosGravacao.h"
+#include "order/NVUEdicaoCampos.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvforderjanela.h"
+#include "shell/RBPOPMEN.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "shell/NVFPRINC.h"
 #include "support/GuiApp.h"
+#include "support/OrderFixture.h"
 #include "support/TestDb.h"
 
 #include "platform/DBGrid.h"
@@ -19,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,6 +87,15 @@ class JanelaPedidoTeste : public DbTest {
         }
     }
     void exec(const QString& Sql) { ExecutaSQL(Db, Sql); }
+    // The order screen opened from the main window, its type combo filled with a type chosen.
+    TJanelaPedido* AbreComTipo(const QString& Tipo) {
+        menu->AbreTela(QStringLiteral("frmorder"));
+        TJanelaPedido* j = janela();
+        if (!j) return nullptr;
+        j->Pedido().CarregaComboTipped();
+        j->DefineValor(QStringLiteral("cbTipOrc"), Tipo);
+        return j;
+    }
     TJanelaPedido* janela() const {
         for (QMdiSubWindow* s : menu->FilhosMDI())
             if (auto* j = dynamic_cast<TJanelaPedido*>(s->widget())) return j;
@@ -154,11 +169,31 @@ TEST_F(JanelaPedidoTeste, WithoutActiveDeliveryTypesTheErrorIsShownAndTheScreenS
 
 TEST_F(JanelaPedidoTeste, ASaveThatFailsOnTheDatabaseKeepsTheScreenOpen) {
     NV_REQUIRE_DB();
+    Sessao->OperacoesDisp = QStringLiteral("O");
+    TDocumentoTeste d;
+    d.Grades = {{"001", "  501", 0, 0}};
+    const TChavePedido k = CriaDocumentoTeste(Db, d);
     menu->AbreTela(QStringLiteral("frmorder"));
     TJanelaPedido* j = janela();
     ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+    pedido.CarregaComboTipped();
+    j->DefineValor(QStringLiteral("cbTipOrc"), k.TIPPED);
+    j->DefineTexto(QStringLiteral("EditCodigo"), k.NUMPED);
+    pedido.EditCodigoExit(QStringLiteral("EditCodigo"));
+    ASSERT_EQ(pedido.CampoPedido(QStringLiteral("NUMPED")), k.NUMPED);
     j->Habilita(QStringLiteral("btnOk"), true); // as while a document is keyed
-    dm->qr_Item.Append(); // a line without product, grade or number: the database refuses it
+    // an instalment without its number: the database refuses it
+    TDataSet& parcelas = dm->qr_Parcelas;
+    parcelas.Append();
+    for (const auto& [campo, valor] : std::vector<std::pair<const char*, QVariant>>{
+             {"CODFIL", k.CODFIL},
+             {"TIPPED", k.TIPPED},
+             {"NUMPED", k.NUMPED},
+             {"DATVEN", QDateTime(QDate::currentDate().addDays(30), QTime())},
+             {"VLRPAR", dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat()}})
+        parcelas.FieldByName(QLatin1String(campo))->SetValue(valor);
+    parcelas.Post();
     dialogos.script.Answers = {mrYes};
     menu->FechaTodas();
     descarta();
@@ -243,4 +278,174 @@ TEST_F(JanelaPedidoTeste, ItemGridPaintsAWaitingLineInItsColour) {
     const QColor verde = imagem.pixelColor(espera.topLeft() + QPoint(2, 2));
     EXPECT_EQ(verde, QColor(0xC0, 0xDC, 0xC0)) << verde.name().toStdString();
     EXPECT_NE(imagem.pixelColor(comum.topLeft() + QPoint(2, 2)), QColor(0xC0, 0xDC, 0xC0));
+
+// The typical request in the window: a new quote for a customer, three products, the plan's
+// instalment, F12 with "Salva DAV e Imprime" answering the authorisation screen, the DAV printed
+// to PDF. The customer, line and plan groups write the document's data sets the way this test
+// does.
+TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
+    NV_REQUIRE_DB();
+    Sessao->OperacoesDisp = QStringLiteral("OSP");
+    Sessao->ValidadeOrcamento = 10;
+    Sessao->FilialPlanoConsumidor = QStringLiteral("001");
+    Sessao->CodigoPlanoConsumidor = QStringLiteral("  1");
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+    int f10 = Qt::Key_F10;
+    pedido.FormKeyDown(f10, Qt::NoModifier);
+    TDataSet& p = dm->qr_Pedido;
+    ASSERT_EQ(p.State(), TDataSetState::dsInsert);
+
+    // the customer
+    p.FieldByName(QStringLiteral("FILCLI"))->SetAsString(QStringLiteral("001"));
+    p.FieldByName(QStringLiteral("CODCLI"))->SetAsString(QStringLiteral("    12"));
+    // three products at the table's price
+    TDataSet& itens = dm->qr_Item;
+    double total = 0;
+    const std::pair<const char*, double> produtos[] = {{"  501", 3}, {"  601", 2}, {"  101", 1}};
+    for (const auto& [codmat, quantidade] : produtos) {
+        if (pedido.NumeroPedidoPendente) pedido.PreencheNumPed();
+        const double preco =
+            Db.SelectValue("SELECT COALESCE(MAX(PRECOV), 10) FROM TT_PRE WHERE FILPRE = '001' AND CODPRE = 1"
+                           " AND FILMAT = '001' AND CODMAT = :M",
+                           {{"M", codmat}})
+                .toDouble();
+        // the new document's first line is waiting for its product
+        itens.Last();
+        if (!itens.IsEmpty() && itens.FieldByName(QStringLiteral("CODMAT"))->AsString().isEmpty())
+            itens.Edit();
+        else
+            itens.Append();
+        const int n = pedido.SequenciaItem.Proximo();
+        for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
+                 {"CODFIL", p.FieldByName("CODFIL")->AsString()},
+                 {"TIPPED", QStringLiteral("O")},
+                 {"NUMPED", p.FieldByName("NUMPED")->AsString()},
+                 {"NUMITE", n},
+                 {"ORDITE", n},
+                 {"FILMAT", "001"},
+                 {"CODMAT", codmat},
+                 {"CODCOR", QString::fromLatin1(codmat) == QLatin1String("  101") ? 1 : 0},
+                 {"CODTAM", QString::fromLatin1(codmat) == QLatin1String("  101") ? 2 : 0},
+                 {"QTDITE", quantidade},
+                 {"QTDENT", 0},
+                 {"FLGEST", "A"},
+                 {"PROMOC", "N"},
+                 {"FILRES", "001"},
+                 {"CODMUL", 0},
+                 {"MONTAR", "F"},
+                 {"FLGENC", "F"},
+                 {"TIPENT", "0"},
+                 {"VLRITE", preco},
+                 {"VLRENT", preco},
+                 {"VLRCUS", preco * quantidade},
+                 {"VLRPGT", preco * quantidade}})
+            EdicaoCampos::Define(itens, campo, v);
+        itens.Post();
+        total += preco * quantidade;
+    }
+    // the plan: one instalment of the whole in thirty days
+    EdicaoCampos::Edita(p);
+    EdicaoCampos::Define(p, "VLRTOT", total);
+    EdicaoCampos::Define(p, "TOTITE", total);
+    TDataSet& parcelas = dm->qr_Parcelas;
+    parcelas.Append();
+    for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
+             {"CODFIL", p.FieldByName("CODFIL")->AsString()},
+             {"TIPPED", QStringLiteral("O")},
+             {"NUMPED", p.FieldByName("NUMPED")->AsString()},
+             {"NUMPAR", "1"},
+             {"DATORI", QDateTime(QDate::currentDate().addDays(30), QTime())},
+             {"DATVEN", QDateTime(QDate::currentDate().addDays(30), QTime())},
+             {"VLRPAR", total},
+             {"JURPAR", 0}})
+        EdicaoCampos::Define(parcelas, campo, v);
+    parcelas.Post();
+    const QString numero = p.FieldByName(QStringLiteral("NUMPED"))->AsString();
+    ASSERT_FALSE(numero.isEmpty());
+    const QString docs = qEnvironmentVariable("NV_DOCS");
+    if (!docs.isEmpty()) j->grab().save(docs + QStringLiteral("/order-save.png"));
+
+    // F12 with "Salva DAV e Imprime": the authorisation screen confirmed, the DAV to PDF
+    bool autorizacao = false;
+    const QString pdf = pasta.path() + QStringLiteral("/dav.pdf");
+    DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao& a) {
+        autorizacao = a.PodeGravar;
+        return TRespostaAutorizacao{};
+    };
+    DialogosGravacao().Imprime = [&](const TImpressaoPedido& i) {
+        ImprimePedidoPdf(i, pdf);
+        if (!docs.isEmpty()) {
+            TfrmImpGra form(i);
+            TReport* r = form.Relatorio(i.Relatorio);
+            r->DeviceType = QStringLiteral("GraphicFile");
+            r->TextFileName = docs + QStringLiteral("/order-dav-xxxxx.png");
+            r->Print();
+        }
+    };
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    pedido.btnOkClick(QStringLiteral("MenuItemDAVNaoFiscal"));
+    EXPECT_TRUE(autorizacao);
+    EXPECT_TRUE(dialogos.script.Messages.empty()) << dialogos.script.Messages[0].text.toStdString();
+
+    const std::vector<std::pair<QString, QVariant>> chave{{"C", "001"}, {"T", "O"}, {"N", numero}};
+    const auto armazenado = [&](const char* sql) {
+        return Db.SelectValue(QLatin1String(sql), chave).toString();
+    };
+    EXPECT_EQ(armazenado("SELECT CONCAT(FILCLI, CODCLI, '|', FLGEST, '|', SIGNAT, '|', PREDAV) FROM TT_ORC"
+                         " WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
+              QStringLiteral("001    12|A|2|D"));
+    EXPECT_FALSE(
+        armazenado("SELECT CODSEQ FROM TT_ORC WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N").isEmpty())
+        << "the NSU";
+    EXPECT_EQ(
+        armazenado("SELECT STRING_AGG(CONCAT(NUMITE, ':', TRIM(CODMAT), 'x', QTDITE), ' ' ORDER BY NUMITE)"
+                   " FROM TT_IOR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
+        QStringLiteral("1:501x3.0000 2:601x2.0000 3:101x1.0000"));
+    EXPECT_DOUBLE_EQ(
+        armazenado("SELECT SUM(VLRPAR) FROM TT_POR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N")
+            .toDouble(),
+        total);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!texto.waitForStarted() || !texto.waitForFinished()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(t.contains(QStringLiteral("DOCUMENTO AUXILIAR DE VENDA"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(numero.right(6))) << t.toStdString();
+}
+
+// A template listed under "Salvar em Arquivo ou Enviar DAV" runs the save with the sending option
+// and the template's path in the report folder.
+TEST_F(JanelaPedidoTeste, TemplateItemsOfTheSaveMenuRunTheSave) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+    j->DefineTexto(QStringLiteral("EditCodigo"), QStringLiteral("5"));
+    pedido.EditCodigoExit(QStringLiteral("EditCodigo"));
+    ASSERT_EQ(pedido.CampoPedido(QStringLiteral("NUMPED")), QStringLiteral("00000005"));
+    auto* rb = dynamic_cast<TRBPopupMenu*>(j->Controle<QMenu>(QStringLiteral("PopupMenuPrincipal")));
+    ASSERT_NE(rb, nullptr);
+    QAction* enviar = rb->Item(QStringLiteral("MenuItemSalvareEnviarDAV"));
+    ASSERT_TRUE(enviar && enviar->menu());
+    auto* modelo = new TRBMenuItem(QStringLiteral("Env&io"), enviar->menu());
+    modelo->Extensao = QStringLiteral(".RTM");
+    enviar->menu()->addAction(modelo);
+    // the demo's document stays as it is: the save stops at the latest at the authorisation screen
+    DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao&) {
+        TRespostaAutorizacao r;
+        r.Resultado = 2; // cancelled: nothing written
+        return r;
+    };
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    ASSERT_TRUE(rb->OnRBEventItem);
+    rb->OnRBEventItem(modelo);
+    EXPECT_EQ(pedido.OpcaoSalvar, 16);
+    EXPECT_TRUE(pedido.FArquivoDAV.endsWith(QStringLiteral("ORCAMENT\\Envio.RTM")))
+        << pedido.FArquivoDAV.toStdString();
 }

@@ -1,0 +1,6 @@
+#include "order/NVUDialogosGravacao.h"
+
+TDialogosGravacao& DialogosGravacao() {
+    static TDialogosGravacao d;
+    return d;
+}

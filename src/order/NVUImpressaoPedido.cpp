@@ -1,0 +1,67 @@
+#include "order/NVUImpressaoPedido.h"
+
+#include <cmath>
+
+namespace ImpressaoPedido {
+
+QString TextoAprovacao(const QString& APROVA, const QString& Atual) {
+    if (APROVA == QLatin1String("A")) return QStringLiteral("Aprovado");
+    if (APROVA == QLatin1String("E")) return QStringLiteral("Em Aberto");
+    if (APROVA == QLatin1String("R")) return QStringLiteral("Reprovado");
+    return Atual;
+}
+
+QString TextoEntrega(const QString& TIPENT) {
+    const QString t = TIPENT.trimmed();
+    if (t == QLatin1String("0")) return QStringLiteral("Cliente Leva");
+    if (t == QLatin1String("1")) return QStringLiteral("Depósito Entrega");
+    if (t == QLatin1String("5")) return QStringLiteral("Entrega Futura");
+    if (t == QLatin1String("6")) return QStringLiteral("Não entrega");
+    return QString();
+}
+
+QString DescricaoItem(const QString& FLGEST, const QString& NOMPRO, const QString& CODEXT,
+                      const QString& DESMAR) {
+    const QString d = NOMPRO + QLatin1Char(' ') + CODEXT + QLatin1Char(' ') + DESMAR;
+    return FLGEST == QLatin1String("C") ? QStringLiteral("Cancelado - ") + d : d;
+}
+
+TDescontoAcrescimo DescontoAcrescimo(double VLRDES, double TOTITE) {
+    TDescontoAcrescimo r;
+    const double percentual = TOTITE != 0 ? VLRDES * 100.0 / TOTITE : 0;
+    if (VLRDES < 0) {
+        r.Desconto = VLRDES;
+        r.PercentualDesconto = std::abs(percentual);
+    } else if (VLRDES > 0) {
+        r.Acrescimo = VLRDES;
+        r.PercentualAcrescimo = percentual;
+    }
+    return r;
+}
+
+QString FiltroServicos(const QString& NUMITE) {
+    const QString n = NUMITE.trimmed();
+    return QStringLiteral("SERITE = '%1'").arg(n.isEmpty() ? QStringLiteral("0") : n);
+}
+
+std::vector<TImpressaoDireta> ImpressoesDiretas(const QString& Preferencia) {
+    std::vector<TImpressaoDireta> r;
+    QString atual, modelo;
+    bool temModelo = false;
+    for (const QChar c : Preferencia) {
+        if (c == QLatin1Char(';')) {
+            modelo = atual;
+            temModelo = true;
+            atual.clear();
+        } else if (c == QLatin1Char('|')) {
+            if (temModelo) r.push_back({modelo, atual});
+            temModelo = false;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    return r;
+}
+
+} // namespace ImpressaoPedido

@@ -1,0 +1,314 @@
+// Writing the document on screen: the header, the lines (new ones inserted, changed ones rewritten,
+// removed ones deleted), their detail lines and campaign links, the services of the lines, the
+// version rule and the printed mark of a quote.
+//
+// The lines go out through the cached updates of qr_Item, so that a write rolled back with the
+// save is sent again by the retry and only the commit makes the rows unchanged. A line rewrite
+// that fails is reported and tolerated: it runs under a savepoint of its own, so the rest of
+// the save goes on. A step that joined the caller's transaction leaves its end to the caller.
+
+#include "business/NVUNorvelException.h"
+#include "foundation/NVUMensagens.h"
+#include "order/NVUEdicaoCampos.h"
+#include "order/NVUGravacaoPedido.h"
+#include "order/nvforder.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "shell/NVUSessao.h"
+
+#include <QSet>
+
+using EdicaoCampos::Define;
+using EdicaoCampos::Edita;
+
+namespace {
+constexpr auto Txt = &EdicaoCampos::Texto;
+}
+
+namespace {
+
+bool Vazio(const TDataSet& ds, const char* campo) {
+    const TField* f = ds.FindField(QLatin1String(campo));
+    return !f || f->IsNull() || f->AsString().isEmpty();
+}
+
+// Hands the rows of a data set to a handler while its changes are applied, and puts the data
+// set's own handler back afterwards, also when the apply fails.
+class TTratamentoLinhas {
+  public:
+    TTratamentoLinhas(TDataSet& ds, std::function<void(TDataSet*, TUpdateKind, TUpdateAction&)> h)
+        : ds_(ds), anterior_(std::move(ds.OnUpdateRecord)) {
+        ds_.OnUpdateRecord = std::move(h);
+    }
+    ~TTratamentoLinhas() { ds_.OnUpdateRecord = std::move(anterior_); }
+    TTratamentoLinhas(const TTratamentoLinhas&) = delete;
+    TTratamentoLinhas& operator=(const TTratamentoLinhas&) = delete;
+
+  private:
+    TDataSet& ds_;
+    std::function<void(TDataSet*, TUpdateKind, TUpdateAction&)> anterior_;
+};
+
+// The pending changes of the lines: what a new line lacks is taken from the header, a new line
+// without its required fields is left out (its list of faults is shown), a changed line is
+// rewritten under a savepoint, a removed line loses its special-order link first.
+// Confere: the required fields of new lines are checked (the persistence step); a later pass of
+// the same save finds those lines already decided.
+void AplicaLinhas(TfrmOrder& f, bool Confere) {
+    TDataSet& p = f.dm.qr_Pedido;
+    TDataSet& i = f.dm.qr_Item;
+    if (!i.Active() || !i.UpdatesPending()) return;
+    QSet<int> incompletas;
+    QDateTime agora;
+    {
+        TControlesDesligados controles(i);
+        TCampoAlteradoDesligado campo(f);
+        f.GuardaItemAtual();
+        for (i.First(); !i.Eof(); i.Next()) {
+            const TUpdateStatus st = i.UpdateStatus();
+            if (st == TUpdateStatus::usUnmodified) continue;
+            if (Txt(i, "TIPENT").trimmed().isEmpty() && !Txt(p, "TIPENT").isEmpty()) {
+                Edita(i);
+                Define(i, "TIPENT", Txt(p, "TIPENT"));
+                i.Post();
+            }
+            if (st != TUpdateStatus::usInserted) continue;
+            // the server's time, read once for all the new lines
+            if (Vazio(i, "ATU_EM")) {
+                if (!agora.isValid()) agora = f.dm.Agora();
+                Edita(i);
+                Define(i, "ATU_EM", agora);
+                i.Post();
+            }
+            if (Vazio(i, "FILUSU") || Vazio(i, "CODUSU")) {
+                Edita(i);
+                Define(i, "FILUSU", Txt(p, "FILUSU"));
+                Define(i, "CODUSU", Txt(p, "CODUSU"));
+                i.Post();
+            }
+            if (Confere && !f.TodosItensPreenchidos(&i))
+                incompletas.insert(i.FieldByName(QStringLiteral("NUMITE"))->AsInteger());
+        }
+        f.RestauraItemAtual();
+    }
+    TTratamentoLinhas tratamento(i, [&](TDataSet* ds, TUpdateKind k, TUpdateAction& a) {
+        switch (k) {
+        case TUpdateKind::ukInsert:
+            a = incompletas.contains(ds->FieldByName(QStringLiteral("NUMITE"))->AsInteger())
+                    ? TUpdateAction::uaSkip
+                    : TUpdateAction::uaFail;
+            return;
+        case TUpdateKind::ukModify:
+            f.PersisteItem(ds);
+            a = TUpdateAction::uaApplied;
+            return;
+        case TUpdateKind::ukDelete:
+            f.ApagaVinculoEncomenda(ds);
+            f.ApagaItem(ds);
+            a = TUpdateAction::uaApplied;
+            return;
+        }
+    });
+    i.ApplyUpdates();
+}
+
+} // namespace
+
+void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
+    TDataSet& p = dm.qr_Pedido;
+    TDataSet& itens = dm.qr_Item;
+    GravaLogPedido(QStringLiteral("GravaDavPreVenda"), QStringLiteral("Pedido: ") + Txt(p, "CODFIL") +
+                                                           QStringLiteral(" | ") + Txt(p, "TIPPED") +
+                                                           QStringLiteral(" | ") + Txt(p, "NUMPED"));
+    const bool impressao = Origem.toUpper() == QLatin1String("TFRMORDER.IMPRIMEORCAMENTO");
+    if (OrcamentoImpresso || !FPedidoEditavel) return;
+    try {
+        TTransactionGuard guarda(Conexao());
+        if (p.Active() && !p.IsEmpty() && Txt(p, "DAV_GRAVAR") == QLatin1String("T") &&
+            !Txt(p, "NUMPED").trimmed().isEmpty()) {
+            Edita(p);
+            if (qRound64(p.FieldByName(QStringLiteral("VLRTOT"))->AsFloat() * 100) == 0 && itens.Active() &&
+                !itens.IsEmpty())
+                Define(p, "VLRTOT", itens.FieldByName(QStringLiteral("VLRPGT"))->AsFloat());
+            if (p.FieldByName(QStringLiteral("DATPRI"))->IsNull())
+                Define(p, "DATPRI", QDateTime(Clock().Now().date(), QTime(0, 0)));
+            if (p.FieldByName(QStringLiteral("QTDPAR"))->IsNull()) Define(p, "QTDPAR", 0);
+            for (const char* c : {"VLRDES", "SINAL", "VLRPAR", "TAXDES", "VLRSAD"})
+                if (TField* campo = p.FindField(QLatin1String(c)); campo && campo->IsNull())
+                    Define(p, c, 0.0);
+            p.Post();
+            ConfereVersaoPedido(*this);
+            p.ApplyUpdates();
+        }
+        AplicaLinhas(*this, true);
+        GravaCampanhaDeDescontosItens();
+        GravaDetalheItens();
+        if (impressao) {
+            bool repetida = false;
+            CalculeTotal(QString(), repetida);
+            FRecalcularFrete = true;
+            CalculeFrete(true, false, false);
+            CalculaPlano();
+            FPedidoAlterado = true;
+            CalculaImpostosComTotais(&p, &itens, true, &dm.qr_Plano);
+        }
+        guarda.Commit();
+    } catch (const TNorvelException&) {
+        throw;
+    } catch (const Exception& e) {
+        throw TNorvelException(e.Message);
+    }
+}
+
+void TfrmOrder::PersisteItem(TDataSet* Itens) {
+    GravaLogPedido(QStringLiteral("PersisteItem"), QStringLiteral("1"));
+    TTransactionGuard ponto(Conexao(), TTransactionGuard::TMode::Savepoint);
+    try {
+        dm.upItem.ExecSQL(TUpdateKind::ukModify);
+        ponto.Commit();
+    } catch (const EDatabaseError& e) {
+        ponto.Rollback();
+        Mensagem(QStringLiteral("Erro ao persistir item:") +
+                     Itens->FieldByName(QStringLiteral("NUMITE"))->AsString() + QStringLiteral(".\r\n") +
+                     e.Message,
+                 QStringLiteral("Erro."), 0);
+    }
+    GravaLogPedido(QStringLiteral("PersisteItem"), QStringLiteral("2"));
+}
+
+void TfrmOrder::ApagaItem(TDataSet* /*Itens*/) {
+    GravaLogPedido(QStringLiteral("ApagaItem"), QStringLiteral("1"));
+    dm.upItem.ExecSQL(TUpdateKind::ukDelete);
+    GravaLogPedido(QStringLiteral("ApagaItem"), QStringLiteral("2"));
+}
+
+// A service line is worth its unit value wherever a value of its own is missing; then every
+// pending change of the lines is written.
+void TfrmOrder::GravaItens(bool /*Flag*/) {
+    GravaLogPedido(QStringLiteral("GravaItens"), QStringLiteral("1"));
+    TDataSet& i = dm.qr_Item;
+    TTransactionGuard guarda(Conexao());
+    if (i.Active()) {
+        TControlesDesligados controles(i);
+        TCampoAlteradoDesligado campo(*this);
+        GuardaItemAtual();
+        for (i.First(); !i.Eof(); i.Next()) {
+            if (Txt(i, "TIPPRO") != QLatin1String("1")) continue;
+            const double unitario = i.FieldByName(QStringLiteral("VLRITE"))->AsFloat();
+            for (const char* c :
+                 {"VLRENT", "OLD_VLRITE2", "OLD_VLRCUS", "VLRCUS", "PRECOV", "PRECOP", "VLRPGT"}) {
+                TField* f = i.FindField(QLatin1String(c));
+                if (!f || f->AsFloat() > 0) continue;
+                Edita(i);
+                Define(i, c, unitario);
+            }
+            if (i.State() != TDataSetState::dsBrowse) i.Post();
+        }
+        RestauraItemAtual();
+    }
+    AplicaLinhas(*this, false);
+    GravaDetalheItens();
+    GravaCampanhaDeDescontosItens();
+    guarda.Commit();
+    GravaLogPedido(QStringLiteral("GravaItens"), QStringLiteral("2"));
+}
+
+void TfrmOrder::GravaServicos() {
+    if (!FMostraServicos || !dm.qr_Servicos.Active()) return;
+    dm.qr_Servicos.SetFiltered(false);
+    dm.qr_Servicos.ApplyUpdates();
+    dm.qr_Servicos.First();
+}
+
+void TfrmOrder::GravaServicosItens() {
+    GravaServicos();
+}
+
+int TfrmOrder::ProximaVersao(int Versao) {
+    return TdmOrder::ProximoSignat(Versao);
+}
+
+bool TfrmOrder::TodosItensPreenchidos(TDataSet* Itens) {
+    GravaLogPedido(QStringLiteral("TodosItensPreenchidos"), QStringLiteral("1"));
+    if (!Itens || !Itens->Active()) return false;
+    TDataSet& i = *Itens;
+    if (TField* f = i.FindField(QStringLiteral("ATU_EM")); f && f->IsNull()) {
+        Edita(i);
+        Define(i, "ATU_EM", dm.Agora());
+    }
+    if (Vazio(i, "TIPENT") && !Tela.Visivel(QStringLiteral("pnEnt"))) {
+        bool ok = false;
+        const int padrao = Sessao->Transportadora.trimmed().toInt(&ok);
+        Edita(i);
+        Define(i, "TIPENT", QString::number(ok ? padrao : 0));
+    }
+    if (i.State() != TDataSetState::dsBrowse) i.Post();
+    static const std::pair<const char*, const char*> kObrigatorios[] = {
+        {"CODFIL", "Código da Filial deve ser preenchido."},
+        {"TIPPED", "Tipo de Pedido deve ser preenchido."},
+        {"NUMPED", "Número do Pedido deve ser preenchido."},
+        {"NUMITE", "Número do Item deve ser preenchido."},
+        {"FLGEST", "Estado do Item deve ser preenchido."},
+        {"PROMOC", "Campo Item Promocional deve ser preenchido."},
+        {"FILMAT", "Código do Produto deve ser preenchido."},
+        {"FILRES", "Filial de Reserva deve ser preenchido."},
+        {"CODMAT", "Código do Produto deve ser preenchido."},
+        {"ORDITE", "Ordenação do Item deve ser preenchido."},
+        {"CODTAM", "Campo \"codtam\" deve ser preenchido."},
+        {"VLRCUS", "Valor total deve ser preenchido."},
+        {"VLRENT", "Valor unitário sem desconto deve ser preenchido."},
+        {"VLRITE", "Valor unitário deve ser preenchido."},
+        {nullptr, "Valor unitário não pode ser zero."},
+        {"VLRPGT", "Valor total sem desconto deve ser preenchido."},
+        {"QTDENT", "Quantidade Entregue deve ser preenchido."},
+        {"QTDITE", "Quantidade do Item deve ser preenchido."},
+        {"MONTAR", "Usa montagem deve ser preenchido."},
+        {"CODMUL", "Sub Estoque deve ser preenchido."},
+        {"CODCOR", "Cor do Produto deve ser preenchido."},
+        {"TIPENT", "Tipo de Entrega deve ser preenchido."},
+        {"FLGENC", "Campo \"FLGENC\" deve ser preenchido."},
+    };
+    QString faltas, ultimo;
+    for (const auto& [campo, texto] : kObrigatorios) {
+        const bool falta = campo
+                               ? Vazio(i, campo)
+                               : !Vazio(i, "VLRITE") &&
+                                     qRound64(i.FieldByName(QStringLiteral("VLRITE"))->AsFloat() * 100) == 0;
+        if (!falta) continue;
+        faltas += QString::fromUtf8(texto) + QStringLiteral("\r\n");
+        ultimo = QLatin1String(campo ? campo : "VLRITE");
+    }
+    if (faltas.isEmpty()) return true;
+    Dialogs().MessageDlg(faltas, QStringLiteral("Aviso"), TMsgDlgType::mtError, mbOK);
+    Tela.DefineColunaAtual(QStringLiteral("gd_Item"), ultimo);
+    return false;
+}
+
+QString TfrmOrder::VerificaEstadoImp() {
+    TDataSet& p = dm.qr_Pedido;
+    if (!p.Active() || Txt(p, "CODFIL").trimmed().isEmpty()) return QString();
+    return dm.EstadoImpressao(Txt(p, "CODFIL"), Txt(p, "TIPPED"), Txt(p, "NUMPED"));
+}
+
+void TfrmOrder::AplicaEstadoImp() {
+    GravaLogPedido(QStringLiteral("VerificaEstadoImp"), QStringLiteral("1"));
+    TDataSet& p = dm.qr_Pedido;
+    HabilitaCor(false);
+    HabilitaDados(true, true);
+    Tela.Habilita(QStringLiteral("btnOk"),
+                  p.Active() && !p.IsEmpty() && VerificaEstadoImp() != QLatin1String("T"));
+    Tela.Habilita(QStringLiteral("btnCopia"), false);
+    Tela.Habilita(QStringLiteral("cb_TabPre"), false);
+    if (Txt(p, "FLGEST") == QLatin1String("E")) Tela.Habilita(QStringLiteral("BtnRef"), false);
+    for (const char* c : {"ed_Codigo", "lc_Estoque", "DBCHVEND", "lc_ambiente", "cb_Filres", "DBMONTAR"})
+        Tela.Habilita(QLatin1String(c), true);
+}
+
+void TfrmOrder::AtualizaEstadoImp() {
+    GravaLogPedido(QStringLiteral("AtualizaEstadoImp"), QStringLiteral("1"));
+    TDataSet& p = dm.qr_Pedido;
+    if (!p.Active() || p.IsEmpty()) return;
+    TTransactionGuard guarda(Conexao());
+    dm.MarcaImpresso(Txt(p, "CODFIL"), Txt(p, "TIPPED"), Txt(p, "NUMPED"));
+    guarda.Commit();
+}

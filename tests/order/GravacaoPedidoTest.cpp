@@ -1,0 +1,578 @@
+// The save of the order screen: the options of the OK menu, the one transaction of the save
+// (all or nothing, a retry after a database error, a business refusal), the version lock
+// against another workstation, the checks that refuse, the required fields of a new line, the
+// NSU of a new document, the print-only path and the printed mark.
+
+#include "TelaPedidoTeste.h"
+#include "business/NVUNorvelException.h"
+#include "order/NVUDialogosGravacao.h"
+#include "order/NVUEdicaoCampos.h"
+#include "order/NVUGravacaoPedido.h"
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+struct GravacaoPedidoTeste : TelaPedidoTeste {
+    TManualClock relogio{QDateTime(QDate::currentDate(), QTime(10, 0))};
+    TClock* relogioAnterior = nullptr;
+    std::vector<TImpressaoPedido> impressos;
+    std::vector<int> linhasImpressas; // lines of the print table of each print
+
+    void SetUp() override {
+        TelaPedidoTeste::SetUp();
+        relogioAnterior = SetClock(&relogio);
+        TSessao& s = *Sessao;
+        s.FilialPlanoConsumidor = QStringLiteral("001");
+        s.CodigoPlanoConsumidor = QStringLiteral("  1");
+        s.FilialClienteConsumidor = QStringLiteral("001");
+        s.CodigoClienteConsumidor = QStringLiteral("     1");
+        s.OperacoesDisp = QStringLiteral("OSP");
+        s.PossuiDAVOS = true;
+        s.ValidadeOrcamento = 10;
+        DialogosGravacao() = TDialogosGravacao{};
+        DialogosGravacao().Imprime = [this](const TImpressaoPedido& i) {
+            impressos.push_back(i);
+            linhasImpressas.push_back(i.Itens ? i.Itens->RecordCount() : -1);
+        };
+        pedido->OpcaoSalvar = 0;
+    }
+    void TearDown() override {
+        DialogosGravacao() = TDialogosGravacao{};
+        TelaPedidoTeste::TearDown();
+        SetClock(relogioAnterior);
+    }
+    void Abre() {
+        Cria();
+        pedido->CarregaComboTipped();
+        pedido->FormShow();
+    }
+    // A stored document with one instalment worth its total, opened as a user opens it.
+    TChavePedido Documento(int Itens = 2, const QString& Aprova = QString(), bool Parcela = true) {
+        TDocumentoTeste d;
+        // cement, a brush and a paint: none of them sold by lot
+        d.Grades = {{"001", "  501", 0, 0}, {"001", "  601", 0, 0}, {"001", "  101", 1, 2}};
+        d.Itens = Itens;
+        d.APROVA = Aprova;
+        const TChavePedido k = CriaDocumentoTeste(Db, d);
+        if (Parcela)
+            Db.ExecSQL(
+                "INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR)"
+                " SELECT CODFIL, TIPPED, NUMPED, '1', TRUNC(AGORA()) + 30, TRUNC(AGORA()) + 30, VLRTOT, 0"
+                "   FROM TT_ORC WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N",
+                {{"C", k.CODFIL}, {"T", k.TIPPED}, {"N", k.NUMPED}});
+        Abre();
+        tela.DefineValor(QStringLiteral("EditFilial"), k.CODFIL);
+        tela.DefineValor(QStringLiteral("cbTipOrc"), k.TIPPED);
+        tela.DefineTexto(QStringLiteral("EditCodigo"), k.NUMPED);
+        pedido->EditCodigoExit(QStringLiteral("EditCodigo"));
+        return k;
+    }
+    QString Armazenado(const TChavePedido& k, const QString& Coluna,
+                       const QString& Tabela = QStringLiteral("TT_ORC"), const QString& Resto = QString()) {
+        return Db
+            .SelectValue(
+                QStringLiteral("SELECT %1 FROM %2 WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N %3")
+                    .arg(Coluna, Tabela, Resto),
+                {{"C", k.CODFIL}, {"T", k.TIPPED}, {"N", k.NUMPED}})
+            .toString();
+    }
+    void EditaLinha(int Numite, double Quantidade) {
+        ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), Numite));
+        dm->qr_Item.Edit();
+        dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->SetAsFloat(Quantidade);
+        dm->qr_Item.Post();
+    }
+    void F12() {
+        int t = Qt::Key_F12;
+        pedido->FormKeyDown(t, Qt::NoModifier);
+    }
+    // The statements that change rows, as the connection sends them.
+    QStringList* Grava(QStringList& Lista) {
+        Db.OnTrace = [&Lista](const QString& sql) {
+            const QString s = sql.trimmed().toUpper();
+            if (s.startsWith("INSERT") || s.startsWith("UPDATE") || s.startsWith("DELETE")) Lista << sql;
+        };
+        return &Lista;
+    }
+};
+
+// Which option the OK button and each menu item take, the document type they write and whether
+// they save or only print; the authorisation screen sees the header as the save left it.
+TEST_F(GravacaoPedidoTeste, OptionsOfTheOkMenu) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento();
+    QString tipo, predav;
+    DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao&) {
+        tipo = pedido->CampoPedido(QStringLiteral("TIPPED"));
+        predav = pedido->CampoPedido(QStringLiteral("PREDAV"));
+        TRespostaAutorizacao r;
+        r.Resultado = 2; // cancelled: nothing written
+        return r;
+    };
+    const struct {
+        const char* item;
+        bool davos;
+        int opcao;
+        const char* tipo; // empty: print only
+        const char* predav;
+    } casos[] = {
+        {"btnOk", true, 1, "O", "D"},
+        {"MenuItemSalvaPreVendaImprime", true, 9, "P", "P"},
+        {"btnOk", true, 9, "P", "P"}, // the button repeats the last option
+        {"MenuItemSalvaDAVOS", true, 5, "S", "D"},
+        {"MenuItemSalvaDAVOS", false, 5, "O", "D"},
+        {"MenuItemSomenteImprimirNaoFiscal", true, 4, "", ""},
+        {"MenuItemSalvaImprimeOrdemTingimento", true, 1, "O", "D"}, // no tint line: a plain DAV
+    };
+    for (const auto& c : casos) {
+        Sessao->PossuiDAVOS = c.davos;
+        tipo.clear();
+        LimpaRastro();
+        if (pedido->CampoPedido(QStringLiteral("NUMPED")) != k.NUMPED) {
+            tela.DefineTexto(QStringLiteral("EditCodigo"), k.NUMPED);
+            pedido->EditCodigoExit(QStringLiteral("EditCodigo"));
+        }
+        ASSERT_EQ(pedido->CampoPedido(QStringLiteral("NUMPED")), k.NUMPED) << c.item;
+        pedido->btnOkClick(QLatin1String(c.item));
+        EXPECT_EQ(pedido->OpcaoSalvar, c.opcao) << c.item;
+        EXPECT_EQ(tipo, QLatin1String(c.tipo)) << c.item;
+        EXPECT_EQ(predav, QLatin1String(c.predav)) << c.item;
+        EXPECT_EQ(Rodou(QStringLiteral("SomenteImpressao")), QLatin1String(c.tipo).isEmpty()) << c.item;
+        EXPECT_TRUE(Rodou(QStringLiteral("BtnDesfazClick"))) << c.item;
+        predav.clear();
+    }
+    EXPECT_EQ(Armazenado(k, "TIPPED"), QStringLiteral("O"));
+
+    // a template item: refused while customised layouts are off; the sending option needs no switch
+    dialogos.script.Messages.clear();
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAVImprime|&Loja.RTM"));
+    EXPECT_TRUE(Mensagens().value(0).startsWith(
+        QStringLiteral("Personalização de DAV não fiscal está desativada.\r\n")));
+    pedido->EditCodigoExit(QStringLiteral("EditCodigo"));
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvareEnviarDAV|Env&io.RTM"));
+    EXPECT_EQ(pedido->OpcaoSalvar, 16);
+    EXPECT_TRUE(pedido->FArquivoDAV.endsWith(QStringLiteral("ORCAMENT\\Envio.RTM")))
+        << pedido->FArquivoDAV.toStdString();
+    dialogos.script.Messages.clear();
+    pedido->btnOkClick(QStringLiteral("MenuItemQualquer"));
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Opção de menu não encontrada.")});
+}
+
+// F12 on a stored document: header, changed line and instalments written in one transaction,
+// the version advanced once, the validity from the configuration, the screen undone.
+TEST_F(GravacaoPedidoTeste, SavingAStoredDocumentWritesItAndAdvancesTheVersion) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento(3);
+    const int versao = Armazenado(k, "SIGNAT").toInt();
+    EditaLinha(2, 7);
+    F12();
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join('|').toStdString();
+    EXPECT_FALSE(Db.InTransaction());
+    EXPECT_EQ(Armazenado(k, "SIGNAT").toInt(), versao + 1);
+    EXPECT_EQ(Armazenado(k, "FLGEST"), QStringLiteral("A"));
+    EXPECT_EQ(Armazenado(k, "TO_CHAR(DATVAL, 'YYYY-MM-DD')"),
+              relogio.Now().date().addDays(10).toString(Qt::ISODate));
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 2").toDouble(), 7);
+    EXPECT_EQ(Armazenado(k, "COUNT(*)", "TT_IOR"), QStringLiteral("3"));
+    EXPECT_EQ(Armazenado(k, "COUNT(*)", "TT_POR"), QStringLiteral("1"));
+    EXPECT_TRUE(Rodou(QStringLiteral("BtnDesfazClick")));
+    EXPECT_EQ(tela.Texto(QStringLiteral("EditCodigo")), k.NUMPED); // the number stays for the next look
+    EXPECT_TRUE(impressos.empty());                                // "Salva DAV" prints nothing
+}
+
+// A refusal after the authorisation screen: its requests are rolled back with everything else,
+// the message (when there is one) is shown and the screen is undone.
+TEST_F(GravacaoPedidoTeste, BusinessRefusalRollsBackTheRequestsAndUndoesTheScreen) {
+    NV_REQUIRE_DB();
+    const struct {
+        const char* caso;
+        const char* mensagem;
+    } casos[] = {{"venda perdida", ""},
+                 {"indicador", "O orçamento não pode ser concluído porque o código do indicador não está "
+                               "preenchido."}};
+    for (const auto& c : casos) {
+        const TChavePedido k = Documento();
+        const QString versao = Armazenado(k, "SIGNAT");
+        const bool vendaPerdida = QLatin1String(c.caso) == QLatin1String("venda perdida");
+        dm->qr_Pedido.Edit();
+        if (vendaPerdida)
+            dm->qr_Pedido.FieldByName(QStringLiteral("APRCLI"))->SetAsString(QStringLiteral("2"));
+        else
+            dm->qr_Pedido.FieldByName(QStringLiteral("FILGUI"))->SetAsString(QStringLiteral("001"));
+        dm->qr_Pedido.Post();
+        EditaLinha(1, 9);
+        DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao&) {
+            // the screen writes its requests inside the save's transaction
+            Db.ExecSQL("INSERT INTO TT_AUT (CODFIL, FILPED, TIPPED, NUMPED, TIPAUT, MODULO, FLGEST)"
+                       " VALUES (:C, :C, :T, :N, 1, 'OR', 'P')",
+                       {{"C", k.CODFIL}, {"T", k.TIPPED}, {"N", k.NUMPED}});
+            return TRespostaAutorizacao{};
+        };
+        DialogosGravacao().VendaPerdida = [] { return false; };
+        dialogos.script.Messages.clear();
+        LimpaRastro();
+        pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+        EXPECT_EQ(Mensagens(), *c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList())
+            << c.caso;
+        EXPECT_EQ(
+            Db.SelectValue("SELECT COUNT(*) FROM TT_AUT WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N",
+                           {{"C", k.CODFIL}, {"T", k.TIPPED}, {"N", k.NUMPED}})
+                .toInt(),
+            0)
+            << c.caso;
+        EXPECT_EQ(Armazenado(k, "SIGNAT"), versao) << c.caso;
+        EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 2) << c.caso;
+        EXPECT_TRUE(Rodou(QStringLiteral("BtnDesfazClick"))) << c.caso;
+        EXPECT_FALSE(Db.InTransaction());
+        pedido.reset();
+        pedido = std::make_unique<TfrmOrder>(*dm, tela);
+    }
+}
+
+// A database error in the middle of the save: everything rolled back, the document stays on
+// screen with its edits, and the retry sends the same statements and succeeds.
+TEST_F(GravacaoPedidoTeste, DatabaseErrorKeepsTheScreenAndTheRetrySendsTheSameStatements) {
+    NV_REQUIRE_DB();
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS falha_teste (ativa BOOLEAN)"));
+    exec(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION falha_teste() RETURNS trigger AS $$ BEGIN "
+        "IF EXISTS (SELECT 1 FROM falha_teste WHERE ativa) THEN RAISE EXCEPTION 'falha forçada'; "
+        "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+    exec(QStringLiteral("CREATE TRIGGER tg_falha_teste BEFORE INSERT ON TT_POR FOR EACH ROW "
+                        "EXECUTE FUNCTION falha_teste()"));
+    struct Limpa {
+        std::function<void()> f;
+        ~Limpa() { f(); }
+    } limpa{[this] {
+        Db.OnTrace = nullptr;
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS tg_falha_teste ON TT_POR"));
+        exec(QStringLiteral("DROP TABLE IF EXISTS falha_teste"));
+    }};
+    exec(QStringLiteral("INSERT INTO falha_teste VALUES (TRUE)"));
+
+    const TChavePedido k = Documento(2, QString(), false);
+    const QString versao = Armazenado(k, "SIGNAT");
+    EditaLinha(1, 4);
+    // the plan's one instalment, as the payment group leaves it: written by the save
+    TDataSet& parcelas = dm->qr_Parcelas;
+    parcelas.Append();
+    for (const auto& [campo, valor] : std::vector<std::pair<const char*, QVariant>>{
+             {"CODFIL", k.CODFIL},
+             {"TIPPED", k.TIPPED},
+             {"NUMPED", k.NUMPED},
+             {"NUMPAR", "1"},
+             {"DATORI", QDateTime(relogio.Now().date().addDays(30), QTime())},
+             {"DATVEN", QDateTime(relogio.Now().date().addDays(30), QTime())},
+             {"VLRPAR", dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat()},
+             {"JURPAR", 0}})
+        parcelas.FieldByName(QLatin1String(campo))->SetValue(valor);
+    parcelas.Post();
+
+    QStringList primeira, segunda;
+    Grava(primeira);
+    EXPECT_THROW(pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV")), EDatabaseError);
+    EXPECT_FALSE(Db.InTransaction());
+    EXPECT_FALSE(Rodou(QStringLiteral("BtnDesfazClick")));
+    EXPECT_EQ(pedido->CampoPedido(QStringLiteral("NUMPED")), k.NUMPED);
+    EXPECT_EQ(Armazenado(k, "SIGNAT"), versao);
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 2);
+    ASSERT_FALSE(primeira.isEmpty());
+    EXPECT_TRUE(primeira.last().toUpper().contains("TT_POR"));
+
+    Db.OnTrace = nullptr;
+    exec(QStringLiteral("DELETE FROM falha_teste"));
+    Grava(segunda);
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+    Db.OnTrace = nullptr;
+    EXPECT_EQ(segunda.mid(0, primeira.size()), primeira);
+    EXPECT_EQ(Armazenado(k, "SIGNAT").toInt(), versao.toInt() + 1);
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 4);
+    EXPECT_EQ(Armazenado(k, "COUNT(*)", "TT_POR"), QStringLiteral("1"));
+}
+
+// Another workstation saved the document after this one opened it: the save is refused with
+// the message to open it again, and nothing of this workstation's edits is written.
+TEST_F(GravacaoPedidoTeste, DocumentSavedElsewhereIsRefusedAndNothingIsWritten) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento();
+    TCustomConnection outra{QStringLiteral("Outra")};
+    database_->Configure(outra);
+    outra.Connect();
+    outra.ExecSQL("UPDATE TT_ORC SET OBSORC = 'da outra', SIGNAT = MOD(SIGNAT + 1, 100000)"
+                  " WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N",
+                  {{"C", k.CODFIL}, {"T", k.TIPPED}, {"N", k.NUMPED}});
+    const QString versao = Armazenado(k, "SIGNAT");
+    EditaLinha(1, 5);
+    bool autorizacao = false;
+    DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao&) {
+        autorizacao = true;
+        return TRespostaAutorizacao{};
+    };
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+    EXPECT_EQ(Mensagens(), QStringList{MensagemDocumentoAlterado()});
+    EXPECT_FALSE(autorizacao); // refused before any question
+    EXPECT_EQ(Armazenado(k, "SIGNAT"), versao);
+    EXPECT_EQ(Armazenado(k, "OBSORC"), QStringLiteral("da outra"));
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 2);
+}
+
+// Two workstations write the same document at the same moment, 50 times: one wins, the other is
+// refused (by the locked version check or by the versioned update itself) and writes nothing.
+TEST_F(GravacaoPedidoTeste, TwoWorkstationsSaveTheSameDocumentAtOnce) {
+    NV_REQUIRE_DB();
+    TCustomConnection a{QStringLiteral("A")}, b{QStringLiteral("B")};
+    for (TCustomConnection* c : {&a, &b}) {
+        database_->Configure(*c);
+        c->Connect();
+    }
+    TdmOrder dmA(&a), dmB(&b);
+    for (int vez = 0; vez < 50; ++vez) {
+        TDocumentoTeste d;
+        d.Itens = 2;
+        const TChavePedido k = CriaDocumentoTeste(Db, d);
+        struct TEstacao {
+            TdmOrder* dm;
+            QString marca;
+            bool gravou = false;
+            QString erro;
+        } estacoes[2] = {{&dmA, QStringLiteral("A"), false, {}}, {&dmB, QStringLiteral("B"), false, {}}};
+        for (TEstacao& e : estacoes) {
+            e.dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+            e.dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+            e.dm->qr_Pedido.Edit();
+            e.dm->qr_Pedido.FieldByName(QStringLiteral("OBSORC"))->SetAsString(e.marca);
+            e.dm->qr_Pedido.Post();
+            for (e.dm->qr_Item.First(); !e.dm->qr_Item.Eof(); e.dm->qr_Item.Next()) {
+                e.dm->qr_Item.Edit();
+                e.dm->qr_Item.FieldByName(QStringLiteral("DUMMY"))->SetAsString(e.marca);
+                e.dm->qr_Item.Post();
+            }
+        }
+        // every other round the lock check is left out, so that the versioned update decides alone
+        const bool confere = vez % 2 == 0;
+        std::barrier largada(2);
+        auto grava = [&](TEstacao& e) {
+            TCustomConnection* c = e.dm->Conexao();
+            largada.arrive_and_wait();
+            try {
+                TTransactionGuard guarda(c);
+                const int lida = e.dm->qr_Pedido.FieldByName(QStringLiteral("SIGNAT"))->OldValue().toInt();
+                if (confere && e.dm->VersaoArmazenada(k.CODFIL, k.TIPPED, k.NUMPED) != lida)
+                    throw TNorvelException(MensagemDocumentoAlterado());
+                e.dm->qr_Pedido.ApplyUpdates();
+                e.dm->qr_Item.ApplyUpdates();
+                guarda.Commit();
+                e.gravou = true;
+            } catch (const std::exception& x) {
+                e.erro = QString::fromUtf8(x.what());
+            }
+        };
+        std::thread t([&] { grava(estacoes[1]); });
+        grava(estacoes[0]);
+        t.join();
+        ASSERT_NE(estacoes[0].gravou, estacoes[1].gravou)
+            << vez << ": " << estacoes[0].erro.toStdString() << " / " << estacoes[1].erro.toStdString();
+        const TEstacao& vencedora = estacoes[0].gravou ? estacoes[0] : estacoes[1];
+        EXPECT_EQ(Armazenado(k, "OBSORC"), vencedora.marca) << vez;
+        EXPECT_EQ(Armazenado(k, "MIN(DUMMY) || MAX(DUMMY)", "TT_IOR"), vencedora.marca + vencedora.marca)
+            << vez;
+        EXPECT_EQ(Armazenado(k, "SIGNAT"), QStringLiteral("3")) << vez;
+    }
+}
+
+// A workstation that goes away in the middle of its save leaves nothing behind.
+TEST_F(GravacaoPedidoTeste, ClientGoneDuringTheSaveLeavesNothing) {
+    NV_REQUIRE_DB();
+    TDocumentoTeste d;
+    d.Itens = 2;
+    const TChavePedido k = CriaDocumentoTeste(Db, d);
+    {
+        TCustomConnection c{QStringLiteral("Perdida")};
+        database_->Configure(c);
+        c.Connect();
+        TdmOrder dmc(&c);
+        dmc.AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+        dmc.AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+        dmc.qr_Pedido.Edit();
+        dmc.qr_Pedido.FieldByName(QStringLiteral("OBSORC"))->SetAsString(QStringLiteral("meio"));
+        dmc.qr_Pedido.Post();
+        dmc.qr_Item.Delete();
+        c.StartTransaction();
+        dmc.qr_Pedido.ApplyUpdates();
+        dmc.qr_Item.ApplyUpdates();
+        c.Disconnect(); // the socket closes with the transaction open, as when the program is killed
+    }
+    EXPECT_TRUE(Armazenado(k, "OBSORC").isEmpty());
+    EXPECT_EQ(Armazenado(k, "SIGNAT"), QStringLiteral("2"));
+    EXPECT_EQ(Armazenado(k, "COUNT(*)", "TT_IOR"), QStringLiteral("2"));
+}
+
+// The checks of the save that refuse a document, each with its message, writing nothing.
+TEST_F(GravacaoPedidoTeste, ChecksThatRefuse) {
+    NV_REQUIRE_DB();
+    const struct {
+        const char* caso;
+        std::function<void(TfrmOrder&, TdmOrder&)> prepara;
+        const char* mensagem;
+    } casos[] = {
+        {"apenas orçamento com cliente leva",
+         [](TfrmOrder&, TdmOrder& dm) {
+             for (auto [n, t] : {std::pair{1, "6"}, {2, "0"}}) {
+                 dm.qr_Item.Locate(QStringLiteral("NUMITE"), n);
+                 dm.qr_Item.Edit();
+                 dm.qr_Item.FieldByName(QStringLiteral("TIPENT"))->SetAsString(QLatin1String(t));
+                 dm.qr_Item.Post();
+             }
+         },
+         "O tipo de entrega deve ser exclusivamente \"Não entrega (Apenas orçamento)\" ou demais tipos de "
+         "entrega!"},
+        {"parcelas diferentes do total",
+         [](TfrmOrder&, TdmOrder& dm) {
+             dm.qr_Pedido.Edit();
+             dm.qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->SetAsFloat(1);
+             dm.qr_Pedido.Post();
+         },
+         nullptr},
+        {"plano desatualizado", [](TfrmOrder& f, TdmOrder&) { f.FRecalcularPlano = true; },
+         "Os dados do Plano de Pagamento e Impostos estavam desatualizados e foram recalculados. Confira se "
+         "estão "
+         "corretos e grave novamente."},
+        {"indicador sem filial",
+         [](TfrmOrder&, TdmOrder& dm) {
+             dm.qr_Pedido.Edit();
+             dm.qr_Pedido.FieldByName(QStringLiteral("CODGUI"))->SetAsString(QStringLiteral("    12"));
+             dm.qr_Pedido.Post();
+         },
+         "O orçamento não pode ser concluído porque a filial do indicador não está preenchida."},
+        {"lote obrigatório",
+         [](TfrmOrder&, TdmOrder& dm) {
+             dm.qr_Item.First();
+             dm.qr_Item.Edit();
+             dm.qr_Item.FieldByName(QStringLiteral("USALOT"))->SetAsString(QStringLiteral("T"));
+             dm.qr_Item.Post();
+         },
+         "Item: 1. É obrigatório informar o número de lote, para produtos que usam lote."},
+    };
+    for (const auto& c : casos) {
+        const TChavePedido k = Documento();
+        const QString versao = Armazenado(k, "SIGNAT");
+        c.prepara(*pedido, *dm);
+        dialogos.script.Messages.clear();
+        pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+        if (c.mensagem)
+            EXPECT_EQ(Mensagens(), QStringList{QString::fromUtf8(c.mensagem)}) << c.caso;
+        else
+            EXPECT_TRUE(Mensagens().value(0).startsWith(QStringLiteral("Valor do Parcelamento(R$ ")))
+                << c.caso;
+        EXPECT_EQ(Armazenado(k, "SIGNAT"), versao) << c.caso;
+        pedido.reset();
+        pedido = std::make_unique<TfrmOrder>(*dm, tela);
+    }
+}
+
+// A new line without a required field is not written and the user sees what it lacks; the
+// other lines are written.
+TEST_F(GravacaoPedidoTeste, NewLineWithoutItsRequiredFieldsIsLeftOut) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento(1);
+    TDataSet& i = dm->qr_Item;
+    for (const auto& [numite, valor] : std::vector<std::pair<int, double>>{{2, 0.004}, {3, 5.0}}) {
+        i.Append();
+        for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
+                 {"CODFIL", k.CODFIL}, {"TIPPED", k.TIPPED}, {"NUMPED", k.NUMPED}, {"NUMITE", numite},
+                 {"ORDITE", numite},   {"FILMAT", "001"},    {"CODMAT", "  601"},  {"CODCOR", 0},
+                 {"CODTAM", 0},        {"QTDITE", 1},        {"QTDENT", 0},        {"FLGEST", "A"},
+                 {"PROMOC", "N"},      {"FILRES", "001"},    {"CODMUL", 0},        {"MONTAR", "F"},
+                 {"FLGENC", "F"},      {"TIPENT", "0"},      {"VLRITE", valor},    {"VLRENT", valor},
+                 {"VLRCUS", valor},    {"VLRPGT", valor}})
+            EdicaoCampos::Define(i, campo, v);
+        i.Post();
+    }
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Valor unitário não pode ser zero.\r\n")});
+    EXPECT_EQ(Armazenado(k, "STRING_AGG(CAST(NUMITE AS VARCHAR), ',' ORDER BY NUMITE)", "TT_IOR"),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(Armazenado(k, "FILUSU || CODUSU", "TT_IOR", "AND NUMITE = 3"),
+              QStringLiteral("001  2")); // the header's user
+}
+
+// The print-only path: a document never saved, an expired quote, a document awaiting approval
+// (its stored requests stay as they were) and an approved one, which is stored and printed.
+TEST_F(GravacaoPedidoTeste, PrintOnlyPath) {
+    NV_REQUIRE_DB();
+    Abre();
+    pedido->SomenteImpressao(false);
+    EXPECT_EQ(Mensagens(),
+              QStringList{QStringLiteral("Esse orçamento ainda não foi gravado. Impressão não permitida.")});
+
+    const TChavePedido pendente = Documento(1, QStringLiteral("E"));
+    Db.ExecSQL("INSERT INTO TT_AUT (CODFIL, FILPED, TIPPED, NUMPED, TIPAUT, COMPLE, MODULO, FLGEST)"
+               " VALUES (:C, :C, :T, :N, 7, 'Desconto acima do permitido', 'OR', 'P')",
+               {{"C", pendente.CODFIL}, {"T", pendente.TIPPED}, {"N", pendente.NUMPED}});
+    const auto requisicoes = [&] {
+        return Db
+            .SelectValue("SELECT STRING_AGG(CONCAT(SEQUEN, COMPLE, FLGEST), ';' ORDER BY SEQUEN) FROM TT_AUT"
+                         " WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N",
+                         {{"C", pendente.CODFIL}, {"T", pendente.TIPPED}, {"N", pendente.NUMPED}})
+            .toString();
+    };
+    const QString antes = requisicoes();
+    dialogos.script.Messages.clear();
+    pedido->btnOkClick(QStringLiteral("MenuItemSomenteImprimirNaoFiscal"));
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral(
+                               "Necessário pedido estar \"Aprovado\" para utilizar a opção \"Somente "
+                               "Imprimir DAV\".")});
+    EXPECT_EQ(requisicoes(), antes);
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_FALSE(Db.InTransaction());
+
+    Documento(1, QStringLiteral("A"));
+    dm->qr_Pedido.Edit();
+    EdicaoCampos::Define(dm->qr_Pedido, "DATVAL", QDateTime(relogio.Now().date().addDays(-1), QTime()));
+    dm->qr_Pedido.Post();
+    for (const char* modulo : {"", "S"}) {
+        Sessao->Modulo = QLatin1String(modulo);
+        dialogos.script.Messages.clear();
+        pedido->SomenteImpressao(false);
+        EXPECT_EQ(
+            Mensagens(),
+            QStringList{QStringLiteral("%1 passou do prazo de validade.\r\nNão é permitido "
+                                       "utilizar a opção \"Somente Imprimir DAV\"")
+                            .arg(*modulo ? QStringLiteral("Esta O.S.") : QStringLiteral("Este orçamento"))});
+    }
+
+    const TChavePedido aprovado = Documento(2, QStringLiteral("A"));
+    const int versao = Armazenado(aprovado, "SIGNAT").toInt();
+    dialogos.script.Messages.clear();
+    pedido->btnOkClick(QStringLiteral("MenuItemSomenteImprimirNaoFiscal"));
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join('|').toStdString();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].Relatorio, TImpressaoPedido::TRelatorio::DAV);
+    EXPECT_EQ(impressos[0].NUMPED, aprovado.NUMPED);
+    EXPECT_EQ(linhasImpressas[0], 2);
+    EXPECT_EQ(Armazenado(aprovado, "SIGNAT").toInt(), versao + 1); // stored again before its print
+    EXPECT_FALSE(Db.InTransaction());
+}
+
+// The pre-sale print: only an approved document, and only when the seller accepts that the
+// print locks it; the printed mark is stored and the screen takes the printed state.
+TEST_F(GravacaoPedidoTeste, PrintingLocksTheDocumentWhenAccepted) {
+    NV_REQUIRE_DB();
+    for (const int resposta : {mrNo, mrYes}) {
+        const TChavePedido k = Documento(1, QStringLiteral("A"));
+        pedido->OpcaoSalvar = 9;
+        pedido->OrcamentoImpresso = false;
+        impressos.clear();
+        dialogos.script.Answers = {resposta};
+        pedido->ImprimeOrcamento(false);
+        const bool sim = resposta == mrYes;
+        EXPECT_EQ(impressos.size(), sim ? 1u : 0u);
+        if (sim) {
+            EXPECT_EQ(impressos[0].Relatorio, TImpressaoPedido::TRelatorio::PreVenda);
+        }
+        EXPECT_EQ(Armazenado(k, "ORCIMP"), sim ? QStringLiteral("T") : QStringLiteral("F"));
+        EXPECT_EQ(pedido->OrcamentoImpresso, sim);
+        EXPECT_EQ(tela.Habilitado(QStringLiteral("btnOk")), !sim);
+    }
+}

@@ -208,7 +208,7 @@ QString ValidaOrdem(const QString& Ordem) {
     return o;
 }
 
-QString Cabecalho(bool Vazio) {
+QString Cabecalho(bool Vazio, bool Contexto) {
     QStringList c;
     // stored columns of the header
     for (const char* col :
@@ -399,7 +399,8 @@ QString Cabecalho(bool Vazio) {
 
     QStringList s{
         QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       ")),
-        QStringLiteral("  FROM TT_ORC ORC"),
+        Contexto ? QStringLiteral("  FROM (SELECT 1 AS UM) NOVO LEFT OUTER JOIN TT_ORC ORC ON 1 = 0")
+                 : QStringLiteral("  FROM TT_ORC ORC"),
         QStringLiteral("  LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = ORC.FILCLI AND CLI.CODCLI = ORC.CODCLI"),
         QStringLiteral("  LEFT OUTER JOIN TT_SPC SPC ON SPC.FILCLI = CLI.FILCLI AND SPC.CODCLI = CLI.CODCLI"),
         QStringLiteral("  LEFT OUTER JOIN TD_OCU OCU ON OCU.CODTAB = SPC.CODOCU"),
@@ -417,7 +418,8 @@ QString Cabecalho(bool Vazio) {
       << QStringLiteral("  LEFT OUTER JOIN TT_USU USU ON USU.FILUSU = ORC.FILUSU AND USU.CODUSU = ORC.CODUSU")
       << QStringLiteral("  LEFT OUTER JOIN TT_TPR TPR ON TPR.CODFIL = ORC.FILPRE AND TPR.CODPRE = ORC.CODPRE")
       << QStringLiteral("  LEFT OUTER JOIN TD_APR APR ON APR.APROVA = ORC.APROVA AND APR.CODTAB = ORC.CHVAPR")
-      << QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = ORC.CODFIL")
+      << (Contexto ? QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = :CODFIL")
+                   : QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = ORC.CODFIL"))
       << QStringLiteral("  LEFT OUTER JOIN TT_MUN MUN ON TO_CHAR(MUN.CODIGO) = FIL.CODCID")
       << QStringLiteral("  LEFT OUTER JOIN TD_VPE VPE ON VPE.CODTAB = ORC.CODVPE")
       << QStringLiteral("  LEFT OUTER JOIN TD_SER SER ON SER.CODSER = ORC.CODSER")
@@ -428,7 +430,9 @@ QString Cabecalho(bool Vazio) {
       << QStringLiteral("  LEFT OUTER JOIN TD_NAT NAT ON NAT.CODTAB = CFG.NATVEN")
       << QStringLiteral(
              "  LEFT OUTER JOIN TT_CUP CUP ON CUP.CODFIL = ORC.FILCUP AND CUP.SEQUEN = ORC.SEQCUP");
-    if (Vazio)
+    if (Contexto)
+        ; // the one row of the branch's context
+    else if (Vazio)
         s << QStringLiteral(" WHERE 1 = 0");
     else
         s << QStringLiteral(" WHERE ORC.CODFIL = :CODFIL") << QStringLiteral("   AND ORC.TIPPED = :TIPPED")

@@ -16,7 +16,9 @@ namespace ConsultasPedido {
 
 // Header of a document: parameters CODFIL, TIPPED, NUMPED; with Vazio the same columns
 // under the condition 1 = 0 and no parameter.
-QString Cabecalho(bool Vazio);
+// With Contexto: one row of the same columns for a new document of branch :CODFIL, where
+// only what comes from the branch, its state, the configuration and its sale nature is filled.
+QString Cabecalho(bool Vazio, bool Contexto = false);
 
 struct TOpcoesItens {
     bool SemChave = false;        // no document (empty branch on PostgreSQL): 1 = 0 inside

@@ -142,6 +142,10 @@ class TdmOrder {
     void AbreQueryPedido(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
     // The header with the same columns and no row (the idle screen and a new document).
     void AbreQueryPedidoSimples();
+    // A new header (in insert) takes what the stored form reads from its branch, the branch's
+    // state, the configuration and the configured sale nature (the columns DFIL_, DEST_, CFG_,
+    // DNAT_ ...), so that prices and taxes of its lines are computed before its first save.
+    void ContextoNovoPedido(const QString& CODFIL);
     // The lines of a document with the prices of a price table; an empty branch opens no line.
     // Vazio: the same columns and no row (a new document).
     void AbreQueryItens(const QString& Filial, const QString& Tipo, const QString& Numero,

@@ -7,6 +7,8 @@
 #include "order/NVUConsultasPedido.h"
 #include "order/nvdorder.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Texto(TDataSet& ds, const char* campo) {
@@ -59,6 +61,33 @@ void TdmOrder::AbreQueryPedidoSimples() {
         Reabre(qr_Pedido, ConsultasPedido::Cabecalho(true), {});
     }
     FormataCamposPedido();
+}
+
+void TdmOrder::ContextoNovoPedido(const QString& CODFIL) {
+    if (qr_Pedido.State() != TDataSetState::dsInsert) return;
+    TUniQuery q;
+    q.SetConnection(db_);
+    q.SQL.SetText(ConsultasPedido::Cabecalho(false, true));
+    q.ParamByName(QStringLiteral("CODFIL"))->SetAsString(CODFIL);
+    q.Open();
+    if (q.IsEmpty()) return;
+    static const char* const kPrefixos[] = {"DFIL_", "DEST_", "CFG_", "DNAT_"};
+    static const char* const kColunas[] = {"PATPED", "RAZSOC", "CGCFIL",         "UFLOJA",
+                                           "NOMFIL", "NOMCID", "ENVIAR_ENTREGA", "PEROPE"};
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const TField* origem = q.Fields(i);
+        const QString nome = origem->FieldName.toUpper();
+        bool copia = std::any_of(std::begin(kColunas), std::end(kColunas),
+                                 [&](const char* c) { return nome == QLatin1String(c); });
+        for (const char* p : kPrefixos)
+            copia = copia || nome.startsWith(QLatin1String(p));
+        TField* destino = copia ? qr_Pedido.FindField(nome) : nullptr;
+        if (!destino || origem->IsNull() || !destino->IsNull()) continue;
+        const bool somenteLeitura = destino->ReadOnly;
+        destino->ReadOnly = false;
+        destino->SetValue(origem->Value());
+        destino->ReadOnly = somenteLeitura;
+    }
 }
 
 void TdmOrder::AbreQueryItens(const QString& Filial, const QString& Tipo, const QString& Numero,

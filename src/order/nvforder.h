@@ -259,6 +259,7 @@ struct TEstadoPedido {
     int CampoAlteradoDesligado = 0;          // above 0: the item grid's field-changed event does not run
                                              // gd_ItemFieldChanged (TCampoAlteradoDesligado)
     int OpcaoSalvar = 0;                     // save option last chosen in the OK menu (0 to 18)
+    bool GravacaoRecusada = false;           // the last save stopped on a check: nothing was written
     int ModoImpressao = 0;                   // 0 none, 1 DAV, 2 pre-sale [TipoImpressao]
     bool UsaComanda = false;                 // documents are opened by comanda number
 };

@@ -56,6 +56,7 @@ void TfrmOrder::IniciaDav() {
     campo("CODFIL")->SetAsString(s.FilialAtual);
     campo("TIPPED")->SetAsString(Tela.Valor(QStringLiteral("cbTipOrc")));
     campo("ATU_EM")->SetAsDateTime(agora);
+    dm.ContextoNovoPedido(s.FilialAtual);
     if (vazio("FILPRE") || vazio("CODPRE")) {
         const TTabelaPreco t = TabelaUtilizada();
         campo("FILPRE")->SetAsString(t.Filial);

@@ -267,6 +267,11 @@ void TfrmOrder::btnOkClick(const QString& Sender) {
                         : QStringLiteral("ORCAMENTO"));
         GravaLogPedido(QStringLiteral("btnOkClick"), QStringLiteral("2"));
         GravaOrcamento();
+        if (GravacaoRecusada) {
+            // the document stays as the seller left it, to be corrected and saved again
+            if (p.Active() && !p.IsEmpty()) Edita(p);
+            return;
+        }
         GravaLogPedido(QStringLiteral("btnOkClick"), QStringLiteral("3 - Gravou Pedido."));
         GravaLogPedido(QStringLiteral("BtnDesfaz"), QStringLiteral("****** FECHOU ******"));
     }
@@ -287,6 +292,7 @@ void TfrmOrder::GravaOrcamento() {
 
     TDecisoesGravacao d;
     QString CODFIL, TIPPED, NUMPED;
+    GravacaoRecusada = false;
     try {
         TTransactionGuard guarda(Conexao());
         if (NumeroPedidoPendente) PreencheNumPed();
@@ -302,7 +308,8 @@ void TfrmOrder::GravaOrcamento() {
         guarda.Commit();
         GravaLogPedido(kGrava, QStringLiteral("38"));
     } catch (const TNorvelException& e) {
-        // the guard has rolled the whole save back; the screen is undone by the command
+        // the guard has rolled the whole save back; the document stays on screen with its edits
+        GravacaoRecusada = true;
         if (!e.Mensagem.trimmed().isEmpty()) Mensagem(e.Mensagem, QStringLiteral("Aviso"), 1);
         LeSignatPedido();
         return;

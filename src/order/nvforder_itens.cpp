@@ -170,6 +170,8 @@ void TfrmOrder::Inicializa() {
     Poe(it, "QTDITE", 0.0);
     Poe(it, "AUX_QTDITE", 1.0);
     Poe(it, "OLD_VLRITE", 0.0);
+    // the stored default of a line: no assembly until the seller chooses one
+    if (Texto(it, "MONTAR").isEmpty()) Poe(it, "MONTAR", QStringLiteral("F"));
     BloqueiaCamposImpostos(&it, true);
     if (Sessao && Sessao->UsaPAPHOTO) {
         Poe(it, "QTDORI", 0.0);

@@ -155,6 +155,10 @@ void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
         guarda.Commit();
     } catch (const TNorvelException&) {
         throw;
+    } catch (const EDatabaseError&) {
+        // a database failure stays one: the save keeps the document on screen for a retry
+        // instead of undoing it as it does after a refusal
+        throw;
     } catch (const Exception& e) {
         throw TNorvelException(e.Message);
     }
@@ -167,11 +171,12 @@ void TfrmOrder::PersisteItem(TDataSet* Itens) {
         dm.upItem.ExecSQL(TUpdateKind::ukModify);
         ponto.Commit();
     } catch (const EDatabaseError& e) {
+        // a line that cannot be written fails the whole save: committing the rest would report
+        // as saved a document whose stored line is not the one on screen
         ponto.Rollback();
-        Mensagem(QStringLiteral("Erro ao persistir item:") +
-                     Itens->FieldByName(QStringLiteral("NUMITE"))->AsString() + QStringLiteral(".\r\n") +
-                     e.Message,
-                 QStringLiteral("Erro."), 0);
+        throw EDatabaseError(QStringLiteral("Erro ao persistir item:") +
+                             Itens->FieldByName(QStringLiteral("NUMITE"))->AsString() +
+                             QStringLiteral(".\r\n") + e.Message);
     }
     GravaLogPedido(QStringLiteral("PersisteItem"), QStringLiteral("2"));
 }

@@ -397,8 +397,10 @@ bool TfrmOrder::FormCloseQuery() {
             QStringLiteral(
                 "Foram alterados dados do pedido. Deseja gravar as alterações antes de sair da tela?"),
             QStringLiteral("Aviso"), 4);
+        GravacaoRecusada = false;
         if (resposta == mrYes) btnOkClick(QStringLiteral("btnOk"));
-        pode = resposta != mrCancel;
+        // a save stopped on a check keeps the screen, so that nothing typed is lost
+        pode = resposta != mrCancel && !(resposta == mrYes && GravacaoRecusada);
     }
     if (pode) {
         Tela.DefineTexto(QStringLiteral("meObs"), QString());

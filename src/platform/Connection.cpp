@@ -443,7 +443,11 @@ std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
     for (int i = 0; i < n; ++i) {
         const TParam* p = params[i];
         const QVariant& v = p->Value;
-        bool null = !v.isValid() || v.isNull();
+        // an invalid date or time carries no value: it is sent as NULL, never as empty text
+        bool null = !v.isValid() || v.isNull() ||
+                    (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid()) ||
+                    (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) ||
+                    (v.typeId() == QMetaType::QTime && !v.toTime().isValid());
         Oid oid = 0;
         int format = 0;
         switch (p->DataType) {

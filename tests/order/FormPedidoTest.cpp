@@ -140,9 +140,9 @@ TEST_F(FormPedido, TheCloseQueryAsksBeforeLosingChanges) {
     EXPECT_EQ(tela.Texto(QStringLiteral("meObs")), QString());
     EXPECT_FALSE(Rodou(QStringLiteral("btnOkClick")));
 
-    // Yes runs the save: the idle screen holds no stored document, so nothing is written
+    // Yes runs the save: the idle screen holds no document, the save stops and the screen stays
     dialogos.script.Answers = {mrYes};
-    EXPECT_TRUE(pedido->FormCloseQuery());
+    EXPECT_FALSE(pedido->FormCloseQuery());
     EXPECT_TRUE(Rodou(QStringLiteral("btnOkClick")));
     dm->qr_Item.CancelUpdates();
 
@@ -150,6 +150,7 @@ TEST_F(FormPedido, TheCloseQueryAsksBeforeLosingChanges) {
     tela.DefineTexto(QStringLiteral("edReferencia"), QStringLiteral("CIMENTO-50"));
     EXPECT_FALSE(pedido->FormCloseQuery());
     EXPECT_EQ(tela.Texto(QStringLiteral("edReferencia")), QString());
+    dialogos.script.Answers = {mrNo};
     EXPECT_TRUE(pedido->FormCloseQuery());
 }
 

@@ -120,6 +120,8 @@ TEST_F(GravacaoPedidoTeste, OptionsOfTheOkMenu) {
         {"btnOk", true, 1, "O", "D"},
         {"MenuItemSalvaPreVendaImprime", true, 9, "P", "P"},
         {"btnOk", true, 9, "P", "P"}, // the button repeats the last option
+        {"MenuItemDAVNaoFiscal", true, 2, "O", "D"},
+        {"btnOk", true, 2, "O", "D"}, // the button repeats the last option that fits the document
         {"MenuItemSalvaDAVOS", true, 5, "S", "D"},
         {"MenuItemSalvaDAVOS", false, 5, "O", "D"},
         {"MenuItemSomenteImprimirNaoFiscal", true, 4, "", ""},
@@ -139,7 +141,8 @@ TEST_F(GravacaoPedidoTeste, OptionsOfTheOkMenu) {
         EXPECT_EQ(tipo, QLatin1String(c.tipo)) << c.item;
         EXPECT_EQ(predav, QLatin1String(c.predav)) << c.item;
         EXPECT_EQ(Rodou(QStringLiteral("SomenteImpressao")), QLatin1String(c.tipo).isEmpty()) << c.item;
-        EXPECT_TRUE(Rodou(QStringLiteral("BtnDesfazClick"))) << c.item;
+        // the cancelled authorisation keeps the document on screen; printing only leaves it
+        EXPECT_EQ(Rodou(QStringLiteral("BtnDesfazClick")), QLatin1String(c.tipo).isEmpty()) << c.item;
         predav.clear();
     }
     EXPECT_EQ(Armazenado(k, "TIPPED"), QStringLiteral("O"));
@@ -182,8 +185,8 @@ TEST_F(GravacaoPedidoTeste, SavingAStoredDocumentWritesItAndAdvancesTheVersion) 
 }
 
 // A refusal after the authorisation screen: its requests are rolled back with everything else,
-// the message (when there is one) is shown and the screen is undone.
-TEST_F(GravacaoPedidoTeste, BusinessRefusalRollsBackTheRequestsAndUndoesTheScreen) {
+// the message (when there is one) is shown and the document stays on screen.
+TEST_F(GravacaoPedidoTeste, BusinessRefusalRollsBackTheRequestsAndKeepsTheScreen) {
     NV_REQUIRE_DB();
     const struct {
         const char* caso;
@@ -223,7 +226,14 @@ TEST_F(GravacaoPedidoTeste, BusinessRefusalRollsBackTheRequestsAndUndoesTheScree
             << c.caso;
         EXPECT_EQ(Armazenado(k, "SIGNAT"), versao) << c.caso;
         EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 2) << c.caso;
-        EXPECT_TRUE(Rodou(QStringLiteral("BtnDesfazClick"))) << c.caso;
+        // the document stays with the seller's edits, to be corrected and saved again
+        EXPECT_FALSE(Rodou(QStringLiteral("BtnDesfazClick"))) << c.caso;
+        EXPECT_EQ(pedido->CampoPedido(QStringLiteral("NUMPED")), k.NUMPED) << c.caso;
+        EXPECT_EQ(dm->qr_Item.Locate(QStringLiteral("NUMITE"), 1)
+                      ? dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat()
+                      : 0,
+                  9)
+            << c.caso;
         EXPECT_FALSE(Db.InTransaction());
         pedido.reset();
         pedido = std::make_unique<TfrmOrder>(*dm, tela);
@@ -238,47 +248,38 @@ TEST_F(GravacaoPedidoTeste, DatabaseErrorKeepsTheScreenAndTheRetrySendsTheSameSt
     exec(QStringLiteral(
         "CREATE OR REPLACE FUNCTION falha_teste() RETURNS trigger AS $$ BEGIN "
         "IF EXISTS (SELECT 1 FROM falha_teste WHERE ativa) THEN RAISE EXCEPTION 'falha forçada'; "
-        "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-    exec(QStringLiteral("CREATE TRIGGER tg_falha_teste BEFORE INSERT ON TT_POR FOR EACH ROW "
-                        "EXECUTE FUNCTION falha_teste()"));
+        "END IF; RETURN COALESCE(NEW, OLD); END $$ LANGUAGE plpgsql"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER tg_falha_teste BEFORE INSERT OR UPDATE OR DELETE ON TT_IOR FOR EACH ROW "
+        "EXECUTE FUNCTION falha_teste()"));
     struct Limpa {
         std::function<void()> f;
         ~Limpa() { f(); }
     } limpa{[this] {
         Db.OnTrace = nullptr;
-        exec(QStringLiteral("DROP TRIGGER IF EXISTS tg_falha_teste ON TT_POR"));
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS tg_falha_teste ON TT_IOR"));
         exec(QStringLiteral("DROP TABLE IF EXISTS falha_teste"));
     }};
-    exec(QStringLiteral("INSERT INTO falha_teste VALUES (TRUE)"));
-
-    const TChavePedido k = Documento(2, QString(), false);
+    const TChavePedido k = Documento(2);
     const QString versao = Armazenado(k, "SIGNAT");
-    EditaLinha(1, 4);
-    // the plan's one instalment, as the payment group leaves it: written by the save
-    TDataSet& parcelas = dm->qr_Parcelas;
-    parcelas.Append();
-    for (const auto& [campo, valor] : std::vector<std::pair<const char*, QVariant>>{
-             {"CODFIL", k.CODFIL},
-             {"TIPPED", k.TIPPED},
-             {"NUMPED", k.NUMPED},
-             {"NUMPAR", "1"},
-             {"DATORI", QDateTime(relogio.Now().date().addDays(30), QTime())},
-             {"DATVEN", QDateTime(relogio.Now().date().addDays(30), QTime())},
-             {"VLRPAR", dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat()},
-             {"JURPAR", 0}})
-        parcelas.FieldByName(QLatin1String(campo))->SetValue(valor);
-    parcelas.Post();
-
+    EditaLinha(1, 4); // the changed line is written after the header: its statement fails
+    exec(QStringLiteral("INSERT INTO falha_teste VALUES (TRUE)"));
     QStringList primeira, segunda;
     Grava(primeira);
-    EXPECT_THROW(pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV")), EDatabaseError);
+    try {
+        pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+        ADD_FAILURE() << "the save went through" << Mensagens().join("|").toStdString();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Erro ao persistir item:1.\r\n")))
+            << e.Message.toStdString();
+    }
     EXPECT_FALSE(Db.InTransaction());
     EXPECT_FALSE(Rodou(QStringLiteral("BtnDesfazClick")));
     EXPECT_EQ(pedido->CampoPedido(QStringLiteral("NUMPED")), k.NUMPED);
     EXPECT_EQ(Armazenado(k, "SIGNAT"), versao);
     EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 2);
     ASSERT_FALSE(primeira.isEmpty());
-    EXPECT_TRUE(primeira.last().toUpper().contains("TT_POR"));
+    EXPECT_TRUE(primeira.last().toUpper().contains("TT_IOR"));
 
     Db.OnTrace = nullptr;
     exec(QStringLiteral("DELETE FROM falha_teste"));

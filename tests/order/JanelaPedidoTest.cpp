@@ -12,10 +12,14 @@
 #include "platform/Paths.h"
 #include "shell/NVFPRINC.h"
 #include "support/GuiApp.h"
+#include "order/NVUPesquisasCliente.h"
 #include "support/OrderFixture.h"
 #include "support/TestDb.h"
 
 #include "platform/DBGrid.h"
+
+#include <algorithm>
+#include <functional>
 
 #include <QAction>
 #include <QImage>
@@ -183,27 +187,43 @@ TEST_F(JanelaPedidoTeste, ASaveThatFailsOnTheDatabaseKeepsTheScreenOpen) {
     pedido.EditCodigoExit(QStringLiteral("EditCodigo"));
     ASSERT_EQ(pedido.CampoPedido(QStringLiteral("NUMPED")), k.NUMPED);
     j->Habilita(QStringLiteral("btnOk"), true); // as while a document is keyed
-    // an instalment without its number: the database refuses it
-    TDataSet& parcelas = dm->qr_Parcelas;
-    parcelas.Append();
-    for (const auto& [campo, valor] : std::vector<std::pair<const char*, QVariant>>{
-             {"CODFIL", k.CODFIL},
-             {"TIPPED", k.TIPPED},
-             {"NUMPED", k.NUMPED},
-             {"DATVEN", QDateTime(QDate::currentDate().addDays(30), QTime())},
-             {"VLRPAR", dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat()}})
-        parcelas.FieldByName(QLatin1String(campo))->SetValue(valor);
-    parcelas.Post();
+    pedido.FRecalculaPedido = true;             // the consumer plan chosen for the stored document
+    EdicaoCampos::Edita(dm->qr_Pedido);
+    EdicaoCampos::Define(dm->qr_Pedido, "FILCODPLA", QStringLiteral("001  1"));
+    ASSERT_TRUE(pedido.AtualizaPlano(false, false));
+    // a changed line that the database refuses to write
+    exec(QStringLiteral("CREATE FUNCTION recusa_teste() RETURNS trigger AS $$ BEGIN "
+                        "RAISE EXCEPTION 'linha recusada'; END $$ LANGUAGE plpgsql"));
+    exec(QStringLiteral("CREATE TRIGGER tg_recusa_teste BEFORE UPDATE ON TT_IOR FOR EACH ROW "
+                        "EXECUTE FUNCTION recusa_teste()"));
+    TDataSet& itens = dm->qr_Item;
+    itens.First();
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("QTDITE"))->SetAsFloat(9);
+    itens.Post();
+    const auto mostrou = [&](const std::function<bool(const decltype(dialogos.script.Messages[0])&)>& f) {
+        return std::any_of(dialogos.script.Messages.begin(), dialogos.script.Messages.end(), f);
+    };
+    // Yes: the changed line left the plan stale; it is computed again and shown, the screen stays
     dialogos.script.Answers = {mrYes};
     menu->FechaTodas();
     descarta();
     ASSERT_EQ(menu->FilhosMDI().size(), 1);
-    ASSERT_GE(dialogos.script.Messages.size(), 2u);
+    ASSERT_FALSE(dialogos.script.Messages.empty());
     EXPECT_EQ(dialogos.script.Messages[0].text,
               QStringLiteral(
                   "Foram alterados dados do pedido. Deseja gravar as alterações antes de sair da tela?"));
-    EXPECT_EQ(dialogos.script.Messages[1].type, TMsgDlgType::mtError) << "the database's refusal is shown";
+    EXPECT_TRUE(mostrou([](const auto& m) { return m.text.contains(QStringLiteral("foram recalculados")); }));
+    // Yes again: the database refuses the line; its message is shown and the document stays
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes};
+    menu->FechaTodas();
+    descarta();
+    ASSERT_EQ(menu->FilhosMDI().size(), 1);
+    EXPECT_TRUE(mostrou([](const auto& m) { return m.type == TMsgDlgType::mtError; }))
+        << "the database's refusal is shown";
     EXPECT_EQ(frmOrder, &j->Pedido()) << "the screen and its document stay";
+    EXPECT_DOUBLE_EQ(dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat(), 9);
 
     // No leaves without saving
     dialogos.script.Answers = {mrNo};
@@ -278,6 +298,7 @@ TEST_F(JanelaPedidoTeste, ItemGridPaintsAWaitingLineInItsColour) {
     const QColor verde = imagem.pixelColor(espera.topLeft() + QPoint(2, 2));
     EXPECT_EQ(verde, QColor(0xC0, 0xDC, 0xC0)) << verde.name().toStdString();
     EXPECT_NE(imagem.pixelColor(comum.topLeft() + QPoint(2, 2)), QColor(0xC0, 0xDC, 0xC0));
+}
 
 // The typical request in the window: a new quote for a customer, three products, the plan's
 // instalment, F12 with "Salva DAV e Imprime" answering the authorisation screen, the DAV printed
@@ -289,6 +310,9 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     Sessao->ValidadeOrcamento = 10;
     Sessao->FilialPlanoConsumidor = QStringLiteral("001");
     Sessao->CodigoPlanoConsumidor = QStringLiteral("  1");
+    Sessao->FilialClienteConsumidor = QStringLiteral("001");
+    Sessao->CodigoClienteConsumidor = QStringLiteral("     1");
+    Sessao->Transportadora = QStringLiteral("0"); // the user's delivery type: taken at the counter
     TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
     ASSERT_NE(j, nullptr);
     TfrmOrder& pedido = j->Pedido();
@@ -297,71 +321,49 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     TDataSet& p = dm->qr_Pedido;
     ASSERT_EQ(p.State(), TDataSetState::dsInsert);
 
-    // the customer
+    // the customer, typed by its code (looked up on this database, without the search dialog)
+    struct Pesquisas {
+        TPesquisasCliente antes = PesquisasCliente();
+        Pesquisas() { PesquisasCliente() = {}; }
+        ~Pesquisas() { PesquisasCliente() = antes; }
+    } pesquisas;
+    j->DefineValor(QStringLiteral("cb_FilCli"), QStringLiteral("001"));
+    j->DefineTexto(QStringLiteral("cb_CodCli"), QStringLiteral("12"));
     p.FieldByName(QStringLiteral("FILCLI"))->SetAsString(QStringLiteral("001"));
-    p.FieldByName(QStringLiteral("CODCLI"))->SetAsString(QStringLiteral("    12"));
-    // three products at the table's price
+    p.FieldByName(QStringLiteral("CODCLI"))->SetAsString(QStringLiteral("12"));
+    dialogos.script.Answers = {mrNo}; // not the customer's default plan
+    pedido.cb_CodCliExit(QStringLiteral("cb_CodCli"));
+    dialogos.script.Messages.clear();
+    // three products typed by their code, each with its quantity; the line group prices them
     TDataSet& itens = dm->qr_Item;
-    double total = 0;
-    const std::pair<const char*, double> produtos[] = {{"  501", 3}, {"  601", 2}, {"  101", 1}};
-    for (const auto& [codmat, quantidade] : produtos) {
+    const std::pair<const char*, double> produtos[] = {{"CIMENTO-50", 3}, {"ACR-BR-18", 2}, {"ACR-BR-36", 1}};
+    for (const auto& [codigo, quantidade] : produtos) {
         if (pedido.NumeroPedidoPendente) pedido.PreencheNumPed();
-        const double preco =
-            Db.SelectValue("SELECT COALESCE(MAX(PRECOV), 10) FROM TT_PRE WHERE FILPRE = '001' AND CODPRE = 1"
-                           " AND FILMAT = '001' AND CODMAT = :M",
-                           {{"M", codmat}})
-                .toDouble();
-        // the new document's first line is waiting for its product
+        itens.CheckBrowseMode();
         itens.Last();
-        if (!itens.IsEmpty() && itens.FieldByName(QStringLiteral("CODMAT"))->AsString().isEmpty())
+        // the new document's first line is waiting for its product
+        if (!itens.IsEmpty() && itens.FieldByName(QStringLiteral("CODMAT"))->AsString().trimmed().isEmpty())
             itens.Edit();
-        else
+        else {
             itens.Append();
-        const int n = pedido.SequenciaItem.Proximo();
-        for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
-                 {"CODFIL", p.FieldByName("CODFIL")->AsString()},
-                 {"TIPPED", QStringLiteral("O")},
-                 {"NUMPED", p.FieldByName("NUMPED")->AsString()},
-                 {"NUMITE", n},
-                 {"ORDITE", n},
-                 {"FILMAT", "001"},
-                 {"CODMAT", codmat},
-                 {"CODCOR", QString::fromLatin1(codmat) == QLatin1String("  101") ? 1 : 0},
-                 {"CODTAM", QString::fromLatin1(codmat) == QLatin1String("  101") ? 2 : 0},
-                 {"QTDITE", quantidade},
-                 {"QTDENT", 0},
-                 {"FLGEST", "A"},
-                 {"PROMOC", "N"},
-                 {"FILRES", "001"},
-                 {"CODMUL", 0},
-                 {"MONTAR", "F"},
-                 {"FLGENC", "F"},
-                 {"TIPENT", "0"},
-                 {"VLRITE", preco},
-                 {"VLRENT", preco},
-                 {"VLRCUS", preco * quantidade},
-                 {"VLRPGT", preco * quantidade}})
-            EdicaoCampos::Define(itens, campo, v);
-        itens.Post();
-        total += preco * quantidade;
+            pedido.IniciaItem();
+        }
+        itens.FieldByName(QStringLiteral("REFPRO"))->SetAsString(QLatin1String(codigo));
+        j->DefineTexto(QStringLiteral("ed_Codigo"), QLatin1String(codigo));
+        pedido.ed_CodigoExit(QStringLiteral("ed_Codigo"));
+        ASSERT_TRUE(dialogos.script.Messages.empty())
+            << codigo << ": " << dialogos.script.Messages[0].text.toStdString();
+        EdicaoCampos::Edita(itens);
+        itens.FieldByName(QStringLiteral("QTDITE"))->SetAsFloat(quantidade);
+        itens.CheckBrowseMode();
     }
-    // the plan: one instalment of the whole in thirty days
+    // the totals and the consumer plan's instalments, as the pricing and payment groups make them
+    bool repetida = false;
+    pedido.CalculeTotal(QString(), repetida);
     EdicaoCampos::Edita(p);
-    EdicaoCampos::Define(p, "VLRTOT", total);
-    EdicaoCampos::Define(p, "TOTITE", total);
-    TDataSet& parcelas = dm->qr_Parcelas;
-    parcelas.Append();
-    for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
-             {"CODFIL", p.FieldByName("CODFIL")->AsString()},
-             {"TIPPED", QStringLiteral("O")},
-             {"NUMPED", p.FieldByName("NUMPED")->AsString()},
-             {"NUMPAR", "1"},
-             {"DATORI", QDateTime(QDate::currentDate().addDays(30), QTime())},
-             {"DATVEN", QDateTime(QDate::currentDate().addDays(30), QTime())},
-             {"VLRPAR", total},
-             {"JURPAR", 0}})
-        EdicaoCampos::Define(parcelas, campo, v);
-    parcelas.Post();
+    EdicaoCampos::Define(p, "FILCODPLA", QStringLiteral("001  1"));
+    ASSERT_TRUE(pedido.AtualizaPlano(false, false));
+    ASSERT_FALSE(dm->qr_Parcelas.IsEmpty());
     const QString numero = p.FieldByName(QStringLiteral("NUMPED"))->AsString();
     ASSERT_FALSE(numero.isEmpty());
     const QString docs = qEnvironmentVariable("NV_DOCS");
@@ -404,11 +406,13 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     EXPECT_EQ(
         armazenado("SELECT STRING_AGG(CONCAT(NUMITE, ':', TRIM(CODMAT), 'x', QTDITE), ' ' ORDER BY NUMITE)"
                    " FROM TT_IOR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
-        QStringLiteral("1:501x3.0000 2:601x2.0000 3:101x1.0000"));
-    EXPECT_DOUBLE_EQ(
-        armazenado("SELECT SUM(VLRPAR) FROM TT_POR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N")
+        QStringLiteral("1:501x3.0000 2:101x2.0000 3:101x1.0000"));
+    EXPECT_EQ(
+        armazenado("SELECT SUM(P.VLRPAR) - MAX(O.VLRTOT) FROM TT_POR P JOIN TT_ORC O USING (CODFIL, TIPPED, "
+                   "NUMPED) WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N")
             .toDouble(),
-        total);
+        0.0)
+        << "the instalments pay the whole";
     QProcess texto;
     texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     if (!texto.waitForStarted() || !texto.waitForFinished()) GTEST_SKIP() << "pdftotext is not installed";

@@ -45,6 +45,17 @@ TEST_F(QueryTest, ParametersBindByNameInAnyCaseAndUnknownOrUnboundRaise) {
     EXPECT_TRUE(u.IsEmpty());
 }
 
+// A date or time that is not valid is sent as NULL (the server refuses empty text for them).
+TEST_F(QueryTest, InvalidDatesBindAsNull) {
+    for (const QVariant& v : {QVariant(QDateTime()), QVariant(QDate()), QVariant(QTime())}) {
+        TUniQuery q;
+        open(q, "SELECT CAST(:D AS TIMESTAMP) IS NULL AS VAZIO");
+        q.ParamByName("D")->SetValue(v);
+        q.Open();
+        EXPECT_TRUE(q.FieldByName("VAZIO")->AsBoolean()) << v.typeName();
+    }
+}
+
 TEST_F(QueryTest, TextsRoundTripUnchanged) {
     const QString texts[] = {"Pré-Venda", "D'Ávila \"aspas\"", "C:\\dados\\pasta\\",
                              "; DROP TABLE tt_tst; --", "ação ç ã õ é ü ñ €"};

@@ -1,5 +1,7 @@
 #include "partners/NVDGravaParceiro.h"
 
+#include "partners/NVUCreditoParceiro.h"
+
 namespace {
 
 TField* campo(TDataSet& ds, const char* nome) {
@@ -188,6 +190,16 @@ void TGravacaoParceiro::Grava(const TOpcoesGravacao& o) {
         for (TDataSet* ds :
              std::initializer_list<TDataSet*>{&dm_.qr_limxfil, &dm_.qrdxc, &dm_.qrdoe, &dm_.qrdru})
             aplica(*ds);
+
+        if (o.CreditScore) {
+            // each one's own flag decides: a spouse's limit set by hand stays
+            AtualizaLimiteCreditScore(dm_, campo(cli, "FILCLI")->AsString(), campo(cli, "CODCLI")->AsString(),
+                                      campo(cli, "EDICRE")->AsString() != QLatin1String("F"));
+            const QString filcon = campo(cli, "FILCON")->AsString(),
+                          codcon = campo(cli, "CODCON")->AsString();
+            if (!filcon.trimmed().isEmpty() && !codcon.trimmed().isEmpty())
+                AtualizaLimiteCreditScore(dm_, filcon, codcon, CreditoManualGravado(dm_, filcon, codcon));
+        }
 
         if (o.SomaLimites)
             dm_.Conexao()->ExecSQL(

@@ -18,6 +18,9 @@ struct TOpcoesGravacao {
     bool PessoaFisica = false;          // person type "0"
     std::vector<TPapelGravacao> Papeis; // in the order they are written
     bool SomaLimites = false;           // TT_CFG.LIMCREDITO_SOMALIM: VALOR1 is the sum of the limits
+    // The credit score in use for a natural person: the limits of the partner and of its spouse
+    // whose credit comes from the score are stored from it.
+    bool CreditScore = false;
     // queued deletes; emptied by a successful save
     std::vector<TChavePortador>* PortadoresExcluidos = nullptr;
     std::vector<TChaveItemPortador>* ItensPortadorExcluidos = nullptr;

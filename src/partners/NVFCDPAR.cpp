@@ -181,6 +181,7 @@ TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDo
     MontaEnderecos();
     MontaFinanceiro();
     MontaOutrasPaginas();
+    LigaFinanceiro();
     connect(Fichario, &QTabWidget::currentChanged, this, [this] {
         if (!mudandoPagina_) Protegido(this, [this] { FicharioChange(); });
     });
@@ -339,8 +340,11 @@ void TfrmParceiro::MontaIdentificacao() {
         edCodVin = cria<QLineEdit>(grbVinculo, "edCodVin");
         edNomVin = cria<QLineEdit>(grbVinculo, "edNomVin");
         edNomVin->setReadOnly(true);
+        btBuscaVin = botao(grbVinculo, "btBuscaVin", QStringLiteral("..."));
+        btBuscaVin->setMaximumWidth(30);
         h->addWidget(edFilVin);
         h->addWidget(edCodVin);
+        h->addWidget(btBuscaVin);
         h->addWidget(edNomVin, 1);
     }
     l.Layout()->addWidget(grbVinculo, 20, 0, 1, 6);
@@ -704,7 +708,10 @@ void TfrmParceiro::MontaFinanceiro() {
         rotulo(PnlFinanceiro, "lblIndicador", QStringLiteral("Indicador padrão para vendas:")), 11, 0);
     l.Layout()->addWidget(edFilgui, 11, 1);
     l.Layout()->addWidget(edCodGui, 11, 2);
-    l.Layout()->addWidget(edNomGui, 11, 3, 1, 3);
+    btBuscaGui = botao(PnlFinanceiro, "btBuscaGui", QStringLiteral("..."));
+    btBuscaGui->setMaximumWidth(30);
+    l.Layout()->addWidget(btBuscaGui, 11, 3);
+    l.Layout()->addWidget(edNomGui, 11, 4, 1, 2);
     cb_FilFia = cria<TMapListCombo>(PnlFinanceiro, "cb_FilFia");
     cd_CodFia = cria<QLineEdit>(PnlFinanceiro, "cd_CodFia");
     ed_fiador = cria<QLineEdit>(PnlFinanceiro, "ed_fiador");
@@ -712,7 +719,10 @@ void TfrmParceiro::MontaFinanceiro() {
     l.Layout()->addWidget(rotulo(PnlFinanceiro, "lblFiador", QStringLiteral("Fiador:")), 12, 0);
     l.Layout()->addWidget(cb_FilFia, 12, 1);
     l.Layout()->addWidget(cd_CodFia, 12, 2);
-    l.Layout()->addWidget(ed_fiador, 12, 3, 1, 3);
+    btBuscaFia = botao(PnlFinanceiro, "btBuscaFia", QStringLiteral("..."));
+    btBuscaFia->setMaximumWidth(30);
+    l.Layout()->addWidget(btBuscaFia, 12, 3);
+    l.Layout()->addWidget(ed_fiador, 12, 4, 1, 2);
     luPORTAD = editor<TDBComboBox>(PnlFinanceiro, "luPORTAD", cli, "PORPAD");
     DBCODCUS = editor<TDBComboBox>(PnlFinanceiro, "DBCODCUS", cli, "CODCUS");
     cbDepto = editor<TDBComboBox>(PnlFinanceiro, "cbDepto", cli, "DEPART");
@@ -822,7 +832,32 @@ void TfrmParceiro::MontaOutrasPaginas() {
         (new QHBoxLayout(grbSPCConjuge))
             ->addWidget(editor<TDBEdit>(grbSPCConjuge, "DBFIRCON", &dm_->dsSPC, "FIRCON"));
         l.Layout()->addWidget(grbSPCConjuge, 5, 0, 1, 4);
-        l.Layout()->setRowStretch(6, 1);
+        // cheque book, cards, car and the consultations made
+        auto* posses = cria<QGroupBox>(TelaSPC, "grbSPCPosses");
+        posses->setTitle(QStringLiteral("Crédito"));
+        auto* gp = new QGridLayout(posses);
+        gp->addWidget(rotulo(posses, "lblTEM_TC", QStringLiteral("Talão de cheques:")), 0, 0);
+        gp->addWidget(comboFixo(posses, "DBTEM_TC", &dm_->dsSPC, "TEM_TC",
+                                {QStringLiteral("Não tem\tF"), QStringLiteral("Comum\tT"),
+                                 QStringLiteral("Especial\tE")}),
+                      0, 1);
+        const std::pair<const char*, const char*> caixas[] = {{"TEM_CC", "Cartão de crédito"},
+                                                              {"CARLOJ", "Cartão de loja"},
+                                                              {"TEMAUT", "Automóvel"},
+                                                              {"CONSPC", "Consultado no SPC"},
+                                                              {"CON_LR", "Residência consultada"},
+                                                              {"CON_LT", "Local de trabalho consultado"},
+                                                              {"CON_TC", "Talão de cheques consultado"}};
+        int posicao = 0;
+        for (const auto& [coluna, texto] : caixas) {
+            const QByteArray nome = QByteArray("DB") + coluna;
+            auto* c = editor<TDBCheckBox>(posses, nome.constData(), &dm_->dsSPC, coluna);
+            c->setText(QString::fromUtf8(texto));
+            gp->addWidget(c, 1 + posicao / 2, posicao % 2);
+            ++posicao;
+        }
+        l.Layout()->addWidget(posses, 6, 0, 1, 4);
+        l.Layout()->setRowStretch(7, 1);
     }
 
     // spouse and relatives
@@ -940,13 +975,60 @@ void TfrmParceiro::MontaOutrasPaginas() {
         gdfxc = grade(
             PnlContaCorrente, "gdfxc", &dm_->dsfxc,
             {QStringLiteral("DESCCC\t20\tTipo\tT"), QStringLiteral("ULTFAT\t12\tÚltimo Faturamento\tT")});
+        // the current limit: its buttons, and its type, plan, billing address and carrier
+        auto* barra = new QHBoxLayout;
+        btIncluiLimite = botao(PnlContaCorrente, "btIncluiLimite", QStringLiteral("Inclui"));
+        btExcluiLimite = botao(PnlContaCorrente, "btExcluiLimite", QStringLiteral("Exclui"));
+        lcTipo = cria<TMapListCombo>(PnlContaCorrente, "lcTipo");
+        lcplanopadrao = cria<TMapListCombo>(PnlContaCorrente, "lcplanopadrao");
         lcendereco = cria<TMapListCombo>(PnlContaCorrente, "lcendereco");
-        DBLIMCODFIL = cria<TMapListCombo>(PnlContaCorrente, "DBLIMCODFIL");
-        lcendereco->hide();
-        DBLIMCODFIL->hide();
+        lcPortador = cria<TMapListCombo>(PnlContaCorrente, "lcPortador");
+        barra->addWidget(btIncluiLimite);
+        barra->addWidget(btExcluiLimite);
+        barra->addWidget(rotulo(PnlContaCorrente, "lblTipoLimite", QStringLiteral("Tipo:")));
+        barra->addWidget(lcTipo, 1);
+        barra->addWidget(rotulo(PnlContaCorrente, "lblPlanoLimite", QStringLiteral("Plano:")));
+        barra->addWidget(lcplanopadrao, 1);
+        barra->addWidget(rotulo(PnlContaCorrente, "lblEnderecoLimite", QStringLiteral("Endereço:")));
+        barra->addWidget(lcendereco, 1);
+        barra->addWidget(rotulo(PnlContaCorrente, "lblPortadorLimite", QStringLiteral("Portador:")));
+        barra->addWidget(lcPortador, 1);
+        DBGLOBAL =
+            comboFixo(PnlContaCorrente, "DBGLOBAL", &dm_->dsClientes, "GLOBAL",
+                      {QStringLiteral("Agrupado ao cliente de vínculo\tG"), QStringLiteral("Individual\tI")});
+        auto* faturamento = new QHBoxLayout;
+        faturamento->addWidget(
+            rotulo(PnlContaCorrente, "lblGLOBAL", QStringLiteral("Forma de Faturamento:")));
+        faturamento->addWidget(DBGLOBAL);
+        faturamento->addStretch(1);
+        v->addLayout(faturamento);
         v->addWidget(gdlimccc, 2);
+        v->addLayout(barra);
+        // the carrier of each branch under the current limit
+        auto* portadores = new QWidget(PnlContaCorrente);
+        auto* vp = new QVBoxLayout(portadores);
+        auto* barraPortador = new QHBoxLayout;
+        tbPortadInclui = botao(portadores, "tbPortadInclui", QStringLiteral("Inclui"));
+        tbExcluirPortad = botao(portadores, "tbExcluirPortad", QStringLiteral("Exclui"));
+        DBLIMCODFIL = cria<TMapListCombo>(portadores, "DBLIMCODFIL");
+        cbPortadorFil = cria<TMapListCombo>(portadores, "cbPortadorFil");
+        barraPortador->addWidget(tbPortadInclui);
+        barraPortador->addWidget(tbExcluirPortad);
+        barraPortador->addWidget(DBLIMCODFIL, 1);
+        barraPortador->addWidget(cbPortadorFil, 1);
+        vp->addWidget(grPortadorFil, 1);
+        vp->addLayout(barraPortador);
+        // the due-date rules with their buttons and type
+        auto* barraDatas = new QHBoxLayout;
+        btIncluiFat = botao(gbDatas, "btIncluiFat", QStringLiteral("Inclui"));
+        btExcluiFat = botao(gbDatas, "btExcluiFat", QStringLiteral("Exclui"));
+        lctipodatas = cria<TMapListCombo>(gbDatas, "lctipodatas");
+        barraDatas->addWidget(btIncluiFat);
+        barraDatas->addWidget(btExcluiFat);
+        barraDatas->addWidget(lctipodatas, 1);
+        qobject_cast<QVBoxLayout*>(gbDatas->layout())->addLayout(barraDatas);
         auto* h = new QHBoxLayout;
-        h->addWidget(grPortadorFil);
+        h->addWidget(portadores);
         h->addWidget(gbDatas);
         h->addWidget(gdfxc);
         v->addLayout(h, 1);
@@ -1004,6 +1086,17 @@ void TfrmParceiro::MontaOutrasPaginas() {
                    QStringLiteral("ACORDO\t10\tValor\tF"), QStringLiteral("VLRVEN\t12\tVenda Mínima\tF")});
         cbFilDescon = cria<TMapListCombo>(tsDescontos, "cbFilDescon");
         cbFilDescon->hide();
+        // the product and the plan of the current agreement
+        cdRefProDes = cria<QLineEdit>(tbDescontos, "cdRefProDes");
+        cdRefProDes->installEventFilter(this);
+        btRefProDes = botao(tbDescontos, "btRefProDes", QStringLiteral("..."));
+        btRefProDes->setMaximumWidth(30);
+        cb_pgt = cria<TMapListCombo>(tbDescontos, "cb_pgt");
+        barra->addWidget(rotulo(tbDescontos, "lblRefProDes", QStringLiteral("Referência:")));
+        barra->addWidget(cdRefProDes);
+        barra->addWidget(btRefProDes);
+        barra->addWidget(rotulo(tbDescontos, "lblPlanoAcordo", QStringLiteral("Plano:")));
+        barra->addWidget(cb_pgt, 1);
         for (int i = 0; i < 4; ++i) {
             const QByteArray nome = "cbCla" + QByteArray::number(i + 1) + "Des";
             cbClaDes[size_t(i)] = cria<TMapListCombo>(tsDescontos, nome.constData());
@@ -1036,6 +1129,18 @@ void TfrmParceiro::MontaOutrasPaginas() {
         t->addWidget(DBLIMMAX, 1, 1);
         t->addWidget(rotulo(direita, "lblPrestMaxima", QStringLiteral("Prest. Máxima")), 2, 0);
         t->addWidget(DBPREMAX, 2, 1);
+        t->addWidget(rotulo(direita, "lblComprometido", QStringLiteral("Comprometido")), 0, 2);
+        t->addWidget(rotulo(direita, "lblDisponivel", QStringLiteral("Disponível")), 0, 3);
+        DBLIMCOM = cria<QLineEdit>(direita, "DBLIMCOM");
+        DBLIMDIS = cria<QLineEdit>(direita, "DBLIMDIS");
+        DBPRECOM = cria<QLineEdit>(direita, "DBPRECOM");
+        DBPREDIS = cria<QLineEdit>(direita, "DBPREDIS");
+        for (QLineEdit* e : {DBLIMCOM, DBLIMDIS, DBPRECOM, DBPREDIS})
+            e->setReadOnly(true);
+        t->addWidget(DBLIMCOM, 1, 2);
+        t->addWidget(DBLIMDIS, 1, 3);
+        t->addWidget(DBPRECOM, 2, 2);
+        t->addWidget(DBPREDIS, 2, 3);
         v->addLayout(t);
         h->addWidget(tvPontos, 1);
         h->addWidget(direita, 1);

@@ -11,6 +11,10 @@
 
 #include "partners/NVDCDPAR.h"
 #include "partners/NVUBuscaCep.h"
+#include "partners/NVUCreditoParceiro.h"
+#include "partners/NVULimitesParceiro.h"
+#include "partners/NVUTermosParceiro.h"
+#include "partners/NVUVinculosParceiro.h"
 #include "partners/NVURegrasGravacaoParceiro.h"
 #include "partners/NVURegrasParceiro.h"
 
@@ -162,6 +166,63 @@ class TfrmParceiro : public QWidget {
     // The partner's picture: asked to be removed, or chosen from a file.
     void IMGCLIDblClick();
 
+    // ---- credit, current account, commercial terms, links (NVFCDPARFinanceiro.cpp) ----
+    // The finance pages' rules objects and the signals of their controls (once, at creation).
+    void LigaFinanceiro();
+    // The load of a partner: the queued deletes emptied, the confirmed links remembered, the
+    // carrier grid on the current limit.
+    void CarregaFinanceiro();
+    void Ficha3Show();
+    void CreditScoreShow();
+    void CarregaCreditScore();
+    void DBLIMMAXExit();
+    void DBPREMAXExit();
+    void DBLIMMAXChange();
+    void DBPREMAXChange();
+    void DBVALOR1Exit();
+    void Ficha4Show();
+    void TabContaCorrenteShow();
+    void HabilitaLimites(bool Permite);
+    bool LimiteIdentificado() const;
+    void btIncluiLimiteClick();
+    void btExcluiLimiteClick();
+    void gdlimcccRowChanged();
+    void gdlimcccFieldChanged(TField* Campo);
+    void gdlimcccEnter();
+    void lcTipoCloseUp();
+    void lcplanopadraoCloseUp();
+    void lcenderecoCloseUp();
+    void lcPortadorCloseUp();
+    void tbPortadIncluiClick();
+    void tbExcluirPortadClick();
+    void DBGLOBALCloseUp();
+    // How the carrier check names a row: the texts of the carrier grid's branch and carrier.
+    TTextosPortador TextosPortador() const;
+    void cmbPlanosExit();
+    void cmbPortadorExit();
+    void cmbVendedorExit();
+    void btIncluiFatClick();
+    void btExcluiFatClick();
+    void lctipodatasExit();
+    void tbIncluiBonusClick();
+    void tbExcluiBonusClick();
+    void btAddDesClick();
+    void btDelDesClick();
+    void cdRefProDesExit();
+    void cdRefProDesCustomDlg();
+    void cb_pgtCloseUp();
+    void TitulosClassesAcordo();
+    void DBDESCONExit();
+    void ck_pedeleClick();
+    void edCodVinExit();
+    void edCodguiExit();
+    void cd_CodFiaExit();
+    void edFilVinExit();
+    // The search button of a link (0 linked partner, 1 indicator, 2 guarantor).
+    void BuscaVinculo(int Tipo);
+    void tb_NovoRFCClick();
+    void tb_ExcluiRFCClick();
+
     // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
     void DBFLGTIPChange();
     void DBCODPAIExit();
@@ -170,8 +231,6 @@ class TfrmParceiro : public QWidget {
     void ConfiguraPaineisPersonalizados();
     void CarregaCamposPersonalizados();
     void TravaParceiroFilial(bool Trava);
-    void HabilitaLimites(bool Permite);
-    void TitulosClassesAcordo();
     void AtualizaCaptionContatos();
     void MontaMenuDesativa();
     void MostraUsuarioProspeccao();
@@ -384,6 +443,11 @@ class TfrmParceiro : public QWidget {
     QWidget* PnlContaCorrente;
     TwwDBGrid *gdlimccc, *grPortadorFil, *gddatas, *gdfxc;
     TMapListCombo *lcendereco, *DBLIMCODFIL;
+    // the current limit's type, plan and carrier, the carrier of a branch, a due-date rule's type
+    TMapListCombo *lcTipo, *lcplanopadrao, *lcPortador, *cbPortadorFil, *lctipodatas;
+    QPushButton *btIncluiLimite, *btExcluiLimite, *tbPortadInclui, *tbExcluirPortad, *btIncluiFat,
+        *btExcluiFat;
+    TDBComboBox* DBGLOBAL;
     QGroupBox* gbDatas;
 
     // ---- custom, bonus, agreements, credit score, per-branch codes ----
@@ -404,6 +468,13 @@ class TfrmParceiro : public QWidget {
     QPlainTextEdit* DBSugestoes;
     TDBCheckBox* DBEDICRE;
     TDBEdit *DBLIMMAX, *DBPREMAX;
+    // the committed and available cells of the limit table (written by the form)
+    QLineEdit *DBLIMCOM, *DBLIMDIS, *DBPRECOM, *DBPREDIS;
+    // agreements: the plan and the product reference of the current agreement
+    TMapListCombo* cb_pgt;
+    QLineEdit* cdRefProDes;
+    QPushButton* btRefProDes;
+    QPushButton *btBuscaVin, *btBuscaGui, *btBuscaFia;
     TwwDBGrid* gd_meucod;
     TMapListCombo* cb_codfil;
     QPushButton *bt_inc, *bt_del;
@@ -429,6 +500,10 @@ class TfrmParceiro : public QWidget {
     void AplicaDecisao(const TDecisaoAba& d);
     void AtualizaCodigoAcesso();
 
+    std::unique_ptr<TLimitesParceiro> limites_;
+    std::unique_ptr<TTermosParceiro> termos_;
+    std::unique_ptr<TVinculosParceiro> vinculos_;
+    std::unique_ptr<TReferenciasParceiro> referencias_;
     TdmParceiro* dm_;
     TUniConnection* conexao_;
     TdmValidaDocumento* dmDocumento_;

@@ -11,6 +11,16 @@
 #include <QTreeWidget>
 
 void TfrmParceiro::FicharioChange() {
+    // the page's own showing first, then the access rules of the page entered
+    QWidget* pagina = Fichario->currentWidget();
+    if (pagina == Ficha3)
+        Ficha3Show();
+    else if (pagina == Ficha4)
+        Ficha4Show();
+    else if (pagina == TabContaCorrente)
+        TabContaCorrenteShow();
+    else if (pagina == CreditScore)
+        CreditScoreShow();
     TContextoAba c;
     c.Pagina = Fichario->currentWidget() ? Fichario->currentWidget()->objectName() : QString();
     c.Codigo0 = EditCodigo->text().trimmed() == QLatin1String("0");

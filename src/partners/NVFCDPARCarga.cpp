@@ -450,6 +450,7 @@ void TfrmParceiro::LeCliente(bool Novo) {
     gb_Prospect->setEnabled(Permissao(164) && pode);
     ch_FlgPP->setEnabled(Permissao(164) && pode);
     if (!ClientesAberto()) return;
+    CarregaFinanceiro();
     Fichario->setTabVisible(Fichario->indexOf(CreditScore),
                             UsaCreditScore && cli("FLGTIP")->AsInteger() == 0);
     DireitosPapeis();

@@ -108,7 +108,11 @@ class TFormularioGravacao : public IFormularioGravacao {
         for (TQuery* q : {&d.qr_cbp, &d.qr_end, &d.qr_RFC})
             q->Close();
         f_.HabilitaEdicao(false);
-        f_.Fichario->setCurrentWidget(f_.Ficha1);
+        // the credit score is shown again as the save left it; any other page gives way
+        if (f_.Fichario->currentWidget() == f_.CreditScore)
+            f_.CarregaCreditScore();
+        else
+            f_.Fichario->setCurrentWidget(f_.Ficha1);
     }
 
   private:
@@ -181,6 +185,7 @@ void TfrmParceiro::OKBtnClick() {
     BuscaCep->Complemento = DBCOMPLECli;
     BuscaCep->Bairro = DBBAIRROCli;
     grava.ConfereCep = [this](TDataSet&) { return BuscaCep->Executa(false, true, true); };
+    grava.TextosPortador = TextosPortador();
     grava.ConfereCaracterizacao = [this] { return ConfereCaracterizacao(); };
     grava.GravaCaracterizacao = [this] { GravaCaracterizacao(); };
     // the open order takes the saved partner, unless partners are checked by an outside system

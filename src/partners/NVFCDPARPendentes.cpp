@@ -135,12 +135,6 @@ void TfrmParceiro::TravaParceiroFilial(bool Trava) {
     }
 }
 
-// The current-account limits editable by rights (built with the limits).
-void TfrmParceiro::HabilitaLimites(bool) {}
-
-// The class columns of the agreements take the configured captions (built with the terms).
-void TfrmParceiro::TitulosClassesAcordo() {}
-
 // ---- contacts ----
 
 // The contacts group caption follows the person type (built with the contacts).

@@ -3,6 +3,7 @@
 #include "foundation/NVUMensagens.h"
 #include "foundation/QKUFNGERDocumentos.h"
 #include "partners/NVUEnderecosParceiro.h"
+#include "partners/NVULimitesParceiro.h"
 #include "partners/NVURegrasParceiro.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -559,6 +560,14 @@ bool TGravaCliente::Executa() {
     if (!c.Active() || (c.IsEmpty() && c.State() != TDataSetState::dsInsert)) return false;
     if (dm_.Enderecos.Active()) Posta(dm_.Enderecos);
 
+    // the carriers per branch of the limits, before anything else
+    const QString portadores =
+        ValidaPortadores(dm_, cli("FILCLI")->AsString(), cli("CODCLI")->AsString(), TextosPortador);
+    if (!portadores.isEmpty()) {
+        Mensagem(portadores, Aviso, 1);
+        return false;
+    }
+
     const bool novo = c.State() == TDataSetState::dsInsert || c.UpdateStatus() == TUpdateStatus::usInserted;
     if (!novo && c.Modified() && dm_.AbreDireitos() &&
         Campo(dm_.qr_IED, "ALTERA")->AsString() == QLatin1String("F")) {
@@ -735,6 +744,7 @@ bool TGravaCliente::Executa() {
     for (const TPapelCadastro& p : e.Papeis)
         o.Papeis.push_back({p.Letra, p.Marcado});
     o.SomaLimites = Cfg("LIMCREDITO_SOMALIM") == QLatin1String("T");
+    o.CreditScore = Cfg("CREDIT_SCORE") == QLatin1String("T") && e.IndiceTipoPessoa == 0;
     o.PortadoresExcluidos = PortadoresExcluidos;
     o.ItensPortadorExcluidos = ItensPortadorExcluidos;
     o.AoFalharPapel = [](const QString& m) { Mensagem(m, QStringLiteral("Erro"), 0); };

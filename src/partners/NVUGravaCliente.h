@@ -6,6 +6,7 @@
 // TdmParceiro and asks the form, through a small interface, only for what lives in controls.
 
 #include "partners/NVDGravaParceiro.h"
+#include "partners/NVULimitesParceiro.h"
 #include "partners/NVURegrasGravacaoParceiro.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ class TGravaCliente {
     std::vector<TChavePortador>* PortadoresExcluidos = nullptr;
     std::vector<TChaveItemPortador>* ItensPortadorExcluidos = nullptr;
     TConfereCep ConfereCep;
+    // How the carrier check names a carrier row (the carrier grid's editors).
+    TTextosPortador TextosPortador;
     // After the commit, when no external partner check is configured: the open order takes the
     // saved partner (branch, code).
     std::function<void(const QString& Filial, const QString& Codigo)> AtualizaPedido;

@@ -1000,3 +1000,115 @@ TEST_F(TelaParceiro, ClosingAsksOnlyForTheUsersEditsAndSimSavesThroughOk) {
         Db.SelectValue("SELECT NOMTRA FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '    12'").toString(),
         "DONA MARIA");
 }
+
+// ---- finance pages ----
+
+TEST_F(TelaParceiro, TheLimitButtonsTellTheMissingRight) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("101");
+    ASSERT_EQ(dm->qrlim.RecordCount(), 2);
+    struct Caso {
+        int semPermissao;
+        const char* mensagem;
+    } casos[] = {{45, "Usuário sem permissão 45-Altera Limite de C/C."},
+                 {159, "Usuário sem permissão 159-Alterar Dados Financeiros e de Conta Corrente."}};
+    for (const Caso& c : casos) {
+        sessao.Permissoes = todas();
+        sessao.Permissoes[size_t(c.semPermissao - 1)] = false;
+        for (QPushButton* b : {f.btIncluiLimite, f.btExcluiLimite}) {
+            dlg.script.Messages.clear();
+            f.btIncluiLimite->setEnabled(true);
+            f.btExcluiLimite->setEnabled(true);
+            b->click();
+            EXPECT_EQ(textos(dlg.script), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(dm->qrlim.RecordCount(), 2);
+            EXPECT_FALSE(dm->qrlim.UpdatesPending());
+        }
+    }
+    // with both rights a limit still showing carriers is kept
+    sessao.Permissoes = todas();
+    dlg.script.Messages.clear();
+    f.btExcluiLimite->click();
+    EXPECT_EQ(textos(dlg.script), "Para excluir o limite primeiro exclua os seus portadores!");
+    EXPECT_TRUE(f.grPortadorFil->isEnabled());
+    EXPECT_FALSE(dm->qr_limxfil.IsEmpty());
+}
+
+TEST_F(TelaParceiro, TheCreditScorePageShowsPointsAndWhatIsAvailable) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET CREDIT_SCORE = 'T'");
+    TfrmParceiro& f = abre();
+    digita("12");
+    ASSERT_TRUE(f.Fichario->isTabVisible(f.Fichario->indexOf(f.CreditScore)));
+    f.Fichario->setCurrentWidget(f.CreditScore);
+    ASSERT_EQ(f.tvPontos->topLevelItemCount(), 3);
+    EXPECT_EQ(f.tvPontos->topLevelItem(2)->text(0), "Histórico compras na empresa");
+    EXPECT_EQ(f.DBSugestoes->toPlainText(),
+              Db.SelectValue("SELECT CREDITSCORECADASTRO('001', '    12') FROM DUAL").toString());
+    EXPECT_EQ(f.DBLIMCOM->text(), "69,15");
+    EXPECT_EQ(f.DBLIMDIS->text(), FormataValorCredito(cli("VALOR1")->AsFloat() - 69.15));
+    EXPECT_TRUE(f.DBPREDIS->text().isEmpty()); // the committed instalment has no source
+    // typing the maximum marks the credit as set by hand
+    cli("EDICRE")->SetAsString("F");
+    f.DBLIMMAX->setFocus();
+    QTest::keyClicks(f.DBLIMMAX, "5");
+    EXPECT_EQ(cli("EDICRE")->AsString(), "T");
+    EXPECT_TRUE(f.DBEDICRE->isChecked());
+    Db.ExecSQL("UPDATE TT_CFG SET CREDIT_SCORE = 'F'");
+}
+
+TEST_F(TelaParceiro, ALinkTypedByCodeOrNotFoundThroughTheSearch) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("20");
+    int dialogos = 0;
+    dlg.script.OnModal = [&](QDialog*) {
+        ++dialogos;
+        return int(mrCancel);
+    };
+    f.edFilVin->SetValue("001");
+    f.edCodVin->setText("12");
+    f.edCodVinExit();
+    EXPECT_EQ(f.edNomVin->text(), "MARIA DA SILVA");
+    EXPECT_EQ(cli("CODVIN")->AsString(), "    12");
+    EXPECT_EQ(dialogos, 0);
+    // a code nobody has: the search opens, is cancelled, and the pair goes
+    f.edCodVin->setText("9999");
+    f.edCodVinExit();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(f.edNomVin->text().isEmpty());
+    EXPECT_TRUE(f.edCodVin->text().isEmpty());
+    EXPECT_EQ(f.edFilVin->currentIndex(), -1);
+    EXPECT_TRUE(cli("FILVIN")->IsNull() && cli("CODVIN")->IsNull());
+}
+
+TEST_F(TelaParceiro, TheCreditBureauPageShowsAnUnknownChequeBookAsNone) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    dm->SPC.FieldByName("TEM_TC")->SetAsString("");
+    f.Fichario->setCurrentWidget(f.Ficha4);
+    EXPECT_EQ(dm->SPC.FieldByName("TEM_TC")->AsString(), "F");
+    EXPECT_EQ(f.findChild<TDBComboBox*>("DBTEM_TC")->currentText(), "Não tem");
+}
+
+TEST_F(TelaParceiro, LeavingABranchComboChecksTheIndicatorAgain) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("101"); // indicated by the partner 12 of branch 001
+    ASSERT_EQ(f.edCodGui->text(), "12");
+    EXPECT_EQ(f.edNomGui->text(), "MARIA DA SILVA");
+    int dialogos = 0;
+    dlg.script.OnModal = [&](QDialog*) {
+        ++dialogos;
+        return int(mrCancel);
+    };
+    f.edFilVinExit(); // nothing changed: nothing asked
+    EXPECT_EQ(dialogos, 0);
+    f.edFilgui->SetValue("002");
+    f.edFilVinExit(); // the guarantor's or link's combo left: the indicator 002/12 does not exist
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(f.edNomGui->text().isEmpty());
+    EXPECT_TRUE(cli("FILGUI")->IsNull() && cli("CODGUI")->IsNull());
+}

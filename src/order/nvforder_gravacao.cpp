@@ -295,6 +295,8 @@ void TfrmOrder::GravaOrcamento() {
     GravacaoRecusada = false;
     try {
         TTransactionGuard guarda(Conexao());
+        // the rows' writes travel together, sent before each read and at the commit
+        TEscritasAdiadas juntas(Conexao());
         if (NumeroPedidoPendente) PreencheNumPed();
         CODFIL = Txt(p, "CODFIL");
         TIPPED = Txt(p, "TIPPED");

@@ -166,18 +166,11 @@ void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
 
 void TfrmOrder::PersisteItem(TDataSet* Itens) {
     GravaLogPedido(QStringLiteral("PersisteItem"), QStringLiteral("1"));
-    TTransactionGuard ponto(Conexao(), TTransactionGuard::TMode::Savepoint);
-    try {
-        dm.upItem.ExecSQL(TUpdateKind::ukModify);
-        ponto.Commit();
-    } catch (const EDatabaseError& e) {
-        // a line that cannot be written fails the whole save: committing the rest would report
-        // as saved a document whose stored line is not the one on screen
-        ponto.Rollback();
-        throw EDatabaseError(QStringLiteral("Erro ao persistir item:") +
-                             Itens->FieldByName(QStringLiteral("NUMITE"))->AsString() +
-                             QStringLiteral(".\r\n") + e.Message);
-    }
+    // a line that cannot be written fails the whole save: committing the rest would report as
+    // saved a document whose stored line is not the one on screen
+    dm.upItem.ExecSQL(TUpdateKind::ukModify, QStringLiteral("Erro ao persistir item:") +
+                                                 Itens->FieldByName(QStringLiteral("NUMITE"))->AsString() +
+                                                 QStringLiteral(".\r\n"));
     GravaLogPedido(QStringLiteral("PersisteItem"), QStringLiteral("2"));
 }
 

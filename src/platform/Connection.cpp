@@ -1,5 +1,6 @@
 #include "platform/Connection.h"
 
+#include <exception>
 #include <mutex>
 #include <unordered_set>
 
@@ -367,6 +368,12 @@ void TCustomConnection::Commit() {
         throw e;
     }
     CheckConnected();
+    try {
+        EnviaEscritas();
+    } catch (...) {
+        Rollback(); // a failed commit ends the transaction, whatever failed in it
+        throw;
+    }
     if (OnTrace) OnTrace(QStringLiteral("COMMIT"));
     PGresult* r = PQexec(conn_, "COMMIT");
     inTx_ = false;
@@ -392,6 +399,7 @@ void TCustomConnection::Commit() {
 
 void TCustomConnection::Rollback() {
     if (!inTx_) return;
+    fila_.clear(); // held writes are part of what is undone
     pending_.clear();
     pontos_.clear();
     inTx_ = false;
@@ -406,12 +414,14 @@ static QString savepointName(const QString& name) {
 }
 
 void TCustomConnection::Savepoint(const QString& name) {
+    EnviaEscritas();
     const QString n = savepointName(name);
     RunSimple(("SAVEPOINT " + n).toLatin1().constData());
     pontos_.push_back({n, marcaEscrita_});
 }
 
 void TCustomConnection::RollbackToSavepoint(const QString& name) {
+    fila_.clear(); // held writes all came after the last savepoint: they are undone with it
     const QString n = savepointName(name);
     RunSimple(("ROLLBACK TO SAVEPOINT " + n).toLatin1().constData());
     // the savepoint stays, the later ones are gone; what was written after it is undone
@@ -424,6 +434,7 @@ void TCustomConnection::RollbackToSavepoint(const QString& name) {
 }
 
 void TCustomConnection::ReleaseSavepoint(const QString& name) {
+    EnviaEscritas();
     const QString n = savepointName(name);
     RunSimple(("RELEASE SAVEPOINT " + n).toLatin1().constData());
     // the savepoint and the later ones are gone; their writes stay in the transaction
@@ -431,15 +442,15 @@ void TCustomConnection::ReleaseSavepoint(const QString& name) {
     if (it != pontos_.rend()) pontos_.erase(std::prev(it.base()), pontos_.end());
 }
 
-std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
-                                                      const std::vector<const TParam*>& params) {
-    Prepara();
-    if (OnTrace) OnTrace(sql);
+TCustomConnection::TValores TCustomConnection::Converte(const std::vector<const TParam*>& params) {
+    TValores t;
     const int n = int(params.size());
-    std::vector<QByteArray> buffers(n);
-    std::vector<const char*> values(n);
-    std::vector<int> lengths(n), formats(n);
-    std::vector<Oid> types(n);
+    t.buffers.resize(n);
+    t.lengths.resize(n);
+    t.formats.resize(n);
+    t.types.resize(n);
+    t.nulos.resize(n);
+    std::vector<QByteArray>& buffers = t.buffers;
     for (int i = 0; i < n; ++i) {
         const TParam* p = params[i];
         const QVariant& v = p->Value;
@@ -508,20 +519,117 @@ std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
                 buffers[i] = v.toString().toUtf8();
                 break;
             }
-            values[i] = buffers[i].constData();
-            lengths[i] = int(buffers[i].size());
-        } else {
-            values[i] = nullptr;
+            t.lengths[i] = int(buffers[i].size());
         }
-        types[i] = oid;
-        formats[i] = format;
+        t.nulos[i] = null;
+        t.types[i] = oid;
+        t.formats[i] = format;
     }
-    PGresult* r = PQexecParams(conn_, sql.toUtf8().constData(), n, n ? types.data() : nullptr,
-                               n ? values.data() : nullptr, n ? lengths.data() : nullptr,
-                               n ? formats.data() : nullptr, 0);
+    return t;
+}
+
+std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
+                                                      const std::vector<const TParam*>& params) {
+    EnviaEscritas();
+    Prepara();
+    if (OnTrace) OnTrace(sql);
+    const TValores t = Converte(params);
+    const int n = int(params.size());
+    std::vector<const char*> values(n);
+    for (int i = 0; i < n; ++i)
+        values[i] = t.nulos[i] ? nullptr : t.buffers[i].constData();
+    const Oid* types = n ? reinterpret_cast<const Oid*>(t.types.data()) : nullptr;
+    const int* lengths = n ? t.lengths.data() : nullptr;
+    const int* formats = n ? t.formats.data() : nullptr;
+    PGresult* r = PQexecParams(conn_, sql.toUtf8().constData(), n, types, n ? values.data() : nullptr,
+                               lengths, formats, 0);
     ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) RaiseError(r, sql);
     return std::make_unique<TPgResult>(r);
+}
+
+void TCustomConnection::AdiaEscritas(bool Adia) {
+    adia_ = std::max(0, adia_ + (Adia ? 1 : -1));
+}
+
+void TCustomConnection::Escreve(const QString& sql, const std::vector<const TParam*>& params,
+                                const std::function<void(int)>& Confere, const QString& Contexto) {
+    if (!EscritasAdiadas()) {
+        int linhas = 0;
+        try {
+            linhas = Execute(sql, params)->RowsAffected();
+        } catch (EDatabaseError& e) {
+            if (!Contexto.isEmpty()) e.SetMessage(Contexto + e.Message);
+            throw;
+        }
+        if (Confere) Confere(linhas);
+        return;
+    }
+    Prepara();
+    if (OnTrace) OnTrace(sql);
+    fila_.push_back({sql, Converte(params), Confere, Contexto});
+    // a long run of writes goes in parts, so that neither side waits on a full buffer
+    if (fila_.size() >= 256) EnviaEscritas();
+}
+
+void TCustomConnection::EnviaEscritas() {
+    if (fila_.empty()) return;
+    std::vector<TEscrita> fila;
+    fila.swap(fila_);
+    Prepara();
+    if (PQenterPipelineMode(conn_) != 1) RaiseError(nullptr, QString());
+    std::exception_ptr erro;
+    const auto guarda = [&](const QString& contexto, auto&& passo) {
+        try {
+            passo();
+        } catch (EDatabaseError& e) {
+            if (!contexto.isEmpty()) e.SetMessage(contexto + e.Message);
+            if (!erro) erro = std::current_exception();
+        } catch (...) {
+            if (!erro) erro = std::current_exception();
+        }
+    };
+    size_t enviadas = 0;
+    for (const TEscrita& e : fila) {
+        const int n = int(e.valores.buffers.size());
+        std::vector<const char*> values(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = e.valores.nulos[i] ? nullptr : e.valores.buffers[i].constData();
+        if (!PQsendQueryParams(conn_, e.sql.toUtf8().constData(), n,
+                               n ? reinterpret_cast<const Oid*>(e.valores.types.data()) : nullptr,
+                               n ? values.data() : nullptr, n ? e.valores.lengths.data() : nullptr,
+                               n ? e.valores.formats.data() : nullptr, 0)) {
+            guarda(e.contexto, [&] { RaiseError(nullptr, e.sql); });
+            break;
+        }
+        ++enviadas;
+    }
+    PQpipelineSync(conn_);
+    for (size_t k = 0; k < enviadas; ++k) {
+        const TEscrita& e = fila[k];
+        PGresult* r = PQgetResult(conn_);
+        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+            const int linhas = QByteArray(PQcmdTuples(r)).toInt();
+            PQclear(r);
+            if (!erro && e.confere) guarda(e.contexto, [&] { e.confere(linhas); });
+        } else if (st == PGRES_PIPELINE_ABORTED) {
+            PQclear(r);
+        } else {
+            guarda(e.contexto, [&] { RaiseError(r, e.sql); });
+        }
+        // each statement's results end with a null
+        while (PGresult* resto = PQgetResult(conn_))
+            PQclear(resto);
+    }
+    // up to the sync point, then back to one statement at a time
+    while (PGresult* r = PQgetResult(conn_)) {
+        const bool sincronizado = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (sincronizado) break;
+    }
+    PQexitPipelineMode(conn_);
+    if (erro) std::rethrow_exception(erro);
 }
 
 std::unique_ptr<TPgResult>

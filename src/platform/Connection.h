@@ -101,6 +101,19 @@ class TCustomConnection {
     int ExecSQL(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
     QVariant SelectValue(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
 
+    // Held writes. While a transaction is open and writes are held (AdiaEscritas, nesting; see
+    // TEscritasAdiadas), a write whose result nobody reads at once (the data sets' update
+    // statements) waits and goes with the others in one round trip, before the next statement,
+    // savepoint or commit. Confere gets its affected rows once it has run and may raise; a
+    // failure is raised there, its message after Contexto. A rollback drops what is held.
+    // Outside a transaction, or not held, the write runs at once.
+    void AdiaEscritas(bool Adia);
+    bool EscritasAdiadas() const { return adia_ > 0 && inTx_; }
+    void Escreve(const QString& positionalSql, const std::vector<const TParam*>& params,
+                 const std::function<void(int Linhas)>& Confere, const QString& Contexto = QString());
+    // Sends the held writes and raises the first failure among them.
+    void EnviaEscritas();
+
     QString ServerVersion() const;
     int BackendPid() const;
 
@@ -120,6 +133,22 @@ class TCustomConnection {
     EDBError ConexaoPerdida(const QString& detalhe) const;
     [[noreturn]] void RaiseError(pg_result* r, const QString& sql);
     void RunSimple(const char* sql);
+    // A statement's values as the library takes them.
+    struct TValores {
+        std::vector<QByteArray> buffers;
+        std::vector<int> lengths, formats;
+        std::vector<unsigned int> types; // Oid
+        std::vector<char> nulos;
+    };
+    static TValores Converte(const std::vector<const TParam*>& params);
+    struct TEscrita {
+        QString sql;
+        TValores valores;
+        std::function<void(int)> confere;
+        QString contexto;
+    };
+    std::vector<TEscrita> fila_;
+    int adia_ = 0;
     pg_conn* conn_ = nullptr;
     bool inTx_ = false;
     quint64 txNumber_ = 0;
@@ -131,6 +160,22 @@ class TCustomConnection {
     quint64 marcaEscrita_ = 0;
     static std::atomic<quint64> txCounter_;
     std::vector<TDataSet*> pending_;
+};
+
+// Holds the writes of a connection for as long as it lives (see TCustomConnection::AdiaEscritas).
+class TEscritasAdiadas {
+  public:
+    explicit TEscritasAdiadas(TCustomConnection* c) : c_(c) {
+        if (c_) c_->AdiaEscritas(true);
+    }
+    ~TEscritasAdiadas() {
+        if (c_) c_->AdiaEscritas(false);
+    }
+    TEscritasAdiadas(const TEscritasAdiadas&) = delete;
+    TEscritasAdiadas& operator=(const TEscritasAdiadas&) = delete;
+
+  private:
+    TCustomConnection* c_;
 };
 
 // The connection objects of each layer of the system.

@@ -54,11 +54,35 @@ TDataSource* TCustomQuery::MasterSource() const {
 }
 
 std::unique_ptr<TPgResult> TCustomQuery::Run() {
+    QString positional;
+    std::vector<const TParam*> ordered;
+    Vincula(positional, ordered);
+    return conn_->Execute(positional, ordered);
+}
+
+void TCustomQuery::Escreve(const std::function<void(int)>& Confere, const QString& Contexto) {
+    if (!conn_ || !conn_->EscritasAdiadas()) {
+        try {
+            ExecSQL();
+        } catch (EDatabaseError& e) {
+            if (!Contexto.isEmpty()) e.SetMessage(Contexto + e.Message);
+            throw;
+        }
+        if (Confere) Confere(rowsAffected_);
+        return;
+    }
+    QString positional;
+    std::vector<const TParam*> ordered;
+    Vincula(positional, ordered);
+    rowsAffected_ = -1; // known once the held writes have gone
+    conn_->Escreve(positional, ordered, Confere, Contexto);
+}
+
+void TCustomQuery::Vincula(QString& positional, std::vector<const TParam*>& ordered) {
     if (!conn_) throw EDatabaseError(QStringLiteral("%1: Conexão não definida").arg(Name));
     QString text = SQL.Text();
     if (text.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("%1: Nenhum comando SQL disponível").arg(Name));
-    QString positional;
     QStringList names = ParseSQLParams(text, &positional);
     if (!ParamCheck) names.clear(), positional = text;
     // master values fill the parameters named after master fields
@@ -67,14 +91,12 @@ std::unique_ptr<TPgResult> TCustomQuery::Run() {
         for (int i = 0; i < params_.Count(); ++i)
             if (TField* f = m->FindField(params_[i]->Name)) params_[i]->AssignFieldValue(f, f->Value());
     }
-    std::vector<const TParam*> ordered;
     for (const QString& n : names) {
         TParam* p = params_.FindParam(n);
         if (!p || !p->Bound)
             throw EDatabaseError(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(n));
         ordered.push_back(p);
     }
-    return conn_->Execute(positional, ordered);
 }
 
 void TCustomQuery::InternalOpen() {
@@ -195,15 +217,19 @@ TUniQuery* TUniUpdateSQL::Query(TUpdateKind k) {
     return queries_[i].get();
 }
 
-void TUniUpdateSQL::ExecSQL(TUpdateKind kind) {
+void TUniUpdateSQL::ExecSQL(TUpdateKind kind, const QString& Contexto) {
     TUniQuery* q = Query(kind);
     AssignParamsFromFields(q->Params(), ds_);
-    q->ExecSQL();
     auto* uni = dynamic_cast<TCustomUniDataSet*>(ds_);
-    bool strict = uni ? uni->Options.StrictUpdate : true;
-    if (strict && q->RowsAffected() != 1)
-        throw EDatabaseError(
-            QStringLiteral("Falha na atualização. %1 registros encontrados").arg(q->RowsAffected()));
+    const bool strict = uni ? uni->Options.StrictUpdate : true;
+    // the values are taken now; the statement may wait for the connection's other writes
+    q->Escreve(
+        [strict](int linhas) {
+            if (strict && linhas != 1)
+                throw EDatabaseError(
+                    QStringLiteral("Falha na atualização. %1 registros encontrados").arg(linhas));
+        },
+        Contexto);
 }
 
 void TUniUpdateSQL::Apply(TUpdateKind kind) {

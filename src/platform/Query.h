@@ -25,6 +25,9 @@ class TCustomQuery : public TDataSet {
 
     // Runs a statement that returns no rows.
     void ExecSQL();
+    // A write whose affected rows only Confere needs: held with the connection's other writes
+    // while it holds them (TCustomConnection::Escreve), run at once otherwise.
+    void Escreve(const std::function<void(int Linhas)>& Confere, const QString& Contexto = QString());
     int RowsAffected() const { return rowsAffected_; }
     void Prepare() {}
     void UnPrepare() {}
@@ -39,6 +42,8 @@ class TCustomQuery : public TDataSet {
     void InternalOpen() override;
     std::vector<std::pair<QString, QVariant>> InternalRefreshRecord() override;
     std::unique_ptr<TPgResult> Run();
+    // The statement with $n markers and its values in that order.
+    void Vincula(QString& Posicional, std::vector<const TParam*>& Valores);
     virtual void SQLChanged();
 
   private:
@@ -107,7 +112,8 @@ class TUniUpdateSQL : public TDataSetUpdateObject {
     // The statement of a kind, for a screen that runs it itself.
     TUniQuery* Query(TUpdateKind k);
     void Apply(TUpdateKind kind) override;
-    void ExecSQL(TUpdateKind kind);
+    // Contexto goes before the message of a failure (e.g. which line could not be written).
+    void ExecSQL(TUpdateKind kind, const QString& Contexto = QString());
 
   private:
     std::unique_ptr<TUniQuery> queries_[3];

@@ -195,6 +195,78 @@ TEST_F(QueryTest, AppliedRowsStayPendingUntilCommitAndRetryAfterRollback) {
     EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
 }
 
+// Held writes go in one batch before the next read or the commit: the read sees them; a failure
+// among them is raised there, after its context, and the whole transaction is undone; a rollback
+// drops what is still held and the connection goes on one statement at a time.
+TEST_F(QueryTest, HeldWritesGoTogetherBeforeTheNextReadOrTheCommit) {
+    TUniQuery q;
+    Updater up;
+    cacheada(q, up, "SELECT codfil, codigo, nome, valor FROM tt_tst ORDER BY codigo");
+    const auto edita = [&](int linha, const char* nome, double valor) {
+        q.SetRecNo(linha);
+        q.Edit();
+        q.FieldByName("NOME")->SetAsString(nome);
+        q.FieldByName("VALOR")->SetAsFloat(valor);
+        q.Post();
+    };
+    const auto nomes = [&] {
+        return Db.SelectValue("SELECT string_agg(nome, ',' ORDER BY codigo) FROM tt_tst");
+    };
+    QStringList enviados;
+    Db.OnTrace = [&](const QString& sql) { enviados << sql.section(QLatin1Char(' '), 0, 0).toUpper(); };
+
+    edita(1, "Tinta fosca", 11);
+    edita(2, "Pincel largo", 3);
+    {
+        TTransactionGuard g(&Db);
+        TEscritasAdiadas juntas(&Db);
+        EXPECT_TRUE(Db.EscritasAdiadas());
+        q.ApplyUpdates();
+        EXPECT_EQ(nomes().toString(), "Tinta fosca,Pincel largo"); // sent before the read
+        g.Commit();
+    }
+    EXPECT_EQ((QStringList{"BEGIN", "UPDATE", "UPDATE", "SELECT", "COMMIT"}), enviados);
+    EXPECT_FALSE(q.UpdatesPending());
+
+    // a refused write: raised at the commit with its context, nothing kept, the edit still pending
+    edita(1, "Tinta", -1);
+    {
+        TTransactionGuard g(&Db);
+        TEscritasAdiadas juntas(&Db);
+        up.ExecSQL(TUpdateKind::ukModify, QStringLiteral("Linha 1: "));
+        try {
+            g.Commit();
+            ADD_FAILURE() << "the commit went through";
+        } catch (const EDBError& e) {
+            EXPECT_TRUE(e.Message.startsWith("Linha 1: ")) << e.Message.toStdString();
+            EXPECT_EQ(e.Constraint, "ck_tst_valor");
+        }
+    }
+    EXPECT_FALSE(Db.InTransaction());
+    EXPECT_EQ(nomes().toString(), "Tinta fosca,Pincel largo");
+
+    // a strict update that finds no row is raised at the next read
+    Db.ExecSQL("DELETE FROM tt_tst WHERE codigo = '     2'");
+    edita(2, "sumiu", 1);
+    {
+        TTransactionGuard g(&Db);
+        TEscritasAdiadas juntas(&Db);
+        up.ExecSQL(TUpdateKind::ukModify);
+        EXPECT_THROW(nomes(), EDatabaseError);
+    }
+
+    // a rollback drops what is held; the connection answers one statement at a time again
+    edita(1, "Descartado", 5);
+    {
+        TTransactionGuard g(&Db);
+        TEscritasAdiadas juntas(&Db);
+        up.ExecSQL(TUpdateKind::ukModify);
+    }
+    EXPECT_FALSE(Db.EscritasAdiadas());
+    EXPECT_EQ(nomes().toString(), "Tinta fosca");
+    Db.OnTrace = nullptr;
+}
+
 TEST_F(QueryTest, RowsAppliedAfterARollbackToASavepointArePendingAgain) {
     // two data sets saved in one transaction, the second under a savepoint that a failure rolls back
     TUniQuery a, b;

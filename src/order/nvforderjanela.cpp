@@ -480,7 +480,9 @@ bool TJanelaPedido::EventoCampanhas(QObject* o, QEvent* e) {
     if (aba >= 0 && aba != fichario->currentIndex()) {
         bool permite = true;
         Protegido(this, [&] { pedido_->FicharioChanging(permite); });
-        return !permite;
+        // the check may have shown or hidden tabs: the page clicked is shown by its index
+        if (permite) fichario->setCurrentIndex(aba);
+        return true;
     }
     return false;
 }

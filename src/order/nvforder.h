@@ -873,6 +873,9 @@ class TfrmOrder : public TEstadoPedido {
     TEnumTintometrico SistemaTintaPedido(const QString& TIPPED);
     void VerificaComboEstoque(const QString& Combo);
     void VerificaEmitente();
+    // Filters the search table on Campo by the typed prefix (upper case); a text starting with
+    // "." or blank lifts the filter.
+    void qrPesDescricaoFilter(TDataSet* DataSet, const QString& Campo, const QString& Valor);
     void cb_PesDescricaoPerformCustomSearch(const QString& Texto);
     void cb_PesDescricaoKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     void cb_PesDescricaoChange(const QString& Sender = QString());

@@ -19,12 +19,15 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -327,6 +330,7 @@ void TJanelaPedido::Liga() {
         connect(t, &QTimer::timeout, this, [this] { Protegido(this, [&] { pedido_->TmrPiscaTimer(); }); });
     LigaCarga();
     LigaPagamento();
+    LigaCampanhas();
 }
 
 namespace {
@@ -440,6 +444,46 @@ void TJanelaPedido::LigaPagamento() {
 
 bool TJanelaPedido::EventoPagamento(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) Despacha(this, SaidasPagamento, o);
+    return false;
+}
+
+void TJanelaPedido::LigaCampanhas() {
+    LigaCliques(this, {{"bt_InsSrv", &TfrmOrder::bt_InsSrvClick}});
+    // the user's choice only: the combo also follows the line when the grid moves
+    LigaListas(this,
+               {{"cb_TIPPAG", &TfrmOrder::cb_TIPPAGCloseUp}, {"cbTecnico", &TfrmOrder::cbTecnicoChange}});
+}
+
+bool TJanelaPedido::EventoCampanhas(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && o->objectName() == QLatin1String("db_NUMPEDCOM")) {
+        Protegido(this, [&] { pedido_->db_NUMPEDCOMExit(QStringLiteral("db_NUMPEDCOM")); });
+        return false;
+    }
+    if (e->type() == QEvent::Show) {
+        if (o->objectName() == QLatin1String("tsObsVenda"))
+            Protegido(this, [&] { pedido_->tsObsVendaShow(QStringLiteral("tsObsVenda")); });
+        else if (o->objectName() == QLatin1String("atObsOrc"))
+            Protegido(this, [&] { pedido_->atObsOrcShow(QStringLiteral("atObsOrc")); });
+        return false;
+    }
+    // the tab widget changes its page without asking: a click on another tab of the page
+    // control is put to the items tab's check first, and a refused change never shows the page
+    auto* fichario = Controle<QTabWidget>(QStringLiteral("Fichario"));
+    if (!fichario || o != fichario->tabBar()) return false;
+    int aba = -1;
+    if (e->type() == QEvent::MouseButtonPress)
+        aba = fichario->tabBar()->tabAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    else if (e->type() == QEvent::Shortcut) // a tab's Alt shortcut
+        for (int i = 0; i < fichario->count(); ++i)
+            if (QKeySequence::mnemonic(fichario->tabText(i)) == static_cast<QShortcutEvent*>(e)->key())
+                aba = i;
+    if (aba >= 0 && aba != fichario->currentIndex()) {
+        bool permite = true;
+        Protegido(this, [&] { pedido_->FicharioChanging(permite); });
+        // the check may have shown or hidden tabs: the page clicked is shown by its index
+        if (permite) fichario->setCurrentIndex(aba);
+        return true;
+    }
     return false;
 }
 
@@ -979,6 +1023,7 @@ bool TJanelaPedido::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) return Tecla(o, static_cast<QKeyEvent*>(e));
     if (EventoCarga(o, e)) return true;
     if (EventoPagamento(o, e)) return true;
+    if (EventoCampanhas(o, e)) return true;
     // a read-only combo or check box keeps its value
     if (o->property(PropSomenteLeitura).toBool() &&
         (qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o)) &&

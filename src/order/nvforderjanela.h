@@ -101,6 +101,11 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     // The payment group's events (nvforderjanela.cpp).
     void LigaPagamento();
     bool EventoPagamento(QObject* o, QEvent* e);
+    // The campaigns group's events: the coupon and services buttons, the payment type, the
+    // technician, the customer order number, the observation tabs and the items tab's check
+    // before the page changes (nvforderjanela.cpp).
+    void LigaCampanhas();
+    bool EventoCampanhas(QObject* o, QEvent* e);
 
     std::unique_ptr<TfrmOrder> pedido_;
     QHash<QString, QObject*> controles_;

@@ -27,6 +27,10 @@ void TDialogService::Beep() {
     // no sound without a window system
 }
 
+QString TDialogService::InputBox(const QString&, const QString&, const QString& initial) {
+    return initial;
+}
+
 std::unique_ptr<TProgressWindow> TDialogService::ShowProgress(const QString&) {
     return nullptr;
 }
@@ -63,6 +67,14 @@ int TScriptedDialogs::MessageDlg(const QString& text, const QString& title, TMsg
 int TScriptedDialogs::ShowModal(QDialog* form) {
     if (OnModal) return OnModal(form);
     return mrCancel;
+}
+
+QString TScriptedDialogs::InputBox(const QString& title, const QString& prompt, const QString& initial) {
+    Inputs.push_back({title, prompt, initial});
+    if (InputAnswers.empty()) return initial;
+    const std::optional<QString> a = InputAnswers.front();
+    InputAnswers.erase(InputAnswers.begin());
+    return a ? *a : initial;
 }
 
 std::unique_ptr<TProgressWindow> TScriptedDialogs::ShowProgress(const QString& title) {

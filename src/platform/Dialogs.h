@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -38,6 +40,9 @@ class TDialogService {
     virtual int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) = 0;
     // Runs a form modally and returns its modal result.
     virtual int ShowModal(QDialog* form) = 0;
+    // Asks for one line of text (title, prompt, initial text); cancelling returns the initial
+    // text. Without a window system nothing is asked and the initial text comes back.
+    virtual QString InputBox(const QString& title, const QString& prompt, const QString& initial);
     // The system's short warning sound (a refused key, a refreshed list).
     virtual void Beep();
     // A progress window with this title, shown until the object is destroyed; null where none is
@@ -68,6 +73,14 @@ class TScriptedDialogs : public TDialogService {
     std::vector<int> Answers;             // consumed in order; when empty the default button answers
     std::function<int(QDialog*)> OnModal; // acts on a modal form and returns its result
     int Beeps = 0;                        // how many times the warning sound was asked for
+    // Input boxes: the answers typed, consumed in order (nullopt cancels; none left: cancel),
+    // and what was asked.
+    std::vector<std::optional<QString>> InputAnswers;
+    struct Input {
+        QString title, prompt, initial;
+    };
+    std::vector<Input> Inputs;
+    QString InputBox(const QString& title, const QString& prompt, const QString& initial) override;
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override;
     int ShowModal(QDialog* form) override;
     void Beep() override { ++Beeps; }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -90,6 +92,12 @@ class QtDialogs : public TDialogService {
     int ShowModal(QDialog* form) override {
         EncaixaNaTela(form);
         return form->exec() == QDialog::Accepted ? mrOk : mrCancel;
+    }
+    QString InputBox(const QString& title, const QString& prompt, const QString& initial) override {
+        bool ok = false;
+        const QString texto = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                    QLineEdit::Normal, initial, &ok);
+        return ok ? texto : initial;
     }
     void Beep() override { QApplication::beep(); }
     std::unique_ptr<TProgressWindow> ShowProgress(const QString& title) override {

@@ -30,6 +30,9 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -452,4 +455,50 @@ TEST_F(JanelaPedidoTeste, TemplateItemsOfTheSaveMenuRunTheSave) {
     EXPECT_EQ(pedido.OpcaoSalvar, 16);
     EXPECT_TRUE(pedido.FArquivoDAV.endsWith(QStringLiteral("ORCAMENT\\Envio.RTM")))
         << pedido.FArquivoDAV.toStdString();
+}
+
+// The tab widget has no veto of its own: a click on another tab while a line with equipment has
+// no payment type (payment type required) shows the error and never shows the other page; once
+// the setting is off the same click changes the page.
+TEST_F(JanelaPedidoTeste, ItemsTabRefusesTheClickBeforeTheOtherPageShows) {
+    NV_REQUIRE_DB();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    j->AtivaPagina(QStringLiteral("FichaItens"));
+    TDocumentoTeste d;
+    d.Itens = 1;
+    const TChavePedido k = CriaDocumentoTeste(Db, d);
+    dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+    dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+    TDataSet& it = dm->qr_Item;
+    {
+        TCampoAlteradoDesligado semRegras(j->Pedido());
+        it.Edit();
+        it.FieldByName(QStringLiteral("FILEQP"))->SetValue(QStringLiteral("001"));
+        it.FieldByName(QStringLiteral("TIPPGT"))->Clear();
+        it.Post();
+    }
+    Sessao->TipoPagamento = true;
+    auto* fichario = j->Controle<QTabWidget>(QStringLiteral("Fichario"));
+    ASSERT_NE(fichario, nullptr);
+    const int dados = fichario->indexOf(j->Controle<QWidget>(QStringLiteral("FichaDados")));
+    ASSERT_GE(dados, 0);
+    // the tab bar may scroll its tabs: each click aims at where the tab is now
+    const auto clica = [&](int Indice) {
+        QTest::mouseClick(fichario->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          fichario->tabBar()->tabRect(Indice).center());
+    };
+    clica(dados);
+    EXPECT_EQ(j->PaginaAtiva(QStringLiteral("Fichario")), QStringLiteral("FichaItens"));
+    ASSERT_EQ(dialogos.script.Messages.size(), 1u);
+    EXPECT_EQ(dialogos.script.Messages[0].text,
+              QStringLiteral("O Tipo de Pagamento não foi informado para o Item nro: 1"));
+
+    Sessao->TipoPagamento = false;
+    // (a click elsewhere first, so that the next one is not taken for a double click)
+    clica(fichario->currentIndex());
+    clica(dados);
+    EXPECT_EQ(j->PaginaAtiva(QStringLiteral("Fichario")), QStringLiteral("FichaDados"));
+    EXPECT_EQ(dialogos.script.Messages.size(), 1u);
 }

@@ -16,6 +16,9 @@
 #include "shell/NVFPRINC.h"
 
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,6 +92,41 @@ QString filialDe(const TMapListCombo* combo) {
 } // namespace
 
 void TfrmParceiro::LigaFinanceiro() {
+    // the partner row's terms not laid out with the finance page: the purchase-order terms, the
+    // bonus ceiling and the indicator's commission
+    const auto editorCliente = [this](QWidget* pai, const char* nome, const char* coluna) {
+        auto* e = new TDBEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setProperty("Tag", 1);
+        e->SetDataSource(&dm_->dsClientes);
+        e->SetDataField(QString::fromLatin1(coluna));
+        return e;
+    };
+    auto* compras = new QWidget;
+    compras->setObjectName(QStringLiteral("tsCompras"));
+    pg_fin->addTab(compras, QStringLiteral("Compras"));
+    auto* pedidos = new QGroupBox(QStringLiteral("Pedidos"), compras);
+    pedidos->setObjectName(QStringLiteral("grbPedidos"));
+    (new QVBoxLayout(compras))->addWidget(pedidos);
+    auto* gp = new QFormLayout(pedidos);
+    gp->addRow(QStringLiteral("Parcelas:"), editorCliente(pedidos, "DBPARPED", "PARPED"));
+    gp->addRow(QStringLiteral("Dias para entrega:"), editorCliente(pedidos, "DBPREENT", "PREENT"));
+    gp->addRow(QStringLiteral("Dias para a 1ª parcela:"), editorCliente(pedidos, "DBPRIPAR", "PRIPAR"));
+    gp->addRow(QStringLiteral("Dias entre parcelas:"), editorCliente(pedidos, "DBPERIOD", "PERIOD"));
+    TDBEdit* minimo = editorCliente(pedidos, "DBVLRMIN_PEDCOM", "VLRMIN_PEDCOM");
+    gp->addRow(QStringLiteral("Valor mínimo do pedido:"), minimo);
+    auto* bonus = new QWidget(TabBonus);
+    auto* gb = new QFormLayout(bonus);
+    gb->addRow(QStringLiteral("Quantidade máxima de bônus:"), editorCliente(bonus, "DBMAXBON", "MAXBON"));
+    TDBEdit* venbon = editorCliente(bonus, "DBVENBON", "VENBON");
+    venbon->SetReadOnly(true);
+    gb->addRow(QStringLiteral("Valor de vendas para bônus"), venbon);
+    qobject_cast<QVBoxLayout*>(TabBonus->layout())->addWidget(bonus);
+    auto* comissao = new QFormLayout;
+    comissao->addRow(QStringLiteral("Comissão do indicador (%):"),
+                     editorCliente(PnlFinanceiro, "DBCMSIND", "CMSIND"));
+    qobject_cast<QGridLayout*>(PnlFinanceiro->layout())->addLayout(comissao, 19, 0, 1, 6);
+
     limites_ = std::make_unique<TLimitesParceiro>(*dm_, PortadoresExcluidos, ItensPortadorExcluidos);
     termos_ = std::make_unique<TTermosParceiro>(*dm_, Sessao ? Sessao->FilialAtual : QString());
     termos_->LocalizaGrade = [](QString& Referencia) {
@@ -118,6 +156,7 @@ void TfrmParceiro::LigaFinanceiro() {
 
     // credit
     saida(DBVALOR1, &TfrmParceiro::DBVALOR1Exit);
+    saida(minimo, &TfrmParceiro::DBVALOR1Exit);
     saida(DBLIMMAX, &TfrmParceiro::DBLIMMAXExit);
     saida(DBPREMAX, &TfrmParceiro::DBPREMAXExit);
     connect(DBLIMMAX, &QLineEdit::textEdited, this,
@@ -253,6 +292,7 @@ void TfrmParceiro::CarregaFinanceiro() {
     cb_pgt->SetItems(itens(d.qr_pgt, {"APEPGT"}, {"FILPGT", "CODPGT"}));
     Dominio().CarregaComboDominioFiltro(*cbPortadorFil, 62, QString());
 
+    if (d.qrdxc.Active()) DiaSemanaPorNome(d.qrdxc);
     if (!ClientesAberto()) return;
     const auto cli = [&](const char* c) { return Campo(d.Clientes, c)->AsString(); };
     cmbPlanos->SetValue(cli("FILPLA") + cli("CODPLA"));

@@ -16,6 +16,7 @@
 #include "shell/NVFPRINC.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -72,6 +73,25 @@ QStringList itens(TQuery& q, const QStringList& Descricao, const QStringList& Ch
         l << junta(Descricao, QStringLiteral(" - ")) + QLatin1Char('\t') + junta(Chave, Separador);
     return l;
 }
+
+// Enter does nothing in the note column of the limit grid (the note takes whole lines).
+class TEnterNaObservacao : public QObject {
+  public:
+    explicit TEnterNaObservacao(TwwDBGrid* Grade) : QObject(Grade), grade_(Grade) {
+        Grade->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+        const int coluna = grade_->currentIndex().column();
+        return coluna >= 0 && coluna < grade_->ColumnCount() &&
+               grade_->Column(coluna).FieldName.compare(QLatin1String("OBSERV"), Qt::CaseInsensitive) == 0;
+    }
+
+  private:
+    TwwDBGrid* grade_;
+};
 
 // "Disponível" of a row of the limit table, when its cells allow it.
 void mostraDisponivel(const QLineEdit* Maximo, const QLineEdit* Comprometido, QLineEdit* Disponivel,
@@ -190,6 +210,7 @@ void TfrmParceiro::LigaFinanceiro() {
     });
     new TFiltroFoco(gdlimccc, {}, [this] { Protegido(this, [this] { gdlimcccEnter(); }); });
     gdlimccc->OnFieldChanged = [this](TwwDBGrid*, TField* f) { gdlimcccFieldChanged(f); };
+    new TEnterNaObservacao(gdlimccc);
     dm_->qrlim.AfterScroll = [this](TDataSet*) { gdlimcccRowChanged(); };
     dm_->qr_limxfil.AfterScroll = [this](TDataSet*) {
         const TQuery& q = dm_->qr_limxfil;
@@ -255,6 +276,14 @@ void TfrmParceiro::LigaFinanceiro() {
             [this] { Protegido(this, [this] { BuscaVinculo(1); }); });
     connect(btBuscaFia, &QPushButton::clicked, this,
             [this] { Protegido(this, [this] { BuscaVinculo(2); }); });
+    DBOBSERV = new TDBMemo(PnlFinanceiro);
+    DBOBSERV->setObjectName(QStringLiteral("DBOBSERV"));
+    DBOBSERV->setProperty("Tag", 1);
+    DBOBSERV->SetDataSource(&dm_->ds_RFC);
+    DBOBSERV->SetDataField(QStringLiteral("OBSERV"));
+    DBOBSERV->setMaximumHeight(80);
+    qobject_cast<QGridLayout*>(PnlFinanceiro->layout())->addWidget(DBOBSERV, 20, 0, 1, 6);
+    saida(DBOBSERV, &TfrmParceiro::DBOBSERVExit);
     liga(tb_NovoRFC, &TfrmParceiro::tb_NovoRFCClick);
     liga(tb_ExcluiRFC, &TfrmParceiro::tb_ExcluiRFCClick);
     gd_RefCredito->OnCalcCellColors = [](TwwDBGrid* g, TField* f, int, QColor& texto, QColor& fundo, QFont&) {
@@ -713,4 +742,9 @@ void TfrmParceiro::tb_NovoRFCClick() {
 
 void TfrmParceiro::tb_ExcluiRFCClick() {
     referencias_->Exclui();
+}
+
+void TfrmParceiro::DBOBSERVExit() {
+    DBOBSERV->UpdateRecord();
+    referencias_->NotaDeixada();
 }

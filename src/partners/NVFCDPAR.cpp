@@ -962,7 +962,11 @@ void TfrmParceiro::MontaOutrasPaginas() {
             grade(PnlContaCorrente, "gdlimccc", &dm_->dslim,
                   {QStringLiteral("DESCCC\t20\tTipo\tF"), QStringLiteral("LIMCCC\t12\tLimite\tF"),
                    QStringLiteral("VSALDO\t12\tSaldo\tT"), QStringLiteral("APEPGT\t12\tPlano\tF"),
-                   QStringLiteral("DESEND\t20\tEndereço\tF"), QStringLiteral("DESCOB\t20\tPortador\tF")});
+                   QStringLiteral("DESEND\t20\tEndereço\tF"), QStringLiteral("DESCOB\t20\tPortador\tF"),
+                   QStringLiteral("CARENC\t6\tCarência\tF"), QStringLiteral("DIAFIX\t6\tDia Fixo\tF"),
+                   QStringLiteral("DESCON\t8\t% Desc./Acrés.\tF"),
+                   QStringLiteral("FATEND\t6\tFatura por Endereço\tF"),
+                   QStringLiteral("OBSERV\t30\tObservação\tF")});
         grPortadorFil =
             grade(PnlContaCorrente, "grPortadorFil", &dm_->dslimxfil,
                   {QStringLiteral("CODFIL\t6\tFilial\tF"), QStringLiteral("CODCOB\t8\tPortador\tF")});
@@ -970,7 +974,8 @@ void TfrmParceiro::MontaOutrasPaginas() {
         gbDatas->setTitle(QStringLiteral("Datas de Vencimento de Faturamento"));
         gddatas = grade(gbDatas, "gddatas", &dm_->dsdxc,
                         {QStringLiteral("DESCCC\t20\tTipo\tF"), QStringLiteral("DIAMES\t6\tDia do Mês\tF"),
-                         QStringLiteral("DIASEM\t10\tDia da Semana\tF")});
+                         QStringLiteral("DIASEM\t10\tDia da Semana\tF"),
+                         QStringLiteral("DIAFIX\t8\tVencimento dia fixo\tF")});
         (new QVBoxLayout(gbDatas))->addWidget(gddatas);
         gdfxc = grade(
             PnlContaCorrente, "gdfxc", &dm_->dsfxc,

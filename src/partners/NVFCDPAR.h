@@ -222,6 +222,7 @@ class TfrmParceiro : public QWidget {
     void BuscaVinculo(int Tipo);
     void tb_NovoRFCClick();
     void tb_ExcluiRFCClick();
+    void DBOBSERVExit();
 
     // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
     void DBFLGTIPChange();
@@ -408,6 +409,7 @@ class TfrmParceiro : public QWidget {
     TMapListCombo *edFilgui, *cb_FilFia;
     QLineEdit *edCodGui, *edNomGui, *cd_CodFia, *ed_fiador;
     TwwDBGrid* gd_RefCredito;
+    TDBMemo* DBOBSERV; // the note of the current credit reference
     QPushButton *tb_NovoRFC, *tb_ExcluiRFC;
     TDBComboBox *luPORTAD, *DBCODCUS, *cbDepto, *cb_FretePadrao, *cb_FreteEncomendas, *dbCLICCCPRE;
     std::array<TDBComboBox*, 4> cbClasse{};

@@ -16,6 +16,10 @@
 #include "shell/NVFPRINC.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -70,6 +74,25 @@ QStringList itens(TQuery& q, const QStringList& Descricao, const QStringList& Ch
     return l;
 }
 
+// Enter does nothing in the note column of the limit grid (the note takes whole lines).
+class TEnterNaObservacao : public QObject {
+  public:
+    explicit TEnterNaObservacao(TwwDBGrid* Grade) : QObject(Grade), grade_(Grade) {
+        Grade->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+        const int coluna = grade_->currentIndex().column();
+        return coluna >= 0 && coluna < grade_->ColumnCount() &&
+               grade_->Column(coluna).FieldName.compare(QLatin1String("OBSERV"), Qt::CaseInsensitive) == 0;
+    }
+
+  private:
+    TwwDBGrid* grade_;
+};
+
 // "Disponível" of a row of the limit table, when its cells allow it.
 void mostraDisponivel(const QLineEdit* Maximo, const QLineEdit* Comprometido, QLineEdit* Disponivel,
                       double Valor) {
@@ -89,6 +112,41 @@ QString filialDe(const TMapListCombo* combo) {
 } // namespace
 
 void TfrmParceiro::LigaFinanceiro() {
+    // the partner row's terms not laid out with the finance page: the purchase-order terms, the
+    // bonus ceiling and the indicator's commission
+    const auto editorCliente = [this](QWidget* pai, const char* nome, const char* coluna) {
+        auto* e = new TDBEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setProperty("Tag", 1);
+        e->SetDataSource(&dm_->dsClientes);
+        e->SetDataField(QString::fromLatin1(coluna));
+        return e;
+    };
+    auto* compras = new QWidget;
+    compras->setObjectName(QStringLiteral("tsCompras"));
+    pg_fin->addTab(compras, QStringLiteral("Compras"));
+    auto* pedidos = new QGroupBox(QStringLiteral("Pedidos"), compras);
+    pedidos->setObjectName(QStringLiteral("grbPedidos"));
+    (new QVBoxLayout(compras))->addWidget(pedidos);
+    auto* gp = new QFormLayout(pedidos);
+    gp->addRow(QStringLiteral("Parcelas:"), editorCliente(pedidos, "DBPARPED", "PARPED"));
+    gp->addRow(QStringLiteral("Dias para entrega:"), editorCliente(pedidos, "DBPREENT", "PREENT"));
+    gp->addRow(QStringLiteral("Dias para a 1ª parcela:"), editorCliente(pedidos, "DBPRIPAR", "PRIPAR"));
+    gp->addRow(QStringLiteral("Dias entre parcelas:"), editorCliente(pedidos, "DBPERIOD", "PERIOD"));
+    TDBEdit* minimo = editorCliente(pedidos, "DBVLRMIN_PEDCOM", "VLRMIN_PEDCOM");
+    gp->addRow(QStringLiteral("Valor mínimo do pedido:"), minimo);
+    auto* bonus = new QWidget(TabBonus);
+    auto* gb = new QFormLayout(bonus);
+    gb->addRow(QStringLiteral("Quantidade máxima de bônus:"), editorCliente(bonus, "DBMAXBON", "MAXBON"));
+    TDBEdit* venbon = editorCliente(bonus, "DBVENBON", "VENBON");
+    venbon->SetReadOnly(true);
+    gb->addRow(QStringLiteral("Valor de vendas para bônus"), venbon);
+    qobject_cast<QVBoxLayout*>(TabBonus->layout())->addWidget(bonus);
+    auto* comissao = new QFormLayout;
+    comissao->addRow(QStringLiteral("Comissão do indicador (%):"),
+                     editorCliente(PnlFinanceiro, "DBCMSIND", "CMSIND"));
+    qobject_cast<QGridLayout*>(PnlFinanceiro->layout())->addLayout(comissao, 19, 0, 1, 6);
+
     limites_ = std::make_unique<TLimitesParceiro>(*dm_, PortadoresExcluidos, ItensPortadorExcluidos);
     termos_ = std::make_unique<TTermosParceiro>(*dm_, Sessao ? Sessao->FilialAtual : QString());
     termos_->LocalizaGrade = [](QString& Referencia) {
@@ -118,6 +176,7 @@ void TfrmParceiro::LigaFinanceiro() {
 
     // credit
     saida(DBVALOR1, &TfrmParceiro::DBVALOR1Exit);
+    saida(minimo, &TfrmParceiro::DBVALOR1Exit);
     saida(DBLIMMAX, &TfrmParceiro::DBLIMMAXExit);
     saida(DBPREMAX, &TfrmParceiro::DBPREMAXExit);
     connect(DBLIMMAX, &QLineEdit::textEdited, this,
@@ -151,6 +210,7 @@ void TfrmParceiro::LigaFinanceiro() {
     });
     new TFiltroFoco(gdlimccc, {}, [this] { Protegido(this, [this] { gdlimcccEnter(); }); });
     gdlimccc->OnFieldChanged = [this](TwwDBGrid*, TField* f) { gdlimcccFieldChanged(f); };
+    new TEnterNaObservacao(gdlimccc);
     dm_->qrlim.AfterScroll = [this](TDataSet*) { gdlimcccRowChanged(); };
     dm_->qr_limxfil.AfterScroll = [this](TDataSet*) {
         const TQuery& q = dm_->qr_limxfil;
@@ -216,6 +276,14 @@ void TfrmParceiro::LigaFinanceiro() {
             [this] { Protegido(this, [this] { BuscaVinculo(1); }); });
     connect(btBuscaFia, &QPushButton::clicked, this,
             [this] { Protegido(this, [this] { BuscaVinculo(2); }); });
+    DBOBSERV = new TDBMemo(PnlFinanceiro);
+    DBOBSERV->setObjectName(QStringLiteral("DBOBSERV"));
+    DBOBSERV->setProperty("Tag", 1);
+    DBOBSERV->SetDataSource(&dm_->ds_RFC);
+    DBOBSERV->SetDataField(QStringLiteral("OBSERV"));
+    DBOBSERV->setMaximumHeight(80);
+    qobject_cast<QGridLayout*>(PnlFinanceiro->layout())->addWidget(DBOBSERV, 20, 0, 1, 6);
+    saida(DBOBSERV, &TfrmParceiro::DBOBSERVExit);
     liga(tb_NovoRFC, &TfrmParceiro::tb_NovoRFCClick);
     liga(tb_ExcluiRFC, &TfrmParceiro::tb_ExcluiRFCClick);
     gd_RefCredito->OnCalcCellColors = [](TwwDBGrid* g, TField* f, int, QColor& texto, QColor& fundo, QFont&) {
@@ -253,6 +321,7 @@ void TfrmParceiro::CarregaFinanceiro() {
     cb_pgt->SetItems(itens(d.qr_pgt, {"APEPGT"}, {"FILPGT", "CODPGT"}));
     Dominio().CarregaComboDominioFiltro(*cbPortadorFil, 62, QString());
 
+    if (d.qrdxc.Active()) DiaSemanaPorNome(d.qrdxc);
     if (!ClientesAberto()) return;
     const auto cli = [&](const char* c) { return Campo(d.Clientes, c)->AsString(); };
     cmbPlanos->SetValue(cli("FILPLA") + cli("CODPLA"));
@@ -673,4 +742,9 @@ void TfrmParceiro::tb_NovoRFCClick() {
 
 void TfrmParceiro::tb_ExcluiRFCClick() {
     referencias_->Exclui();
+}
+
+void TfrmParceiro::DBOBSERVExit() {
+    DBOBSERV->UpdateRecord();
+    referencias_->NotaDeixada();
 }

@@ -53,6 +53,28 @@ std::array<QString, 4> TitulosClasses(const std::array<QString, 4>& Configurados
     return titulos;
 }
 
+void DiaSemanaPorNome(TDataSet& Vencimentos) {
+    TField* dia = Vencimentos.FindField(QStringLiteral("DIASEM"));
+    if (!dia) return;
+    static const QStringList dias{QStringLiteral("Domingo"), QStringLiteral("Segunda"),
+                                  QStringLiteral("Terça"),   QStringLiteral("Quarta"),
+                                  QStringLiteral("Quinta"),  QStringLiteral("Sexta"),
+                                  QStringLiteral("Sábado")};
+    dia->OnGetText = [](TField* f, QString& texto, bool) {
+        const int n = f->AsInteger();
+        texto = n >= 1 && n <= 7 ? dias[n - 1] : QString();
+    };
+    dia->OnSetText = [](TField* f, const QString& texto) {
+        const QString t = texto.trimmed();
+        for (int i = 0; i < dias.size(); ++i)
+            if (dias[i].compare(t, Qt::CaseInsensitive) == 0) {
+                f->SetAsString(QString::number(i + 1));
+                return;
+            }
+        f->SetAsString(t.isEmpty() ? QStringLiteral("0") : t);
+    };
+}
+
 TTermosParceiro::TTermosParceiro(TdmParceiro& dm, const QString& FilialAtual)
     : FilialAtual(FilialAtual), dm_(dm) {
     dm_.qrdxc.AfterInsert = [this](TDataSet*) { NovoVencimento(); };

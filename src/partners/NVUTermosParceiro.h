@@ -16,6 +16,10 @@
 // The titles of the product-class columns: the configured captions, or "Classe 1".."Classe 4".
 std::array<QString, 4> TitulosClasses(const std::array<QString, 4>& Configurados);
 
+// The day of the week of the due-date rules shown by its name ("Domingo" 1 .. "Sábado" 7, "0"
+// none shown blank); a name typed (any case) is stored as its number, a blank as "0".
+void DiaSemanaPorNome(TDataSet& Vencimentos);
+
 class TTermosParceiro {
   public:
     TTermosParceiro(TdmParceiro& dm, const QString& FilialAtual);

@@ -1,5 +1,6 @@
 #include "partners/NVUVinculosParceiro.h"
 
+#include "foundation/NVUFNGER.h"
 #include "foundation/NVUMensagens.h"
 #include "partners/NVUCamposParceiro.h"
 #include "partners/NVURegrasParceiro.h"
@@ -132,6 +133,13 @@ void TReferenciasParceiro::Inclui() {
 
 void TReferenciasParceiro::Exclui() {
     if (dm_.qr_RFC.Active() && !dm_.qr_RFC.IsEmpty()) dm_.qr_RFC.Delete();
+}
+
+void TReferenciasParceiro::NotaDeixada() {
+    TQuery& rfc = dm_.qr_RFC;
+    if (!EmEdicao(rfc)) return;
+    TField* observ = Campo(rfc, "OBSERV");
+    if (!observ->IsNull()) observ->SetAsString(RTFParaTexto(observ->AsString()));
 }
 
 void TReferenciasParceiro::AntesIncluir() {

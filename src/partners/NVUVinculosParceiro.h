@@ -56,6 +56,9 @@ class TReferenciasParceiro {
     int Contador() const { return contador_; }
     void Inclui();
     void Exclui();
+    // Leaving the note editor of the current reference (being edited): the note is kept as the
+    // plain text of the rich text typed.
+    void NotaDeixada();
 
   private:
     void AntesIncluir();

@@ -507,6 +507,16 @@ TEST_F(TermosParceiro, ADueDateRuleHasOneKindOfDayAndIsNotRepeated) {
     dxc.Post();
     EXPECT_EQ(dxc.RecordCount(), 1);
     EXPECT_EQ(textos(dlg.script), QStringList{"Data de vencimento de faturamento já existe! Será apagado."});
+    // the day of the week is shown and typed by its name
+    DiaSemanaPorNome(dxc);
+    EXPECT_EQ(campo(dxc, "DIASEM")->DisplayText(), "");
+    dxc.Edit();
+    campo(dxc, "DIASEM")->SetText("terça");
+    EXPECT_EQ(campo(dxc, "DIASEM")->AsInteger(), 3);
+    EXPECT_EQ(campo(dxc, "DIASEM")->DisplayText(), "Terça");
+    campo(dxc, "DIASEM")->SetText("");
+    EXPECT_EQ(campo(dxc, "DIASEM")->AsInteger(), 0);
+    dxc.Cancel();
     // a rule without a type goes silently
     termos->IncluiVencimento();
     campo(dxc, "DIASEM")->SetAsString("2");

@@ -1112,3 +1112,30 @@ TEST_F(TelaParceiro, LeavingABranchComboChecksTheIndicatorAgain) {
     EXPECT_TRUE(f.edNomGui->text().isEmpty());
     EXPECT_TRUE(cli("FILGUI")->IsNull() && cli("CODGUI")->IsNull());
 }
+
+TEST_F(TelaParceiro, EnterDoesNothingInTheLimitNote) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("101");
+    TwwDBGrid* g = f.gdlimccc;
+    const int observ = g->ColumnIndex("OBSERV"), carenc = g->ColumnIndex("CARENC");
+    ASSERT_GE(observ, 0);
+    g->setCurrentIndex(g->model()->index(0, observ));
+    tecla(g, Qt::Key_Return);
+    EXPECT_EQ(g->currentIndex().column(), observ);
+    g->setCurrentIndex(g->model()->index(0, carenc));
+    tecla(g, Qt::Key_Return);
+    EXPECT_NE(g->currentIndex().column(), carenc);
+}
+
+TEST_F(TelaParceiro, AReferenceNoteIsKeptAsPlainText) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("20");
+    ASSERT_FALSE(dm->qr_RFC.IsEmpty());
+    dm->qr_RFC.Edit();
+    f.DBOBSERV->setPlainText("{\\rtf1\\ansi Paga em dia.\\par}");
+    f.DBOBSERVExit();
+    EXPECT_EQ(dm->qr_RFC.FieldByName("OBSERV")->AsString().trimmed(), "Paga em dia.");
+    dm->qr_RFC.Cancel();
+}

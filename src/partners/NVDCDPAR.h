@@ -53,7 +53,19 @@ struct TChaveItemPortador {
     QString CODFIL, SEQUEN;
 };
 
+// What a change in the vehicle grid came to: kept, or the plate or the year refused (restored
+// or cleared; the grid goes back to that column).
+enum class TResultadoVeiculo { Aceito, PlacaRecusada, AnoRecusado };
+// The marking of a flag column of every vehicle.
+enum class TMarcacaoVeiculo { Inverte, Marca, Desmarca };
+// A plate taken over from another partner: the other owner's row, deleted by the save.
+struct TPlacaTransferida {
+    QString PLACAS, FILCLI, CODCLI;
+};
+
 // A table whose foreign key refers to a partner's role (TT_REL): its branch, code and role columns.
+class TdmPesquisaFarmacia;
+
 struct TDependenciaPapel {
     QString Tabela, ColunaFilial, ColunaCodigo, ColunaTipo;
 };
@@ -117,6 +129,58 @@ class TdmParceiro {
     TQuery TabParCli;   // TD_CON with GRAU and CLASSIFICACAO
     TQuery qr_VerCon;   // partners that name a partner as their spouse
     TQuery qr_DadosCon; // a partner whose data are taken over as spouse data
+
+    // ---- contact rows (NVDCDPARParentes.cpp) ----
+    // The highest contact number of the partner: set when the contacts open, advanced by each
+    // new contact that stays after the duplicate check.
+    int ContadorContato = 0;
+    void ParentesAfterOpen(TDataSet* DataSet);
+    void ParentesBeforeInsert(TDataSet* DataSet);
+    void ParentesAfterInsert(TDataSet* DataSet);
+    void ParentesBeforePost(TDataSet* DataSet);
+    void ParentesAfterPost(TDataSet* DataSet);
+    // The relation (TD_CON code and class) chosen for the current contact; false, after the
+    // message, when the contact has no name yet.
+    bool EscolheGrauContato(const QVariant& CODTAB, const QString& Classificacao);
+    // The current contact is the one the partner's bank slips go to (CONBOL).
+    bool ContatoRecebeBoleto();
+
+    // ---- vehicle rows (NVDCDPARVeiculos.cpp) ----
+    void VeiculoAfterOpen(TDataSet* DataSet);
+    void VeiculoBeforeInsert(TDataSet* DataSet);
+    void VeiculoAfterInsert(TDataSet* DataSet);
+    void VeiculoAfterPost(TDataSet* DataSet);
+    void VeiculoBeforeDelete(TDataSet* DataSet);
+    // The current vehicle holds exactly the defaults of a new row.
+    bool VeiculoEmBranco();
+    // A plate may leave its vehicle: false, after the warning, with notices to its driver; with
+    // traffic records only when the user answers Yes.
+    bool VerificaPlacaLiberada(const QString& Placa);
+    // "Exclui": the current vehicle is deleted unless load manifests list the plate (false after
+    // the message listing them).
+    bool ExcluiVeiculo(const QString& Placa);
+    // A field of the current vehicle changed in the grid: the plate upper-cased and checked, the
+    // year checked, and a plate of another partner offered for transfer.
+    TResultadoVeiculo VeiculoAlterado(const QString& Campo);
+    // The plate just typed belongs to another partner: taken over after the checks and the question.
+    void SalvaVeiculos();
+    // Plates taken from other partners since the vehicles were read.
+    std::vector<TPlacaTransferida> PlacasTransferidas;
+    // In the save's transaction: the other owners' rows of the taken plates a vehicle here still holds.
+    void ApagaPlacasTransferidas();
+    void MarcaColunaVeiculos(const QString& Coluna, TMarcacaoVeiculo Modo);
+
+    // ---- pharmacy rows (NVDCDPARFarmacia.cpp) ----
+    // A new disease or drug row: the working branch, the partner and the user who adds it.
+    void FarmaciaAfterInsert(TDataSet* DataSet);
+    void qrdoeAfterPost(TDataSet* DataSet);
+    void qrdruAfterPost(TDataSet* DataSet);
+    // The code typed for the current row (qrdoe or qrdru, in edit) looked up with its picker:
+    // the code and its description written, or, after "Código não existe!", the code cleared
+    // (false). Any text is looked up as a value, a drug code that is no number exists nowhere.
+    bool ConfereCodigoFarmacia(TDataSet& Lista, TdmPesquisaFarmacia& Pesquisa, const QString& Codigo);
+    // The picker's choice written into the current row (a new one when the list is empty).
+    void EscolheFarmacia(TDataSet& Lista, const TdmPesquisaFarmacia& Pesquisa);
 
     // ---- finance (NVDCDPARFinanceiro.cpp) ----
     TQuery qrlim; // TT_LIM: current-account limits
@@ -257,6 +321,9 @@ class TdmParceiro {
     void MontaConsultas();
     void MontaPersonalizados();
     TCustomConnection* db_;
+    bool numerandoContato_ = false; // a new contact's number being written
+    bool alterandoVeiculo_ = false; // the vehicle rules running (their own changes are not checked)
+    TResultadoVeiculo RegrasVeiculo(const QString& Campo);
 };
 
 extern TdmParceiro* dmParceiro;

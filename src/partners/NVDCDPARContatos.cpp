@@ -30,6 +30,11 @@ void TdmParceiro::MontaContatos() {
         Lista({"FILCLI", "CODCLI", "NUMCON", "CONTAT", "DATNAS", "SEXCON", "CODDDI", "DDDCON", "TELCON",
                "DDDCEL", "CELCON", "DDDFAX", "NUMFAX", "E_MAIL", "NOMTRA", "CODREL", "DOCCON", "RETPRO"});
     Define(upparentes, QStringLiteral("TT_CON"), con, con, Lista({"FILCLI", "CODCLI", "NUMCON"}));
+    Parentes.AfterOpen = [this](TDataSet* ds) { ParentesAfterOpen(ds); };
+    Parentes.BeforeInsert = [this](TDataSet* ds) { ParentesBeforeInsert(ds); };
+    Parentes.AfterInsert = [this](TDataSet* ds) { ParentesAfterInsert(ds); };
+    Parentes.BeforePost = [this](TDataSet* ds) { ParentesBeforePost(ds); };
+    Parentes.AfterPost = [this](TDataSet* ds) { ParentesAfterPost(ds); };
 
     TabParCli.Name = QStringLiteral("TabParCli");
     TabParCli.SQL.SetText(QStringLiteral("SELECT DCON.*,\n") + QString::fromUtf8(GrauClassificacao) +
@@ -73,6 +78,11 @@ void TdmParceiro::MontaContatos() {
         Lista({"PLACAS", "FILCLI", "CODCLI", "NACION", "CODTIP", "CODCOR", "MODVEI", "MARVEI", "ANOVEI",
                "TRAFEG", "VEIATI", "CCCPRE", "SIGEST", "FILCCC", "SEQCCC", "VLRCCC"});
     Define(upVeiculo, QStringLiteral("TT_VEI"), vei, vei, Lista({"PLACAS"}));
+    Veiculo.AfterOpen = [this](TDataSet* ds) { VeiculoAfterOpen(ds); };
+    Veiculo.BeforeInsert = [this](TDataSet* ds) { VeiculoBeforeInsert(ds); };
+    Veiculo.AfterInsert = [this](TDataSet* ds) { VeiculoAfterInsert(ds); };
+    Veiculo.AfterPost = [this](TDataSet* ds) { VeiculoAfterPost(ds); };
+    Veiculo.BeforeDelete = [this](TDataSet* ds) { VeiculoBeforeDelete(ds); };
 
     qrDinVei.Name = QStringLiteral("qrDinVei");
     qrDinVei.CachedUpdates = true;
@@ -91,6 +101,8 @@ void TdmParceiro::MontaContatos() {
     qrdoe.SetUpdateObject(&updoe);
     const QStringList doe = Lista({"CODFIL", "FILCLI", "CODCLI", "CODCID", "FILUSU", "CODUSU", "ATU_EM"});
     Define(updoe, QStringLiteral("TT_DOE"), doe, doe, chaveFarmacia);
+    qrdoe.AfterInsert = [this](TDataSet* ds) { FarmaciaAfterInsert(ds); };
+    qrdoe.AfterPost = [this](TDataSet* ds) { qrdoeAfterPost(ds); };
 
     qrdru.Name = QStringLiteral("qrdru");
     qrdru.SQL.SetText(QStringLiteral("SELECT DRU.*, DRO.DESDRO\n"
@@ -103,6 +115,8 @@ void TdmParceiro::MontaContatos() {
     qrdru.SetUpdateObject(&updru);
     const QStringList dru = Lista({"CODFIL", "FILCLI", "CODCLI", "CODDRO", "FILUSU", "CODUSU", "ATU_EM"});
     Define(updru, QStringLiteral("TT_DRU"), dru, dru, chaveFarmacia);
+    qrdru.AfterInsert = [this](TDataSet* ds) { FarmaciaAfterInsert(ds); };
+    qrdru.AfterPost = [this](TDataSet* ds) { qrdruAfterPost(ds); };
 
     qrcid.Name = QStringLiteral("qrcid");
     qrcid.SQL.SetText(QStringLiteral("SELECT * FROM TT_CID"));

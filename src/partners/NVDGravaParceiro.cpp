@@ -139,6 +139,7 @@ void TGravacaoParceiro::Grava(const TOpcoesGravacao& o) {
                  {QStringLiteral("CODCLI"), campo(cli, "CODCLI")->AsString()}});
 
         aplica(dm_.Enderecos);
+        dm_.ApagaPlacasTransferidas();
         aplica(dm_.Veiculo);
 
         TDataSet& spc = dm_.SPC;
@@ -214,6 +215,7 @@ void TGravacaoParceiro::Grava(const TOpcoesGravacao& o) {
              std::initializer_list<TDataSet*>{&dm_.qrBonus, &dm_.qrEndPref, &dm_.qrDesCon, &dm_.qr_cbp})
             aplica(*ds);
         tx.Commit();
+        dm_.PlacasTransferidas.clear();
     } catch (...) {
         // the user keeps every edit and saves again: the row goes back to what it held
         if (cli.State() == TDataSetState::dsBrowse) cli.Edit();

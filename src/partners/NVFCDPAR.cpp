@@ -182,6 +182,9 @@ TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDo
     MontaFinanceiro();
     MontaOutrasPaginas();
     LigaFinanceiro();
+    LigaContatos();
+    LigaVeiculos();
+    LigaFarmacia();
     connect(Fichario, &QTabWidget::currentChanged, this, [this] {
         if (!mudandoPagina_) Protegido(this, [this] { FicharioChange(); });
     });
@@ -225,6 +228,7 @@ TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDo
     OkBtn = botao(tbBotoes, "OkBtn", QStringLiteral("O&K"));
     PopupMenuPrincipal = new QMenu(OkBtn);
     PopupMenuPrincipal->setObjectName(QStringLiteral("PopupMenuPrincipal"));
+    LigaImpressao();
     for (QWidget* b : std::initializer_list<QWidget*>{btnBusca, BtnDesfaz, btnProtege, BtnNovo, btnDesativa,
                                                       btnHistorico, OkBtn})
         barra->addWidget(b);
@@ -906,17 +910,23 @@ void TfrmParceiro::MontaOutrasPaginas() {
                             QStringLiteral("dddcon\t4\tDDD\tF"), QStringLiteral("telcon\t10\tFone\tF"),
                             QStringLiteral("e_mail\t40\te-Mail\tF"), QStringLiteral("grau\t30\tGrau\tF"),
                             QStringLiteral("CLASSIFICACAO\t19\tClassificação do Grau\tT")});
-        v->addWidget(gdParentes, 1);
+        grbParentes = cria<QGroupBox>(Ficha6, "grbParentes");
+        grbParentes->setTitle(QStringLiteral("Parentes"));
+        auto* vp = new QVBoxLayout(grbParentes);
+        gdParentes->setParent(grbParentes);
+        vp->addWidget(gdParentes, 1);
+        v->addWidget(grbParentes, 1);
         auto* barra = new QHBoxLayout;
         btIncluiParentes = botao(Ficha6, "btIncluiParentes", QStringLiteral("Inclui"));
         btExcluiParentes = botao(Ficha6, "btExcluiParentes", QStringLiteral("Exclui"));
         lcgrau = cria<TMapListCombo>(Ficha6, "lcgrau");
         cbSexo = cria<QComboBox>(Ficha6, "cbSexo");
         cbSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
-        lcgrau->hide();
         cbSexo->hide();
         barra->addWidget(btIncluiParentes);
         barra->addWidget(btExcluiParentes);
+        barra->addWidget(rotulo(Ficha6, "lblGrau", QStringLiteral("Grau:")));
+        barra->addWidget(lcgrau);
         barra->addStretch(1);
         v->addLayout(barra);
     }
@@ -929,10 +939,12 @@ void TfrmParceiro::MontaOutrasPaginas() {
         barra->addWidget(botao(tbgrade, "btIncluiVeiculo", QStringLiteral("Inclui")));
         barra->addWidget(botao(tbgrade, "btExcluiVeiculo", QStringLiteral("Exclui")));
         barra->addStretch(1);
-        grVeiculo = grade(tsVeiculoCliente, "grVeiculo", &dm_->dsVeiculo,
-                          {QStringLiteral("PLACAS\t9\tPlaca\tF"), QStringLiteral("MODVEI\t16\tModelo\tF"),
-                           QStringLiteral("MARVEI\t16\tMarca\tF"), QStringLiteral("ANOVEI\t5\tAno\tF"),
-                           QStringLiteral("SIGEST\t4\tSigla UF\tF")});
+        grVeiculo =
+            grade(tsVeiculoCliente, "grVeiculo", &dm_->dsVeiculo,
+                  {QStringLiteral("NACION\t8\tNacional\tF"), QStringLiteral("PLACAS\t9\tPlaca\tF"),
+                   QStringLiteral("MODVEI\t16\tModelo\tF"), QStringLiteral("MARVEI\t16\tMarca\tF"),
+                   QStringLiteral("ANOVEI\t5\tAno\tF"), QStringLiteral("TRAFEG\t8\tRastrear Tráfego\tF"),
+                   QStringLiteral("VEIATI\t5\tAtivo\tF"), QStringLiteral("SIGEST\t4\tSigla UF\tF")});
         cbTipo = cria<TMapListCombo>(tsVeiculoCliente, "cbTipo");
         cbCor = cria<TMapListCombo>(tsVeiculoCliente, "cbCor");
         dbVEICCCPRE = cria<TMapListCombo>(tsVeiculoCliente, "dbVEICCCPRE");

@@ -10,6 +10,7 @@
 // their contract.
 
 #include "partners/NVDCDPAR.h"
+#include "partners/NVFLCFarmacia.h"
 #include "partners/NVUBuscaCep.h"
 #include "partners/NVUCreditoParceiro.h"
 #include "partners/NVULimitesParceiro.h"
@@ -246,6 +247,48 @@ class TfrmParceiro : public QWidget {
     void cd_CodConExit();
     void VinculaConjuge(const QString& FilialConjuge, const QString& CodigoConjuge);
     void LimpaConjuge();
+
+    // ---- contacts, prospecting, deactivation and observation lines (NVFCDPARContatos.cpp) ----
+    void btIncluiParentesClick();
+    // Refused, after the message, for the contact that receives the bank slips.
+    void btExcluiParentesClick();
+    void CarregaGrausContato();
+    void lcgrauCloseUp();
+    void gdParentesCellChanged();
+    void gdParentesCalcCellColors(TField* Campo, QColor& Texto, QColor& Fundo);
+    void ch_FlgPPClick();
+    void cb_UsuPPCloseUp();
+    void cb_UsuPPExit();
+    void btnAddObsClick();
+    QGroupBox* grbParentes = nullptr;
+    QObject* FiltroDigitos = nullptr;
+
+    // ---- vehicles (NVFCDPARVeiculos.cpp) ----
+    void btIncluiVeiculoClick();
+    void btExcluiVeiculoClick();
+    void grVeiculoFieldChanged(const QString& Campo);
+    void grVeiculoColEnter();
+    void MarcaColunaVeiculos(const QString& Coluna, TMarcacaoVeiculo Modo);
+
+    // ---- pharmacy (NVFCDPARFarmacia.cpp) ----
+    // One list of the page: its code editor with the search button, grid and buttons.
+    struct TListaFarmacia {
+        TDBEdit* Codigo = nullptr;
+        QPushButton *Pesquisa = nullptr, *Inclui = nullptr, *Exclui = nullptr;
+        TwwDBGrid* Grade = nullptr;
+    };
+    TListaFarmacia doencas_, remedios_;
+    void PesquisaFarmacia(TListaFarmacia& Lista, TQuery& Dados);
+    void CodigoFarmaciaExit(TListaFarmacia& Lista, TQuery& Dados);
+    TfrmPesquisaFarmacia& PesquisadorFarmacia(const TListaFarmacia& Lista);
+
+    // ---- OK menu and registration record (NVFCDPARImpressao.cpp) ----
+    void MenuItemSalvaClick();
+    // Modelo: a template file of the report folder; empty: the layout "Padrão".
+    void MenuPadraoClick(const QString& Modelo);
+    void ImprimeFichaCadastral();
+    QAction *MenuItemSalva = nullptr, *MenuItemSalvaImprime = nullptr, *MenuPadrao = nullptr;
+    QString ModeloFicha; // the template chosen for the registration record (empty: "Padrão")
 
     // ---- save, undo and closing (NVFCDPARGrava.cpp) ----
     void BtnDesfazClick();
@@ -494,6 +537,12 @@ class TfrmParceiro : public QWidget {
     void MontaFinanceiro();
     void MontaContasBancarias();
     void MontaOutrasPaginas();
+    void LigaContatos();
+    void LigaVeiculos();
+    void LigaFarmacia();
+    void LigaImpressao();
+    TListaFarmacia MontaListaFarmacia(QWidget* Pai, const QString& Sufixo, const QString& Titulo,
+                                      TDataSource* Fonte, const QStringList& Colunas);
     bool Permissao(int n) const;
     QString Cfg(const QString& Coluna) const;
     bool ClientesAberto() const;
@@ -516,6 +565,8 @@ class TfrmParceiro : public QWidget {
     // permission 222 of the session before an operation password changed it (-1: untouched)
     int permissao222Original_ = -1;
     std::vector<QVariant> linhaCarregada_;
+    QString colunaRecusadaVeiculo_; // the vehicle column to select again after a refusal
+    std::unique_ptr<TfrmPesquisaFarmacia> lccid_, lcdro_; // the pharmacy searches, made on first use
 };
 
 // "Novo" (F10) of the partner search: leaves the pending key "NEW","NEW" and opens the registry

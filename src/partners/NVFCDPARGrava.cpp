@@ -3,6 +3,7 @@
 #include "foundation/NVUMensagens.h"
 #include "foundation/NVUParamCfgSistema.h"
 #include "partners/NVFCDPAR.h"
+#include "partners/NVFRespQuest.h"
 #include "partners/NVUGravaCliente.h"
 #include "partners/NVUPedidoParceiro.h"
 #include "platform/Application.h"
@@ -188,6 +189,13 @@ void TfrmParceiro::OKBtnClick() {
     grava.TextosPortador = TextosPortador();
     grava.ConfereCaracterizacao = [this] { return ConfereCaracterizacao(); };
     grava.GravaCaracterizacao = [this] { GravaCaracterizacao(); };
+    // after the commit: the registration record and the registration questionnaire
+    if (ImprimeAposGravar) grava.ImprimeFicha = [this] { ImprimeFichaCadastral(); };
+    grava.AbreQuestionario = [this](const QString& Filial, const QString& Codigo) {
+        AbreQuestionario(dm_->Conexao(), Filial, Codigo, QStringLiteral("F"), QStringLiteral("F"),
+                         QStringLiteral("F"), QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("F"),
+                         QStringLiteral("F"));
+    };
     // the open order takes the saved partner, unless partners are checked by an outside system
     if (Sessao && !Sessao->ValidaClienteExterno && Sessao->FormPedidoAtivo &&
         Sessao->FormPedidoAtivo->isVisible() && LigacaoPedido().AtualizaParceiro)

@@ -55,6 +55,7 @@ void TfrmParceiro::DBFLGTIPChange() {
         alguma = alguma || oferecida;
     }
     grbOutrasDatas->setEnabled(alguma);
+    AtualizaCaptionContatos();
 }
 
 // The country of the partner: another country than Brazil makes it foreign.
@@ -133,62 +134,6 @@ void TfrmParceiro::TravaParceiroFilial(bool Trava) {
         ed_codcnae->setEnabled(true);
         Pinta(ed_codcnae, TCorPapel::Janela);
     }
-}
-
-// ---- contacts ----
-
-// The contacts group caption follows the person type (built with the contacts).
-void TfrmParceiro::AtualizaCaptionContatos() {}
-
-// ---- prospecting and deactivation ----
-
-// The reasons of inactivation as the menu of the deactivation button.
-void TfrmParceiro::MontaMenuDesativa() {
-    pm_Desativa->clear();
-    TQuery& q = dm_->Desativa;
-    q.Close();
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const int motivo = q.FieldByName(QStringLiteral("CODTAB"))->AsInteger();
-        QAction* a = pm_Desativa->addAction(q.FieldByName(QStringLiteral("DESINA"))->AsString());
-        a->setObjectName(QStringLiteral("miMotivo%1").arg(motivo));
-        connect(a, &QAction::triggered, this,
-                [this, motivo] { Protegido(this, [&] { DesativaParceiro(motivo); }); });
-    }
-    q.Close();
-}
-
-// The user responsible for the prospection.
-void TfrmParceiro::MostraUsuarioProspeccao() {
-    cb_UsuPP->setCurrentIndex(-1);
-    if (!ClientesAberto()) return;
-    TQuery& v = dm_->Vendedor;
-    if (v.Active() && v.Locate(QStringLiteral("FILUSU;CODUSU"),
-                               {dm_->Clientes.FieldByName(QStringLiteral("PP_FIL"))->Value(),
-                                dm_->Clientes.FieldByName(QStringLiteral("PP_COD"))->Value()}))
-        cb_UsuPP->SetValue(v.FieldByName(QStringLiteral("APEUSU"))->AsString());
-}
-
-// The chosen reason deactivates the partner in the edited row; the save stores it.
-void TfrmParceiro::DesativaParceiro(int Motivo) {
-    TQuery& c = dm_->Clientes;
-    if (!ClientesAberto()) return;
-    if (c.State() == TDataSetState::dsBrowse) c.Edit();
-    c.FieldByName(QStringLiteral("CODINA"))->SetAsInteger(Motivo);
-    if (c.FieldByName(QStringLiteral("SIGNAT"))->AsInteger() >= 0)
-        AtualizaSIGNAT(false, c.FieldByName(QStringLiteral("SIGNAT")));
-    AtualizaBotaoAtivacao();
-}
-
-// Reactivation: the status back to positive, the reason cleared.
-void TfrmParceiro::ReativaParceiro() {
-    TQuery& c = dm_->Clientes;
-    if (!ClientesAberto()) return;
-    if (c.State() == TDataSetState::dsBrowse) c.Edit();
-    if (c.FieldByName(QStringLiteral("SIGNAT"))->AsInteger() < 0)
-        AtualizaSIGNAT(false, c.FieldByName(QStringLiteral("SIGNAT")));
-    c.FieldByName(QStringLiteral("CODINA"))->Clear();
-    AtualizaBotaoAtivacao();
 }
 
 // ---- search, history, undo, save and layout ----

@@ -776,9 +776,17 @@ bool TGravaCliente::Executa() {
         }
     };
     if (GravaCaracterizacao) relata(GravaCaracterizacao);
-    relata([&] {
-        form_.AposGravar();
-        if (AtualizaPedido) AtualizaPedido(e.FILCLI, e.CODCLI);
-    });
+    relata([&] { form_.AposGravar(); });
+    if (ImprimeFicha) relata(ImprimeFicha);
+    if (AtualizaPedido) relata([&] { AtualizaPedido(e.FILCLI, e.CODCLI); });
+    // the registration questionnaire; its failure is told and the partner stays saved
+    if (AbreQuestionario) {
+        try {
+            AbreQuestionario(e.FILCLI, e.CODCLI);
+        } catch (const EAbort&) {
+        } catch (const std::exception&) {
+            Mensagem(QStringLiteral("Questionário não encontrado!"), QStringLiteral("Aviso"), 1);
+        }
+    }
     return true;
 }

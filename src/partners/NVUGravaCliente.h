@@ -46,6 +46,10 @@ class TGravaCliente {
     // after the commit, the write of its values.
     std::function<bool()> ConfereCaracterizacao;
     std::function<void()> GravaCaracterizacao;
+    // After the commit: the registration record printed (when the form asks for it) and the
+    // registration questionnaire of the saved partner (branch, code).
+    std::function<void()> ImprimeFicha;
+    std::function<void(const QString& Filial, const QString& Codigo)> AbreQuestionario;
 
     // True only when the partner was written and committed. A check that fails shows its
     // message and keeps every edit; a failed write rolls back whole and raises its error.

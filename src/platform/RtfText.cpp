@@ -230,8 +230,11 @@ QString RtfToPlainText(const QString& in) {
     return out;
 }
 
-QString PlainTextToRtf(const QString& text) {
-    if (text.isEmpty()) return text;
+namespace {
+
+// The text as the body of an RTF document: special characters escaped, line breaks as
+// paragraphs, characters outside Windows-1252 as \uN.
+QString RtfBody(const QString& text) {
     QString corpo;
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -253,7 +256,36 @@ QString PlainTextToRtf(const QString& text) {
             corpo += QStringLiteral("\\u%1?").arg(static_cast<qint16>(u));
         }
     }
+    return corpo;
+}
+
+} // namespace
+
+QString PlainTextToRtf(const QString& text) {
+    if (text.isEmpty()) return text;
     return QStringLiteral(
                "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\uc1\\pard\\f0\\fs20 ") +
-           corpo + QStringLiteral("\\par\n}");
+           RtfBody(text) + QStringLiteral("\\par\n}");
+}
+
+QString RtfAppendLine(const QString& rtf, const QString& line) {
+    if (!IsRtf(rtf)) return rtf.isEmpty() ? line : rtf + QLatin1Char('\n') + line;
+    // the document's last closing brace ends it; the new paragraph goes just before it
+    const auto escapada = [&rtf](int i) { // an odd run of backslashes before it makes a brace text
+        int barras = 0;
+        while (i - barras > 0 && rtf.at(i - barras - 1) == QLatin1Char('\\'))
+            ++barras;
+        return barras % 2 == 1;
+    };
+    int fim = rtf.lastIndexOf(QLatin1Char('}'));
+    while (fim > 0 && escapada(fim))
+        fim = rtf.lastIndexOf(QLatin1Char('}'), fim - 1);
+    if (fim < 0) fim = int(rtf.size());
+    QString antes = rtf.left(fim);
+    // the text so far ends with a paragraph mark, unless it is already there
+    const QString fechado = antes.trimmed();
+    const bool temParagrafo = fechado.endsWith(QStringLiteral("\\par")) || fechado.endsWith(QLatin1Char('{'));
+    QString novo = temParagrafo ? QString() : QStringLiteral("\\par\n");
+    novo += RtfBody(line) + QStringLiteral("\\par\n");
+    return antes + novo + rtf.mid(fim);
 }

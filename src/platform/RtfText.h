@@ -20,3 +20,7 @@ QString RtfToPlainText(const QByteArray& rtf);
 // A plain text as an RTF document (Windows-1252, one paragraph per line, tabs kept; characters
 // outside the code page as \uN). An empty text gives an empty text.
 QString PlainTextToRtf(const QString& text);
+
+// The document with one more paragraph at its end holding the line (escaped as PlainTextToRtf
+// does). A text that is not RTF gets the line after a line break ("\n"; none when it is empty).
+QString RtfAppendLine(const QString& rtf, const QString& line);

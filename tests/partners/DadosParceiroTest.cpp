@@ -244,6 +244,9 @@ TEST_F(DadosParceiro, TheDuplicateCheckDropsRepeatedAndEmptyRowsOfEachGrid) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ds->Name.toStdString());
+        // the routine alone, without the check the grid's own events run after a post
+        c.ds->BeforePost = nullptr;
+        c.ds->AfterPost = nullptr;
         abre(*c.ds, "001", "    30");
         ASSERT_TRUE(c.ds->IsEmpty());
         auto inclui = [&](bool comChave) {

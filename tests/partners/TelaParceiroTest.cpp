@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
 #include "platform/Paths.h"
+#include "platform/ReportPreview.h"
 #include "platform/TreeCombo.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -42,7 +43,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QInputDialog>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -1138,4 +1142,105 @@ TEST_F(TelaParceiro, AReferenceNoteIsKeptAsPlainText) {
     f.DBOBSERVExit();
     EXPECT_EQ(dm->qr_RFC.FieldByName("OBSERV")->AsString().trimmed(), "Paga em dia.");
     dm->qr_RFC.Cancel();
+}
+
+TEST_F(TelaParceiro, TheRegistrationRecordPrintsAfterASaveAndSalvaPrintsNothing) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    const QString pdf = tmp.path() + QStringLiteral("/ficha.pdf");
+    QStringList impressos;
+    QString texto;
+    dlg.script.OnModal = [&](QDialog* d) {
+        auto* r = dynamic_cast<TFRMRELATORIOS*>(d);
+        if (!r) return int(mrCancel);
+        impressos << r->Report()->Name;
+        r->Report()->DeviceType = QStringLiteral("PDFFile");
+        r->Report()->TextFileName = pdf;
+        r->Report()->Print();
+        for (const TReportPageContent& p : r->Report()->Document()->Pages)
+            for (const TReportItem& i : p.Items)
+                texto += i.Text + QLatin1Char('\n');
+        return int(mrCancel);
+    };
+    tecla(&f, Qt::Key_F12);
+    ASSERT_EQ(impressos, QStringList{"rpHisParCadastros"}) << textos(dlg.script).toStdString();
+    EXPECT_FALSE(f.FEmEdicao);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    const QString data =
+        Db.SelectValue(
+              "SELECT TO_CHAR(AGORA(), 'DD') || ' de ' || INITCAP(NOMEMES(EXTRACT(MONTH FROM AGORA()), 9)) "
+              "|| ' de ' || TO_CHAR(AGORA(), 'YYYY')")
+            .toString();
+    const QString limite =
+        Db.SelectValue("SELECT EXTENSO(VALOR1) FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '    12'")
+            .toString();
+    EXPECT_TRUE(texto.contains(data)) << data.toStdString();
+    EXPECT_TRUE(texto.contains(limite)) << limite.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("MARIA DA SILVA")));
+
+    // "Salva" saves and prints nothing, from then on
+    digita("12");
+    escreve(f.DBNOMTRA, "DONA MARIA");
+    impressos.clear();
+    f.MenuItemSalvaClick();
+    EXPECT_TRUE(impressos.isEmpty());
+    EXPECT_FALSE(f.FEmEdicao);
+    EXPECT_FALSE(f.ImprimeAposGravar);
+    EXPECT_EQ(
+        Db.SelectValue("SELECT NOMTRA FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '    12'").toString(),
+        "DONA MARIA");
+}
+
+TEST_F(TelaParceiro, ContactsDigitsReasonsAndObservationLinesOnTheForm) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CLI SET SIGNAT = 7, CODINA = NULL, OBSERV = 'CLIENTE DESDE 2019' "
+               "WHERE FILCLI = '001' AND CODCLI = '    12'");
+    TfrmParceiro& f = abre();
+    digita("12");
+    EXPECT_EQ(f.grbParentes->title(), "Outros Parentes"); // a married natural person
+
+    // the numeric edits take digits; other typing keys beep, moving keys pass
+    const int beeps = dlg.script.Beeps;
+    f.DBNUMFON->setFocus();
+    f.DBNUMFON->setText("3885");
+    QTest::keyClicks(f.DBNUMFON, "4a1-");
+    EXPECT_EQ(f.DBNUMFON->text(), "388541");
+    EXPECT_EQ(dlg.script.Beeps, beeps + 2);
+    QTest::keyClick(f.DBNUMFON, Qt::Key_Left);
+    EXPECT_EQ(dlg.script.Beeps, beeps + 2);
+
+    // the contact that receives the bank slips stays until another one is chosen
+    cli("CONBOL")->SetAsInteger(1);
+    f.btExcluiParentes->click();
+    EXPECT_EQ(dlg.script.Messages.back().text, "Altere ou exclua seu contato para envio de boleto.");
+    EXPECT_EQ(f.Fichario->currentWidget(), f.Ficha3);
+    EXPECT_EQ(dm->Parentes.RecordCount(), 1);
+    cli("CONBOL")->Clear();
+    f.btExcluiParentes->click();
+    EXPECT_EQ(dm->Parentes.RecordCount(), 0);
+
+    // a reason of the menu deactivates with its reason; the button reactivates without one
+    QAction* motivo = f.pm_Desativa->findChild<QAction*>("miMotivo3");
+    ASSERT_NE(motivo, nullptr);
+    motivo->trigger();
+    EXPECT_EQ(cli("SIGNAT")->AsInteger(), -7);
+    EXPECT_EQ(cli("CODINA")->AsInteger(), 3);
+    f.btnDesativa->click();
+    EXPECT_EQ(cli("SIGNAT")->AsInteger(), 7);
+    EXPECT_TRUE(cli("CODINA")->IsNull());
+
+    // without permission 393 lines are added after the text kept
+    sessao.Permissoes[393 - 1] = false;
+    f.HabilitaObservacao(false);
+    EXPECT_FALSE(f.tbObs->isHidden());
+    dlg.script.OnModal = [](QDialog* d) {
+        auto* caixa = qobject_cast<QInputDialog*>(d);
+        if (!caixa) return int(mrCancel);
+        EXPECT_EQ(caixa->windowTitle(), "Nova linha de Observação do Parceiro");
+        caixa->setTextValue(QStringLiteral("PAGA EM DIA"));
+        return int(mrOk);
+    };
+    f.findChild<QPushButton*>("btAdicionaObs")->click();
+    EXPECT_EQ(cli("OBSERV")->AsString(), "CLIENTE DESDE 2019\nPAGA EM DIA");
 }

@@ -69,10 +69,19 @@ bool TfrmOrder::PossuiCargaFechada(const QString& /*Numero*/, const QString& /*T
     return false;
 }
 
-// Stand-in: answers false; changes nothing.
+// Stand-in: whether a line on screen is neither invoiced nor cancelled.
 bool TfrmOrder::PossuiItensEmAberto(const QString& /*Numero*/, const QString& /*Tipo*/,
                                     const QString& /*Filial*/) {
-    return false;
+    TDataSet& it = dm.qr_Item;
+    if (!it.Active()) return false;
+    const TBookmark atual = it.GetBookmark();
+    bool aberto = false;
+    for (it.First(); !it.Eof() && !aberto; it.Next()) {
+        const QString estado = it.FieldByName(QStringLiteral("FLGEST"))->AsString();
+        aberto = estado != QLatin1String("E") && estado != QLatin1String("C");
+    }
+    if (it.BookmarkValid(atual)) it.GotoBookmark(atual);
+    return aberto;
 }
 
 // Stand-in: answers an empty TEnumTintometrico; changes nothing.
@@ -130,9 +139,16 @@ QString TfrmOrder::FiltroSrvAdicionaisSomados() {
     return QStringLiteral("SOMTOT = 'T'");
 }
 
-// Stand-in: answers false; changes nothing.
-bool TfrmOrder::RestricaoCliente(const QString& /*FILCLI*/, const QString& /*CODCLI*/) {
-    return false;
+// Stand-in: false for the consumer-sale customer, else whether the configuration restricts by
+// the customer's financial links (RESTRICAO_VINCULO "T").
+bool TfrmOrder::RestricaoCliente(const QString& FILCLI, const QString& CODCLI) {
+    if (!dm.qr_CFG.Active()) dm.qr_CFG.Open();
+    const TDataSet& c = dm.qr_CFG;
+    if (c.IsEmpty()) return false;
+    if (FILCLI == c.FieldByName(QStringLiteral("VC_FILCLI"))->AsString() &&
+        CODCLI == c.FieldByName(QStringLiteral("VC_CODCLI"))->AsString())
+        return false;
+    return c.FieldByName(QStringLiteral("RESTRICAO_VINCULO"))->AsString() == QLatin1String("T");
 }
 
 // Stand-in: writes its trace step; changes nothing.
@@ -164,9 +180,9 @@ QString TfrmOrder::pegaImagem(const QString& FILMAT, const QString& CODMAT) {
     return arquivo;
 }
 
-// Stand-in: answers false; changes nothing.
+// Stand-in: answers true (the observation fits); changes nothing.
 bool TfrmOrder::CheckTamanhoObs(const QString& /*Memo*/) {
-    return false;
+    return true;
 }
 
 // Stand-in: writes its trace step; changes nothing.

@@ -835,7 +835,7 @@ class TfrmOrder : public TEstadoPedido {
     // The document's requests and further sellers with the validation's statements (on the
     // screen's connection, created on first use).
     TdmAutorizacao& dmAutorizacao();
-    // The product keys of the lines for the pharmacy's duration check; emptied by the save.
+    // The product keys of the lines for the pharmacy's duration check, filled by each validation.
     QStringList ProdutosDuracao;
 
   private:

@@ -239,6 +239,7 @@ class TValidacao {
     double saldo_ = 0;
     QString semImposto_, aliquotaZero_, duplicados_;
     QStringList lotesVistos_, lotesReportados_;
+    TTabelaPreco tabela_;
 
     void Log(const QString& Passo) { f_.GravaLogPedido(QStringLiteral("CheckPedido"), Passo); }
     QString P(const char* c) const { return T(p_, c); }
@@ -262,6 +263,7 @@ class TValidacao {
     // 1. the pending requests are rebuilt; the released ones make the list
     void Prepara() {
         Log(QStringLiteral("1"));
+        f_.ProdutosDuracao.clear();
         TdmAutorizacao& d = f_.dmAutorizacao();
         d.ApagaPendentes(P("CODFIL"), P("TIPPED"), P("NUMPED"));
         Log(QStringLiteral("2"));
@@ -614,6 +616,7 @@ class TValidacao {
 
     // 10. every line
     void Linhas() {
+        tabela_ = f_.TabelaUtilizada();
         const QString tipoCabecalho = P("TIPENT");
         const bool consumidor = Consumidor();
         PorLinha(f_, [&](TDataSet& i) {
@@ -727,9 +730,20 @@ class TValidacao {
         Log(QStringLiteral("8"));
 
         const bool acordo = f_.ExisteAcordoItem();
+        TDataSet& plano = f_.dm.qr_Plano;
+        f_.CarregaQueryPromocao(T(i, "FILMAT"), T(i, "CODMAT"), int(N(i, "CODCOR")), int(N(i, "CODTAM")),
+                                tabela_.Filial, tabela_.Codigo, T(plano, "FILPGT"), T(plano, "CODPGT"),
+                                T(i, "FILLOT"), T(i, "SEQLOT"), &f_.dm.qr_Promocao, P("CODFIL"), tipo,
+                                N(i, "QTDITE"));
+        const TDataSet& promocao = f_.dm.qr_Promocao;
+        const bool promocional = promocao.Active() && !promocao.IsEmpty() &&
+                                 !T(promocao, "PROMOC").isEmpty() &&
+                                 T(promocao, "PROMOC") != QLatin1String("N");
         // a price typed on a plan that does not take typed prices
         if (T(p_, "PLA_PREINF") == QLatin1String("F") && R4(N(i, "VLRITE")) != R4(N(i, "VLRENT")) &&
-            !acordo && R2(N(i, "VLRENT") - N(i, "VLRITE") - N(i, "VLRABA")) > 0)
+            !acordo &&
+            (promocional ? R4(N(i, "VLRENT")) > R4(N(promocao, "PRECOP"))
+                         : R2(N(i, "VLRENT") - N(i, "VLRITE") - N(i, "VLRABA")) > 0))
             PedeItem(5, QStringLiteral("Plano não aceita o preço informado no item ") + T(i, "REFPRO") +
                             QStringLiteral(". O valor esperado é de R$") + FloatToStr(N(i, "VLRENT")) +
                             QStringLiteral(" e não R$") + FloatToStr(N(i, "VLRITE")) + QStringLiteral("."));

@@ -1,6 +1,11 @@
 #include "DocumentoDemoTeste.h"
 
+#include "order/NVFAUTORIZACAO.h"
 #include "order/NVUAutorizacao.h"
+#include "support/GuiApp.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 TEST(ExibicaoAutorizacao, ASaveWhileTheScreenShowsIsRefused) {
     int interna = -1;
@@ -285,4 +290,46 @@ TEST_F(AutorizacaoTeste, WithdrawalNeedsTheAcceptedPassword) {
     regras->FormKeyDown(tecla);
     EXPECT_EQ(tecla, 0);
     EXPECT_EQ(aut.fechada, TAutorizacao::Desistir);
+}
+
+TEST_F(AutorizacaoTeste, TheWindowShowsTheScreenAndItsKeys) {
+    NV_REQUIRE_DB();
+    EnsureApp();
+    TTransactionGuard desfaz(&Db);
+    AbreDocumento(QStringLiteral("00000002"));
+    TdmAutorizacao& d = pedido->dmAutorizacao();
+    d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    QStringList vistos;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        EXPECT_NE(f, nullptr);
+        if (!f) return int(mrCancel);
+        for (const char* c :
+             {"cbAprova", "lcDescAprov", "cbAprCliente", "edVendedor", "ednomven", "edSupervisor", "edNomSup",
+              "edSenha", "edBloco", "edReserva", "ckRes", "ch_Separa", "gbAloca", "gd_Vdd", "GridErros",
+              "bt_SolicitacaoRemota", "BtnCancelarPedido", "BtnCancelar", "BtnOk"})
+            if (f->Controle(QLatin1String(c))) vistos << QLatin1String(c);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Autorização"));
+        EXPECT_EQ(f->Texto(QStringLiteral("edVendedor")), QStringLiteral("VENDEDOR"));
+        // the salesman's password, then F10
+        f->DefineTexto(QStringLiteral("edSenha"), QStringLiteral("vendedor"));
+        f->Regras.edSenhaExit();
+        QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &f10);
+        return f->result();
+    };
+    const TRespostaTelaAutorizacao r = MostraAutorizacao(*pedido, TParametrosAutorizacao());
+    EXPECT_EQ(vistos.size(), 19);
+    EXPECT_EQ(r.Resultado, TAutorizacao::Confirmado);
+    EXPECT_FALSE(r.SolicitaRemota);
+    EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("FILVEN"))->AsString(), QStringLiteral("001"));
+
+    // Esc goes back
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(janela, &esc);
+        return janela->result();
+    };
+    EXPECT_EQ(MostraAutorizacao(*pedido, TParametrosAutorizacao()).Resultado, TAutorizacao::Voltar);
 }

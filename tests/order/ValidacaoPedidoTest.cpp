@@ -262,6 +262,20 @@ TEST_F(ValidacaoPedidoTeste, LotsWithoutStockBySetting) {
     const QString m = Valida();
     EXPECT_TRUE(m.startsWith(QStringLiteral("Falta(m) "))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("LT2026-02")));
+
+    // the check of OK before the save: the lot short of stock, a question with setting 2
+    pedido->FLoteSemEstoqueAceito = true; // answered while typing the line: once
+    EXPECT_FALSE(pedido->ExisteLoteSemEstoque());
+    EXPECT_FALSE(pedido->FLoteSemEstoqueAceito);
+    EXPECT_TRUE(pedido->ExisteLoteSemEstoque());
+    Sessao->SemEstoqueLote = 2;
+    dialogos.script.Answers = {mrYes, mrNo};
+    EXPECT_FALSE(pedido->ExisteLoteSemEstoque());
+    EXPECT_EQ(
+        Mensagens().last(),
+        QStringLiteral(
+            "Alguns produtos não possuem estoque na Filial de reserva.\r\rDeseja continuar a operação?"));
+    EXPECT_TRUE(pedido->ExisteLoteSemEstoque());
 }
 
 TEST_F(ValidacaoPedidoTeste, CreditRestrictionsOfTheCompanyRootAndTheUsersRelease) {

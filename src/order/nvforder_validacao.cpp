@@ -620,7 +620,9 @@ class TValidacao {
         const QString tipoCabecalho = P("TIPENT");
         const bool consumidor = Consumidor();
         PorLinha(f_, [&](TDataSet& i) {
-            Linha(i, tipoCabecalho, consumidor);
+            // a line without a product is left out by the save
+            if (!T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty())
+                Linha(i, tipoCabecalho, consumidor);
             return true;
         });
     }
@@ -651,18 +653,19 @@ class TValidacao {
         const QString referencia = T(i, "REFPRO").trimmed();
         const QString semTipo = QStringLiteral("Informe o tipo de entrega para o item de referência: ") +
                                 referencia + QStringLiteral("\r\nOu informe o tipo de entrega do orçamento.");
+        // a line without a type takes the header's before the types are checked
+        if (T(i, "TIPENT").trimmed().isEmpty() && !tipoCabecalho.trimmed().isEmpty()) {
+            Edita(i);
+            Define(i, QStringLiteral("TIPENT"), tipoCabecalho);
+            Define(i, QStringLiteral("FILRES"), f_.Obtem_FilRes(tipoCabecalho));
+            i.Post();
+        }
         if (f_.Tela.Visivel(QStringLiteral("pnEnt"))) {
             if (!EntregaAtiva(f_, tipoCabecalho))
                 RecusaItem(QStringLiteral("Informe o tipo de entrega do orçamento."), false);
             if (!EntregaAtiva(f_, T(i, "TIPENT"))) RecusaItem(semTipo);
         }
         if (tipoCabecalho.trimmed().isEmpty() && T(i, "TIPENT").trimmed().isEmpty()) RecusaItem(semTipo);
-        if (T(i, "TIPENT").trimmed().isEmpty()) {
-            Edita(i);
-            Define(i, QStringLiteral("TIPENT"), tipoCabecalho);
-            Define(i, QStringLiteral("FILRES"), f_.Obtem_FilRes(tipoCabecalho));
-            i.Post();
-        }
         const QString tipo = T(i, "TIPENT");
         const bool entrega =
             tipo == QLatin1String("2") || tipo == QLatin1String("5") || tipo == QLatin1String("7");

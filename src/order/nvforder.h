@@ -15,6 +15,7 @@
 #include "business/NVUTipoEntrega.h"
 #include "foundation/NVUEnumeradores.h"
 #include "order/NVUDetalheItens.h"
+#include "order/nvdautorizacao.h"
 #include "order/nvdorder.h"
 #include "order/nvfordertela.h"
 #include "platform/Graphics.h"
@@ -823,12 +824,24 @@ class TfrmOrder : public TEstadoPedido {
     // Appends one pending authorisation request (nothing for a request already in Lista).
     void AdicionaErro(const QString& Texto, const QString& FilMat, const QString& CodMat, double CodCor,
                       double CodTam, int Codigo, QStringList& Lista, double TaxDes = 0);
+    // Stamps every request with the time, the document, its customer and, for a pending one, the
+    // user last looked up by the authorisation screen; then writes them.
     void ComplementaAutorizacao();
+    // Gives the further sellers without a document the header's key; then writes them.
     void ComplementaVendedores();
     bool ExisteRNTCTransportadora(const QString& Filial, const QString& Codigo);
     // True when the save must not go on.
     bool ExisteLoteSemEstoque();
+    // The document's requests and further sellers with the validation's statements (on the
+    // screen's connection, created on first use).
+    TdmAutorizacao& dmAutorizacao();
+    // The product keys of the lines for the pharmacy's duration check, filled by each validation.
+    QStringList ProdutosDuracao;
 
+  private:
+    std::unique_ptr<TdmAutorizacao> dmAutorizacao_;
+
+  public:
     // ---- save, persistence and print (nvforder_gravacao.cpp) ----
 
     // OK and the save menu: the option of Sender (a menu item's name or "btnOk"), then the save.

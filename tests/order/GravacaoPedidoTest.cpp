@@ -81,6 +81,10 @@ struct GravacaoPedidoTeste : TelaPedidoTeste {
         ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), Numite));
         dm->qr_Item.Edit();
         dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->SetAsFloat(Quantidade);
+        // the line total follows the quantity, as the grid's rules keep it
+        TField* total = dm->qr_Item.FieldByName(QStringLiteral("VLRCUS"));
+        total->ReadOnly = false;
+        total->SetAsFloat(dm->qr_Item.FieldByName(QStringLiteral("VLRITE"))->AsFloat() * Quantidade);
         dm->qr_Item.Post();
     }
     void F12() {
@@ -486,7 +490,7 @@ TEST_F(GravacaoPedidoTeste, NewLineWithoutItsRequiredFieldsIsLeftOut) {
                  {"CODTAM", 0},        {"QTDITE", 1},        {"QTDENT", 0},        {"FLGEST", "A"},
                  {"PROMOC", "N"},      {"FILRES", "001"},    {"CODMUL", 0},        {"MONTAR", "F"},
                  {"FLGENC", "F"},      {"TIPENT", "0"},      {"VLRITE", valor},    {"VLRENT", valor},
-                 {"VLRCUS", valor},    {"VLRPGT", valor}})
+                 {"VLRCUS", valor},    {"VLRPGT", valor},    {"SUBTRI", "1"}})
             EdicaoCampos::Define(i, campo, v);
         i.Post();
     }

@@ -23,10 +23,12 @@ TChavePedido CriaDocumentoTeste(TCustomConnection& Db, const TDocumentoTeste& d)
     Db.ExecSQL(
         "INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, ATU_EM, FLGEST, DATVAL, VLRTOT,"
         "  VLRDES, VLRFRE, SINAL, QTDPAR, VLRPAR, FILPGT, CODPGT, FILPRE, CODPRE, FILVEN, CODVEN, FILUSU,"
-        "  CODUSU, FILENT, NUMENT, FILFAT, NUMFAT, FILCOB, NUMCOB, TIPENT, APROVA, APRCLI, PREDAV, SIGNAT)"
+        "  CODUSU, FILENT, NUMENT, FILFAT, NUMFAT, FILCOB, NUMCOB, TIPENT, APROVA, APRCLI, PREDAV, SIGNAT,"
+        "  DATENT, DATPRI)"
         " VALUES (:CODFIL, :TIPPED, :NUMPED, :FILCLI, :CODCLI, AGORA(), AGORA(), :FLGEST, :DATVAL, 0, 0, 0,"
         "  0, 0, 0, :FILPGT, :CODPGT, :FILPRE, :CODPRE, :FILVEN, :CODVEN, :FILVEN, :CODVEN, '001', 1,"
-        "  '001', 1, '001', 1, 0, NULLIF(:APROVA, ''), '1', 'D', 2)",
+        "  '001', 1, '001', 1, 0, NULLIF(:APROVA, ''), '1', 'D', 2, AGORA() + INTERVAL '1 day', "
+        "TRUNC(AGORA()))",
         {{"CODFIL", chave.CODFIL},
          {"TIPPED", chave.TIPPED},
          {"NUMPED", chave.NUMPED},

@@ -1,0 +1,263 @@
+#include "order/NVFAUTORIZACAO.h"
+
+#include "order/nvforder.h"
+#include "platform/DBControls.h"
+#include "platform/DBGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/MapListCombo.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+template <typename W> W* TfrmAutorizacao::Cria(const QString& Nome, QWidget* Pai) {
+    W* w = new W(Pai);
+    w->setObjectName(Nome);
+    controles_.insert(Nome, w);
+    if (Pai && Pai->layout()) Pai->layout()->addWidget(w);
+    return w;
+}
+
+TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
+    : QDialog(Dono), Regras(Pedido, *this), dsPedido_(std::make_unique<TDataSource>(&Pedido.dm.qr_Pedido)),
+      dsAut_(std::make_unique<TDataSource>(&Pedido.dmAutorizacao().qrAUT)),
+      dsVdd_(std::make_unique<TDataSource>(&Pedido.dmAutorizacao().qr_Vdd)) {
+    setObjectName(QStringLiteral("frmAutorizacao"));
+    setWindowTitle(QStringLiteral("Autorização"));
+    auto* raiz = new QVBoxLayout(this);
+
+    auto painel = [&](const QString& nome, bool horizontal) {
+        QWidget* w = Cria<QWidget>(nome, this);
+        if (horizontal)
+            new QHBoxLayout(w);
+        else
+            new QVBoxLayout(w);
+        raiz->addWidget(w);
+        return w;
+    };
+    QWidget* aprov = painel(QStringLiteral("pn_Aprov"), true);
+    auto* cbAprova = Cria<TDBComboBox>(QStringLiteral("cbAprova"), aprov);
+    cbAprova->SetItems(
+        {QStringLiteral("Aprovado\tA"), QStringLiteral("Reprovado\tR"), QStringLiteral("Em Aprovação\tE")});
+    cbAprova->SetDataSource(dsPedido_.get());
+    cbAprova->SetDataField(QStringLiteral("APROVA"));
+    auto* lcDescAprov = Cria<TDBComboBox>(QStringLiteral("lcDescAprov"), aprov);
+    lcDescAprov->SetDataSource(dsPedido_.get());
+    lcDescAprov->SetDataField(QStringLiteral("CHVAPR"));
+    auto* cbAprCliente = Cria<TDBComboBox>(QStringLiteral("cbAprCliente"), aprov);
+    cbAprCliente->SetItems(
+        {QStringLiteral("Aberto\tA"), QStringLiteral("Aprovado\t1"), QStringLiteral("Reprovado\t2")});
+    cbAprCliente->SetDataSource(dsPedido_.get());
+    cbAprCliente->SetDataField(QStringLiteral("APRCLI"));
+    TdmAutorizacao* d = &Pedido.dmAutorizacao();
+    QObject::connect(cbAprova, &QComboBox::activated, this, [this, cbAprova, lcDescAprov, d] {
+        Regras.cbAprovaChange(cbAprova->Value());
+        QStringList itens;
+        TDataSet& a = d->qr_Aprovacao;
+        if (a.Active())
+            for (a.First(); !a.Eof(); a.Next())
+                itens << a.FieldByName(QStringLiteral("DESAPR"))->AsString() + QLatin1Char('\t') +
+                             a.FieldByName(QStringLiteral("CODTAB"))->AsString();
+        lcDescAprov->SetItems(itens);
+        lcDescAprov->Show();
+    });
+
+    QWidget* vendedor = painel(QStringLiteral("pnlVendedor"), true);
+    Cria<QLabel>(QStringLiteral("lbvendedor"), vendedor)->setText(QStringLiteral("Vendedor"));
+    auto* edVendedor = Cria<QLineEdit>(QStringLiteral("edVendedor"), vendedor);
+    Cria<QLineEdit>(QStringLiteral("ednomven"), vendedor)->setReadOnly(true);
+    QObject::connect(edVendedor, &QLineEdit::editingFinished, this, [this] { Regras.edVendedorExit(); });
+
+    QWidget* meio = painel(QStringLiteral("pnlMeio"), true);
+    Cria<QLabel>(QStringLiteral("lbsup"), meio)->setText(QStringLiteral("Supervisor"));
+    auto* edSupervisor = Cria<QLineEdit>(QStringLiteral("edSupervisor"), meio);
+    Cria<QLineEdit>(QStringLiteral("edNomSup"), meio)->setReadOnly(true);
+    QObject::connect(edSupervisor, &QLineEdit::editingFinished, this, [this] { Regras.edSupervisorExit(); });
+    Cria<QLabel>(QStringLiteral("lbsenha"), meio)->setText(QStringLiteral("Senha Vendedor"));
+    auto* edSenha = Cria<QLineEdit>(QStringLiteral("edSenha"), meio);
+    edSenha->setEchoMode(QLineEdit::Password);
+    QObject::connect(edSenha, &QLineEdit::editingFinished, this, [this] { Regras.edSenhaExit(); });
+
+    QWidget* reserva = painel(QStringLiteral("pnlReserva"), true);
+    Cria<QLabel>(QStringLiteral("lblbloco"), reserva)->setText(QStringLiteral("Bloco"));
+    Cria<QLineEdit>(QStringLiteral("edBloco"), reserva);
+    Cria<QLabel>(QStringLiteral("lbreserva"), reserva)->setText(QStringLiteral("Reserva"));
+    Cria<QLineEdit>(QStringLiteral("edReserva"), reserva);
+    auto* ckRes = Cria<QCheckBox>(QStringLiteral("ckRes"), reserva);
+    ckRes->setText(QStringLiteral("&Reservado"));
+    QObject::connect(ckRes, &QCheckBox::clicked, this, [this] { Regras.ckResClick(); });
+    auto* separa = Cria<TDBCheckBox>(QStringLiteral("ch_Separa"), reserva);
+    separa->setText(QStringLiteral("Separação e conferência de &mercadorias"));
+    separa->SetDataSource(dsPedido_.get());
+    separa->SetDataField(QStringLiteral("SEPARA"));
+    Cria<QCheckBox>(QStringLiteral("ckFabricacaoTintaVantisWeb"), reserva)
+        ->setText(QStringLiteral("Enviar Tintas para Fila de Dispensa"));
+
+    QWidget* avisos = painel(QStringLiteral("pnlAvisos"), true);
+    for (const char* n : {"lbRestricao", "lb_AvisoReserva", "lb_AvisoReservaParcial"})
+        Cria<QLabel>(QLatin1String(n), avisos);
+
+    auto* aloca = Cria<QGroupBox>(QStringLiteral("gbAloca"), this);
+    aloca->setTitle(QStringLiteral("A&locação"));
+    new QHBoxLayout(aloca);
+    raiz->addWidget(aloca);
+    Cria<TMapListCombo>(QStringLiteral("lcfilial"), aloca);
+
+    QWidget* vdd = painel(QStringLiteral("pn_Vdd"), true);
+    auto* gdVdd = Cria<TwwDBGrid>(QStringLiteral("gd_Vdd"), vdd);
+    gdVdd->Selected.SetText(QStringLiteral("CHAVE\t10\tVendedores\tF"));
+    gdVdd->SetDataSource(dsVdd_.get());
+    gdVdd->ApplySelected();
+    auto* cbVdd = Cria<TMapListCombo>(QStringLiteral("cb_Vdd"), vdd);
+    QObject::connect(cbVdd, &QComboBox::activated, this,
+                     [this, cbVdd] { Regras.cb_VddEscolhe(cbVdd->Value()); });
+    auto* incluir = Cria<QPushButton>(QStringLiteral("bt_IncluirVdd"), vdd);
+    incluir->setText(QStringLiteral("+"));
+    QObject::connect(incluir, &QPushButton::clicked, this, [this] { Regras.bt_IncluirVddClick(); });
+    auto* excluir = Cria<QPushButton>(QStringLiteral("bt_ExcluirVdd"), vdd);
+    excluir->setText(QStringLiteral("-"));
+    QObject::connect(excluir, &QPushButton::clicked, this, [this] { Regras.bt_ExcluirVddClick(); });
+
+    QWidget* inferior = painel(QStringLiteral("pnlInferior"), false);
+    auto* erros = Cria<TwwDBGrid>(QStringLiteral("GridErros"), inferior);
+    erros->Selected.SetText(
+        QStringLiteral("FLGEST_NOVO\t4\tSit.\tF\nAPEUSU\t10\tUsuário\tF\nCOMPLE\t60\tMensagem\tF"));
+    erros->SetDataSource(dsAut_.get());
+    erros->ApplySelected();
+    erros->SetReadOnly(true);
+
+    QWidget* botoes = painel(QStringLiteral("pnlBotoes"), true);
+    const struct {
+        const char* nome;
+        const char* texto;
+        void (TAutorizacao::*acao)();
+    } bts[] = {{"bt_SolicitacaoRemota", "Solicitar A&utorização Remota F3",
+                &TAutorizacao::bt_SolicitacaoRemotaClick},
+               {"BtnCancelarPedido", "&Desistir F2", &TAutorizacao::BtnCancelarPedidoClick},
+               {"BtnCancelar", "Vol&tar Esc", &TAutorizacao::BtnCancelarClick},
+               {"BtnOk", "O&K F10", &TAutorizacao::BtnOkClick}};
+    for (const auto& b : bts) {
+        auto* bt = Cria<QPushButton>(QLatin1String(b.nome), botoes);
+        bt->setText(QString::fromUtf8(b.texto));
+        bt->setAutoDefault(false);
+        const auto acao = b.acao;
+        QObject::connect(bt, &QPushButton::clicked, this, [this, acao] { (Regras.*acao)(); });
+    }
+}
+
+TfrmAutorizacao::~TfrmAutorizacao() = default;
+
+QString TfrmAutorizacao::Texto(const QString& Nome) const {
+    QWidget* w = Controle(Nome);
+    if (auto* c = dynamic_cast<TMapListCombo*>(w)) return c->Value();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return QString();
+}
+
+void TfrmAutorizacao::DefineTexto(const QString& Nome, const QString& Texto) {
+    QWidget* w = Controle(Nome);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(Texto);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(Texto);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(Texto);
+}
+
+// Before the window is shown, the wanted visibility is kept apart (isVisible is false for every
+// child of a hidden window).
+bool TfrmAutorizacao::Visivel(const QString& Nome) const {
+    QWidget* w = Controle(Nome);
+    if (!w) return false;
+    return !ocultos_.value(Nome, w->isHidden());
+}
+
+void TfrmAutorizacao::Mostra(const QString& Nome, bool Sim) {
+    if (QWidget* w = Controle(Nome)) {
+        w->setVisible(Sim);
+        ocultos_.insert(Nome, !Sim);
+    }
+}
+
+bool TfrmAutorizacao::Habilitado(const QString& Nome) const {
+    QWidget* w = Controle(Nome);
+    return w && w->isEnabled();
+}
+
+void TfrmAutorizacao::Habilita(const QString& Nome, bool Sim) {
+    if (QWidget* w = Controle(Nome)) w->setEnabled(Sim);
+}
+
+bool TfrmAutorizacao::Marcado(const QString& Nome) const {
+    auto* b = qobject_cast<QAbstractButton*>(Controle(Nome));
+    return b && b->isChecked();
+}
+
+void TfrmAutorizacao::Marca(const QString& Nome, bool Sim) {
+    if (auto* b = qobject_cast<QAbstractButton*>(Controle(Nome))) {
+        const bool bloqueado = b->blockSignals(true);
+        b->setChecked(Sim);
+        b->blockSignals(bloqueado);
+    }
+}
+
+void TfrmAutorizacao::Foca(const QString& Nome) {
+    if (Nome.isEmpty()) {
+        if (QWidget* f = focusWidget()) f->clearFocus();
+        return;
+    }
+    if (QWidget* w = Controle(Nome)) w->setFocus();
+}
+
+void TfrmAutorizacao::DefineItens(const QString& Nome, const QStringList& Itens) {
+    if (auto* c = dynamic_cast<TMapListCombo*>(Controle(Nome))) c->SetItems(Itens);
+}
+
+void TfrmAutorizacao::DefineTamanho(int Largura, int Altura) {
+    resize(Largura, Altura);
+}
+
+void TfrmAutorizacao::Fecha(int Resultado) {
+    done(Resultado);
+}
+
+void TfrmAutorizacao::closeEvent(QCloseEvent* e) {
+    Regras.FormClose();
+    QDialog::closeEvent(e);
+}
+
+void TfrmAutorizacao::keyPressEvent(QKeyEvent* e) {
+    int tecla = e->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        focusNextChild(); // Enter moves to the next control
+        return;
+    }
+    Regras.FormKeyDown(tecla);
+    if (tecla == 0) return;
+    QDialog::keyPressEvent(e);
+}
+
+TRespostaTelaAutorizacao MostraAutorizacao(TfrmOrder& Pedido, const TParametrosAutorizacao& Parametros) {
+    TRespostaTelaAutorizacao r;
+    r.Resultado = ExibeAutorizacao([&] {
+        TfrmAutorizacao tela(Pedido);
+        tela.Regras.Prepara(Parametros);
+        tela.Regras.FormShow();
+        Dialogs().ShowModal(&tela);
+        tela.Regras.FormClose();
+        r.SolicitaRemota = tela.Regras.FSolicitaRemota;
+        r.EnviarTintas = tela.Regras.FEnviarTintas;
+        r.Reservar = Pedido.FReservarItens;
+        return tela.Regras.Resultado == TAutorizacao::Nenhum ? int(TAutorizacao::Voltar)
+                                                             : tela.Regras.Resultado;
+    });
+    return r;
+}

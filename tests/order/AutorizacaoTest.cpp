@@ -1,0 +1,335 @@
+#include "DocumentoDemoTeste.h"
+
+#include "order/NVFAUTORIZACAO.h"
+#include "order/NVUAutorizacao.h"
+#include "support/GuiApp.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+TEST(ExibicaoAutorizacao, ASaveWhileTheScreenShowsIsRefused) {
+    int interna = -1;
+    const int externa = ExibeAutorizacao([&] {
+        EXPECT_TRUE(AutorizacaoEmExibicao());
+        interna = ExibeAutorizacao([] { return int(TAutorizacao::Confirmado); });
+        return int(TAutorizacao::Confirmado);
+    });
+    EXPECT_EQ(externa, TAutorizacao::Confirmado);
+    EXPECT_EQ(interna, TAutorizacao::Voltar);
+    EXPECT_FALSE(AutorizacaoEmExibicao());
+}
+
+namespace {
+
+// The screen's controls in memory: every control starts visible, enabled, empty and unticked.
+struct TTelaAutorizacaoMemoria : IAutorizacaoTela {
+    QHash<QString, QString> textos;
+    QSet<QString> ocultos, desabilitados, marcados;
+    QHash<QString, QStringList> itens;
+    QString foco;
+    int largura = 0, altura = 0, fechada = -1;
+
+    QString Texto(const QString& c) const override { return textos.value(c); }
+    void DefineTexto(const QString& c, const QString& t) override { textos[c] = t; }
+    bool Visivel(const QString& c) const override { return !ocultos.contains(c); }
+    void Mostra(const QString& c, bool s) override {
+        if (s)
+            ocultos.remove(c);
+        else
+            ocultos.insert(c);
+    }
+    bool Habilitado(const QString& c) const override { return !desabilitados.contains(c); }
+    void Habilita(const QString& c, bool s) override {
+        if (s)
+            desabilitados.remove(c);
+        else
+            desabilitados.insert(c);
+    }
+    bool Marcado(const QString& c) const override { return marcados.contains(c); }
+    void Marca(const QString& c, bool s) override {
+        if (s)
+            marcados.insert(c);
+        else
+            marcados.remove(c);
+    }
+    void Foca(const QString& c) override { foco = c; }
+    void DefineItens(const QString& c, const QStringList& i) override { itens[c] = i; }
+    void DefineTamanho(int l, int a) override {
+        largura = l;
+        altura = a;
+    }
+    void Fecha(int r) override { fechada = r; }
+};
+
+} // namespace
+
+struct AutorizacaoTeste : DocumentoDemoTeste {
+    TTelaAutorizacaoMemoria aut;
+    std::unique_ptr<TAutorizacao> regras;
+
+    void TearDown() override {
+        regras.reset();
+        DocumentoDemoTeste::TearDown();
+    }
+    // The order screen on a stored document of branch 001 with its stored requests, and the
+    // authorisation screen prepared over it.
+    void Abre(const QString& Numero, const TParametrosAutorizacao& Parametros = TParametrosAutorizacao()) {
+        AbreDocumento(Numero);
+        TdmAutorizacao& d = pedido->dmAutorizacao();
+        d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), Numero);
+        d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), Numero);
+        regras = std::make_unique<TAutorizacao>(*pedido, aut);
+        regras->Dono = QStringLiteral("NORVEL");
+        regras->Prepara(Parametros);
+    }
+    void Mostra() { regras->FormShow(); }
+    // A pending request appended as the validation does.
+    void Pede(int Codigo, const QString& Texto, double TaxDes = 0) {
+        QStringList lista;
+        pedido->AdicionaErro(Texto, QString(), QString(), 0, 0, Codigo, lista, TaxDes);
+    }
+    QString Pedido(const char* Campo) const {
+        return dm->qr_Pedido.FieldByName(QLatin1String(Campo))->AsString();
+    }
+    QStringList Estados() {
+        QStringList r;
+        TDataSet& a = pedido->dmAutorizacao().qrAUT;
+        for (a.First(); !a.Eof(); a.Next())
+            r << a.FieldByName(QStringLiteral("TIPAUT"))->AsString() + QLatin1Char(':') +
+                     a.FieldByName(QStringLiteral("FLGEST_NOVO"))->AsString();
+        return r;
+    }
+    void Digita(const char* Controle, const QString& Texto) { aut.textos[QLatin1String(Controle)] = Texto; }
+};
+
+TEST_F(AutorizacaoTeste, ShowingWithoutRequests) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    Abre(QStringLiteral("00000002"));
+    Mostra();
+    EXPECT_EQ(Pedido("APROVA"), QStringLiteral("A"));
+    EXPECT_EQ(aut.altura, 320);
+    EXPECT_FALSE(aut.Visivel(QStringLiteral("GridErros")));
+    EXPECT_FALSE(aut.Visivel(QStringLiteral("edSupervisor")));
+}
+
+TEST_F(AutorizacaoTeste, SalesmanPasswordMd5AndOlderDigests) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    Abre(QStringLiteral("00000002"));
+    Mostra();
+    EXPECT_EQ(aut.Texto(QStringLiteral("edVendedor")), QStringLiteral("VENDEDOR")); // the header's seller
+    EXPECT_FALSE(aut.Texto(QStringLiteral("ednomven")).isEmpty());
+
+    Digita("edSenha", QStringLiteral("errada"));
+    regras->edSenhaExit();
+    EXPECT_FALSE(regras->SenhaAceita());
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("Senha inválida"));
+    Digita("edSenha", QStringLiteral(" vendedor "));
+    regras->edSenhaExit();
+    EXPECT_TRUE(regras->SenhaAceita());
+
+    // a user without an MD5 digest: his two older digests
+    exec(QStringLiteral("UPDATE TT_USU SET CSENHA = NULL, SENHA1 = '%1', SENHA2 = '%2' WHERE CODUSU = '  3'")
+             .arg(CodificaSenha(QStringLiteral("001"), QStringLiteral("3"), 1, QStringLiteral("antiga")),
+                  CodificaSenha(QStringLiteral("001"), QStringLiteral("3"), 2, QStringLiteral("antiga"))));
+    Digita("edVendedor", QStringLiteral("3")); // by external code
+    regras->edVendedorExit();
+    EXPECT_EQ(aut.Texto(QStringLiteral("ednomven")), QStringLiteral("SUPERVISOR DE DEMONSTRAÇÃO"));
+    Digita("edSenha", QStringLiteral("supervisor"));
+    regras->edSenhaExit();
+    EXPECT_FALSE(regras->SenhaAceita());
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("Senha do sistema difere da senha do banco"));
+    Digita("edSenha", QStringLiteral("antiga"));
+    regras->edSenhaExit();
+    EXPECT_TRUE(regras->SenhaAceita());
+
+    // unknown and inactive users are refused and the field is cleared
+    Digita("edVendedor", QStringLiteral("ninguem"));
+    regras->edVendedorExit();
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("Usuário não encontrado"));
+    EXPECT_TRUE(aut.Texto(QStringLiteral("edVendedor")).isEmpty());
+    EXPECT_EQ(aut.foco, QStringLiteral("edVendedor"));
+}
+
+TEST_F(AutorizacaoTeste, Permission169SupervisorOnlyForItsCodes) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    exec(QStringLiteral(
+        "INSERT INTO TT_USU (FILUSU, CODUSU, APEUSU, NOMUSU, CSENHA, NIVUSU, SIGNAT)"
+        " VALUES ('001', ' 99', 'ESTOQUE', 'LIBERADOR DE ESTOQUE', UPPER(MD5('estoque')), 1, 2)"));
+    exec(QStringLiteral("INSERT INTO TT_PUS (FILUSU, CODUSU, NUMPRM, PERMIT) VALUES ('001', ' 99', 29, 'S'),"
+                        " ('001', ' 99', 169, 'S')"));
+    Abre(QStringLiteral("00000002"));
+    Pede(8, QStringLiteral("Falta(m) 2 UN para o produto CIMENTO"));
+    Mostra();
+    Digita("edSupervisor", QStringLiteral("ESTOQUE"));
+    regras->edSupervisorExit();
+    EXPECT_EQ(aut.Texto(QStringLiteral("edNomSup")), QStringLiteral("LIBERADOR DE ESTOQUE"));
+    EXPECT_EQ(aut.Texto(QStringLiteral("lbsenha")), QStringLiteral("Senha Supervisor"));
+
+    Pede(15, QStringLiteral("O valor da compra (1,00) é superior ao saldo atual (0,00) do cliente."));
+    Digita("edSupervisor", QStringLiteral("ESTOQUE"));
+    regras->edSupervisorExit();
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("O usuário não é supervisor"));
+    EXPECT_TRUE(aut.Texto(QStringLiteral("edSupervisor")).isEmpty());
+    EXPECT_TRUE(aut.Texto(QStringLiteral("edNomSup")).isEmpty());
+}
+
+TEST_F(AutorizacaoTeste, PendingRequestsSaveTheDocumentEmAprovacao) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    exec(QStringLiteral("UPDATE TT_USU SET SUPMAX = 10 WHERE CODUSU = '  3'"));
+    Abre(QStringLiteral("00000002"));
+    Pede(2, QStringLiteral("O valor do desconto/acréscimo(itens) ( -12,00% ) está fora limites deste plano."),
+         -12);
+    Pede(70, QStringLiteral("Passou do prazo de validade e foi editado sem recálculo de valores."));
+    Mostra();
+    // a stored document with requests is shown "Em Aprovação"
+    EXPECT_EQ(Pedido("APROVA"), QStringLiteral("E"));
+    EXPECT_EQ(aut.altura, 595);
+    EXPECT_TRUE(aut.Visivel(QStringLiteral("GridErros")));
+
+    // approving asks for a supervisor, whose rights release what they cover
+    TDataSet& p = dm->qr_Pedido;
+    p.Edit();
+    p.FieldByName(QStringLiteral("APROVA"))->SetAsString(QStringLiteral("A"));
+    p.FieldByName(QStringLiteral("CHVAPR"))->SetAsInteger(1);
+    regras->cbAprovaChange(QStringLiteral("A"));
+    EXPECT_TRUE(aut.Visivel(QStringLiteral("edSupervisor")));
+    Digita("edSupervisor", QStringLiteral("SUPERVISOR"));
+    regras->edSupervisorExit();
+    Digita("edSenha", QStringLiteral("supervisor"));
+    regras->edSenhaExit();
+    ASSERT_TRUE(regras->SenhaAceita());
+
+    // the discount is above his maximum: No keeps the screen open and undoes the releases
+    dialogos.script.Answers = {mrNo};
+    regras->BtnOkClick();
+    EXPECT_EQ(aut.fechada, -1);
+    EXPECT_TRUE(
+        Mensagens().last().startsWith(QStringLiteral("DAV/Pré-venda não pode ser aprovado porque o % de "
+                                                     "desconto está acima do permitido para o supervisor")));
+    EXPECT_EQ(Estados(), (QStringList{QStringLiteral("2:P"), QStringLiteral("70:P")}));
+    EXPECT_TRUE(aut.Texto(QStringLiteral("edSupervisor")).isEmpty());
+    EXPECT_FALSE(regras->SenhaAceita());
+
+    // Yes: saved "Em Aprovação", the request the supervisor covered released in his name
+    Digita("edSupervisor", QStringLiteral("SUPERVISOR"));
+    regras->edSupervisorExit();
+    Digita("edSenha", QStringLiteral("supervisor"));
+    regras->edSenhaExit();
+    dialogos.script.Answers = {mrYes};
+    regras->BtnOkClick();
+    EXPECT_EQ(aut.fechada, TAutorizacao::Confirmado);
+    EXPECT_EQ(Pedido("APROVA"), QStringLiteral("E"));
+    EXPECT_EQ(Estados(), (QStringList{QStringLiteral("2:P"), QStringLiteral("70:A")}));
+    TDataSet& a = pedido->dmAutorizacao().qrAUT;
+    a.Last();
+    EXPECT_EQ(a.FieldByName(QStringLiteral("FLGEST"))->AsString(), QStringLiteral("A"));
+    EXPECT_EQ(a.FieldByName(QStringLiteral("CODUSU"))->AsString(), QStringLiteral("  3"));
+
+    // written by the save: released in his name, pending stamped with the last user looked up
+    pedido->ComplementaAutorizacao();
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT STRING_AGG(TIPAUT || FLGEST || CODUSU, ',' ORDER BY TIPAUT) FROM TT_AUT"
+                             " WHERE NUMPED = '00000002'")),
+        QStringLiteral("2P  3,70A  3"));
+}
+
+TEST_F(AutorizacaoTeste, SellersGridWithAndWithoutPermission260) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    exec(QStringLiteral("UPDATE TT_CFG SET MULT_VENDEDORES = 'T'"));
+    Abre(QStringLiteral("00000002"));
+    Sessao->Permissoes[259] = false;
+    Mostra();
+    EXPECT_TRUE(aut.Visivel(QStringLiteral("pn_Vdd")));
+    EXPECT_EQ(aut.largura, 646);
+    EXPECT_FALSE(aut.Habilitado(QStringLiteral("gd_Vdd")));
+    regras->bt_IncluirVddClick();
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("Vendedor sem permissão [260] Realizar Troca de Vendedor!"));
+    EXPECT_EQ(pedido->dmAutorizacao().qr_Vdd.RecordCount(), 1);
+
+    Sessao->Permissoes[259] = true;
+    Mostra();
+    EXPECT_TRUE(aut.Habilitado(QStringLiteral("gd_Vdd")));
+    regras->bt_IncluirVddClick();
+    regras->cb_VddEscolhe(QStringLiteral("001  1T"));
+    TDataSet& v = pedido->dmAutorizacao().qr_Vdd;
+    EXPECT_EQ(v.RecordCount(), 2);
+    EXPECT_EQ(v.FieldByName(QStringLiteral("CODVDD"))->AsString(), QStringLiteral("  1"));
+    pedido->ComplementaVendedores();
+    EXPECT_EQ(valor(QStringLiteral("SELECT STRING_AGG(TRIM(CODVEN), ',' ORDER BY CODVEN) FROM TT_VDD"
+                                   " WHERE NUMPED = '00000002'")),
+              QStringLiteral("1,3"));
+
+    // on a document that may not be edited the panel is hidden and the window narrow
+    pedido->FPedidoEditavel = false;
+    Mostra();
+    EXPECT_FALSE(aut.Visivel(QStringLiteral("pn_Vdd")));
+    EXPECT_EQ(aut.largura, 514);
+}
+
+TEST_F(AutorizacaoTeste, WithdrawalNeedsTheAcceptedPassword) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    Abre(QStringLiteral("00000002"));
+    Mostra();
+    dialogos.script.Answers = {mrYes};
+    regras->BtnCancelarPedidoClick();
+    EXPECT_EQ(Mensagens().value(0), QStringLiteral("Deseja desistir?"));
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("Senha inválida."));
+    EXPECT_EQ(aut.fechada, -1);
+    EXPECT_EQ(regras->Resultado, TAutorizacao::Nenhum);
+
+    Digita("edSenha", QStringLiteral("vendedor"));
+    regras->edSenhaExit();
+    dialogos.script.Answers = {mrYes};
+    int tecla = Qt::Key_F2;
+    regras->FormKeyDown(tecla);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(aut.fechada, TAutorizacao::Desistir);
+}
+
+TEST_F(AutorizacaoTeste, TheWindowShowsTheScreenAndItsKeys) {
+    NV_REQUIRE_DB();
+    EnsureApp();
+    TTransactionGuard desfaz(&Db);
+    AbreDocumento(QStringLiteral("00000002"));
+    TdmAutorizacao& d = pedido->dmAutorizacao();
+    d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    QStringList vistos;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        EXPECT_NE(f, nullptr);
+        if (!f) return int(mrCancel);
+        for (const char* c :
+             {"cbAprova", "lcDescAprov", "cbAprCliente", "edVendedor", "ednomven", "edSupervisor", "edNomSup",
+              "edSenha", "edBloco", "edReserva", "ckRes", "ch_Separa", "gbAloca", "gd_Vdd", "GridErros",
+              "bt_SolicitacaoRemota", "BtnCancelarPedido", "BtnCancelar", "BtnOk"})
+            if (f->Controle(QLatin1String(c))) vistos << QLatin1String(c);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Autorização"));
+        EXPECT_EQ(f->Texto(QStringLiteral("edVendedor")), QStringLiteral("VENDEDOR"));
+        // the salesman's password, then F10
+        f->DefineTexto(QStringLiteral("edSenha"), QStringLiteral("vendedor"));
+        f->Regras.edSenhaExit();
+        QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &f10);
+        return f->result();
+    };
+    const TRespostaTelaAutorizacao r = MostraAutorizacao(*pedido, TParametrosAutorizacao());
+    EXPECT_EQ(vistos.size(), 19);
+    EXPECT_EQ(r.Resultado, TAutorizacao::Confirmado);
+    EXPECT_FALSE(r.SolicitaRemota);
+    EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("FILVEN"))->AsString(), QStringLiteral("001"));
+
+    // Esc goes back
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(janela, &esc);
+        return janela->result();
+    };
+    EXPECT_EQ(MostraAutorizacao(*pedido, TParametrosAutorizacao()).Resultado, TAutorizacao::Voltar);
+}

@@ -1,5 +1,6 @@
 // Saving a new document of 100 lines through the order data module (header, lines and the
-// plan's instalment applied as cached updates in one transaction), against a
+// plan's instalment applied as cached updates in one transaction, the writes held and sent
+// together as the order screen's save sends them), against a
 // bare replay of the same statements one by one in one transaction; both straight to the
 // database and through a relay that delays each direction by 10 ms, as a store reaching its
 // head-office database over a wide-area link. The counter "instrucoes" is the number of
@@ -139,6 +140,7 @@ void Salva(benchmark::State& state, const TReleTcp* rele) {
         state.ResumeTiming();
         {
             TTransactionGuard transacao(&c);
+            TEscritasAdiadas juntas(&c); // as the order screen's save holds its row writes
             dm->qr_Pedido.ApplyUpdates();
             dm->qr_Item.ApplyUpdates();
             dm->qr_Parcelas.ApplyUpdates();

@@ -5,6 +5,7 @@
 #include "foundation/NVUFNGERDicionario.h"
 #include "foundation/NVUFuncoes.h"
 #include "order/NVUConsultasPedido.h"
+#include "order/NVUEdicaoCampos.h"
 #include "order/nvdorder.h"
 
 #include <algorithm>
@@ -81,12 +82,9 @@ void TdmOrder::ContextoNovoPedido(const QString& CODFIL) {
                                  [&](const char* c) { return nome == QLatin1String(c); });
         for (const char* p : kPrefixos)
             copia = copia || nome.startsWith(QLatin1String(p));
-        TField* destino = copia ? qr_Pedido.FindField(nome) : nullptr;
-        if (!destino || origem->IsNull() || !destino->IsNull()) continue;
-        const bool somenteLeitura = destino->ReadOnly;
-        destino->ReadOnly = false;
-        destino->SetValue(origem->Value());
-        destino->ReadOnly = somenteLeitura;
+        const TField* destino = copia ? qr_Pedido.FindField(nome) : nullptr;
+        if (destino && !origem->IsNull() && destino->IsNull())
+            EdicaoCampos::Define(qr_Pedido, nome, origem->Value());
     }
 }
 

@@ -61,20 +61,21 @@ std::unique_ptr<TPgResult> TCustomQuery::Run() {
 }
 
 void TCustomQuery::Escreve(const std::function<void(int)>& Confere, const QString& Contexto) {
-    if (!conn_ || !conn_->EscritasAdiadas()) {
-        try {
-            ExecSQL();
-        } catch (EDatabaseError& e) {
-            if (!Contexto.isEmpty()) e.SetMessage(Contexto + e.Message);
-            throw;
-        }
-        if (Confere) Confere(rowsAffected_);
-        return;
-    }
     QString positional;
     std::vector<const TParam*> ordered;
     Vincula(positional, ordered);
-    rowsAffected_ = -1; // known once the held writes have gone
+    rowsAffected_ = -1; // while held, known only once the held writes have gone
+    if (!conn_->EscritasAdiadas()) {
+        // run at once: the count is this query's as ExecSQL leaves it
+        conn_->Escreve(
+            positional, ordered,
+            [this, &Confere](int linhas) {
+                rowsAffected_ = linhas;
+                if (Confere) Confere(linhas);
+            },
+            Contexto);
+        return;
+    }
     conn_->Escreve(positional, ordered, Confere, Contexto);
 }
 

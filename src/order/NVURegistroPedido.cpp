@@ -6,6 +6,7 @@
 #include "lookups/NVFLCGRA.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
+#include "order/NVFAUTORIZACAO.h"
 #include "order/NVFAUTRE.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUBuscasPedido.h"
@@ -68,6 +69,23 @@ void RegistraDialogosGravacao() {
         if (tela) tela->setEnabled(true);
     };
     d.Imprime = [](const TImpressaoPedido& Impressao) { ImprimePedido(Impressao); };
+    // the authorisation screen over the open order (a second save while it shows is refused)
+    d.Autorizacao = [](const TPreparoAutorizacao& Preparo) {
+        TRespostaAutorizacao r;
+        if (!frmOrder) return r;
+        TParametrosAutorizacao p;
+        p.TemItemTinta = Preparo.TemItemTinta;
+        p.TintasJaFabricadas = Preparo.TintasJaFabricadas;
+        p.PodeGravar = Preparo.PodeGravar;
+        p.SempreReservaTelevendas = Preparo.SempreReservaTelevendas;
+        const TRespostaTelaAutorizacao t = MostraAutorizacao(*frmOrder, p);
+        r.Resultado = t.Resultado;
+        r.SolicitaRemota = t.SolicitaRemota;
+        r.EnviarTintas = t.EnviarTintas;
+        r.FabricarTintas = t.EnviarTintas;
+        r.Reservar = t.Reservar;
+        return r;
+    };
 }
 
 void RegistraBuscasPedido() {

@@ -653,11 +653,14 @@ class TValidacao {
         const QString referencia = T(i, "REFPRO").trimmed();
         const QString semTipo = QStringLiteral("Informe o tipo de entrega para o item de referência: ") +
                                 referencia + QStringLiteral("\r\nOu informe o tipo de entrega do orçamento.");
-        // a line without a type takes the header's before the types are checked
+        // a line without a type takes the header's before the types are checked, and with it the
+        // type's delivery forecast when it has none (a line typed before its quantity got no type
+        // and so no date: every such line would ask for the "fora do prazo" release)
         if (T(i, "TIPENT").trimmed().isEmpty() && !tipoCabecalho.trimmed().isEmpty()) {
             Edita(i);
             Define(i, QStringLiteral("TIPENT"), tipoCabecalho);
             Define(i, QStringLiteral("FILRES"), f_.Obtem_FilRes(tipoCabecalho));
+            if (&i == &f_.dm.qr_Item) f_.PreencheEntregaItem();
             i.Post();
         }
         if (f_.Tela.Visivel(QStringLiteral("pnEnt"))) {

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "shell/NVFPRINC.h"
 #include "support/GuiApp.h"
+#include "order/NVFAUTORIZACAO.h"
 #include "order/NVUPesquisasCliente.h"
 #include "support/OrderFixture.h"
 #include "support/TestDb.h"
@@ -22,6 +23,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QApplication>
 #include <QKeyEvent>
@@ -375,9 +377,32 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     // F12 with "Salva DAV e Imprime": the authorisation screen confirmed, the DAV to PDF
     bool autorizacao = false;
     const QString pdf = pasta.path() + QStringLiteral("/dav.pdf");
-    DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao& a) {
-        autorizacao = a.PodeGravar;
-        return TRespostaAutorizacao{};
+    // the authorisation screen the program registers: the seller keys the document; the one
+    // request (the last tin of ACR-BR-36 is not in stock) is released by the supervisor's password
+    RegistraDialogosGravacao();
+    bool supervisor = false;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        autorizacao = true;
+        f->DefineTexto(QStringLiteral("edVendedor"), QStringLiteral("VENDEDOR"));
+        f->Regras.edVendedorExit();
+        if (auto* aprova = f->findChild<QComboBox*>(QStringLiteral("cbAprova"));
+            aprova && aprova->isEnabled()) {
+            aprova->setCurrentIndex(0); // "Aprovado"
+            emit aprova->activated(0);
+        }
+        supervisor = f->Visivel(QStringLiteral("edSupervisor"));
+        if (supervisor) {
+            f->DefineTexto(QStringLiteral("edSupervisor"), QStringLiteral("SUPERVISOR"));
+            f->Regras.edSupervisorExit();
+        }
+        f->DefineTexto(QStringLiteral("edSenha"),
+                       supervisor ? QStringLiteral("supervisor") : QStringLiteral("vendedor"));
+        f->Regras.edSenhaExit();
+        QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &f10);
+        return f->result();
     };
     DialogosGravacao().Imprime = [&](const TImpressaoPedido& i) {
         ImprimePedidoPdf(i, pdf);
@@ -403,6 +428,13 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     EXPECT_EQ(armazenado("SELECT CONCAT(FILCLI, CODCLI, '|', FLGEST, '|', SIGNAT, '|', PREDAV) FROM TT_ORC"
                          " WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
               QStringLiteral("001    12|A|2|D"));
+    EXPECT_TRUE(supervisor) << "the stock request shows the supervisor's fields";
+    EXPECT_EQ(
+        armazenado("SELECT STRING_AGG(CONCAT(TIPAUT, '|', FLGEST, '|', FILUSU, CODUSU, '|', COMPLE), ' / ')"
+                   " FROM TT_AUT WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N"),
+        QStringLiteral(
+            "8|A|001  3|Falta(m) 1  para o produto ACR-BR-36    (TINTA ACRÍLICA FOSCA ) na Filial: 001"))
+        << "one request, released by the supervisor";
     EXPECT_FALSE(
         armazenado("SELECT CODSEQ FROM TT_ORC WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N").isEmpty())
         << "the NSU";
@@ -410,6 +442,10 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
         armazenado("SELECT STRING_AGG(CONCAT(NUMITE, ':', TRIM(CODMAT), 'x', QTDITE), ' ' ORDER BY NUMITE)"
                    " FROM TT_IOR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
         QStringLiteral("1:501x3.0000 2:101x2.0000 3:101x1.0000"));
+    EXPECT_EQ(armazenado("SELECT COUNT(*) FROM TT_IOR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"
+                         " AND TIPENT = '0' AND ENTREG::DATE = CURRENT_DATE"),
+              QStringLiteral("3"))
+        << "the counter's delivery type and its forecast on every line";
     EXPECT_EQ(
         armazenado("SELECT SUM(P.VLRPAR) - MAX(O.VLRTOT) FROM TT_POR P JOIN TT_ORC O USING (CODFIL, TIPPED, "
                    "NUMPED) WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N")

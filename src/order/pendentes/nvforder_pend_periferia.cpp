@@ -1,17 +1,9 @@
 // Stand-ins of the order screen's gift lists, product suggestion, wholesale grid, pharmacy, notes, exempt
 // entity: each keeps its contract in the simplest sound way until the group is built in
-// order/nvforder_periferia.cpp, which replaces this file.
+// order/nvforder_periferia.cpp (which already holds the delivery date of a new line and the
+// consumer-sale test), which then replaces this file.
 
 #include "order/nvforder.h"
-
-// Stand-in: the customer of the header is the consumer-sale customer of the configuration.
-bool TfrmOrder::EhVendaConsumidor() {
-    if (!dm.qr_CFG.Active() || CampoPedido(QStringLiteral("FILCLI")).isEmpty()) return false;
-    return CampoPedido(QStringLiteral("FILCLI")) ==
-               dm.qr_CFG.FieldByName(QStringLiteral("VC_FILCLI"))->AsString() &&
-           CampoPedido(QStringLiteral("CODCLI")) ==
-               dm.qr_CFG.FieldByName(QStringLiteral("VC_CODCLI"))->AsString();
-}
 
 // Stand-in: answers false; changes nothing.
 bool TfrmOrder::ExisteItemSemListaPresente(const QString& /*Referencia*/) {
@@ -22,11 +14,6 @@ bool TfrmOrder::ExisteItemSemListaPresente(const QString& /*Referencia*/) {
 void TfrmOrder::MarcaItemListaPresente(bool /*Marca*/, const QString& /*FilIli*/, const QString& /*SeqIli*/,
                                        const QString& /*NumIli*/) {
     GravaLogPedido(QStringLiteral("MarcaItemListaPresente"), QStringLiteral("1"));
-}
-
-// Stand-in: writes its trace step; changes nothing.
-void TfrmOrder::PreencheEntregaItem() {
-    GravaLogPedido(QStringLiteral("PreencheEntregaItem"), QStringLiteral("1"));
 }
 
 // Stand-in: answers false; changes nothing.

@@ -779,8 +779,9 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
         QStringLiteral(
             "SELECT CAST(CONCAT('Este cliente possui o produto \"', CONCAT_WS(' - ', V.DESMAT, V.ESPMAT,\n"
             "       NULLIF(V.ITEDIV, ''), NULLIF(V.ITESUB, '')), '\" para mais ',\n"
-            "       TRUNC(MAX(ORC.PED_EM + IOR.DIADUR * INTERVAL '1 day') - TRUNC(AGORA())), ' dias.')\n"
-            "       AS VARCHAR(254)) AS MENSAGEM\n"
+            "       CAST(EXTRACT(DAY FROM MAX(TRUNC(ORC.PED_EM) + IOR.DIADUR * INTERVAL '1 day')\n"
+            "                             - TRUNC(AGORA())) AS INTEGER), ' dias.')\n"
+            "       AS VARCHAR(254)) AS MENSAGEM, IOR.FILMAT, IOR.CODMAT, IOR.CODCOR, IOR.CODTAM\n"
             "  FROM TT_ORC ORC\n"
             " INNER JOIN TT_IOR IOR ON IOR.CODFIL = ORC.CODFIL AND IOR.TIPPED = ORC.TIPPED AND IOR.NUMPED = "
             "ORC.NUMPED\n"
@@ -792,7 +793,9 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
             "'C'\n"
             "   AND COALESCE(IOR.DIADUR, 0) > 0\n"
             "   AND COLUNASVIRTUAIS\n"
-            " GROUP BY V.DESMAT, V.ESPMAT, V.ITEDIV, V.ITESUB, CFG.CARENCIAMEDICAMENTO\n"
+            " GROUP BY IOR.FILMAT, IOR.CODMAT, IOR.CODCOR, IOR.CODTAM, V.DESMAT, V.ESPMAT, V.ITEDIV, "
+            "V.ITESUB,\n"
+            "          CFG.CARENCIAMEDICAMENTO\n"
             "HAVING MAX(ORC.PED_EM + IOR.DIADUR * INTERVAL '1 day')\n"
             "       > TRUNC(AGORA()) + COALESCE(CFG.CARENCIAMEDICAMENTO, 0) * INTERVAL '1 day'"));
     Prepara(qrDin_Situacao, QStringLiteral("qrDin_Situacao"),

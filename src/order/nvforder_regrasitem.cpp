@@ -11,6 +11,7 @@
 #include "order/NVULogPedido.h"
 #include "order/nvforder.h"
 
+#include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGEREstoque.h"
 #include "foundation/NVUFNGERExtenso.h"
 #include "foundation/NVUFuncoes.h"
@@ -712,7 +713,26 @@ void TfrmOrder::CalculaCalcFields() {
     GravaValores(it, v);
 }
 
-// Stand-in: writes its trace step; changes nothing.
+// Another line became current: the banner and the product history's reference follow it, the
+// services panel shows its services, and the controls that depend on the line are set for it.
 void TfrmOrder::gd_ItemRowChanged(const QString& /*Sender*/) {
-    GravaLogPedido(QStringLiteral("gd_ItemRowChanged"), QStringLiteral("1"));
+    TPassosLog passos(dm.Log(), QStringLiteral("gd_ItemRowChanged"));
+    Banner();
+    TDataSet& it = dm.qr_Item;
+    if (!it.Active()) return;
+    DefineParametroTela(Texto(it, "REFPRO"));
+    ReadOnlyTIPPGT(Texto(it, "TIPPGT"), Texto(it, "FLGEST"));
+    if (FMostraServicos && dm.qr_Servicos.Active()) {
+        const QString numite = Texto(it, "NUMITE").trimmed();
+        dm.qr_Servicos.SetFilter(
+            QStringLiteral("SERITE = '%1'").arg(numite.isEmpty() ? QStringLiteral("0") : numite));
+        dm.qr_Servicos.SetFiltered(true);
+    }
+    Tela.Habilita(QStringLiteral("btAlteraEntrega"),
+                  Texto(it, "FLGEST") == QLatin1String("E") && Um(Texto(it, "TIPENT"), {"5", "7"}));
+    if (TField* conclu = it.FindField(QStringLiteral("CONCLU")))
+        conclu->ReadOnly = Texto(it, "TIPPRO") == QLatin1String("0");
+    passos.Passo(QStringLiteral("2"));
+    SaldoEstoque();
+    passos.Passo(QStringLiteral("3"));
 }

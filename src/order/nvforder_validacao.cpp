@@ -1017,7 +1017,8 @@ class TValidacao {
         consulta.ParamByName(QStringLiteral("CODIGOCLI"))->SetAsString(P("CODCLI"));
         consulta.Open();
         for (consulta.First(); !consulta.Eof(); consulta.Next())
-            Pede(14, T(consulta, "MENSAGEM"));
+            f_.AdicionaErro(T(consulta, "MENSAGEM"), T(consulta, "FILMAT"), T(consulta, "CODMAT"),
+                            N(consulta, "CODCOR"), N(consulta, "CODTAM"), 14, lista_);
     }
 
     // 13. special-order products sold with another delivery type

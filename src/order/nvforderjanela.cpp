@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -91,6 +92,15 @@ TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
             if (pedido_->CampoAlteradoDesligado == 0)
                 Protegido(this, [&] { pedido_->gd_ItemFieldChanged(f); });
         };
+    // another current line: the screen's row-change rules, never re-entered through their own moves
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")); g && g->selectionModel())
+        QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                         [this](const QModelIndex& atual, const QModelIndex& anterior) {
+                             if (trocandoLinha_ || atual.row() == anterior.row()) return;
+                             trocandoLinha_ = true;
+                             Protegido(this, [&] { pedido_->gd_ItemRowChanged(QStringLiteral("gd_Item")); });
+                             trocandoLinha_ = false;
+                         });
     if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")))
         g->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int linha, QColor& fonte, QColor& fundo, QFont&) {
             // the screen's rules decide the colours; a colour they leave as it came stays the grid's

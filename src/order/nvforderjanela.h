@@ -114,4 +114,5 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     TPainelItens painel_;
     bool mostrada_ = false;
     bool fechada_ = false;
+    bool trocandoLinha_ = false; // the row-change rules are running
 };

@@ -1,7 +1,8 @@
 // The order screen's field handler on a stored document: the guards and their order, the sale
-// multiple and the limits of a quantity with the user's answers, the stock shortfall, a typed
-// discount and its limits, the campaign-price permissions, and the handler's frame (no
-// re-entry through the rules' own writes, controls enabled again when a rule fails).
+// multiple and the limits of a quantity with the user's answers, the stock shortfall, a
+// pre-sale's quantity change and a line's first quantity, a typed discount and its limits, the
+// campaign-price permissions, and the handler's frame (no re-entry through the rules' own
+// writes, controls enabled again when a rule fails).
 
 #include "TelaPedidoTeste.h"
 
@@ -339,4 +340,153 @@ TEST_F(RegrasCampoTeste, ReferenciaDoPedidoDoCliente) {
     Abre();
     Digita("NUMPEDCOM", QStringLiteral("12345678901234567890"));
     EXPECT_EQ(Txt("NUMPEDCOM"), QStringLiteral("123456789012345"));
+}
+
+// A shortfall at the reserve branch asks before it goes on: by the stock location when the line
+// has one, with the real balance otherwise; No puts the accepted quantity back.
+TEST_F(RegrasCampoTeste, FaltaDeEstoqueNaFilialDeReserva) {
+    NV_REQUIRE_DB();
+    struct Caso {
+        int local;
+        int resposta;
+        double final;
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        {0, mrNo, 1, "Não existe estoque suficiente para esta quantidade neste produto. Saldo Real: "},
+        {0, mrYes, 99999, "Não existe estoque suficiente para esta quantidade neste produto. Saldo Real: "},
+        {7, mrNo, 1, "Não existe estoque suficiente para esta quantidade neste produto em PRATELEIRA 7."},
+    };
+    Abre();
+    Sessao->ValidaEstoqueOrder = true;
+    for (const Caso& c : casos) {
+        Poe("QTDITE", 1.0);
+        Poe("AUX_QTDITE", 1.0);
+        Poe("VALEST", QStringLiteral("T"));
+        Poe("FILRES", k.CODFIL);
+        Poe("TIPENT", QStringLiteral("0"));
+        Poe("CODMUL", c.local);
+        Poe("DESMUL", QStringLiteral("PRATELEIRA 7"));
+        dialogos.script.Messages.clear();
+        dialogos.script.Answers = {c.resposta};
+        Digita("QTDITE", 99999.0);
+        ASSERT_EQ(Mensagens().size(), 1) << c.local << c.resposta;
+        EXPECT_TRUE(Mensagens()[0].startsWith(QString::fromUtf8(c.inicio))) << Mensagens()[0].toStdString();
+        EXPECT_TRUE(Mensagens()[0].endsWith(QStringLiteral(". Continuar?"))) << Mensagens()[0].toStdString();
+        EXPECT_DOUBLE_EQ(Num("QTDITE"), c.final) << c.local << c.resposta;
+        dm->qr_Item.CheckBrowseMode();
+    }
+}
+
+// A pre-sale's line is not changed in place: Yes cancels it and makes a new line with the new
+// quantity, No leaves it as it was; a line still waiting for its quantity blocks the change.
+TEST_F(RegrasCampoTeste, QuantidadeDaPreVendaTrocaALinha) {
+    NV_REQUIRE_DB();
+    Abre();
+    tela.Estado(QStringLiteral("cbTipOrc")).Valor = QStringLiteral("P");
+    const double antes = Num("QTDITE");
+    const int linhas = dm->qr_Item.RecordCount();
+    const QString pergunta = QStringLiteral(
+        "Não é permitido alterar a quantidade deste item.\n\rEste item será cancelado e um novo item será "
+        "criado com esta quantidade.");
+
+    dialogos.script.Answers = {mrNo};
+    Digita("QTDITE", antes + 4);
+    EXPECT_EQ(Mensagens(), QStringList{pergunta});
+    EXPECT_DOUBLE_EQ(Num("QTDITE"), antes);
+    dm->qr_Item.CheckBrowseMode();
+    EXPECT_EQ(dm->qr_Item.RecordCount(), linhas);
+
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes};
+    const int numite = F("NUMITE")->AsInteger();
+    Digita("QTDITE", antes + 4);
+    EXPECT_EQ(Mensagens(), QStringList{pergunta});
+    dm->qr_Item.CheckBrowseMode();
+    ASSERT_EQ(dm->qr_Item.RecordCount(), linhas + 1);
+    EXPECT_NE(F("NUMITE")->AsInteger(), numite) << "the new line is the current one";
+    EXPECT_DOUBLE_EQ(Num("QTDITE"), antes + 4);
+    EXPECT_EQ(Txt("FLGEST"), QStringLiteral("A"));
+    bool cancelada = false;
+    for (dm->qr_Item.First(); !dm->qr_Item.Eof(); dm->qr_Item.Next())
+        if (F("NUMITE")->AsInteger() == numite)
+            cancelada = Txt("FLGEST") == QLatin1String("C") && Num("QTDITE") == antes;
+    EXPECT_TRUE(cancelada) << "the old line is cancelled with its old quantity";
+
+    dm->qr_Item.First();
+    pedido->ItemSemQuantidade = QStringLiteral("3");
+    dialogos.script.Messages.clear();
+    Digita("QTDITE", 9.0);
+    EXPECT_EQ(Mensagens(),
+              QStringList{QStringLiteral("É necessário informar primeiramente a quantidade do item: 3")});
+    EXPECT_NE(Num("QTDITE"), 9.0);
+}
+
+// The first quantity of a line completes it: the accepted quantity is kept as the old one, the
+// document gets its number when it still has none, and the waiting line is released.
+TEST_F(RegrasCampoTeste, PrimeiraQuantidadeCompletaALinha) {
+    NV_REQUIRE_DB();
+    Abre();
+    Poe("OLD_QTDITE", 0.0);
+    Poe("REPLICAR", QStringLiteral("T"));
+    pedido->ItemSemQuantidade = Txt("ORDITE");
+    LimpaRastro();
+    Digita("QTDITE", 4.0);
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(Num("OLD_QTDITE"), 4);
+    EXPECT_DOUBLE_EQ(Num("AUX_QTDITE"), 4);
+    EXPECT_EQ(Txt("REPLICAR"), QStringLiteral("F"));
+    EXPECT_TRUE(pedido->ItemSemQuantidade.isEmpty());
+    EXPECT_TRUE(Rodou(QStringLiteral("IniciaItem")));
+    EXPECT_DOUBLE_EQ(Num("VLRCUS"), ArredondaDecimais(4 * Num("VLRITE"), 2));
+}
+
+// Another reserve branch than the delivery type's is announced to a user without permission 265
+// (the save asks a supervisor for it); with the permission nothing is said.
+TEST_F(RegrasCampoTeste, FilialDeReservaPelaPermissao) {
+    NV_REQUIRE_DB();
+    Abre();
+    Poe("TIPENT", QStringLiteral("0"));
+    const QString propria = pedido->Obtem_FilRes(QStringLiteral("0"));
+    const QString outra = propria == QLatin1String("002") ? QStringLiteral("003") : QStringLiteral("002");
+    for (const bool permissao : {false, true}) {
+        Sessao->Permissoes[264] = permissao;
+        Poe("FILRES", propria);
+        dialogos.script.Messages.clear();
+        Digita("FILRES", outra);
+        const QStringList aviso{QStringLiteral(
+            "Usuário sem permissão [265] para selecionar filial para reserva.\n\rCaso necessite alterar, "
+            "será necessário a autorização do supervisor com esta permissão.")};
+        EXPECT_EQ(Mensagens().mid(0, 1), permissao ? QStringList{} : aviso) << permissao;
+        dm->qr_Item.CheckBrowseMode();
+    }
+    Sessao->Permissoes.fill(true);
+}
+
+// A line becoming current sets what depends on it: the delivery change only for an invoiced line
+// of a future or to-order delivery, the conclusion mark only on a service line.
+TEST_F(RegrasCampoTeste, LinhaAtualDefineSeusControles) {
+    NV_REQUIRE_DB();
+    struct Caso {
+        const char *estado, *entrega, *tipo;
+        bool alteraEntrega, concluiFixo;
+    };
+    const Caso casos[] = {
+        {"E", "5", "0", true, true},
+        {"E", "7", "1", true, false},
+        {"E", "0", "0", false, true},
+        {"A", "5", "0", false, true},
+    };
+    Abre();
+    for (const Caso& c : casos) {
+        Poe("FLGEST", QLatin1String(c.estado));
+        Poe("TIPENT", QLatin1String(c.entrega));
+        Poe("TIPPRO", QLatin1String(c.tipo));
+        LimpaRastro();
+        pedido->gd_ItemRowChanged(QStringLiteral("gd_Item"));
+        EXPECT_EQ(tela.Estado(QStringLiteral("btAlteraEntrega")).Habilitado, c.alteraEntrega)
+            << c.estado << c.entrega;
+        EXPECT_EQ(F("CONCLU")->ReadOnly, c.concluiFixo) << c.tipo;
+        EXPECT_TRUE(Rodou(QStringLiteral("SaldoEstoque")));
+    }
 }

@@ -310,3 +310,36 @@ TEST_F(ValidacaoPedidoTeste, CreditRestrictionsOfTheCompanyRootAndTheUsersReleas
     EXPECT_EQ(Valida(), QStringLiteral("O cliente está com um vínculo financeiro cíclico\r\nVerificar em "
                                        "Principal->Parceiros->Cadastro->Financeiro->Vinculado a"));
 }
+
+// A pharmacy customer who still has a product from an earlier sale is asked about it, product by
+// product, each request carrying its product's key.
+TEST_F(ValidacaoPedidoTeste, ProductsTheCustomerStillHasAskPerProduct) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    ExecutaSQL(Db, QStringLiteral("UPDATE TT_ORC SET PED_EM = AGORA() WHERE CODFIL = '001' AND TIPPED = 'O'"
+                                  " AND NUMPED = '00000002'"));
+    ExecutaSQL(Db, QStringLiteral("UPDATE TT_IOR SET DIADUR = 30 WHERE CODFIL = '001' AND TIPPED = 'O'"
+                                  " AND NUMPED = '00000002' AND NUMITE = 1"));
+    ExecutaSQL(Db, QStringLiteral("UPDATE TT_CFG SET CARENCIAMEDICAMENTO = 0"));
+    AbreSemFrete();
+    Sessao->UsaFarmacia = true;
+    Valida();
+    Sessao->UsaFarmacia = false;
+    TDataSet& a = pedido->dmAutorizacao().qrAUT;
+    int achadas = 0;
+    for (a.First(); !a.Eof(); a.Next())
+        if (a.FieldByName(QStringLiteral("TIPAUT"))->AsInteger() == 14) {
+            ++achadas;
+            const QString texto = a.FieldByName(QStringLiteral("COMPLE"))->AsString();
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("Este cliente possui o produto \"")))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.endsWith(QStringLiteral("\" para mais 30 dias."))) << texto.toStdString();
+            const QString chave =
+                valor(QStringLiteral("SELECT CONCAT(FILMAT, CODMAT) FROM TT_IOR WHERE CODFIL = "
+                                     "'001' AND TIPPED = 'O' AND NUMPED = '00000002' AND NUMITE = 1"));
+            EXPECT_EQ(a.FieldByName(QStringLiteral("FILMAT"))->AsString() +
+                          a.FieldByName(QStringLiteral("CODMAT"))->AsString(),
+                      chave);
+        }
+    EXPECT_EQ(achadas, 1);
+}

@@ -210,6 +210,7 @@ class TValidacao {
         DatasEValores();
         Log(QStringLiteral("4"));
         Tintas();
+        Transferencias();
         Log(QStringLiteral("5"));
         PlacaTransportadoraObservacoes();
         PlanoEPrazos();
@@ -391,6 +392,28 @@ class TValidacao {
                            "Para tintas são permitidos apenas os seguintes tipos de entrega: \r\n- ") +
                        DescricaoEntrega(f_, QStringLiteral("0")) + QStringLiteral("\r\n- ") +
                        DescricaoEntrega(f_, QStringLiteral("6")));
+            return true;
+        });
+    }
+
+    // 5. a reserve in another branch is a transfer: with transfers valued at the average cost,
+    // every line that moves goods needs one
+    void Transferencias() {
+        TDataSet& cfg = f_.dm.qr_CFG;
+        if (!cfg.Active()) cfg.Open();
+        const QString valor = T(cfg, "VALORTRANSFERENCIA").trimmed();
+        if (valor != QLatin1String("M") && valor != QLatin1String("G")) return;
+        TDataSet& it = f_.dm.qr_Item;
+        if (!it.Active() || it.IsEmpty() || T(it, "FILRES") == f_.Tela.Texto(QStringLiteral("EditFilial")))
+            return;
+        const QString modo = valor == QLatin1String("M") ? QStringLiteral("3") : QStringLiteral("5");
+        PorLinha(f_, [&](TDataSet& i) {
+            const QString tipo = T(i, "TIPENT");
+            if (tipo == QLatin1String("6") || tipo == QLatin1String("7") || !Nulo(i, "TIPDET")) return true;
+            if (f_.VerificaCustoMedio(T(i, "FILRES"), modo, T(i, "FILMAT"), T(i, "CODMAT"),
+                                      int(N(i, "CODCOR")), int(N(i, "CODTAM"))) == 0)
+                Recusa(QStringLiteral("O produto ") + T(i, "DESCRI").trimmed() + QStringLiteral(" (") +
+                       T(i, "REFPRO") + QStringLiteral(") não possui custo médio unitário definido."));
             return true;
         });
     }

@@ -343,3 +343,33 @@ TEST_F(ValidacaoPedidoTeste, ProductsTheCustomerStillHasAskPerProduct) {
         }
     EXPECT_EQ(achadas, 1);
 }
+
+// With transfers valued at the average cost, a document reserved in another branch needs an
+// average cost for every line that moves goods; quote-only lines are left out.
+TEST_F(ValidacaoPedidoTeste, TransfersNeedTheAverageCost) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    ExecutaSQL(Db, QStringLiteral("UPDATE TT_CFG SET VALORTRANSFERENCIA = 'M'"));
+    ExecutaSQL(Db, QStringLiteral("DELETE FROM TT_CMD WHERE CODFIL = '002'"));
+    AbreSemFrete();
+    dm->qr_CFG.Close();
+    dm->qr_CFG.Open();
+    TDataSet& it = dm->qr_Item;
+    const auto poe = [&](const char* campo, const QString& v) {
+        it.Edit();
+        TField* f = it.FieldByName(QLatin1String(campo));
+        f->ReadOnly = false;
+        f->SetAsString(v);
+        it.Post();
+    };
+    it.First();
+    poe("FILRES", QStringLiteral("002"));
+    const QString sem = QStringLiteral("O produto %1 (%2) não possui custo médio unitário definido.")
+                            .arg(it.FieldByName(QStringLiteral("DESCRI"))->AsString().trimmed(),
+                                 it.FieldByName(QStringLiteral("REFPRO"))->AsString());
+    EXPECT_EQ(Valida(), sem);
+    for (it.First(); !it.Eof(); it.Next())
+        poe("TIPENT", QStringLiteral("6"));
+    it.First();
+    EXPECT_NE(Valida(), sem);
+}

@@ -157,7 +157,7 @@ void TfrmOrder::gd_ItemCellChanged(const QString& /*Sender*/) {
     const bool lote = l.USALOT != QLatin1String("F") && l.FLGEST != QLatin1String("C") &&
                       std::nearbyint(l.QTDITE) != 0 && l.TIPENT != QLatin1String("7");
     const bool davOs = !FNovoPedido && Tela.Valor(QStringLiteral("cbTipOrc")) == QLatin1String("S");
-    ColunasSomenteLeitura(Tela, [&](const QString& c) -> std::optional<bool> {
+    const auto somente = [&](const QString& c) -> std::optional<bool> {
         if (bloqueadas) return std::nullopt;
         if (davOs || coluna == QLatin1String("ISEICM")) return true;
         if (l.ComTipoPagamento) return c != QLatin1String("TIPPGT");
@@ -176,7 +176,14 @@ void TfrmOrder::gd_ItemCellChanged(const QString& /*Sender*/) {
         if (c == QLatin1String("QTDORI") && Sessao && Sessao->UsaPAPHOTO) return true;
         if (c == QLatin1String("FILRES")) return l.FilialPeloTipoEntrega;
         return l.FLGEST == QLatin1String("E");
-    });
+    };
+    ColunasSomenteLeitura(Tela, somente);
+    // the line's own editors follow their columns
+    for (const auto& [editor, campo] :
+         {std::pair{"cbTecnico", "TECEQP"}, std::pair{"cdEquipamento", "CODEQP"},
+          std::pair{"db_NUMLOT", "NUMLOT"}})
+        if (const std::optional<bool> s = somente(QLatin1String(campo)))
+            Tela.DefineSomenteLeitura(QLatin1String(editor), *s);
     Tela.Habilita(QStringLiteral("btnObservacao"), !Texto(it, "OBSERV").trimmed().isEmpty());
     if (coluna == QLatin1String("FILRES") || coluna == QLatin1String("TIPENT"))
         Tela.Habilita(QStringLiteral("cb_Filres"), !l.FilialPeloTipoEntrega);

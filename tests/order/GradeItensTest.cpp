@@ -291,6 +291,27 @@ TEST_F(GradePedidoTeste, BotaoDeReplicarPelaColuna) {
     EXPECT_FALSE(tela.Habilitado(QStringLiteral("bt_Replicar")));
 }
 
+// The line's own editors follow their columns: the task's technician and equipment only on a
+// service line with a task, the lot only on a lot product with a quantity.
+TEST_F(GradePedidoTeste, EditoresDaLinhaSeguemSuasColunas) {
+    NV_REQUIRE_DB();
+    Abre(1);
+    tela.DefineColunaAtual(QStringLiteral("gd_Item"), QStringLiteral("QTDITE"));
+    struct Caso {
+        const char *flgser, *usalot;
+        bool tarefaFixa, loteFixo;
+    };
+    for (const Caso& c : {Caso{"E", "T", false, false}, Caso{"F", "F", true, true}}) {
+        PoeLinha(1, "FLGSER", QLatin1String(c.flgser));
+        PoeLinha(1, "USALOT", QLatin1String(c.usalot));
+        PoeLinha(1, "TIPENT", QStringLiteral("0"));
+        pedido->gd_ItemCellChanged();
+        EXPECT_EQ(tela.SomenteLeitura(QStringLiteral("cbTecnico")), c.tarefaFixa) << c.flgser;
+        EXPECT_EQ(tela.SomenteLeitura(QStringLiteral("cdEquipamento")), c.tarefaFixa) << c.flgser;
+        EXPECT_EQ(tela.SomenteLeitura(QStringLiteral("db_NUMLOT")), c.loteFixo) << c.usalot;
+    }
+}
+
 // Different delivery and billing states show both warnings; one of them empty shows none.
 TEST_F(GradePedidoTeste, DivergenciaDeEstados) {
     NV_REQUIRE_DB();

@@ -532,9 +532,7 @@ void TDataSet::EnableControls() {
 }
 
 TField* TDataSet::FindField(const QString& name) const {
-    for (auto& f : fields_)
-        if (f->FieldName.compare(name, Qt::CaseInsensitive) == 0) return f.get();
-    return nullptr;
+    return porNome_.value(name.toCaseFolded(), nullptr);
 }
 
 TField* TDataSet::FieldByName(const QString& name) const {
@@ -558,6 +556,7 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
     if (FindField(name)) throw EDatabaseError(QStringLiteral("Campo '%1' duplicado").arg(name));
     auto f = std::make_unique<TField>(this, name, type, size, kind);
     f->index_ = int(fields_.size());
+    IndexaCampo(f.get());
     fields_.push_back(std::move(f));
     persistent_ = true;
     for (auto& r : rows_) {
@@ -571,6 +570,7 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
 void TDataSet::ClearFields() {
     if (persistent_) return;
     fields_.clear();
+    porNome_.clear();
 }
 
 TField* TDataSet::BindResultColumn(const QString& name, TFieldType type, int size, int precision, int scale) {
@@ -578,6 +578,7 @@ TField* TDataSet::BindResultColumn(const QString& name, TFieldType type, int siz
     if (!f) {
         auto nf = std::make_unique<TField>(this, name, type, size);
         nf->index_ = int(fields_.size());
+        IndexaCampo(nf.get());
         fields_.push_back(std::move(nf));
         f = fields_.back().get();
     } else if (f->FieldKind != TFieldKind::fkData) {

@@ -7,6 +7,7 @@
 #include "platform/SysUtils.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -472,6 +473,10 @@ class TDataSet {
     Record* FindById(quint64 id) const;
 
     std::vector<std::unique_ptr<TField>> fields_;
+    // the fields by case-folded name, kept with fields_ (a data set of a few hundred columns is
+    // searched by name on every read and write of a value)
+    QHash<QString, TField*> porNome_;
+    void IndexaCampo(TField* f) { porNome_.insert(f->FieldName.toCaseFolded(), f); }
     bool persistent_ = false;
     std::vector<std::unique_ptr<Record>> rows_;
     std::vector<int> view_; // indexes into rows_ of the visible rows, in order

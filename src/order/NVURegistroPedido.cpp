@@ -4,15 +4,20 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVFckaut.h"
 #include "lookups/NVFLCGRA.h"
+#include "lookups/NVULCGRA.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
 #include "order/NVFAUTORIZACAO.h"
 #include "order/NVFAUTRE.h"
+#include "order/NVFLUCRATIVIDADE.h"
+#include "order/NVFPLANOSEPRODUTOS.h"
+#include "order/NVFSUGESTAO.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUBuscasPedido.h"
 #include "order/NVUDialogosItens.h"
 #include "order/NVUPesquisasCliente.h"
 #include "order/NVUDialogosGravacao.h"
+#include "order/NVUDialogosLucratividade.h"
 #include "order/nvforderjanela.h"
 #include "order/nvfres.h"
 #include "shell/NVFPRINC.h"
@@ -51,6 +56,26 @@ void RegistraTelasPedido() {
     RegistraBuscasPedido();
     RegistraDialogosItens();
     RegistraDialogosGravacao();
+    RegistraDialogosLucratividade();
+}
+
+void RegistraDialogosLucratividade() {
+    TDialogosLucratividade& d = DialogosLucratividade();
+    d.Lucratividade = [](TfrmOrder& Pedido) { MostraLucratividade(Pedido); };
+    DialogosGravacao().SugestaoPlano = [] {
+        if (frmOrder) MostraSugestaoPlanos(*frmOrder);
+    };
+    d.PlanosProduto = [](const TProdutoPlanos& Produto) {
+        return dmOrder && MostraPlanosProduto(dmOrder->Conexao(), frmOrder, Produto);
+    };
+    // the grade search's plans button: the price table in use, no categories, no tint
+    RegistraPlanosProduto([](const QString& RefPro, const QString& FilPre, const QString& CodPre) {
+        TProdutoPlanos p;
+        p.REFPRO = RefPro;
+        p.FILPRE = FilPre;
+        p.CODPRE = CodPre;
+        return dmOrder && MostraPlanosProduto(dmOrder->Conexao(), frmOrder, p);
+    });
 }
 
 void RegistraDialogosGravacao() {

@@ -14,3 +14,5 @@ void RegistraBuscasPedido();
 void RegistraDialogosItens();
 // The dialogs and the print of the save (order/NVUDialogosGravacao.h).
 void RegistraDialogosGravacao();
+// The profitability dialog and the plans of a product (order/NVUDialogosLucratividade.h).
+void RegistraDialogosLucratividade();

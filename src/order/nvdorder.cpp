@@ -455,7 +455,7 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
 
     Prepara(qrSug, QStringLiteral("qrSug"),
             QStringLiteral(
-                "SELECT CAST('' AS VARCHAR(3)) AS FILPGT, CAST('' AS VARCHAR(3)) AS CODPGT,\n"
+                "SELECT CAST('   ' AS VARCHAR(3)) AS FILPGT, CAST('   ' AS VARCHAR(3)) AS CODPGT,\n"
                 "       CAST('' AS VARCHAR(10)) AS APEPGT, CAST('' AS VARCHAR(35)) AS DESPGT,\n"
                 "       TRUNC(AGORA()) AS PED_DATPRI, CAST(0 AS NUMERIC(15,2)) AS PED_QTDPAR,\n"
                 "       CAST(0 AS NUMERIC(15,2)) AS PED_VLRPAR, CAST(0 AS NUMERIC(15,2)) AS PED_VLRENT\n"

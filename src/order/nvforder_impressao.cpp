@@ -8,6 +8,7 @@
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUGravacaoPedido.h"
 #include "order/nvforder.h"
+#include "order/NVUSugestaoPlanos.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shell/NVUSessao.h"
@@ -257,6 +258,11 @@ void TfrmOrder::ImprimeOrcamento(bool AlterarFormato) {
                 const QString entrega = Txt(p, "TIPENT");
                 if (!faturado && (entrega == QLatin1String("6") || entrega == QLatin1String("7")))
                     if (const auto& s = DialogosGravacao().SugestaoPlano) s();
+                // the print lists the suggested plans other than the order's own, never a row
+                // without a plan
+                dm.qrSug.SetFiltered(false);
+                dm.qrSug.SetFilter(FiltroSugestoesImpressao(Txt(p, "FILPGT"), Txt(p, "CODPGT")));
+                dm.qrSug.SetFiltered(true);
                 ImprimeDocumento(*this, tabela, tipo, AlterarFormato);
                 if (faturado) {
                     FClienteImportado = false;

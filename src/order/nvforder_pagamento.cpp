@@ -5,7 +5,10 @@
 // options. The calculations themselves are the plain rules of NVUTotaisPlano and NVUParcelas.
 
 #include "order/nvforder.h"
+#include "order/NVUDialogosLucratividade.h"
 #include "order/NVUEdicaoCampos.h"
+#include "order/nvdplanoseproduto.h"
+#include "order/nvfordertela.h"
 #include "order/NVUParcelas.h"
 #include "order/NVUTotaisPlano.h"
 
@@ -488,15 +491,64 @@ void TfrmOrder::GuardaValoresPlano() {
     Define(cab, "OLD_TAXDES", N(cab, "TAXDES"));
 }
 
-// The comparison plans' columns come from the plans-by-product dialog, not built yet: with
-// both preferences off nothing happens, and otherwise the columns stay as they are.
-void TfrmOrder::CalculaPlan1Plan2() {
-    GravaLogPedido(S("CalculaPlan1Plan2"), S("1"));
+namespace {
+
+// The current line's product under the order's price table, with its tint.
+TProdutoPlanos ProdutoDaLinha(TfrmOrder& f) {
+    const TDataSet& itens = f.dm.qr_Item;
+    const TDataSet& cab = f.dm.qr_Pedido;
+    TProdutoPlanos produto;
+    produto.REFPRO = T(itens, "REFPRO").trimmed();
+    produto.FILPRE = T(cab, "FILPRE");
+    produto.CODPRE = T(cab, "CODPRE");
+    produto.Pedido = true;
+    produto.Tinta = f.EhReferenciaTinta(produto.REFPRO);
+    produto.FILTIN = T(itens, "FILTIN");
+    produto.SEQTIN = T(itens, "SEQTIN");
+    return produto;
 }
 
-// The plans-by-product dialog is not built yet.
+} // namespace
+
+// The line's total and the plan's percentage under each comparison plan: one unit of the line's
+// product priced under every plan, the plans read for this line alone.
+void TfrmOrder::CalculaPlan1Plan2() {
+    GravaLogPedido(S("CalculaPlan1Plan2"), S("1"));
+    if (!Sessao) return;
+    const auto comparacao = [](const QString& p) {
+        return !p.trimmed().isEmpty() && p.trimmed() != QLatin1String("0");
+    };
+    if (!comparacao(Sessao->PlanoPagamento1) && !comparacao(Sessao->PlanoPagamento2)) return;
+    TDataSet& itens = dm.qr_Item;
+    if (!itens.Active() || itens.IsEmpty()) return;
+    const TProdutoPlanos produto = ProdutoDaLinha(*this);
+    TdmPlanoseProduto planos(Conexao());
+    if (!planos.AbreProduto(produto, Sessao->FilialAtual)) return;
+    const QStringList colunas = Tela.Colunas(S("gd_Item"));
+    const TResultadoPlanos r = planos.CalculeTotal(
+        true, produto.Tinta, produto.FILTIN, produto.SEQTIN, TituloColuna(colunas, S("VLRPGT1")),
+        TituloColuna(colunas, S("VLRPGT2")), [this, &produto](const QString& FILTIN, const QString& SEQTIN) {
+            return CarregaDadosTinta(FILTIN, SEQTIN, produto.FILPRE, produto.CODPRE).PrecoVenda;
+        });
+    const bool editava = itens.State() != TDataSetState::dsBrowse;
+    Edita(itens);
+    Define(itens, "VLRPGT1", r.TotalPlano1);
+    Define(itens, "VLRPGT2", r.TotalPlano2);
+    Define(itens, "DES_VLRPGT1", r.PercentualPlano1);
+    Define(itens, "DES_VLRPGT2", r.PercentualPlano2);
+    if (!editava) itens.Post();
+}
+
+// The plans of the current line's product, in a window of its own.
 void TfrmOrder::btPlanoClick(const QString& /*Sender*/) {
     GravaLogPedido(S("btPlanoClick"), S("1"));
+    if (!dm.qr_Item.Active() || dm.qr_Item.IsEmpty()) return;
+    TProdutoPlanos produto = ProdutoDaLinha(*this);
+    const TDataSet& cab = dm.qr_Pedido;
+    produto.CATEG1 = T(cab, "CATEG1");
+    produto.CATEG2 = T(cab, "CATEG2");
+    produto.CATEG3 = T(cab, "CATEG3");
+    if (const auto& d = DialogosLucratividade().PlanosProduto) d(produto);
 }
 
 // ---- entry, instalment count and plan limits ----

@@ -68,7 +68,7 @@ QStringList ColunasItemPadrao() {
         QStringLiteral("VLRPGT2\t10\tPlano 2\tF"),
         QStringLiteral("DES_VLRPGT2\t7\tDesconto(%)~Plano 2\tF"),
         QStringLiteral("PERIPI\t6\tIPI~(%)\tF"),
-        QStringLiteral("MARKUP\t8\tMarkup\tF"),
+        QStringLiteral("MARKUP\t8\t% Markup\tF"),
         QStringLiteral("COMISS\t8\tComissão\tF"),
         QStringLiteral("NOMDOU\t20\tMédico\tF"),
         QStringLiteral("CODCRM\t10\tCRM\tF"),

@@ -95,6 +95,17 @@ struct TelaPedidoTeste : DbTest {
     TIniFile Ini() const { return TIniFile(ArquivoIni()); }
     // The screen's creation, as the window runs it.
     void Cria() { pedido->FormCreate(); }
+    // Creates the screen and opens a stored document as a user does: branch, type and number
+    // typed, the number's exit run.
+    void AbreArmazenado(const TChavePedido& k) {
+        Cria();
+        pedido->CarregaComboTipped();
+        pedido->FormShow();
+        tela.DefineValor(QStringLiteral("EditFilial"), k.CODFIL);
+        tela.DefineValor(QStringLiteral("cbTipOrc"), k.TIPPED);
+        tela.DefineTexto(QStringLiteral("EditCodigo"), k.NUMPED);
+        pedido->EditCodigoExit(QStringLiteral("EditCodigo"));
+    }
     // The operations written to the trace log so far, in order.
     QStringList Rastro() const {
         QStringList r;

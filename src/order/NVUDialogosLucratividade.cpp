@@ -1,0 +1,6 @@
+#include "order/NVUDialogosLucratividade.h"
+
+TDialogosLucratividade& DialogosLucratividade() {
+    static TDialogosLucratividade d;
+    return d;
+}

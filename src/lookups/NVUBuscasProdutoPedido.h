@@ -3,9 +3,11 @@
 // the look-ups' registration and runs its process-wide dialog. An empty slot means the
 // dialog is not registered (a headless run): the caller treats it as no choice.
 
+#include "foundation/NVUEnumeradores.h"
 #include "lookups/NVULCLOT.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct TBuscasProdutoPedido {
@@ -30,6 +32,14 @@ struct TBuscasProdutoPedido {
         LocalizaVeiculo;
     // "Busca Equipamento": true with an equipment key in CodFil and Sequen.
     std::function<bool(QString& CodFil, QString& Sequen)> LocalizaEquipamento;
+    // "Pesquisa Tintas": true on OK, with one entry per chosen paint in Itens (the tint product's
+    // reference) and Quantidades (read with ListasPedido::LeTinta), Sistema their tinting system.
+    std::function<bool(QStringList& Itens, QStringList& Quantidades, TEnumTintometrico& Sistema,
+                       const QString& QtdPadrao, const QString& FilPre, const QString& CodPre)>
+        SelecionaTintas;
+    // "Pesquisa lista de presentes": true on OK, with one entry per chosen item in Itens (read
+    // with ListasPedido::LeItemLista).
+    std::function<bool(QStringList& Itens, const QString& QtdPadrao)> SelecionaItensLista;
 };
 
 TBuscasProdutoPedido& BuscasProdutoPedido();

@@ -26,6 +26,8 @@
 #include "lookups/NVUFrmMsg.h"
 #include "lookups/nvflcord.h"
 #include "lookups/NVFLCEQP.h"
+#include "lookups/NVFLCLIS.h"
+#include "lookups/NVFLCTIN.h"
 #include "lookups/NVFLCLOT.h"
 #include "lookups/NVFLCPROFON.h"
 #include "lookups/NVFLCVEI.h"
@@ -290,5 +292,20 @@ void RegistraLookups() {
     RegistraDialogoInicial(QStringLiteral("TfrmBusEqui"), []() -> QWidget* { return &BusEqui(); });
     BuscasProdutoPedido().LocalizaEquipamento = [](QString& CodFil, QString& Sequen) {
         return BusEqui().LocalizaEquipamento(CodFil, Sequen);
+    };
+    // the searches that hand lists of paints and gift-list items to the order screen
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaTinta"),
+                           [] { return new TModulo<TdmAchaTinta>("dmAchaTinta", dmAchaTinta); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaTinta"), []() -> QWidget* { return &AchaTinta(); });
+    BuscasProdutoPedido().SelecionaTintas = [](QStringList& Itens, QStringList& Quantidades,
+                                               TEnumTintometrico& Sistema, const QString& QtdPadrao,
+                                               const QString& FilPre, const QString& CodPre) {
+        return AchaTinta().SelecionaTintas(Itens, Quantidades, Sistema, QtdPadrao, FilPre, CodPre);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaLis"),
+                           [] { return new TModulo<TdmAchaLis>("dmAchaLis", dmAchaLis); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaLis"), []() -> QWidget* { return &AchaLis(); });
+    BuscasProdutoPedido().SelecionaItensLista = [](QStringList& Itens, const QString& QtdPadrao) {
+        return AchaLis().SelecionaItensLista(Itens, QtdPadrao);
     };
 }

@@ -89,17 +89,7 @@ TfrmAchaLis::TfrmAchaLis(TdmAchaLis* Dm, QWidget* parent) : TfrmLookupSelecao(pa
     layout->addWidget(Fichario);
 
     auto* direita = new QVBoxLayout;
-    auto* botoes = new QHBoxLayout;
-    btPesquisar = new QPushButton(QStringLiteral("&Pesquisar"));
-    btPesquisar->setObjectName(QStringLiteral("btPesquisar"));
-    btOk = new QPushButton(QStringLiteral("   O&K"));
-    btOk->setObjectName(QStringLiteral("btOk"));
-    botoes->addStretch();
-    for (QPushButton* b : {btPesquisar, btOk}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    direita->addLayout(botoes);
+    direita->addLayout(BotoesPesquisaOk(btPesquisar, "btPesquisar", btOk, "btOk"));
     GridListas = new TwwDBGrid;
     GridListas->setObjectName(QStringLiteral("GridListas"));
     GridListas->SetDataSource(&Dm->ds_Lista);

@@ -83,17 +83,7 @@ TfrmAchaTinta::TfrmAchaTinta(TdmAchaTinta* Dm, QWidget* parent) : TfrmLookupSele
     Fichario->addTab(ts_OutrosFiltros, QStringLiteral("&Outros Filtros"));
     layout->addWidget(Fichario);
 
-    auto* botoes = new QHBoxLayout;
-    btPesquisar = new QPushButton(QStringLiteral("&Pesquisar"));
-    btPesquisar->setObjectName(QStringLiteral("btPesquisar"));
-    btOK = new QPushButton(QStringLiteral("   O&K"));
-    btOK->setObjectName(QStringLiteral("btOK"));
-    botoes->addStretch();
-    for (QPushButton* b : {btPesquisar, btOK}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    layout->addLayout(botoes);
+    layout->addLayout(BotoesPesquisaOk(btPesquisar, "btPesquisar", btOK, "btOK"));
 
     auto* linhaGrade = new QHBoxLayout;
     gdTinta = new TwwDBGrid;

@@ -4,7 +4,9 @@
 #include "platform/DB.h"
 #include "platform/DBGrid.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -108,4 +110,19 @@ bool TfrmLookupSelecao::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return TfrmLookup::eventFilter(o, e);
+}
+
+QHBoxLayout* BotoesPesquisaOk(QPushButton*& Pesquisar, const char* NomePesquisar, QPushButton*& Ok,
+                              const char* NomeOk) {
+    auto* botoes = new QHBoxLayout;
+    Pesquisar = new QPushButton(QStringLiteral("&Pesquisar"));
+    Pesquisar->setObjectName(QLatin1String(NomePesquisar));
+    Ok = new QPushButton(QStringLiteral("   O&K"));
+    Ok->setObjectName(QLatin1String(NomeOk));
+    botoes->addStretch();
+    for (QPushButton* b : {Pesquisar, Ok}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    return botoes;
 }

@@ -8,6 +8,8 @@
 
 #include "lookups/NVFLookup.h"
 
+class QHBoxLayout;
+class QPushButton;
 class QToolButton;
 class TDataSet;
 
@@ -38,3 +40,7 @@ class TfrmLookupSelecao : public TfrmLookup {
     TDataSet* dados_ = nullptr;
     QString quantidade_;
 };
+
+// The row of the buttons "&Pesquisar" and "   O&K" of the list searches, right-aligned.
+QHBoxLayout* BotoesPesquisaOk(QPushButton*& Pesquisar, const char* NomePesquisar, QPushButton*& Ok,
+                              const char* NomeOk);

@@ -6,6 +6,7 @@
 
 #include "lookups/NVDLCLIS.h"
 #include "lookups/NVDLCTIN.h"
+#include "lookups/NVDSELFC.h"
 #include "lookups/NVUListasPedido.h"
 #include "platform/Query.h"
 
@@ -274,6 +275,75 @@ TEST_F(AchaTintaDados, GiftListItemsShowTheirBalanceAndExcessesAreListed) {
             EXPECT_TRUE(p.Excessos.endsWith("(Atual: 3 / Disponível: 2)\r\n")) << p.Excessos.toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- SelfColor productions ----
+
+TEST_F(AchaTintaDados, OnlyFreeSelfColorProductionsAreListedByBranchAndNumber) {
+    NV_REQUIRE_DB();
+    TdmSelfColor dm(&uni);
+    auto ids = [&dm] {
+        QStringList r;
+        TDataSet& q = dm.qr_BaseCor;
+        for (int i = 0; i < q.RecordCount(); ++i)
+            r << q.ValueAt(i, q.FieldByName("ID")).toString().trimmed();
+        return r;
+    };
+    TFiltrosSelfColor f;
+    f.Filial = "001";
+    dm.Pesquisa(f); // linked, cancelled and made-for-a-document ones never show
+    EXPECT_EQ(ids(), QStringList({"901", "902"}));
+    struct Caso {
+        QDate de, ate;
+        QStringList esperado;
+    } casos[] = {{QDate(2026, 5, 10), QDate(2026, 5, 10), {"901", "902"}}, // the whole day, 23:40 included
+                 {QDate(2026, 5, 9), QDate(2026, 5, 9), {}},
+                 {QDate(2026, 5, 11), QDate(), {"901", "902"}}}; // one day only: no period
+    for (const Caso& c : casos) {
+        f.De = c.de;
+        f.Ate = c.ate;
+        dm.Pesquisa(f);
+        EXPECT_EQ(ids(), c.esperado) << c.de.toString().toStdString();
+    }
+    f.De = f.Ate = QDate();
+    f.Vendedor = true;
+    f.CodigoVendedor = "001  1";
+    dm.Pesquisa(f);
+    EXPECT_TRUE(ids().isEmpty());
+    f.CodigoVendedor = "      "; // a ticked box with no seller does not filter
+    dm.Pesquisa(f);
+    EXPECT_EQ(ids().size(), 2);
+    f.Filial = "002";
+    dm.Pesquisa(f);
+    EXPECT_TRUE(ids().isEmpty());
+}
+
+TEST_F(AchaTintaDados, AProductionGivesItselfAndItsColorantsAboveZero) {
+    NV_REQUIRE_DB();
+    TdmSelfColor dm(&uni);
+    TFiltrosSelfColor f;
+    f.Filial = "001";
+    dm.Pesquisa(f);
+    dm.qr_BaseCor.First();
+    const auto linhas = dm.LinhasProducao();
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[0], (TLinhaFabricacao{"001", "       901", "BASE-A", 40, 1, "001", "1", ""}));
+    EXPECT_EQ(linhas[1].NumIte, "1");
+    EXPECT_EQ(linhas[1].Quantidade, 0.0125);
+    EXPECT_EQ(linhas[2].NumIte, "3"); // item 2 has quantity 0
+    EXPECT_EQ(linhas[2].RefPro, "CORANTE-AM");
+    EXPECT_EQ(linhas[2].CodPre, "1");
+    dm.qr_BaseCor.Next(); // only zero and null colorants
+    EXPECT_TRUE(dm.LinhasProducao().empty());
+    // a day in "De:" with "Até:" blank is out of order; a blank "De:" is not
+    EXPECT_TRUE((TFiltrosSelfColor{"001", false, {}, QDate(2026, 5, 10), QDate()}).PeriodoInvertido());
+    EXPECT_TRUE(
+        (TFiltrosSelfColor{"001", false, {}, QDate(2026, 5, 11), QDate(2026, 5, 10)}).PeriodoInvertido());
+    EXPECT_FALSE((TFiltrosSelfColor{"001", false, {}, QDate(), QDate(2026, 5, 10)}).PeriodoInvertido());
 }
 
 } // namespace

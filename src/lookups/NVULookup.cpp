@@ -169,3 +169,21 @@ void LeGrupoIni(const TIniFile& Ini, const QString& Secao, std::vector<TItemGrup
         }
     }
 }
+
+void PercorreMarcadas(TDataSet& Dados, const std::function<void()>& Linha) {
+    if (!Dados.Active() || Dados.IsEmpty()) return;
+    if (Dados.State() == TDataSetState::dsEdit || Dados.State() == TDataSetState::dsInsert) Dados.Post();
+    Dados.DisableControls();
+    const TBookmark marca = Dados.GetBookmark();
+    try {
+        TField* v = Dados.FieldByName(QStringLiteral("VIRTUAL"));
+        for (Dados.First(); !Dados.Eof(); Dados.Next())
+            if (v->AsString() == QLatin1String("T")) Linha();
+    } catch (...) {
+        Dados.GotoBookmark(marca);
+        Dados.EnableControls();
+        throw;
+    }
+    Dados.GotoBookmark(marca);
+    Dados.EnableControls();
+}

@@ -22,6 +22,7 @@ struct TChaveGrade {
 
 class TCustomConnection;
 class TCustomQuery;
+class TDataSet;
 class TIniFile;
 
 // The connection a data module's queries run on: its own when given, else the shared UniDAC
@@ -105,6 +106,10 @@ struct TComandoSQL {
 // when he has none or the query fails.
 QString ApelidoUsuarioModelo(TCustomConnection* Db, const QString& Apelido, const QString& FilialUsuario,
                              const QString& CodigoUsuario);
+
+// Runs Linha on each row of the open data set whose VIRTUAL is "T", in order, after posting a
+// pending edit; the current row stays current and the grids are not repainted meanwhile.
+void PercorreMarcadas(TDataSet& Dados, const std::function<void()>& Linha);
 
 // ---- typed texts ----
 

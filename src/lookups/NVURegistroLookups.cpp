@@ -26,12 +26,17 @@
 #include "lookups/NVUFrmMsg.h"
 #include "lookups/nvflcord.h"
 #include "lookups/NVFLCEQP.h"
+#include "lookups/NVFLCLIS.h"
+#include "lookups/NVFLCTIN.h"
+#include "lookups/NVFSELFC.h"
+#include "lookups/NVFCDRCT.h"
 #include "lookups/NVFLCLOT.h"
 #include "lookups/NVFLCPROFON.h"
 #include "lookups/NVFLCVEI.h"
 #include "lookups/nvflcref.h"
 #include "lookups/nvflcsim.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
+#include "platform/Dialogs.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 
@@ -290,5 +295,51 @@ void RegistraLookups() {
     RegistraDialogoInicial(QStringLiteral("TfrmBusEqui"), []() -> QWidget* { return &BusEqui(); });
     BuscasProdutoPedido().LocalizaEquipamento = [](QString& CodFil, QString& Sequen) {
         return BusEqui().LocalizaEquipamento(CodFil, Sequen);
+    };
+    // the searches that hand lists of paints and gift-list items to the order screen
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaTinta"),
+                           [] { return new TModulo<TdmAchaTinta>("dmAchaTinta", dmAchaTinta); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaTinta"), []() -> QWidget* { return &AchaTinta(); });
+    BuscasProdutoPedido().SelecionaTintas = [](QStringList& Itens, QStringList& Quantidades,
+                                               TEnumTintometrico& Sistema, const QString& QtdPadrao,
+                                               const QString& FilPre, const QString& CodPre) {
+        return AchaTinta().SelecionaTintas(Itens, Quantidades, Sistema, QtdPadrao, FilPre, CodPre);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmAchaLis"),
+                           [] { return new TModulo<TdmAchaLis>("dmAchaLis", dmAchaLis); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAchaLis"), []() -> QWidget* { return &AchaLis(); });
+    BuscasProdutoPedido().SelecionaItensLista = [](QStringList& Itens, const QString& QtdPadrao) {
+        return AchaLis().SelecionaItensLista(Itens, QtdPadrao);
+    };
+    // the SelfColor productions: the data module for the whole run, the dialog for one call
+    RegistraCriacaoInicial(QStringLiteral("TdmSelfColor"),
+                           [] { return new TModulo<TdmSelfColor>("dmSelfColor", dmSelfColor); });
+    BuscasProdutoPedido().SelecionaFabricacoes = [](QStringList& Lista, const QString& Texto,
+                                                    const QString& Filial) {
+        if (!dmSelfColor) dmSelfColor = new TdmSelfColor;
+        TfrmSelfColor dialogo(dmSelfColor);
+        return dialogo.SelecionaFabricacoes(Lista, Texto, Filial);
+    };
+    // prescriptions: the register by name, and the look-up and register of the order items
+    RegistraCriacaoInicial(QStringLiteral("TdmCadRct"),
+                           [] { return new TModulo<TdmCadRct>("dmCadRct", dmCadRct); });
+    auto modulo = [] {
+        if (!dmCadRct) dmCadRct = new TdmCadRct;
+        return dmCadRct;
+    };
+    RegistraTela(
+        QStringLiteral("frmcadrct"), [modulo]() -> QWidget* { return new TfrmCadRct(modulo()); }, false);
+    BuscasProdutoPedido().LocalizaReceita = [modulo](bool Tipo, bool NovaReceita, const QString& NumRct,
+                                                     QString& CodFil, QString& Sequen, QString& NomPac) {
+        TfrmCadRct cadastro(modulo());
+        cadastro.FNovaReceita = NovaReceita;
+        return cadastro.LocalizaReceita(Tipo, NumRct, CodFil, Sequen, NomPac);
+    };
+    BuscasProdutoPedido().CadastraReceita = [modulo](const TDadosReceitaPedido& Pedido) {
+        TfrmCadRct cadastro(modulo());
+        cadastro.FNovaReceita = true;
+        cadastro.Pedido = Pedido;
+        Dialogs().ShowModal(&cadastro);
+        return cadastro.FNumeroReceita;
     };
 }

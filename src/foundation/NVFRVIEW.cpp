@@ -44,6 +44,30 @@ class TwwRecordViewPanel::Link : public TDataLink {
     TwwRecordViewPanel* painel;
 };
 
+// Leaving an editor of the panel writes its text.
+class TwwRecordViewPanel::Saida : public QObject {
+  public:
+    Saida(TwwRecordViewPanel* p, QObject* editor, QString campo)
+        : QObject(editor), painel(p), campo_(std::move(campo)) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            QString texto;
+            if (auto* l = qobject_cast<QLineEdit*>(o))
+                texto = l->text();
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(o))
+                texto = m->toPlainText();
+            Protegido(painel, [&] { painel->Escreve(campo_, texto); });
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    TwwRecordViewPanel* painel;
+    QString campo_;
+};
+
 TwwRecordViewPanel::TwwRecordViewPanel(QWidget* parent)
     : QScrollArea(parent), link_(std::make_unique<Link>(this)) {
     setObjectName(QStringLiteral("wwRecordViewPanel1"));
@@ -65,6 +89,36 @@ void TwwRecordViewPanel::SetStyle(TStyle s) {
     if (style_ == s) return;
     style_ = s;
     Rebuild();
+}
+
+void TwwRecordViewPanel::SetReadOnly(bool r) {
+    if (readOnly_ == r) return;
+    readOnly_ = r;
+    Rebuild();
+}
+
+void TwwRecordViewPanel::Escreve(const QString& campo, const QString& texto) {
+    TDataSet* ds = link_->DataSet();
+    TField* f = ds && ds->Active() ? ds->FindField(campo) : nullptr;
+    if (!f || f->ReadOnly) return;
+    const bool vazio = ds->IsEmpty() && ds->State() != TDataSetState::dsInsert;
+    if (vazio ? texto.isEmpty() : textoDoCampo(f) == texto) return;
+    try {
+        if (vazio)
+            ds->Append();
+        else if (ds->State() == TDataSetState::dsBrowse)
+            ds->Edit();
+        if (texto.isEmpty())
+            f->Clear();
+        else
+            f->SetText(texto);
+        ds->Post();
+    } catch (...) {
+        // a text the field cannot take: the row as it was, shown again
+        if (ds->State() != TDataSetState::dsBrowse) ds->Cancel();
+        Refresh();
+        throw;
+    }
 }
 
 void TwwRecordViewPanel::SetStretch(bool s) {
@@ -105,20 +159,25 @@ void TwwRecordViewPanel::Rebuild() {
             for (int i = 0; i < ds->FieldCount(); ++i)
                 if (ds->Fields(i)->Visible) campos.push_back(ds->Fields(i));
     }
+    std::map<QString, bool> somenteLeitura;
+    for (int i = 0; i < Selected.Count(); ++i)
+        somenteLeitura[Selected[i].section(QLatin1Char('\t'), 0, 0).trimmed().toUpper()] =
+            Selected[i].section(QLatin1Char('\t'), 3, 3).trimmed() == QLatin1String("T");
     int n = 0;
     for (TField* f : campos) {
         const QString chave = f->FieldName.toUpper();
         const QString rotulo = f->DisplayLabel.isEmpty() ? f->FieldName : f->DisplayLabel;
         auto* lb = new QLabel(rotulo, corpo);
+        const bool leitura = readOnly_ || f->ReadOnly || somenteLeitura[chave];
         QWidget* ed = nullptr;
         if (ehMemo(f)) {
             auto* m = new QPlainTextEdit(corpo);
-            m->setReadOnly(true);
+            m->setReadOnly(leitura);
             m->setFixedHeight(kAlturaMemo);
             ed = m;
         } else {
             auto* e = new QLineEdit(corpo);
-            e->setReadOnly(true);
+            e->setReadOnly(leitura);
             if (!stretch_ || style_ == rvpsHorizontal) {
                 const int chars =
                     std::clamp(f->DisplayWidth > 0 ? f->DisplayWidth : (f->Size > 0 ? f->Size : 12), 4, 60);
@@ -127,6 +186,7 @@ void TwwRecordViewPanel::Rebuild() {
             ed = e;
         }
         ed->setObjectName(f->FieldName);
+        if (!leitura) ed->installEventFilter(new Saida(this, ed, f->FieldName));
         lb->setBuddy(ed);
         if (style_ == rvpsVertical) {
             grade->addWidget(lb, n, 0, Qt::AlignRight | Qt::AlignTop);

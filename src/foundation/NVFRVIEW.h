@@ -16,9 +16,12 @@ class QRadioButton;
 class QToolButton;
 class TLayoutPanel;
 
-// The record-view panel: one label and one read-only editor per field of Selected (the first
+// The record-view panel: one label and one editor per field of Selected (the first
 // tab-separated part of each line), or of every visible field when Selected is empty. Memo
-// fields get a 75-pixel-high text box (RTF shown as its text).
+// fields get a 75-pixel-high text box (RTF shown as its text). The editors are read-only unless
+// the panel is made editable: then a text left changed is written into its field (the row is
+// appended when the data set has none) and posted; a line whose fourth part is "T" and a
+// read-only field stay read-only.
 class TwwRecordViewPanel : public QScrollArea {
   public:
     enum TStyle { rvpsVertical, rvpsHorizontal };
@@ -35,6 +38,8 @@ class TwwRecordViewPanel : public QScrollArea {
     void SetStretch(bool s);
     // Creates the labels and editors again for the data set's fields.
     void Rebuild();
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool r);
 
     QWidget* Editor(const QString& campo) const;
     QString LabelText(const QString& campo) const;
@@ -42,7 +47,11 @@ class TwwRecordViewPanel : public QScrollArea {
 
   private:
     class Link;
+    class Saida;
     void Refresh();
+    // Writes the text of an editor into its field.
+    void Escreve(const QString& campo, const QString& texto);
+    bool readOnly_ = true;
     std::unique_ptr<Link> link_;
     TStyle style_ = rvpsVertical;
     bool stretch_ = false;

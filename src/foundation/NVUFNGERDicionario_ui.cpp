@@ -11,5 +11,6 @@ void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TD
     TDataSource* fonte = Painel->DataSource();
     Painel->SetDataSource(nullptr);
     Painel->SetDataSource(fonte);
+    Painel->Rebuild(); // the editors of the fields just chosen
     Painel->setVisible(!linhas.isEmpty());
 }

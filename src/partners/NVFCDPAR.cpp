@@ -183,6 +183,7 @@ TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDo
     MontaOutrasPaginas();
     LigaFinanceiro();
     LigaContatos();
+    LigaIdentificacao();
     LigaVeiculos();
     LigaFarmacia();
     connect(Fichario, &QTabWidget::currentChanged, this, [this] {
@@ -565,6 +566,7 @@ void TfrmParceiro::MontaEnderecos() {
         auto* p = new QVBoxLayout(tsPersonalizadoEnd);
         RecViewEnd = cria<TwwRecordViewPanel>(tsPersonalizadoEnd, "RecViewEnd");
         RecViewEnd->SetDataSource(&dm_->dsEnderecoTP);
+        RecViewEnd->SetReadOnly(false); // the installation's own fields are typed here
         frCaracterizacaoEndereco = new TfrmCaraterizacaoCadastro(dm_->Conexao(), tsPersonalizadoEnd);
         p->addWidget(RecViewEnd, 1);
         p->addWidget(frCaracterizacaoEndereco, 2);
@@ -598,7 +600,7 @@ void TfrmParceiro::MontaEnderecos() {
         .Proxima();
     cbUF = editor<TDBComboBox>(direita, "cbUF", end, "SIGEST");
     edNOMCID = editor<TDBEdit>(direita, "edNOMCID", end, "NOMCID");
-    DBCODIBG = editor<TDBEdit>(direita, "DBCODIBG", end, "CODIBG");
+    DBCODIBG = editor<TDBComboBox>(direita, "DBCODIBG", end, "CODIBG");
     l(rotulo(direita, "lblUF", QStringLiteral("UF:")),
       cbUF)(rotulo(direita, "lb_cidade", QStringLiteral("Cidade:")), edNOMCID)(nullptr, DBCODIBG)
         .Proxima();
@@ -633,6 +635,9 @@ void TfrmParceiro::MontaEnderecos() {
     connect(btnBuscaCEPCli, &QPushButton::clicked, this,
             [this] { Protegido(this, [this] { btnBuscaCEPCliClick(); }); });
     connect(cbUF, &QComboBox::activated, this, [this] { Protegido(this, [this] { cbUFChange(); }); });
+    DBCODIBG->installEventFilter(this);
+    connect(DBCODIBG, &QComboBox::activated, this,
+            [this] { Protegido(this, [this] { DBCODIBGCloseUp(); }); });
     connect(DBDESEND, &QComboBox::activated, this,
             [this] { Protegido(this, [this] { DBDESENDCloseUp(); }); });
     connect(DBREGAR, &QComboBox::activated, this, [this] { Protegido(this, [this] { DBREGARCloseUp(); }); });
@@ -1059,6 +1064,7 @@ void TfrmParceiro::MontaOutrasPaginas() {
     tsCaracterizacao = pagina(pc_Personalizado, "tsCaracterizacao", QStringLiteral("&3 - Caracterização"));
     RecViewCliente = cria<TwwRecordViewPanel>(tsCampos, "RecViewCliente");
     RecViewCliente->SetDataSource(&dm_->dsClienteTP);
+    RecViewCliente->SetReadOnly(false);
     (new QVBoxLayout(tsCampos))->addWidget(RecViewCliente);
     frCaracterizacaoCliente = new TfrmCaraterizacaoCadastro(dm_->Conexao(), tsCaracterizacao);
     (new QVBoxLayout(tsCaracterizacao))->addWidget(frCaracterizacaoCliente);
@@ -1217,6 +1223,7 @@ void TfrmParceiro::FormCreate() {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
+    CarregaMunicipiosIBGE(QString());
     TravaContainer(pnlPai, false);
     travado_ = true;
     UsaCreditScore = Cfg(QStringLiteral("CREDIT_SCORE")) == QLatin1String("T");
@@ -1306,6 +1313,10 @@ bool TfrmParceiro::eventFilter(QObject* o, QEvent* e) {
         Protegido(this, [this] { IMGCLIDblClick(); });
     if (e->type() == QEvent::MouseButtonPress && o == DBENDPRI)
         Protegido(this, [this] { DBENDPRIBeforeDropDown(); });
+    if ((e->type() == QEvent::MouseButtonPress ||
+         (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4)) &&
+        o == DBCODIBG)
+        Protegido(this, [this] { DBCODIBGBeforeDropDown(); });
     return QWidget::eventFilter(o, e);
 }
 

@@ -21,6 +21,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -115,6 +116,10 @@ class TfrmParceiro : public QWidget {
     void BuscaEnderecoPorCep(bool LimpaCep);
     void cbUFChange();
     void cbUFExit();
+    // The IBGE municipalities offered: those of a state, or all (empty state).
+    void CarregaMunicipiosIBGE(const QString& Estado);
+    void DBCODIBGBeforeDropDown();
+    void DBCODIBGCloseUp();
     void DBCOMPLECliExit();
     void DBREGARCloseUp();
     void Ficha2Show();
@@ -225,10 +230,36 @@ class TfrmParceiro : public QWidget {
     void tb_ExcluiRFCClick();
     void DBOBSERVExit();
 
-    // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
+    // ---- person type, names, documents and personal data (NVFCDPARIdentificacao.cpp) ----
+    // Captions, visible fields and defaults of the person type shown (also run by the load).
     void DBFLGTIPChange();
+    void DBFLGTIPCloseUp();
+    void DBFLGTIPExit();
+    // Leaving a name or a spouse field: the text without leading or trailing blanks.
+    void DBNOMCLIExit(TDBEdit* Editor);
+    void UnirNome(bool Unir);
+    void DBESTCIVChange();
+    void DBESTCIVCloseUp();
+    void DBDATOPEExit();
     void DBCODPAIExit();
+    void DBNAODIVClick();
+    void DBSIMPLEClick();
+    void DBNUMDOCExit();
+    void DBNUMDOCENDExit();
+    void EditDocChange();
+    void cb_isentoChange();
+    void cb_TipoEntidadeCloseUp();
+    void VerificaCRC();
+    void LimpaInscricaoEnderecos();
+    void CopiaInscricaoEndereco();
+    void DBE_MCONExit();
+    QString tipoAplicado_; // the person type whose layout is shown
+
+    // The address panel in the Brazilian or the foreign layout; a mode other than 2 also
+    // records the choice in the current address.
     void Brasileira(int Modo, bool Nacional);
+
+    // ---- operations of the other groups (NVFCDPARPendentes.cpp) ----
     void CarregaComboFidelizacao();
     void ConfiguraPaineisPersonalizados();
     void CarregaCamposPersonalizados();
@@ -239,10 +270,12 @@ class TfrmParceiro : public QWidget {
     void DesativaParceiro(int Motivo);
     void ReativaParceiro();
     void LayoutInicial();
-    void btnBuscaClick();
     void btnHistoricoClick();
 
-    // ---- spouse (NVFCDPARConjuge.cpp) ----
+    // ---- partner search and spouse (NVFCDPARConjuge.cpp) ----
+    void btnBuscaClick();
+    // The partner search of F4 (the search dialog when not set): true with a partner chosen.
+    std::function<bool(QString& Filial, QString& Codigo)> LocalizaParceiro;
     // Leaving a changed spouse code links the partner it names (the search opens otherwise).
     void cd_CodConExit();
     void VinculaConjuge(const QString& FilialConjuge, const QString& CodigoConjuge);
@@ -411,7 +444,7 @@ class TfrmParceiro : public QWidget {
     QLineEdit* ed_TIPLOG;
     TDBComboBox* cbUF;
     TDBEdit* edNOMCID;
-    TDBEdit* DBCODIBG;
+    TDBComboBox* DBCODIBG; // the IBGE municipality, by name
     TDBComboBox* DBCODPAI_END;
     TMapListCombo* DBREGAR;
     QLabel *lblNUMDOCEnd, *lblINSESTEnd, *lblINSMUNEnd;
@@ -541,6 +574,7 @@ class TfrmParceiro : public QWidget {
     void LigaVeiculos();
     void LigaFarmacia();
     void LigaImpressao();
+    void LigaIdentificacao();
     TListaFarmacia MontaListaFarmacia(QWidget* Pai, const QString& Sufixo, const QString& Titulo,
                                       TDataSource* Fonte, const QStringList& Colunas);
     bool Permissao(int n) const;

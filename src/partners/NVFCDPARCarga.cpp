@@ -370,6 +370,8 @@ void TfrmParceiro::LeCliente(bool Novo) {
         AtualizaBotaoAtivacao();
         DBCODPAIExit();
         DBFLGTIPChange();
+        // what the person type's layout set (joined names, a defaulted status) is not the user's edit
+        if (FEmEdicao) GuardaLinhaCarregada();
 
         reabre(d.ClienteTP, fil, cod);
         reabre(d.EnderecoTP, fil, cod);

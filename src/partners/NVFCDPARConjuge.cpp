@@ -1,4 +1,5 @@
-// The spouse of the partner chosen by its key or through the partner search.
+// The spouse of the partner chosen by its key or through the partner search, and the partner
+// search of the form itself.
 #include "lookups/NVDLCPAR.h"
 #include "lookups/NVFLCPAR.h"
 #include "partners/NVFCDPAR.h"
@@ -6,6 +7,35 @@
 #include "platform/MapListCombo.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+
+// The partner search (F4): the chosen partner is opened as a typed code opens it.
+void TfrmParceiro::btnBuscaClick() {
+    btnBusca->setEnabled(false);
+    QString filial, codigo;
+    bool escolhido = false;
+    if (LocalizaParceiro)
+        escolhido = LocalizaParceiro(filial, codigo);
+    else {
+        TdmAchaPar dmBusca(conexao_);
+        TfrmAchaPar busca(&dmBusca, this);
+        escolhido = busca.LocalizaParceiro(filial, codigo, false);
+    }
+    if (!escolhido) {
+        btnBusca->setEnabled(true);
+        if (dm_->Clientes.Active()) CarregaComboFidelizacao();
+        return;
+    }
+    EditFilial->SetValue(filial);
+    EditCodigo->setText(codigo.trimmed());
+    PintaEstadoEdicao(true);
+    PintaCamposObrigatorios();
+    EditCodigoExit();
+    if (!FEmEdicao) {
+        PintaEstadoEdicao(false);
+        btnBusca->setEnabled(true);
+    }
+}
 
 void TfrmParceiro::cd_CodConExit() {
     if (!cd_CodCon->isModified() || !ClientesAberto()) return;

@@ -113,6 +113,49 @@ void TfrmParceiro::cbUFChange() {
     TEnderecosParceiro(*dm_).EstadoAlterado(cbUF->Value(), estadoIBGE);
 }
 
+void TfrmParceiro::CarregaMunicipiosIBGE(const QString& Estado) {
+    TQuery& ibg = dm_->qr_IBG;
+    QStringList itens;
+    if (ibg.Active()) {
+        TField* nome = ibg.FieldByName(QStringLiteral("VIRTUAL"));
+        TField* codigo = ibg.FieldByName(QStringLiteral("CODIBG"));
+        TField* estado = ibg.FieldByName(QStringLiteral("ESTADO"));
+        for (int r = 0; r < ibg.RecordCount(); ++r)
+            if (Estado.isEmpty() || ibg.ValueAt(r, estado).toString().trimmed() == Estado)
+                itens << ibg.ValueAt(r, nome).toString() + QLatin1Char('\t') +
+                             ibg.ValueAt(r, codigo).toString();
+    }
+    DBCODIBG->SetItems(itens);
+    TQuery& e = dm_->Enderecos;
+    if (e.Active() && !e.IsEmpty()) DBCODIBG->SetValue(e.FieldByName(QStringLiteral("CODIBG"))->AsString());
+}
+
+// The list offers the municipalities of the address's state.
+void TfrmParceiro::DBCODIBGBeforeDropDown() {
+    TQuery& e = dm_->Enderecos;
+    if (!e.Active() || e.IsEmpty()) return;
+    CarregaMunicipiosIBGE(e.FieldByName(QStringLiteral("SIGEST"))->AsString().trimmed());
+}
+
+// A chosen municipality gives the address its city name, upper case and without accents.
+void TfrmParceiro::DBCODIBGCloseUp() {
+    TQuery& e = dm_->Enderecos;
+    TQuery& ibg = dm_->qr_IBG;
+    const QString codigo = DBCODIBG->Value();
+    if (e.Active() && !e.IsEmpty() && ibg.Active() && !codigo.isEmpty()) {
+        TField* f = ibg.FieldByName(QStringLiteral("CODIBG"));
+        for (int r = 0; r < ibg.RecordCount(); ++r)
+            if (ibg.ValueAt(r, f).toString() == codigo) {
+                if (e.State() == TDataSetState::dsBrowse) e.Edit();
+                e.FieldByName(QStringLiteral("NOMCID"))
+                    ->SetAsString(
+                        ibg.ValueAt(r, ibg.FieldByName(QStringLiteral("NOMCID_SEM_ACENTO"))).toString());
+                break;
+            }
+    }
+    CarregaMunicipiosIBGE(QString());
+}
+
 void TfrmParceiro::cbUFExit() {
     TEnderecosParceiro(*dm_).EstadoDeixado(cbUF->Value());
 }

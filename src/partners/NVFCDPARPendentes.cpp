@@ -21,72 +21,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-const QString Brasil = QStringLiteral("1058");
-}
-
-// ---- person type, names and personal data ----
-
-// Captions and fields follow the person type: a natural person's birth date and names, a
-// company's foundation date, corporate and trade names, size and kind.
-void TfrmParceiro::DBFLGTIPChange() {
-    if (!dm_->Clientes.Active()) return;
-    const int posicao = DBFLGTIP->currentIndex();
-    const bool fisica = posicao == 0;
-    lblDATNAS->setText(fisica ? QStringLiteral("Nascimento:") : QStringLiteral("Fundação:"));
-    lblNome->setText(fisica ? QStringLiteral("Nome:") : QStringLiteral("Razão Social:"));
-    lblSobrenome->setText(fisica ? QStringLiteral("Sobrenome:") : QStringLiteral("Nome Fantasia:"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblCODSEX, DBCODSEX, lblESTCIV, DBESTCIV})
-        w->setVisible(fisica);
-    for (QWidget* w : std::initializer_list<QWidget*>{DBPOREMP, DBTIPEMP, lb_PorteEmpresa, lb_TipoEmpresa})
-        w->setVisible(posicao == 1);
-    grbConjuge->setTitle(
-        fisica ? QStringLiteral("Cônjuge:")
-               : (posicao == 4 ? QStringLiteral("Proprietário:") : QStringLiteral("Contato Principal:")));
-    const bool pode = PodeAlterarParceiro();
-    QLabel* legendas[] = {DBlblData1, DBlblData2, DBlblData3};
-    TDBDateEdit* datas[] = {DBDATA01, DBDATA02, DBDATA03};
-    bool alguma = false;
-    for (int i = 0; i < 3; ++i) {
-        const QString legenda = Cfg(QStringLiteral("DATA%1").arg(i + 1));
-        legendas[i]->setText(legenda);
-        const bool oferecida = !legenda.isEmpty() && pode;
-        datas[i]->setEnabled(oferecida);
-        alguma = alguma || oferecida;
-    }
-    grbOutrasDatas->setEnabled(alguma);
-    AtualizaCaptionContatos();
-}
-
-// The country of the partner: another country than Brazil makes it foreign.
-void TfrmParceiro::DBCODPAIExit() {
-    TQuery& c = dm_->Clientes;
-    if (!c.Active() || c.IsEmpty()) return;
-    if (c.State() == TDataSetState::dsBrowse) c.Edit();
-    const QString pais =
-        DBCODPAI->Value().isEmpty() ? c.FieldByName(QStringLiteral("CODPAI"))->AsString() : DBCODPAI->Value();
-    c.FieldByName(QStringLiteral("ESTRAN"))
-        ->SetAsString(!pais.isEmpty() && pais != Brasil ? QStringLiteral("T") : QStringLiteral("F"));
-    bt_ConsultaDocumento->setEnabled(c.FieldByName(QStringLiteral("ESTRAN"))->AsString() ==
-                                     QLatin1String("F"));
-}
-
-// The address panel in the Brazilian (postal code, state and IBGE city) or foreign layout; any
-// mode other than 2 also records the choice in the current address.
-void TfrmParceiro::Brasileira(int Modo, bool Nacional) {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBCODCEPCLI, ed_TIPLOG, cbUF, DBCODLOGCli, DBCODIBG})
-        w->setVisible(Nacional);
-    if (Modo == 2) return;
-    TQuery& e = dm_->Enderecos;
-    if (!e.Active() || e.IsEmpty()) return;
-    if (e.State() == TDataSetState::dsBrowse) e.Edit();
-    e.FieldByName(QStringLiteral("FLGNAC"))
-        ->SetAsString(Nacional ? QStringLiteral("F") : QStringLiteral("T"));
-    if (!Nacional)
-        for (const char* c : {"CODCID", "CODIBG", "CODCEP", "CODLOG", "SIGEST"})
-            e.FieldByName(QString::fromLatin1(c))->Clear();
-}
-
 // ---- loyalty and custom attributes ----
 
 // The custom-field panels of the partner and of its addresses.
@@ -140,11 +74,6 @@ void TfrmParceiro::TravaParceiroFilial(bool Trava) {
 
 // The inner panels centred in their pages (built with the form's closing and layout).
 void TfrmParceiro::LayoutInicial() {}
-
-// The partner search (F4): the key fields and the code exit serve until it is built.
-void TfrmParceiro::btnBuscaClick() {
-    btnBusca->setEnabled(true);
-}
 
 // The partner's history, by name, for users with permission 323.
 void TfrmParceiro::btnHistoricoClick() {

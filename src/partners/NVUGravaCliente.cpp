@@ -539,18 +539,23 @@ bool TGravaCliente::RegrasContasBancarias(const TEstadoGravacao& e) {
     return false;
 }
 
-void TGravaCliente::UnirNome(bool Unir) {
-    Edita(dm_.Clientes);
+void UneNomesParceiro(TDataSet& Clientes, bool Unir) {
+    Edita(Clientes);
+    TField* nomcli = Campo(Clientes, "NOMCLI");
+    TField* ultnom = Campo(Clientes, "ULTNOM");
     if (Unir) {
-        cli("NOMCLI")->SetAsString(
-            (cli("NOMCLI")->AsString() + QLatin1Char(' ') + cli("ULTNOM")->AsString()).trimmed());
-        cli("ULTNOM")->SetAsString(QString());
+        nomcli->SetAsString((nomcli->AsString() + QLatin1Char(' ') + ultnom->AsString()).trimmed());
+        ultnom->SetAsString(QString());
         return;
     }
     QString nome, sobrenome;
-    SeparaNome(cli("NOMCLI")->AsString(), nome, sobrenome);
-    cli("NOMCLI")->SetAsString(nome);
-    cli("ULTNOM")->SetAsString(sobrenome);
+    SeparaNome(nomcli->AsString(), nome, sobrenome);
+    nomcli->SetAsString(nome);
+    ultnom->SetAsString(sobrenome);
+}
+
+void TGravaCliente::UnirNome(bool Unir) {
+    UneNomesParceiro(dm_.Clientes, Unir);
 }
 
 // ---- the save ----

@@ -12,6 +12,11 @@
 #include <QString>
 #include <vector>
 
+// The partner row's names joined into NOMCLI (Unir: NOMCLI, a blank and ULTNOM; ULTNOM emptied)
+// or split into first names (NOMCLI) and last name (ULTNOM); a name that does not split stays
+// whole in NOMCLI.
+void UneNomesParceiro(TDataSet& Clientes, bool Unir);
+
 // What the save needs of the form.
 class IFormularioGravacao {
   public:

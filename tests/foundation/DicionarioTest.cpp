@@ -143,6 +143,7 @@ TEST_F(Dicionario, CustomFieldsInTheRecordPanel) {
     EXPECT_EQ(tipos[0].section(';', 0, 0).toUpper(), "CAMPOY");
     EXPECT_EQ(painel.DataSource(), &fonte);
     EXPECT_FALSE(painel.isHidden());
+    EXPECT_EQ(painel.FieldNames().size(), 3); // the editors are there at once
 
     ConfiguraPainelCampos("CLI", &painel, &dados, "FILCLI,CODCLI,CAMPO1,CAMPOY,OUTRO,", &tipos);
     EXPECT_TRUE(painel.isHidden());

@@ -84,6 +84,12 @@ void tecla(QWidget* w, int k) {
     QCoreApplication::sendEvent(w, &e);
 }
 
+// Chooses an item of a combo as the user does.
+void escolhe(TMapListCombo* c, int indice) {
+    c->setCurrentIndex(indice);
+    emit c->activated(indice);
+}
+
 } // namespace
 
 class TelaParceiro : public DbTest {
@@ -878,9 +884,9 @@ TEST_F(TelaParceiro, NewPersonAndCompanyTypedSavedWithF12AndReopened) {
         escreve(f.DBBAIRROCli, "CENTRO");
         escreve(f.DBCODCEPCLI, "30160");
         escreve(f.DBCODLOGCli, "011");
-        escreve(f.DBCODIBG, "3106200");
         dm->Enderecos.FieldByName("SIGEST")->SetAsString("MG");
-        dm->Enderecos.FieldByName("NOMCID")->SetAsString("BELO HORIZONTE");
+        f.DBCODIBGBeforeDropDown();
+        escolhe(f.DBCODIBG, f.DBCODIBG->IndexOfCodigo("3106200"));
         if (c.tipo == 1) escreve(f.DBINSESTEND, c.inscricao);
         dlg.script.Messages.clear();
 
@@ -1243,4 +1249,284 @@ TEST_F(TelaParceiro, ContactsDigitsReasonsAndObservationLinesOnTheForm) {
     };
     f.findChild<QPushButton*>("btAdicionaObs")->click();
     EXPECT_EQ(cli("OBSERV")->AsString(), "CLIENTE DESDE 2019\nPAGA EM DIA");
+}
+
+// ---- person type, names, marital status and documents as the user edits them ----
+
+TEST_F(TelaParceiro, APersonMadeACompanyLosesSpouseSexAndStatusAndIsRelabelled) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12"); // a married woman with her spouse linked
+    EXPECT_EQ(f.lblNome->text(), "Nome:");
+    EXPECT_EQ(f.lblDATNAS->text(), "Nascimento:");
+    EXPECT_FALSE(f.grbConjuge->isHidden());
+    EXPECT_EQ(f.grbConjuge->title(), "Cônjuge:");
+    EXPECT_FALSE(f.DBCODCRC->isHidden());
+    EXPECT_TRUE(f.DBNUMDOCEND->isHidden());
+    EXPECT_EQ(f.Fichario->tabText(f.Fichario->indexOf(f.Ficha4)), "S&PC");
+
+    escolhe(f.DBFLGTIP, 1);
+    EXPECT_EQ(cli("FLGTIP")->AsInteger(), 1);
+    EXPECT_TRUE(cli("CONJUG")->IsNull());
+    EXPECT_TRUE(cli("CODCON")->IsNull());
+    EXPECT_EQ(cli("CODSEX")->AsInteger(), 0);
+    EXPECT_EQ(cli("ESTCIV")->AsInteger(), 0);
+    EXPECT_EQ(f.lblNome->text(), "Razão Social:");
+    EXPECT_EQ(f.lblSobrenome->text(), "Nome Fantasia:");
+    EXPECT_EQ(f.lblDATNAS->text(), "Fundação:");
+    EXPECT_EQ(f.grbConjuge->title(), "Contato Principal:");
+    EXPECT_TRUE(f.DBCODSEX->isHidden());
+    EXPECT_TRUE(f.DBESTCIV->isHidden());
+    EXPECT_FALSE(f.DBPOREMP->isHidden());
+    EXPECT_TRUE(f.DBCODCRC->isHidden());
+    EXPECT_FALSE(f.DBNUMDOCEND->isHidden());
+    EXPECT_EQ(f.Fichario->tabText(f.Fichario->indexOf(f.Ficha4)), "&Livre");
+    EXPECT_EQ(f.Fichario->tabText(f.Fichario->indexOf(f.Ficha6)), "Cont&atos");
+
+    // an entity defaults its kind; back to a person, "Indefinido" becomes "Solteiro(a)"
+    escolhe(f.DBFLGTIP, 2);
+    EXPECT_EQ(cli("DETTIP")->AsString(), "O");
+    EXPECT_FALSE(f.cb_TipoEntidade->isHidden());
+    escolhe(f.DBFLGTIP, 0);
+    EXPECT_TRUE(cli("DETTIP")->IsNull());
+    EXPECT_TRUE(f.cb_TipoEntidade->isHidden());
+    EXPECT_EQ(cli("ESTCIV")->AsInteger(), 1);
+    EXPECT_TRUE(f.grbConjuge->isHidden()); // single: no spouse
+    EXPECT_EQ(f.grbConjuge->title(), "Cônjuge:");
+}
+
+TEST_F(TelaParceiro, JoinedNamesOfAPersonSplitForACompanyAndNamesAreTrimmed) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET UNE_NOME_SOBRENOME = 'T'");
+    TfrmParceiro& f = abre();
+    digita("12");
+    EXPECT_EQ(cli("NOMCLI")->AsString(), "MARIA DA SILVA SANTOS");
+    EXPECT_EQ(cli("ULTNOM")->AsString(), "");
+    EXPECT_TRUE(f.DBULTNOM->isHidden());
+    EXPECT_EQ(f.lblNome->text(), "Nome completo (Nome/Sobrenome):");
+    EXPECT_TRUE(f.NomesUnidos);
+    // the joined layout is not an edit of the user's
+    dlg.script.Messages.clear();
+    EXPECT_FALSE(f.DadosAlterados(true));
+
+    escolhe(f.DBFLGTIP, 1);
+    EXPECT_EQ(cli("NOMCLI")->AsString(), "MARIA DA SILVA");
+    EXPECT_EQ(cli("ULTNOM")->AsString(), "SANTOS");
+    EXPECT_FALSE(f.DBULTNOM->isHidden());
+    EXPECT_FALSE(f.NomesUnidos);
+
+    f.DBULTNOM->setText("  SANTOS LTDA  ");
+    f.DBNOMCLIExit(f.DBULTNOM);
+    EXPECT_EQ(f.DBULTNOM->text(), "SANTOS LTDA");
+    EXPECT_EQ(cli("ULTNOM")->AsString(), "SANTOS LTDA");
+}
+
+TEST_F(TelaParceiro, TheMaritalStatusKeepsOrDropsTheSpouseAndRefusesIndefinido) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    // the status already accepted, chosen again: the spouse stays
+    escolhe(f.DBESTCIV, 2);
+    EXPECT_EQ(cli("CODCON")->AsString(), "    13");
+    EXPECT_FALSE(f.gb_CodConjuge->isHidden());
+
+    escolhe(f.DBESTCIV, 4); // divorced
+    EXPECT_TRUE(cli("CODCON")->IsNull());
+    EXPECT_TRUE(cli("CONJUG")->IsNull());
+    EXPECT_EQ(cli("ESTCIV")->AsInteger(), 4);
+    EXPECT_EQ(cli("OLDESTCIV")->AsInteger(), 4);
+    EXPECT_EQ(cli("SEXCON")->AsInteger(), 0);
+    EXPECT_TRUE(f.grbConjuge->isHidden());
+    EXPECT_TRUE(f.gb_CodConjuge->isHidden());
+
+    escolhe(f.DBESTCIV, 5); // stable union
+    EXPECT_FALSE(f.grbConjuge->isHidden());
+    EXPECT_FALSE(f.gb_CodConjuge->isHidden());
+
+    dlg.script.Messages.clear();
+    escolhe(f.DBESTCIV, 0);
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    EXPECT_EQ(dlg.script.Messages[0].text, "Pessoa Física não pode ter Estado Civil Indefinido!");
+    EXPECT_EQ(dlg.script.Messages[0].title, "Erro");
+}
+
+TEST_F(TelaParceiro, DocumentsFollowTheTypeOfDocumentAndReachTheAddresses) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("20"); // a company with two addresses, the second with its own CNPJ
+    TQuery& end = dm->Enderecos;
+    ASSERT_TRUE(end.Locate("NUMEND", 1));
+
+    // the number of the second address brings it, and changes nothing
+    cli("NUMDOC")->SetAsString("11222333000262");
+    f.DBNUMDOCExit();
+    EXPECT_EQ(end.FieldByName("NUMEND")->AsInteger(), 2);
+    EXPECT_FALSE(end.UpdatesPending());
+    // a number no address carries goes to the current one
+    cli("NUMDOC")->SetAsString("11222333000343");
+    f.DBNUMDOCExit();
+    EXPECT_EQ(end.FieldByName("NUMEND")->AsInteger(), 2);
+    EXPECT_EQ(end.FieldByName("NUMDOC")->AsString(), "11222333000343");
+
+    // a company's state registration is copied into its first address
+    cli("INSEST")->SetAsString("110042490114");
+    f.DBFLGTIPExit();
+    end.First();
+    const int primeiro = end.FieldByName("NUMEND")->AsInteger();
+    EXPECT_EQ(end.FieldByName("INSEST")->AsString(), "110042490114");
+    // made a person, the addresses lose that copy
+    escolhe(f.DBFLGTIP, 0);
+    f.DBFLGTIPExit();
+    ASSERT_TRUE(end.Locate("NUMEND", primeiro));
+    EXPECT_TRUE(end.FieldByName("INSEST")->IsNull());
+    EXPECT_EQ(f.lblINSESTEnd->text(), "Inscrição Rural/Outros");
+
+    // an identity card shows its issuing fields and makes no taxpayer; a reseller is one
+    cli("CONTRIBUINTE")->SetAsString("T");
+    f.EditDoc->SetValue("RG");
+    emit f.EditDoc->activated(f.EditDoc->currentIndex());
+    EXPECT_FALSE(f.DBID_ORG->isHidden());
+    EXPECT_EQ(cli("CONTRIBUINTE")->AsString(), "F");
+    f.EditDoc->SetValue("IE");
+    emit f.EditDoc->activated(f.EditDoc->currentIndex());
+    EXPECT_TRUE(f.DBID_ORG->isHidden());
+    escolhe(f.cb_isento, f.cb_isento->findText("Revenda"));
+    EXPECT_EQ(cli("CONTRIBUINTE")->AsString(), "T");
+
+    // a contact e-mail without "@"
+    dlg.script.Messages.clear();
+    f.DBE_MCON->setText("maria.gmail.com");
+    f.DBE_MCONExit();
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    EXPECT_EQ(dlg.script.Messages[0].text, "O endereço de e-mail digitado não é válido.");
+}
+
+TEST_F(TelaParceiro, RegistrationDateCountryAndTheDependentFinanceBoxes) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12");
+    dlg.script.Messages.clear();
+    cli("DATOPE")->SetAsDateTime(dm->DataHoraServidor().addDays(2));
+    f.DBDATOPEExit();
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    EXPECT_EQ(dlg.script.Messages[0].text, "Data de cadastro não pode ser posterior à data atual.");
+    EXPECT_FALSE(cli("DATOPE")->IsNull()); // the value stays
+
+    f.DBCODPAI->SetValue("0639"); // another country
+    f.DBCODPAIExit();
+    EXPECT_EQ(cli("ESTRAN")->AsString(), "T");
+    EXPECT_FALSE(f.bt_ConsultaDocumento->isEnabled());
+
+    cli("NAODIV")->SetAsString("F");
+    cli("LIMCHE")->SetAsFloat(300);
+    f.DBNAODIVClick();
+    EXPECT_TRUE(cli("LIMCHE")->IsNull());
+    EXPECT_TRUE(f.ed_limiteche->ReadOnly());
+    cli("NAODIV")->SetAsString("T");
+    f.DBNAODIVClick();
+    EXPECT_FALSE(f.ed_limiteche->ReadOnly());
+
+    cli("SIMPLE")->SetAsString("F");
+    cli("REGMEI")->SetAsString("T");
+    f.DBSIMPLEClick();
+    EXPECT_EQ(cli("REGMEI")->AsString(), "F");
+    EXPECT_FALSE(f.DBREGMEI->isEnabled());
+}
+
+// ---- the municipality of an address and the custom fields ----
+
+TEST_F(TelaParceiro, TheMunicipalityIsChosenAmongThoseOfTheAddressState) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    digita("12"); // an address in São Paulo
+    TQuery& end = dm->Enderecos;
+    EXPECT_EQ(f.DBCODIBG->currentText(), "São Paulo");
+    EXPECT_TRUE(f.edNOMCID->isHidden());
+
+    f.DBCODIBGBeforeDropDown();
+    QStringList oferecidos;
+    for (int i = 0; i < f.DBCODIBG->count(); ++i)
+        oferecidos << f.DBCODIBG->Descricao(i);
+    EXPECT_TRUE(oferecidos.contains("Santa Bárbara d'Oeste"));
+    EXPECT_FALSE(oferecidos.contains("Niterói"));
+    escolhe(f.DBCODIBG, f.DBCODIBG->IndexOfCodigo("3545803"));
+    EXPECT_EQ(end.FieldByName("CODIBG")->AsString(), "3545803");
+    EXPECT_EQ(end.FieldByName("NOMCID")->AsString(), "SANTA BARBARA D'OESTE");
+    EXPECT_GT(f.DBCODIBG->IndexOfCodigo("3303302"), -1); // the whole list again
+
+    // a foreign address: a free city name, the Brazilian codes cleared
+    f.Brasileira(1, false);
+    EXPECT_TRUE(f.DBCODIBG->isHidden());
+    EXPECT_FALSE(f.edNOMCID->isHidden());
+    EXPECT_TRUE(end.FieldByName("CODIBG")->IsNull());
+    EXPECT_EQ(end.FieldByName("FLGNAC")->AsString(), "T");
+}
+
+TEST_F(TelaParceiro, CustomFieldsAreTypedInTheirPanelsAndSaved) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("DELETE FROM TP_CLI WHERE CODCLI = '    12'");
+    Db.ExecSQL("DELETE FROM TP_END WHERE CODCLI = '    12'");
+    TfrmParceiro& f = abre();
+    digita("12");
+    f.Fichario->setCurrentWidget(f.Personalizado);
+    auto* time = qobject_cast<QLineEdit*>(f.RecViewCliente->Editor("TIME_FUTEBOL"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->isReadOnly());
+    // leaving the editor writes the text: the partner had no row, now it has one
+    time->setFocus();
+    time->setText("PALMEIRAS");
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(time, &saida);
+    EXPECT_EQ(dm->ClienteTP.FieldByName("TIME_FUTEBOL")->AsString(), "PALMEIRAS");
+    EXPECT_EQ(dm->ClienteTP.FieldByName("CODCLI")->AsString(), "    12");
+
+    f.Fichario->setCurrentWidget(f.Ficha2);
+    f.FicharioEnd->setCurrentWidget(f.tsPersonalizadoEnd);
+    auto* portaria = qobject_cast<QLineEdit*>(f.RecViewEnd->Editor("PORTARIA_24H"));
+    ASSERT_NE(portaria, nullptr);
+    portaria->setText("S");
+    QCoreApplication::sendEvent(portaria, &saida);
+
+    QTreeWidgetItem* segmento = f.frCaracterizacaoCliente->ItemAtributo(4); // required
+    ASSERT_NE(segmento, nullptr);
+    segmento->setText(1, "Revenda");
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_F12);
+    EXPECT_FALSE(f.FEmEdicao) << textos(dlg.script).toStdString();
+    EXPECT_EQ(Db.SelectValue("SELECT TIME_FUTEBOL FROM TP_CLI WHERE FILCLI = '001' AND CODCLI = '    12'")
+                  .toString(),
+              "PALMEIRAS");
+    EXPECT_EQ(Db.SelectValue("SELECT PORTARIA_24H FROM TP_END WHERE FILCLI = '001' AND CODCLI = '    12' "
+                             "AND NUMEND = 1")
+                  .toString(),
+              "S");
+}
+
+TEST_F(TelaParceiro, F4OpensThePartnerChosenInTheSearchAndACancelledSearchChangesNothing) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    int buscas = 0;
+    f.LocalizaParceiro = [&](QString&, QString&) {
+        ++buscas;
+        return false;
+    };
+    tecla(&f, Qt::Key_F4);
+    EXPECT_EQ(buscas, 1);
+    EXPECT_FALSE(f.FEmEdicao);
+    EXPECT_TRUE(f.btnBusca->isEnabled());
+
+    f.LocalizaParceiro = [&](QString& filial, QString& codigo) {
+        ++buscas;
+        filial = "001";
+        codigo = "    20";
+        return true;
+    };
+    tecla(&f, Qt::Key_F4);
+    EXPECT_EQ(buscas, 2);
+    EXPECT_TRUE(f.FEmEdicao);
+    EXPECT_EQ(cli("CODCLI")->AsString(), "    20");
+    EXPECT_EQ(f.DBNOMCLI->text(), "CONSTRUTORA D'AVILA LTDA");
+    EXPECT_FALSE(f.btnBusca->isEnabled());
+    tecla(&f, Qt::Key_F4); // disabled while a partner is open
+    EXPECT_EQ(buscas, 2);
 }

@@ -8,8 +8,11 @@
 #include "lookups/nvflcord.h"
 #include "order/NVFAUTORIZACAO.h"
 #include "order/NVFAUTRE.h"
+#include "order/NVFSERVICOS.h"
+#include "order/NVFSUGSAD.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUBuscasPedido.h"
+#include "order/NVUDialogoServicos.h"
 #include "order/NVUDialogosItens.h"
 #include "order/NVUPesquisasCliente.h"
 #include "order/NVUDialogosGravacao.h"
@@ -51,6 +54,19 @@ void RegistraTelasPedido() {
     RegistraBuscasPedido();
     RegistraDialogosItens();
     RegistraDialogosGravacao();
+    RegistraDialogosServicos();
+}
+
+void RegistraDialogosServicos() {
+    DialogoServicos() = [](const QStringList& Marcados, QStringList& Escolhidos) {
+        if (!dmOrder) return false;
+        TfrmServicos dialogo(dmOrder->Conexao(), Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        return dialogo.Escolhe(Marcados, Escolhidos);
+    };
+    DialogoSrvAdicionais() = [](TSugestaoSrvAdicionais& Sugestao) {
+        TfrmSugestaoServicosAdicionais dialogo(Sugestao, Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        return dialogo.Escolhe();
+    };
 }
 
 void RegistraDialogosGravacao() {

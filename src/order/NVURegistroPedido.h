@@ -14,3 +14,6 @@ void RegistraBuscasPedido();
 void RegistraDialogosItens();
 // The dialogs and the print of the save (order/NVUDialogosGravacao.h).
 void RegistraDialogosGravacao();
+// The services check list and the additional services' suggestion (order/NVUDialogoServicos.h,
+// order/NVUSugestaoSrvAdicionais.h).
+void RegistraDialogosServicos();

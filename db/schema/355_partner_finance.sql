@@ -59,11 +59,13 @@ SELECT FILCLI, CODCLI, ORDEM, NIVEL, DESCRI, PONTOS FROM PON;
 
 -- The debt committed under a document number: what is still open of the instalments of every
 -- sale to a partner holding that number (instalments open or partly paid, sales not withdrawn).
--- Every partner's number has its row, 0 when it owes nothing.
+-- Every partner's number has its row, 0 when it owes nothing. LIMITE is the largest credit limit
+-- the number's restrictions register (TT_RES), NULL when none gives one.
 CREATE OR REPLACE VIEW TV_RES_001 AS
 SELECT CLI.NUMDOC,
        COALESCE(SUM(CASE WHEN REC.FLGEST IN ('A', 'P') THEN REC.VLRPAR - COALESCE(REC.VLRPGT, 0) END), 0)
-           AS DIVIDA
+           AS DIVIDA,
+       (SELECT MAX(RES.LIMITE) FROM TT_RES RES WHERE RES.NUMDOC = CLI.NUMDOC AND RES.LIMITE > 0) AS LIMITE
   FROM TT_CLI CLI
   LEFT JOIN TT_VEN VEN ON VEN.FILCLI = CLI.FILCLI AND VEN.CODCLI = CLI.CODCLI
                       AND COALESCE(VEN.FLGEST, ' ') <> 'C'

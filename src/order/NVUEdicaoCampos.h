@@ -41,4 +41,28 @@ inline QString Texto(const TDataSet& ds, const char* campo) {
     return Txt(ds, QLatin1String(campo));
 }
 
+// The same by a literal field name (UTF-8).
+inline QString T(const TDataSet& ds, const char* campo) {
+    return Txt(ds, QString::fromUtf8(campo));
+}
+inline double N(const TDataSet& ds, const char* campo) {
+    return Num(ds, QString::fromUtf8(campo));
+}
+// The field is missing or null (or the data set closed or empty).
+inline bool Nulo(const TDataSet& ds, const char* campo) {
+    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromUtf8(campo)) : nullptr;
+    return !f || f->IsNull();
+}
+inline bool Editando(const TDataSet& ds) {
+    return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
+}
+// Posts a pending edit or insert.
+inline void Posta(TDataSet& ds) {
+    if (Editando(ds)) ds.Post();
+}
+// Open and with at least one row.
+inline bool ComLinhas(const TDataSet& ds) {
+    return ds.Active() && !ds.IsEmpty();
+}
+
 } // namespace EdicaoCampos

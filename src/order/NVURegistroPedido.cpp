@@ -12,8 +12,11 @@
 #include "order/NVFLUCRATIVIDADE.h"
 #include "order/NVFPLANOSEPRODUTOS.h"
 #include "order/NVFSUGESTAO.h"
+#include "order/NVFSERVICOS.h"
+#include "order/NVFSUGSAD.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUBuscasPedido.h"
+#include "order/NVUDialogoServicos.h"
 #include "order/NVUDialogosItens.h"
 #include "order/NVUPesquisasCliente.h"
 #include "order/NVUDialogosGravacao.h"
@@ -57,6 +60,7 @@ void RegistraTelasPedido() {
     RegistraDialogosItens();
     RegistraDialogosGravacao();
     RegistraDialogosLucratividade();
+    RegistraDialogosServicos();
 }
 
 void RegistraDialogosLucratividade() {
@@ -76,6 +80,18 @@ void RegistraDialogosLucratividade() {
         p.CODPRE = CodPre;
         return dmOrder && MostraPlanosProduto(dmOrder->Conexao(), frmOrder, p);
     });
+}
+
+void RegistraDialogosServicos() {
+    DialogoServicos() = [](const QStringList& Marcados, QStringList& Escolhidos) {
+        if (!dmOrder) return false;
+        TfrmServicos dialogo(dmOrder->Conexao(), Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        return dialogo.Escolhe(Marcados, Escolhidos);
+    };
+    DialogoSrvAdicionais() = [](TSugestaoSrvAdicionais& Sugestao) {
+        TfrmSugestaoServicosAdicionais dialogo(Sugestao, Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        return dialogo.Escolhe();
+    };
 }
 
 void RegistraDialogosGravacao() {

@@ -16,3 +16,6 @@ void RegistraDialogosItens();
 void RegistraDialogosGravacao();
 // The profitability dialog and the plans of a product (order/NVUDialogosLucratividade.h).
 void RegistraDialogosLucratividade();
+// The services check list and the additional services' suggestion (order/NVUDialogoServicos.h,
+// order/NVUSugestaoSrvAdicionais.h).
+void RegistraDialogosServicos();

@@ -30,6 +30,7 @@
 class TBalanca;
 class TItensVendidosList;
 class TValidacaoEstoqueList;
+struct TTermoSrvAdicional;
 
 // ---- shared types of the screen ----
 
@@ -981,7 +982,8 @@ class TfrmOrder : public TEstadoPedido {
     void CancelaSrvAdicionaisPedido();
     void CancelaSrvAdicionalItem(int NumItem, const QString& CodSad);
     void HabilitaCancelaSrvAdicional();
-    void InsereServicosAdicionais(const QStringList& Registros);
+    // Inserts the chosen terms for the current line, one row per unit.
+    void InsereServicosAdicionais(const std::vector<TTermoSrvAdicional>& Registros);
     void ProtegeCamposSrvAdicionais(bool SomenteLeitura);
     void RecalculaSrvAdicionais(bool Todos);
     void SomaSrvAdicionais();
@@ -989,6 +991,7 @@ class TfrmOrder : public TEstadoPedido {
     void bt_SrvAdicionalClick(const QString& Sender = QString());
     void bt_ExcluirSrvAdicionalClick(const QString& Sender = QString());
     void gd_SrvAdicionaisCalcCellColors(TField* Field, bool Destacada, TColor& Fundo, TColor& Fonte);
+    void gd_SrvAdicionaisFieldChanged(TField* Field);
 
     // ---- gift lists, suggestion, wholesale, pharmacy, notes (nvforder_periferia.cpp) ----
 

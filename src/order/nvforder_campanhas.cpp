@@ -33,25 +33,12 @@ using EdicaoCampos::Txt;
 QString S(const char* c) {
     return QString::fromUtf8(c);
 }
-QString T(const TDataSet& ds, const char* c) {
-    return Txt(ds, S(c));
-}
-double N(const TDataSet& ds, const char* c) {
-    return Num(ds, S(c));
-}
-bool Nulo(const TDataSet& ds, const char* c) {
-    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(S(c)) : nullptr;
-    return !f || f->IsNull();
-}
-bool Editando(const TDataSet& ds) {
-    return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-void Posta(TDataSet& ds) {
-    if (Editando(ds)) ds.Post();
-}
-bool ComLinhas(const TDataSet& ds) {
-    return ds.Active() && !ds.IsEmpty();
-}
+using EdicaoCampos::ComLinhas;
+using EdicaoCampos::Editando;
+using EdicaoCampos::N;
+using EdicaoCampos::Nulo;
+using EdicaoCampos::Posta;
+using EdicaoCampos::T;
 
 // A local filter for the lifetime of the object; lifted also when the work fails.
 class TFiltroTemporario {

@@ -524,11 +524,6 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
     return false;
 }
 
-// Not offered by this screen yet: no additional service is suggested.
-bool TfrmOrder::SugereSrvAdicionaisItem() {
-    return false;
-}
-
 // ---- entry by code, lot number and the grade search ----
 
 namespace {

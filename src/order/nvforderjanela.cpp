@@ -341,6 +341,7 @@ void TJanelaPedido::Liga() {
     LigaCarga();
     LigaPagamento();
     LigaCampanhas();
+    LigaServicos();
 }
 
 namespace {
@@ -462,6 +463,29 @@ void TJanelaPedido::LigaCampanhas() {
     // the user's choice only: the combo also follows the line when the grid moves
     LigaListas(this,
                {{"cb_TIPPAG", &TfrmOrder::cb_TIPPAGCloseUp}, {"cbTecnico", &TfrmOrder::cbTecnicoChange}});
+}
+
+void TJanelaPedido::LigaServicos() {
+    LigaCliques(this, {{"bt_DelSrv", &TfrmOrder::bt_DelSrvClick},
+                       {"bt_SrvAdicional", &TfrmOrder::bt_SrvAdicionalClick},
+                       {"bt_ExcluirSrvAdicional", &TfrmOrder::bt_ExcluirSrvAdicionalClick}});
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_SrvAdicionais"))) {
+        g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
+            Protegido(this, [&] { pedido_->gd_SrvAdicionaisFieldChanged(f); });
+        };
+        g->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int, QColor& fonte, QColor& fundo, QFont&) {
+            TColor corFundo = clWindow, corFonte = clBlack;
+            pedido_->gd_SrvAdicionaisCalcCellColors(f, false, corFundo, corFonte);
+            fundo = CorQt(corFundo, fundo);
+            fonte = CorQt(corFonte, fonte);
+        };
+    }
+}
+
+bool TJanelaPedido::EventoServicos(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && o->objectName() == QLatin1String("cdEquipamento"))
+        Protegido(this, [&] { pedido_->cdEquipamentoExit(QStringLiteral("cdEquipamento")); });
+    return false;
 }
 
 bool TJanelaPedido::EventoCampanhas(QObject* o, QEvent* e) {
@@ -1019,6 +1043,8 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
         if (c.isNull()) return;
         if (o->objectName() == QLatin1String("DBNUMVOL")) pedido_->DBNUMVOLKeyPress(c);
         if (o->objectName() == QLatin1String("DBDOCNFP")) pedido_->DBDOCNFPKeyPress(c);
+        if (o->objectName() == QLatin1String("edHorCob") || o->objectName() == QLatin1String("edHorPre"))
+            pedido_->edHorCobKeyPress(c);
         if (c.isNull()) {
             consumida = true;
             return;
@@ -1034,6 +1060,7 @@ bool TJanelaPedido::eventFilter(QObject* o, QEvent* e) {
     if (EventoCarga(o, e)) return true;
     if (EventoPagamento(o, e)) return true;
     if (EventoCampanhas(o, e)) return true;
+    if (EventoServicos(o, e)) return true;
     // a read-only combo or check box keeps its value
     if (o->property(PropSomenteLeitura).toBool() &&
         (qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o)) &&

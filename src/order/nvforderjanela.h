@@ -106,6 +106,10 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     // before the page changes (nvforderjanela.cpp).
     void LigaCampanhas();
     bool EventoCampanhas(QObject* o, QEvent* e);
+    // The services group's events: the services and additional-services buttons, the
+    // additional services' grid, the equipment box (nvforderjanela.cpp).
+    void LigaServicos();
+    bool EventoServicos(QObject* o, QEvent* e);
 
     std::unique_ptr<TfrmOrder> pedido_;
     QHash<QString, QObject*> controles_;

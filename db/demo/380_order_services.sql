@@ -1,0 +1,26 @@
+-- Services on the order: a second service product offered with the products (installation, 5 % of
+-- the line's value, beside the painting service at 10 %), and the paint's one-year warranty, after
+-- which its extended warranty starts.
+SET search_path = public, oracle, pg_catalog;
+SET client_encoding = 'UTF8';
+
+INSERT INTO TT_PRO (FILMAT, CODMAT, DESMAT, REFBAS, ESPMAT, CODDEP, CODCL1, CODCL2, CODCL3, CODCL4) VALUES
+    ('001', '  302', 'SERVIÇO DE INSTALAÇÃO', 'SRV-INSTALA', 'INSTALAÇÃO POR PONTO', 1, 1, NULL, NULL, NULL)
+ON CONFLICT (FILMAT, CODMAT) DO NOTHING;
+UPDATE TT_PRO SET TIPPRO = '1', UNIDAD = 'UN', DECIMA = 0, QTDMUL = 1, DESMAX = 0, PERCOM = 5, PESLIQ = 0,
+                  PESBRU = 0, VALEST = 'F', FLGSER = 'E', PERSER = 5, SUGSER = 'T', NOMPRO = 'INSTALAÇÃO',
+                  ORIPRO = 0, SIGNAT = 2
+ WHERE FILMAT = '001' AND CODMAT = '  302';
+INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL, LOCALI, ITEDIV, ITESUB) VALUES
+    ('001', '  302', 0, 0, 'SRV-INSTALA', '001', NULL, 'SERVIÇOS', 'INSTALAÇÃO')
+ON CONFLICT (FILMAT, CODMAT, CODCOR, CODTAM) DO NOTHING;
+INSERT INTO TT_IMU (FILMAT, CODMAT, CODCID, RESISS, SITTRI) VALUES
+    ('001', '  302', '3550308', 2, '00')
+ON CONFLICT DO NOTHING;
+INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, PRECUS, DESMAX, DESIDE, CODMOE,
+                    FLGEST, PERLUC, PEROPEFIX, ATU_EM)
+SELECT '001', T.CODPRE, '001', '  302', 0, 0, 80.00, 30.00, 0, 0, 1, 'A', 30, 8, TIMESTAMP '2026-01-02 08:00:00'
+  FROM (VALUES (1), (2)) T (CODPRE)
+ON CONFLICT DO NOTHING;
+
+UPDATE TT_PRO SET TIPVAL = 2, VALIDA = 12 WHERE FILMAT = '001' AND CODMAT = '  101';

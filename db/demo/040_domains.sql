@@ -553,6 +553,7 @@ INSERT INTO TMP_TITULOS_DOM (NOMCPO, NOMUSU) VALUES
     ('CFOATI', 'Ativo'),
     ('DESLPC', 'Descrição'),
     ('LPCATI', 'Ativo'),
+    ('TIPRCE', 'Receita Retida'),
     ('TIPENT', 'Tipo de Entrega'),
     ('DESENT', 'Descrição'),
     ('ENTATI', 'Ativo'),

@@ -61,6 +61,7 @@ void RegistraTelasPedido() {
     RegistraDialogosGravacao();
     RegistraDialogosLucratividade();
     RegistraDialogosServicos();
+    RegistraDialogosPeriferia();
 }
 
 void RegistraDialogosLucratividade() {

@@ -19,3 +19,5 @@ void RegistraDialogosLucratividade();
 // The services check list and the additional services' suggestion (order/NVUDialogoServicos.h,
 // order/NVUSugestaoSrvAdicionais.h).
 void RegistraDialogosServicos();
+// The periphery's gift-list search and prescription register (order/NVUDialogosPeriferia.h).
+void RegistraDialogosPeriferia();

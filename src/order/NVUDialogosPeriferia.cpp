@@ -1,0 +1,6 @@
+#include "order/NVUDialogosPeriferia.h"
+
+TDialogosPeriferia& DialogosPeriferia() {
+    static TDialogosPeriferia d;
+    return d;
+}

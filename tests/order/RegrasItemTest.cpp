@@ -34,8 +34,9 @@ TEST(RegrasQuantidade, MultiploDeVenda) {
     for (const Caso& c : casos) {
         const TMultiplo m = RegrasQuantidade::VerificaMultiplo(c.quantidade, c.multiplo, c.arredonda);
         EXPECT_EQ(m.Acao, c.acao) << c.quantidade << " / " << c.multiplo;
-        if (c.acao == A::Sugere)
+        if (c.acao == A::Sugere) {
             EXPECT_DOUBLE_EQ(m.Sugestao, c.sugestao) << c.quantidade << " / " << c.multiplo;
+        }
     }
     EXPECT_EQ(RegrasQuantidade::PerguntaSugestao(0.5, 1.5),
               QStringLiteral("A quantidade inserida deve ser um número múltiplo do número: 0,5.\r\nO sistema "

@@ -13,7 +13,7 @@
 #include <vector>
 
 // The filters of one search: the pairs "Inicia com" / "Contém" in screen order (formula name,
-// group, colour name, colour description, base, packing, product name, specification), the
+// group, colour name, colour description, base, packing, product name, its ESPMAT text), the
 // order item (0 Produto ... 6 Descrição) and the tinting system's code (empty: any).
 struct TFiltrosTinta {
     static constexpr int Pares = 8;

@@ -34,7 +34,7 @@ class TfrmAchaTinta : public TfrmLookupSelecao {
     void Escolher() override;
 
     // The filter pairs in screen order (formula, group, colour name, colour description, base,
-    // packing, product name, specification).
+    // packing, product name, its ESPMAT text).
     std::array<QLineEdit*, TFiltrosTinta::Pares> ed_Inicia, ed_Contem;
     QLineEdit *ed_ProdutoInicia, *ed_ProdutoContem;
     QComboBox* cb_Ordem;

@@ -64,7 +64,7 @@ TItemLista LeItemLista(const QString& Entrada) {
 }
 
 // What the question about an unlinked line calls the product: the grade's description, else the
-// product's with its specification.
+// product's with its ESPMAT text.
 QString DescricaoLinha(const TDataSet& it) {
     const QString grade = Texto(it, "DESGRA");
     if (!grade.trimmed().isEmpty()) return grade;

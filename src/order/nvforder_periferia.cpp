@@ -11,6 +11,7 @@
 #include "foundation/NVUProximoCodigo.h"
 #include "order/NVUCamposPedido.h"
 #include "order/NVUDialogosPeriferia.h"
+#include "order/NVUEdicaoCampos.h"
 #include "order/NVUFarmaciaPedido.h"
 #include "lookups/NVUListasPedido.h"
 #include "order/nvforder.h"
@@ -104,11 +105,8 @@ void TfrmOrder::PreencheEntregaItem() {
         previsao = ChecaPrevisao(tipo->AsString(), pedEm->AsDateTime());
     }
     TControlesDesligados controles(it);
-    if (it.State() != TDataSetState::dsEdit && it.State() != TDataSetState::dsInsert) it.Edit();
-    const bool protegido = entrega->ReadOnly;
-    entrega->ReadOnly = false;
-    entrega->SetAsDateTime(QDateTime(previsao.date(), QTime(0, 0)));
-    entrega->ReadOnly = protegido;
+    EdicaoCampos::Edita(it);
+    EdicaoCampos::Define(it, "ENTREG", QDateTime(previsao.date(), QTime(0, 0)));
 }
 
 // The notes of the lines not cancelled, one paragraph each, in the read-only summary of the

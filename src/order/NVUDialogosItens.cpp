@@ -42,7 +42,7 @@ int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
     return 1;
 }
 
-bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote) {
+bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteItemEscolhido& Lote) {
     QStringList sql{
         QStringLiteral("SELECT LOT.CODFIL, LOT.SEQUEN, LOT.NUMLOT, LOT.FLGPON, LOT.FILFOR, LOT.CODFOR,"),
         QStringLiteral("       LOT.PERABA, FORN.NOMCLI, FORN.ULTNOM"),
@@ -84,7 +84,7 @@ int BuscaReferencia(TCustomConnection* Db, TEscolhaReferencia& Escolha, const TP
     return LocalizaReferenciaDireta(Db, Escolha, Pedido);
 }
 
-bool BuscaLote(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote) {
+bool BuscaLote(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteItemEscolhido& Lote) {
     // a single matching lot is taken without the dialog
     if (LocalizaLoteDireto(Db, Pedido, Lote)) return true;
     if (DialogosItens().LocalizaLote) return DialogosItens().LocalizaLote(Db, Pedido, Lote);

@@ -14,6 +14,7 @@
 #include "order/NVFSUGESTAO.h"
 #include "order/NVFSERVICOS.h"
 #include "order/NVFSUGSAD.h"
+#include "order/NVFVPEORC.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUBuscasPedido.h"
 #include "order/NVUDialogoServicos.h"
@@ -111,6 +112,11 @@ void RegistraDialogosGravacao() {
         if (tela) tela->setEnabled(true);
     };
     d.Imprime = [](const TImpressaoPedido& Impressao) { ImprimePedido(Impressao); };
+    // the reason of a lost quote, written into the open order's header
+    d.VendaPerdida = [] {
+        return !dmOrder ||
+               PerguntaVendaPerdida(&dmOrder->ds_Pedido, Sessao ? Sessao->FormPedidoAtivo : nullptr);
+    };
     // the authorisation screen over the open order (a second save while it shows is refused)
     d.Autorizacao = [](const TPreparoAutorizacao& Preparo) {
         TRespostaAutorizacao r;

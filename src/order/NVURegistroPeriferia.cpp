@@ -1,11 +1,13 @@
 // The periphery's dialogs of the order screen: the gift-list search and the prescription
-// register of the look-ups, reached through the order's own hooks.
+// register of the look-ups, and the doctors' search, reached through the order's own hooks.
 
 #include "lookups/NVDCDRCT.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
+#include "order/NVFLCDOU.h"
 #include "order/NVUDialogosPeriferia.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvdorder.h"
+#include "shell/NVUSessao.h"
 
 void RegistraDialogosPeriferia() {
     TDialogosPeriferia& d = DialogosPeriferia();
@@ -46,5 +48,11 @@ void RegistraDialogosPeriferia() {
             return TReceitaEscolhida{};
         r.NUMRCT = registrada;
         return r;
+    };
+    // the doctors' search on the order's connection (it offers the registry when none is found)
+    d.LocalizaMedico = [](TMedicoEscolhido& Medico) {
+        if (!dmOrder) return false;
+        Tfrmlcdou busca(dmOrder->Conexao(), Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        return busca.LocalizaMedico(Medico);
     };
 }

@@ -1271,7 +1271,7 @@ void TfrmOrder::db_NUMLOTCustomDlg(const QString& Sender) {
         pedido.FilialFornecedor = Texto(it, "LOT_FILFOR");
         pedido.CodigoFornecedor = Texto(it, "LOT_CODFOR");
     }
-    TLoteEscolhido lote;
+    TLoteItemEscolhido lote;
     if (!BuscaLote(Conexao(), pedido, lote) || lote.NumeroLote.isEmpty()) {
         LimpaLote();
         return;

@@ -309,6 +309,8 @@ class TfrmOrder : public TEstadoPedido {
     void FormCreate();
     // Showing: colours, idle state, default observation, the columns, the price table.
     void FormShow();
+    // Each time the screen becomes the active one: the save options and the preferences apply again.
+    void FormActivate();
     // True when the screen may close: asks before losing changes (Yes saves, No drops,
     // Cancel stays). Text in the reference entry is emptied and keeps the screen open.
     bool FormCloseQuery();

@@ -378,6 +378,13 @@ void TfrmOrder::FormShow() {
     Tela.AtualizaMenuSalvar(s.EmiteDAVNaoFiscal && Tela.Preferencia(QStringLiteral("miDavConfiguravel")));
 }
 
+// Each activation of the screen: the save options follow the session again and the preferences apply.
+void TfrmOrder::FormActivate() {
+    TPassosLog passos(dm.Log(), QStringLiteral("FormActivate "));
+    HabilitaOpcoesMenuSalvar(true);
+    AplicaConfiguracao();
+}
+
 // ---- closing ----
 
 bool TfrmOrder::FormCloseQuery() {

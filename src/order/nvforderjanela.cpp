@@ -1005,6 +1005,27 @@ void TJanelaPedido::showEvent(QShowEvent* e) {
     if (mostrada_) return;
     mostrada_ = true;
     Protegido(this, [&] { pedido_->FormShow(); });
+    Ativada();
+}
+
+// Inside the main window the screen is activated with its sub-window; on its own, with its window.
+bool TJanelaPedido::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange) {
+        QObject::disconnect(ativacao_);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            ativacao_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { Ativada(); });
+    }
+    return QWidget::event(e);
+}
+
+void TJanelaPedido::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) Ativada();
+}
+
+void TJanelaPedido::Ativada() {
+    if (!mostrada_ || fechada_) return;
+    Protegido(this, [&] { pedido_->FormActivate(); });
 }
 
 void TJanelaPedido::closeEvent(QCloseEvent* e) {

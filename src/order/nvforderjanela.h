@@ -87,6 +87,8 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
   protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
@@ -118,5 +120,8 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     TPainelItens painel_;
     bool mostrada_ = false;
     bool fechada_ = false;
-    bool trocandoLinha_ = false; // the row-change rules are running
+    bool trocandoLinha_ = false;       // the row-change rules are running
+    QMetaObject::Connection ativacao_; // the activation of the sub-window that holds the screen
+    // Runs the screen's activation once it has been shown and while it is open.
+    void Ativada();
 };

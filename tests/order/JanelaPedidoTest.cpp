@@ -159,6 +159,29 @@ TEST_F(JanelaPedidoTeste, OpensWithTheDemoCombosAndClosingGivesTheSessionItsPric
     EXPECT_EQ(Sessao->CodigoPreco, QStringLiteral("1"));
 }
 
+TEST_F(JanelaPedidoTeste, ActivatingTheScreenAgainMakesTheSaveOptionsFollowTheSession) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(j->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    auto* salva = j->Controle<QAction>(QStringLiteral("MenuItemSalvaDAV"));
+    ASSERT_NE(salva, nullptr);
+    sub->mdiArea()->setActiveSubWindow(sub);
+    EXPECT_TRUE(salva->isVisible());
+
+    // another window takes the focus; the session loses the DAV operation meanwhile
+    QMdiSubWindow* outra = sub->mdiArea()->addSubWindow(new QWidget);
+    outra->show();
+    sub->mdiArea()->setActiveSubWindow(outra);
+    Sessao->OperacoesDisp = QStringLiteral("S,P");
+    EXPECT_TRUE(salva->isVisible()) << "nothing changes while the screen is not the active one";
+
+    sub->mdiArea()->setActiveSubWindow(sub);
+    EXPECT_FALSE(salva->isVisible());
+    outra->close();
+}
+
 TEST_F(JanelaPedidoTeste, WithoutActiveDeliveryTypesTheErrorIsShownAndTheScreenStillOpens) {
     NV_REQUIRE_DB();
     TTransactionGuard desfaz(&Db); // the suite's database gets its delivery types back

@@ -30,9 +30,6 @@ using EdicaoCampos::Edita;
 using EdicaoCampos::Num;
 using EdicaoCampos::Txt;
 
-QString S(const char* c) {
-    return QString::fromUtf8(c);
-}
 using EdicaoCampos::ComLinhas;
 using EdicaoCampos::Editando;
 using EdicaoCampos::N;

@@ -63,6 +63,7 @@ void RegistraTelasPedido() {
     RegistraDialogosLucratividade();
     RegistraDialogosServicos();
     RegistraDialogosPeriferia();
+    RegistraDialogosComponentes();
 }
 
 void RegistraDialogosLucratividade() {

@@ -21,3 +21,6 @@ void RegistraDialogosLucratividade();
 void RegistraDialogosServicos();
 // The periphery's gift-list search and prescription register (order/NVUDialogosPeriferia.h).
 void RegistraDialogosPeriferia();
+// The kit detail, the dispensing status window and the tinting-order print
+// (NVURegistroComponentes.cpp).
+void RegistraDialogosComponentes();

@@ -4,6 +4,7 @@
 
 #include "business/NVUNorvelException.h"
 #include "foundation/NVUMensagens.h"
+#include "order/NVUDialogosComponentes.h"
 #include "order/NVUDialogosGravacao.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUGravacaoPedido.h"
@@ -306,8 +307,11 @@ void ImprimeDocumento(TfrmOrder& f, TDataSet& Itens, int Tipo, bool AlterarForma
         if (o >= 11 && o <= 16 && o != 13) imp.Modelo = f.FArquivoDAV;
         imp.Direto = o == 3 || o == 13;
         imp.Email = o == 10 || o == 16;
-        // the tinting order of options 17 and 18 is printed by the tint group
-        if (imprime && o != 17 && o != 18) imprime(imp);
+        if (o == 17 || o == 18) {
+            if (const auto& ordem = DialogosComponentes().OrdemTingimento)
+                ordem(f.Conexao(), imp.CODFIL, Txt(p, "TIPPED"), imp.NUMPED);
+        } else if (imprime)
+            imprime(imp);
         fiscais.Close();
     } else if (Tipo == 2) {
         if (Txt(p, "APROVA") != QLatin1String("A")) {

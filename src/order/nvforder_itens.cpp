@@ -1521,7 +1521,7 @@ TValidacaoEstoqueRetorno TfrmOrder::ValidaEstoquePedido(QStringList& Lista, int 
         if (falta >= 0) continue;
         if (simples && r.TemComponentes) {
             AbreComponentesKit(r.FILMAT, r.CODMAT, r.CODCOR, r.CODTAM);
-            TDataSet& k = dm.qr_Kit;
+            TDataSet& k = dm.qr_KITXGRA; // the component list AbreComponentesKit opened
             for (k.First(); k.Active() && !k.Eof(); k.Next()) {
                 const double necessidade = r.Requerido * Numero(k, "QTDITE");
                 if (necessidade <= Numero(k, "QTDEST")) continue;

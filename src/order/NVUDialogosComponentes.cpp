@@ -1,0 +1,6 @@
+#include "order/NVUDialogosComponentes.h"
+
+TDialogosComponentes& DialogosComponentes() {
+    static TDialogosComponentes d;
+    return d;
+}

@@ -1,0 +1,150 @@
+// The order screen's kits and tints as component lists, the kit detail dialog, the tint
+// dispensing queue and the DAV format editing.
+//
+// The component list (qr_KITXGRA) is read on the current line: the tint variant for the tint
+// product, the kit variant for a product with TT_KIT rows. Its statements are
+// NVUComponentesItem's: every component is listed, with stock 0 where it has no stock row.
+
+#include "foundation/NVUFNGER.h"
+#include "foundation/NVUMensagens.h"
+#include "order/NVUCamposPedido.h"
+#include "order/NVUComponentesItem.h"
+#include "order/NVUDialogosComponentes.h"
+#include "order/NVUFilaDispensa.h"
+#include "order/nvforder.h"
+#include "platform/Query.h"
+
+using namespace CamposPedido;
+
+namespace {
+
+// The statement of the component list with the line's quantity, the document's branch and the
+// line's stock location bound.
+void PreparaComponentes(TdmOrder& dm, const QString& Sql) {
+    TUniQuery& k = dm.qr_KITXGRA;
+    k.Close();
+    k.SQL.SetText(Sql);
+    const TField* qtd = dm.qr_Item.Active() ? dm.qr_Item.FindField(QStringLiteral("QTDITE")) : nullptr;
+    k.ParamByName(QStringLiteral("QTDVEN"))->SetAsFloat(qtd && !qtd->IsNull() ? qtd->AsFloat() : 0.0);
+    k.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Texto(dm.qr_Pedido, QStringLiteral("CODFIL")));
+    k.ParamByName(QStringLiteral("CODMUL"))
+        ->SetAsInteger(qint64(Numero(dm.qr_Item, QStringLiteral("CODMUL"))));
+}
+
+void FormataComponentes(TDataSet& k) {
+    for (const char* c : {"QTDITE", "QTDVEN", "QTDTOT", "QTDEST", "RESERV", "ESTOQUE"})
+        if (TField* f = k.FindField(QLatin1String(c))) FormataCampoNumerico(f, 12, 4);
+    if (TField* f = k.FindField(QStringLiteral("QTDDPS"))) FormataCampoNumerico(f, 12, 2);
+}
+
+} // namespace
+
+void TfrmOrder::AbreComponentesKit(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM) {
+    PreparaComponentes(dm, ComponentesItem::SqlKit());
+    TUniQuery& k = dm.qr_KITXGRA;
+    k.ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
+    k.ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
+    k.ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(CODCOR);
+    k.ParamByName(QStringLiteral("CODTAM"))->SetAsInteger(CODTAM);
+    k.Open();
+}
+
+void TfrmOrder::AbreComponentesTinta(const QString& FILTIN, const QString& SEQTIN) {
+    PreparaComponentes(dm, ComponentesItem::SqlTinta());
+    TUniQuery& k = dm.qr_KITXGRA;
+    k.ParamByName(QStringLiteral("FILTIN"))->SetAsString(FILTIN);
+    k.ParamByName(QStringLiteral("SEQTIN"))->SetAsString(SEQTIN);
+    k.Open();
+}
+
+bool TfrmOrder::CarregaComponentesItem(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
+                                       const QString& SEQTIN, const QString& FILTIN, bool Teste) {
+    TUniQuery& k = dm.qr_KITXGRA;
+    try {
+        // a failing statement inside the save must not spoil the save's transaction
+        TTransactionGuard guarda(Conexao(), TTransactionGuard::TMode::Savepoint);
+        if (EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM))
+            AbreComponentesTinta(FILTIN, SEQTIN);
+        else if (EhProdutoKit(FILMAT, CODMAT, CODCOR, CODTAM))
+            AbreComponentesKit(FILMAT, CODMAT, CODCOR, CODTAM);
+        else {
+            k.Close();
+            guarda.Commit();
+            return false;
+        }
+        guarda.Commit();
+        const bool tem = !k.IsEmpty();
+        if (Teste)
+            k.Close();
+        else
+            FormataComponentes(k);
+        return tem;
+    } catch (const std::exception&) {
+        k.Close();
+        return false;
+    }
+}
+
+bool TfrmOrder::EhProdutoKit(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM) {
+    const auto q = AbreConsulta(Conexao(), {ComponentesItem::SqlContaKit()},
+                                {{QStringLiteral("FILMAT"), FILMAT},
+                                 {QStringLiteral("CODMAT"), CODMAT},
+                                 {QStringLiteral("CODCOR"), CODCOR},
+                                 {QStringLiteral("CODTAM"), CODTAM}});
+    return q->FieldByName(QStringLiteral("QTD"))->AsInteger() > 0;
+}
+
+void TfrmOrder::btnDETKITClick(const QString& /*Sender*/) {
+    GravaLogPedido(QStringLiteral("btnDETKITClick"), QStringLiteral("1"));
+    TDataSet& it = dm.qr_Item;
+    const QString filmat = Texto(it, QStringLiteral("FILMAT")), codmat = Texto(it, QStringLiteral("CODMAT"));
+    if (filmat.trimmed().isEmpty() || codmat.trimmed().isEmpty()) return;
+    if (!CarregaComponentesItem(filmat, codmat, int(Numero(it, QStringLiteral("CODCOR"))),
+                                int(Numero(it, QStringLiteral("CODTAM"))),
+                                Texto(it, QStringLiteral("SEQTIN")), Texto(it, QStringLiteral("FILTIN")),
+                                false)) {
+        Mensagem(QStringLiteral("Produto não é um Kit!"), QStringLiteral("Aviso"), 1);
+        dm.qr_KITXGRA.Close();
+        return;
+    }
+    const QString desgra = Texto(it, QStringLiteral("DESGRA"));
+    const QString titulo =
+        !desgra.trimmed().isEmpty()
+            ? desgra
+            : Texto(it, QStringLiteral("DESMAT")) + QLatin1Char(' ') + Texto(it, QStringLiteral("ESPMAT"));
+    try {
+        if (const auto& detalhe = DialogosComponentes().DetalheKit) detalhe(dm.qr_KITXGRA, titulo);
+    } catch (...) {
+        dm.qr_KITXGRA.Close();
+        throw;
+    }
+    dm.qr_KITXGRA.Close();
+}
+
+void TfrmOrder::EnviaTintasFilaDispensa(const QString& CODFIL, const QString& NUMPED, int Sistema,
+                                        const QString& TIPPED) {
+    if (TIPPED.trimmed() != QLatin1String("O")) return;
+    GravaLogPedido(QStringLiteral("EnviaTintasFilaDispensa"), QStringLiteral("1"));
+    TClienteHttpQt http;
+    std::unique_ptr<IStatusDispensa> status;
+    if (const auto& cria = DialogosComponentes().StatusDispensa) status = cria();
+    if (!status) status = std::make_unique<TStatusDispensaSemJanela>();
+    TFilaDispensa fila(Conexao(), http, *status);
+    const bool enviado = fila.Envia(CODFIL, NUMPED, Sistema, TIPPED);
+    GravaLogPedido(QStringLiteral("EnviaTintasFilaDispensa"),
+                   enviado ? QStringLiteral("2") : QStringLiteral("3"));
+}
+
+void TfrmOrder::MenuItemAlterarFormatoDavClick(const QString& /*Sender*/) {
+    GravaLogPedido(QStringLiteral("MenuItemAlterarFormatoDavClick"), QStringLiteral("1"));
+    if (!TemPermissao(418)) {
+        Mensagem(QStringLiteral("Usuário sem permissão para alterar formato de DAV.\r\n"
+                                "Permissão: 418 - Acessar a edição de Report de DAV."),
+                 QStringLiteral("Aviso"), 1);
+        return;
+    }
+    OpcaoSalvar = 12; // "MenuItemSomenteImprimirDAV"
+    ModoImpressao = 1;
+    SomenteImpressao(true);
+    GravaLogPedido(QStringLiteral("MenuItemAlterarFormatoDavClick"), QStringLiteral("2"));
+}

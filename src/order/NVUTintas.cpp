@@ -39,6 +39,11 @@ double QuantidadeCorante(double Corante, double BaseAntes, double BaseDepois) {
     return ArredondaDecimais(Corante * BaseDepois / BaseAntes, 6);
 }
 
+double ValorBase(double ValorAntes, double BaseAntes, double BaseDepois, double Preco) {
+    if (BaseAntes == 0) return ArredondaDecimais(BaseDepois * Preco, 2);
+    return ArredondaDecimais(ValorAntes * BaseDepois / BaseAntes, 2);
+}
+
 } // namespace RegrasTinta
 
 namespace {

@@ -6,7 +6,8 @@
 //   raised to it (the raise is the formula's difference to the minimum). Components without a
 //   price in the table take no part in any sum.
 // - The scaling of a production to a new line quantity: the base takes the line quantity times
-//   the base quantity per unit of paint, and every colorant keeps its proportion to the base.
+//   the base quantity per unit of paint, and its value and every colorant keep their proportion
+//   to the base.
 // - TConsultasTinta: the statements of the tint product, the formulas and the productions
 //   (every value a bound parameter). The links of a tinting-machine production to a document
 //   are written at once, outside the save, so that no other document can take it meanwhile.
@@ -48,6 +49,9 @@ double QuantidadeBase(double Quantidade, double BasePorUnidade);
 // A colorant's quantity when its base goes from BaseAntes to BaseDepois (unchanged when the
 // base had no quantity).
 double QuantidadeCorante(double Corante, double BaseAntes, double BaseDepois);
+// The base's value when its quantity goes from BaseAntes to BaseDepois: the value it had, in
+// proportion (the price it was made at stays); without a quantity before, BaseDepois x Preco.
+double ValorBase(double ValorAntes, double BaseAntes, double BaseDepois, double Preco);
 
 } // namespace RegrasTinta
 

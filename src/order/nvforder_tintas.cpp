@@ -376,7 +376,8 @@ void TfrmOrder::ExcluirTinta(const QString& CODFIL, const QString& ID) {
 }
 
 // The production of a line whose quantity became Quantidade: the base takes the line quantity
-// times the formula's base quantity per unit of paint, each colorant keeps its proportion to it.
+// times the formula's base quantity per unit of paint; its value and each colorant keep their
+// proportion to it.
 void TfrmOrder::ModificaTinta(const QString& CODFIL, const QString& ID, double Quantidade) {
     TPassosLog passos(dm.Log(), QStringLiteral("ModificaTinta"));
     TDataSet& bases = dm.qr_BSC;
@@ -391,7 +392,7 @@ void TfrmOrder::ModificaTinta(const QString& CODFIL, const QString& ID, double Q
             Quantidade, TConsultasTinta(Conexao()).BasePorUnidade(T(bases, "FILTIN"), T(bases, "SEQTIN")));
         Edita(bases);
         Poe(bases, "QTDMOV", depois);
-        Poe(bases, "VLRMOV", ArredondaDecimais(depois * N(bases, "PRECOV"), 2));
+        Poe(bases, "VLRMOV", RegrasTinta::ValorBase(N(bases, "VLRMOV"), antes, depois, N(bases, "PRECOV")));
         bases.Post();
     }
     passos.Passo(QStringLiteral("2"));

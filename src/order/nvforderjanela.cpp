@@ -310,6 +310,8 @@ void TJanelaPedido::Liga() {
     clique("btnCupom", &TfrmOrder::btnCupomClick);
     clique("btnBuscaHistoricoVendaSimplificado", &TfrmOrder::btnBuscaHistoricoVendaSimplificadoClick);
     clique("btnOk", &TfrmOrder::btnOkClick);
+    clique("btnInserirTinta", &TfrmOrder::btnInserirTintaClick);
+    clique("BtnSelfColor", &TfrmOrder::BtnSelfColorClick);
     if (auto* menu = Controle<QMenu>(QStringLiteral("PopupMenuPrincipal"))) {
         connect(menu, &QMenu::aboutToShow, this,
                 [this] { Protegido(this, [&] { pedido_->PopupMenuPrincipalPopup(); }); });

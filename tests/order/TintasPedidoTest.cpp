@@ -66,6 +66,10 @@ TEST(RegrasTinta, ProducaoNaNovaQuantidade) {
         EXPECT_DOUBLE_EQ(base, c.base);
         EXPECT_DOUBLE_EQ(RegrasTinta::QuantidadeCorante(c.coranteAntes, c.baseAntes, base), c.corante);
     }
+    // the base's value keeps the price it was made at (40.00 a unit, the formula's raise to its
+    // minimum kept in PRECOV 43.63): 2 to 3 goes from 80.00 to 120.00
+    EXPECT_DOUBLE_EQ(RegrasTinta::ValorBase(80, 2, 3, 43.63), 120);
+    EXPECT_DOUBLE_EQ(RegrasTinta::ValorBase(0, 0, 3, 43.63), 130.89);
 }
 
 // ---- the screen ----
@@ -360,7 +364,7 @@ TEST_F(TintasTeste, QuantidadeDaLinhaEscalaAProducao) {
         pedido->ModificaTinta("001", id, 3);
         ASSERT_TRUE(b.Locate("ID", id));
         EXPECT_DOUBLE_EQ(V(b, "QTDMOV"), esperados[i].base);
-        EXPECT_DOUBLE_EQ(V(b, "VLRMOV"), esperados[i].base * V(b, "PRECOV"));
+        EXPECT_DOUBLE_EQ(V(b, "VLRMOV"), esperados[i].base * 40) << "the base's price, 40.00 a unit";
         TDataSet& c = dm->qr_CSC;
         ASSERT_TRUE(c.Locate("ID", id));
         EXPECT_DOUBLE_EQ(V(c, "QTDITE"), esperados[i].corante);
@@ -449,6 +453,22 @@ TEST_F(TintasTeste, FabricacaoSelfColor) {
     dialogos.script.Answers = {mrYes};
     pedido->BtnDesfazClick();
     EXPECT_EQ(Ligacoes("9901"), (QStringList{"|||", "|||", "|||"}));
+}
+
+// A colorant whose product cannot be entered is left out; the base and the other colorant are
+// entered and linked.
+TEST_F(TintasTeste, CoranteSemProdutoFicaDeFora) {
+    NV_REQUIRE_DB();
+    Producao(QStringLiteral("9903"));
+    TLinhaFabricacao l;
+    ASSERT_TRUE(ListasPedido::LeFabricacao(fabricacao[1], l));
+    l.RefPro = QStringLiteral("SEM-GRADE");
+    fabricacao[1] = ListasPedido::EscreveFabricacao(l);
+    Novo();
+    pedido->BtnSelfColorClick();
+    EXPECT_EQ(Referencias(), (QStringList{"BASE-A", "CORANTE-AM"})) << Mensagens().join("|").toStdString();
+    const QString numped = pedido->CampoPedido("NUMPED");
+    EXPECT_EQ(Ligacoes("9903"), (QStringList{"001|O|" + numped + "|1", "|||", "001|O|" + numped + "|2"}));
 }
 
 // A production whose colorant cannot be linked leaves no line of it on screen and goes back free,

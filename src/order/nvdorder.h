@@ -162,6 +162,8 @@ class TdmOrder {
     void AbreQuerySrvAdicionais(const QString& FILPED, const QString& TIPPED, const QString& NUMPED);
     void AbreQueryBSC(const QString& FILPED, const QString& TIPPED, const QString& NUMPED);
     void AbreQueryCSC(const QString& FILPED, const QString& TIPPED, const QString& NUMPED);
+    // qr_ITIXGRAXSC: the active components of one formula.
+    void AbreQueryITIXGRAXSC(const QString& CODFIL, const QString& SEQUEN);
     // A partner's delivery, charging and invoicing addresses (empty keys: no row).
     void AbreQueryEndereco(const QString& FILCLI, const QString& CODCLI);
     void AbreQueryEndCob(const QString& FILCLI, const QString& CODCLI);

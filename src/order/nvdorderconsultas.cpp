@@ -200,6 +200,11 @@ void TdmOrder::AbreQueryCSC(const QString& FILPED, const QString& TIPPED, const 
             {QStringLiteral("NUMPED"), NUMPED}});
 }
 
+void TdmOrder::AbreQueryITIXGRAXSC(const QString& CODFIL, const QString& SEQUEN) {
+    Reabre(qr_ITIXGRAXSC, qr_ITIXGRAXSC.SQL.Text(),
+           {{QStringLiteral("CODFIL"), CODFIL}, {QStringLiteral("SEQUEN"), SEQUEN}});
+}
+
 void TdmOrder::AbreQueryEndereco(const QString& FILCLI, const QString& CODCLI) {
     Reabre(qr_Endereco, qr_Endereco.SQL.Text(),
            {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}});

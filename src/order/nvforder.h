@@ -73,6 +73,7 @@ struct TRetChecaTinta {
     int ITEPED = 0;
     QString Produtos; // one entry per line of the production, for the cancel questions
     QString FLGEST;
+    QStringList Itens; // NUMITE of every line of the production, the base's first
 };
 
 // One line of a SelfColor production.
@@ -949,6 +950,9 @@ class TfrmOrder : public TEstadoPedido {
     void LimpaTinta(bool Corante, const QString& CODFIL, const QString& ID);
     void ModificaTinta(const QString& CODFIL, const QString& ID, double Quantidade);
     void btnInserirTintaClick(const QString& Sender = QString());
+    // A document whose header was never stored gives back the tinting machine's productions it
+    // had taken (undo, another document, closing the screen).
+    void LiberaProducoesNaoGravadas();
     void AbreComponentesKit(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM);
     void AbreComponentesTinta(const QString& FILTIN, const QString& SEQTIN);
     // Loads the components of a kit or tint line; false when it has none.

@@ -180,6 +180,7 @@ bool TfrmOrder::LePedido(bool Novo) {
     const QString tipo = Tela.Valor(QStringLiteral("cbTipOrc"));
 
     // ---- common start ----
+    LiberaProducoesNaoGravadas();
     dm.qr_Cliente.Close();
     OrcamentoImpresso = false;
     DesfazendoPedido = false;
@@ -800,6 +801,7 @@ void TfrmOrder::BtnDesfazClick(const QString& Sender) {
     if (!semPergunta &&
         Mensagem(QStringLiteral("Desfaz este pedido?"), QStringLiteral("Confirmação"), 3) != mrYes)
         return;
+    LiberaProducoesNaoGravadas();
     GravaLogPedido(QStringLiteral("****** FECHOU ******"), QStringLiteral("1"));
     GravaLogPedido(QStringLiteral("Pedido: ") + CampoPedido(QStringLiteral("CODFIL")) +
                        QStringLiteral(" | ") + CampoPedido(QStringLiteral("TIPPED")) + QStringLiteral(" | ") +

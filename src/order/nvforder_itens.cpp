@@ -2109,7 +2109,7 @@ void TfrmOrder::BtnCancelaClick(const QString& /*Sender*/) {
                      QStringLiteral("Aviso."), 3) != mrYes)
             return;
         if (tinta.Encontrado)
-            CancelaItemTinta(QStringList{QString::number(tinta.ITEPED)}, tinta);
+            CancelaItemTinta(tinta.Itens, tinta);
         else
             switch (ModoExclusaoItem()) {
             case 0:

@@ -418,6 +418,7 @@ bool TfrmOrder::FormCloseQuery() {
 
 void TfrmOrder::FormClose() {
     TPassosLog passos(dm.Log(), QStringLiteral("FormClose"));
+    LiberaProducoesNaoGravadas();
     FBalanca.reset();
     Tela.Mostra(QStringLiteral("lb_spc"), false);
     if (Sessao) {

@@ -311,6 +311,8 @@ void TJanelaPedido::Liga() {
     clique("btnBuscaHistoricoVendaSimplificado", &TfrmOrder::btnBuscaHistoricoVendaSimplificadoClick);
     clique("btnOk", &TfrmOrder::btnOkClick);
     clique("btnDETKIT", &TfrmOrder::btnDETKITClick);
+    clique("btnInserirTinta", &TfrmOrder::btnInserirTintaClick);
+    clique("BtnSelfColor", &TfrmOrder::BtnSelfColorClick);
     if (auto* menu = Controle<QMenu>(QStringLiteral("PopupMenuPrincipal"))) {
         connect(menu, &QMenu::aboutToShow, this,
                 [this] { Protegido(this, [&] { pedido_->PopupMenuPrincipalPopup(); }); });

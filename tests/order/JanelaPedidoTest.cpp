@@ -1,6 +1,7 @@
 // The order screen's window, offscreen, opened by name from the main window.
 
 #include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVUBuscasProdutoPedido.h"
 #include "TelaPedidoTeste.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUDialogosGravacao.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
@@ -290,6 +292,36 @@ TEST_F(JanelaPedidoTeste, LoadingFieldsAnswerTheirEvents) {
     EXPECT_FALSE(menu->ItemPreferencia(QStringLiteral("miPainelInferior"))->isChecked());
     Sessao->FormPedidoAtivo = ativo;
     pedido.BtnDesfazClick(QStringLiteral("gd_Item"));
+}
+
+// The paint buttons of the item toolbar open the paint search and the SelfColor search.
+TEST_F(JanelaPedidoTeste, PaintButtonsOpenTheirSearches) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    const TBuscasProdutoPedido anteriores = BuscasProdutoPedido();
+    int tintas = 0, fabricacoes = 0;
+    BuscasProdutoPedido().SelecionaTintas = [&](QStringList&, QStringList&, TEnumTintometrico&,
+                                                const QString&, const QString&, const QString&) {
+        ++tintas;
+        return false;
+    };
+    BuscasProdutoPedido().SelecionaFabricacoes = [&](QStringList&, const QString&, const QString&) {
+        ++fabricacoes;
+        return false;
+    };
+    j->Pedido().FPedidoEditavel = true;
+    for (const char* n : {"btnInserirTinta", "BtnSelfColor"}) {
+        auto* b = j->Controle<QAbstractButton>(QLatin1String(n));
+        ASSERT_NE(b, nullptr) << n;
+        emit b->clicked(); // as a click does, whatever the state of the bar the button sits on
+    }
+    BuscasProdutoPedido() = anteriores;
+    QStringList m;
+    for (const auto& x : dialogos.script.Messages)
+        m << x.text;
+    EXPECT_EQ(tintas, 1) << m.join("|").toStdString();
+    EXPECT_EQ(fabricacoes, 1);
 }
 
 // The item grid paints a line that still waits for its quantity in money green, every cell.

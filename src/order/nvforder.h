@@ -592,6 +592,10 @@ class TfrmOrder : public TEstadoPedido {
 
   private:
     bool LinhaAtualVazia();
+    // True, after its warning, when the current line may not take a product from a search: an
+    // e-commerce or bonus document, a document with invoiced lines or printed, a cancelled line or
+    // one that already has its quantity.
+    bool RecusaProdutoNaLinha();
     void IniciaNovaLinha();
     void RemoveLinhaRecusada();
     void DigitaCampoItem(const QString& Campo, const QVariant& Valor);

@@ -783,8 +783,7 @@ bool TfrmOrder::SelecionaItensGrade(double QuantidadePadrao, const TTabelaPreco&
     return EscolheItensGrade(pedido, Referencias, Quantidades);
 }
 
-void TfrmOrder::ed_CodigoCustomDlg(const QString& /*Sender*/) {
-    TPassosLog passos(dm.Log(), QStringLiteral("ed_CodigoCustomDlg"));
+bool TfrmOrder::RecusaProdutoNaLinha() {
     TDataSet& it = dm.qr_Item;
     if ((FDocumentoLojaOnline && FPossuiRecebimentoLojaOnline) || FPedidoBonus) {
         QStringList t;
@@ -792,7 +791,7 @@ void TfrmOrder::ed_CodigoCustomDlg(const QString& /*Sender*/) {
             t << QStringLiteral("Pedidos do e-commerce não podem ser alterados nesta tela.");
         if (FPedidoBonus) t << QStringLiteral("Pedidos de bônus não podem ser alterados.");
         Mensagem(t.join(QStringLiteral("\r\n")), kAviso, 1);
-        return;
+        return true;
     }
     QString recusa;
     if (!FPedidoEditavel)
@@ -804,10 +803,15 @@ void TfrmOrder::ed_CodigoCustomDlg(const QString& /*Sender*/) {
         recusa = QStringLiteral("Não é permitido alterar um item cancelado.");
     else if (it.Active() && TemQuantidade(Numero(it, "QTDITE")))
         recusa = QStringLiteral("Não é permitido alterar um item já inserido.");
-    if (!recusa.isEmpty()) {
-        Mensagem(recusa, kAviso, 1);
-        return;
-    }
+    if (recusa.isEmpty()) return false;
+    Mensagem(recusa, kAviso, 1);
+    return true;
+}
+
+void TfrmOrder::ed_CodigoCustomDlg(const QString& /*Sender*/) {
+    TPassosLog passos(dm.Log(), QStringLiteral("ed_CodigoCustomDlg"));
+    TDataSet& it = dm.qr_Item;
+    if (RecusaProdutoNaLinha()) return;
     ConfirmaGra(QString(), 1);
     if (!it.Active() || it.IsEmpty()) return;
     cb_IorTipentCloseUp(QString());

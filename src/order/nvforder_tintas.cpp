@@ -56,10 +56,6 @@ int FI(const TDataSet& ds, const char* Campo) {
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
-bool TemQuantidade(double Quantidade) {
-    return ArredondaDecimais(Quantidade, 4) != 0;
-}
-
 // A filter on a cached data set for the lifetime of the object, with its controls disabled; the
 // data set's own filter comes back also when the work fails.
 class TFiltroTinta {
@@ -534,28 +530,7 @@ void TfrmOrder::btnInserirTintaClick(const QString& /*Sender*/) {
 void TfrmOrder::BtnSelfColorClick(const QString& /*Sender*/) {
     TPassosLog passos(dm.Log(), QStringLiteral("BtnSelfColorClick"));
     TDataSet& it = dm.qr_Item;
-    if ((FDocumentoLojaOnline && FPossuiRecebimentoLojaOnline) || FPedidoBonus) {
-        QStringList t;
-        if (FDocumentoLojaOnline && FPossuiRecebimentoLojaOnline)
-            t << QStringLiteral("Pedidos do e-commerce não podem ser alterados nesta tela.");
-        if (FPedidoBonus) t << QStringLiteral("Pedidos de bônus não podem ser alterados.");
-        Mensagem(t.join(QStringLiteral("\r\n")), kAviso, 1);
-        return;
-    }
-    QString recusa;
-    if (!FPedidoEditavel)
-        recusa =
-            QStringLiteral("Não é permitido alterar orçamento que contenha algum item Faturado/Vendido.");
-    else if (OrcamentoImpresso)
-        recusa = QStringLiteral("Não é permitido alterar um item já impresso.");
-    else if (ComLinhas(it) && T(it, "FLGEST") == QLatin1String("C"))
-        recusa = QStringLiteral("Não é permitido alterar um item cancelado.");
-    else if (ComLinhas(it) && TemQuantidade(N(it, "QTDITE")))
-        recusa = QStringLiteral("Não é permitido alterar um item já inserido.");
-    if (!recusa.isEmpty()) {
-        Mensagem(recusa, kAviso, 1);
-        return;
-    }
+    if (RecusaProdutoNaLinha()) return;
     QStringList lista;
     const auto& busca = BuscasProdutoPedido().SelecionaFabricacoes;
     if (!busca || !busca(lista, QString(), Obtem_FilRes(CampoPedido(QStringLiteral("TIPENT")))) ||

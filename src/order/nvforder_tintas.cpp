@@ -5,21 +5,18 @@
 // colorants, and a production following its line (quantity, cancel, delete) until the save
 // writes it.
 
-#include "order/NVUCamposPedido.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUTintas.h"
 #include "order/nvforder.h"
 
-#include "business/NVUNorvelException.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
 #include "lookups/NVUListasPedido.h"
-#include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
 
-#include <set>
+#include <algorithm>
 
 using EdicaoCampos::ComLinhas;
 using EdicaoCampos::Define;
@@ -120,12 +117,6 @@ void NovaLinha(TDataSet& it) {
 auto DaProducao(const QString& CODFIL, const QString& ID) {
     return [CODFIL, ID](const TDataSet& d) { return F(d, "CODFIL") == CODFIL && F(d, "ID") == ID; };
 }
-
-// A paint of the paint search's list as the screen enters it.
-struct TTintaLista {
-    TTintaEscolhida Dados;
-    QString Quantidade; // as typed ("" or "0" take 1)
-};
 
 } // namespace
 

@@ -174,6 +174,36 @@ double TConsultasTinta::BasePorUnidade(const QString& FILTIN, const QString& SEQ
     return porUnidade > 0 ? porUnidade : 1;
 }
 
+TProducaoLigada TConsultasTinta::ProducaoDaLinha(const QString& FILPED, const QString& TIPPED,
+                                                 const QString& NUMPED, int ITEPED) const {
+    TProducaoLigada p;
+    if (FILPED.trimmed().isEmpty() || TIPPED.trimmed().isEmpty() || NUMPED.trimmed().isEmpty()) return p;
+    auto b =
+        AbreConsulta(db_,
+                     {QStringLiteral("SELECT CODFIL, ID, FLGORI, FLGEST FROM TT_BSC"),
+                      QStringLiteral(" WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED"),
+                      QStringLiteral("   AND ITEPED = :ITEPED AND FLGORI = 'S' AND FLGEST <> 'C'"),
+                      QStringLiteral(" ORDER BY ID")},
+                     {{QStringLiteral("FILPED"), FILPED},
+                      {QStringLiteral("TIPPED"), TIPPED},
+                      {QStringLiteral("NUMPED"), NUMPED},
+                      {QStringLiteral("ITEPED"), ITEPED}});
+    if (b->Eof()) return p;
+    p.Encontrada = true;
+    p.CODFIL = Texto(*b, "CODFIL");
+    p.ID = Texto(*b, "ID");
+    p.FLGORI = Texto(*b, "FLGORI");
+    p.FLGEST = Texto(*b, "FLGEST");
+    auto c = AbreConsulta(db_,
+                          {QStringLiteral("SELECT ITEPED FROM TT_CSC"),
+                           QStringLiteral(" WHERE CODFIL = :CODFIL AND ID = :ID AND ITEPED IS NOT NULL"),
+                           QStringLiteral(" ORDER BY NUMITE")},
+                          {{QStringLiteral("CODFIL"), p.CODFIL}, {QStringLiteral("ID"), p.ID}});
+    for (; !c->Eof(); c->Next())
+        p.Linhas.push_back(int(Numero(*c, "ITEPED")));
+    return p;
+}
+
 QString TConsultasTinta::ProximoIdBase() const {
     auto q = AbreConsulta(db_, {MontaSQLProximaSequencia(QStringLiteral("sqbsc"))});
     return PreencheEsquerda(Texto(*q, "SEQUEN").trimmed(), QLatin1Char(' '), 10);

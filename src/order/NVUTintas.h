@@ -63,6 +63,13 @@ struct TFormulaTinta {
     std::vector<TComponentePrecoTinta> Componentes;
 };
 
+// A tinting machine's production linked to a document line, as stored.
+struct TProducaoLigada {
+    bool Encontrada = false;
+    QString CODFIL, ID, FLGORI, FLGEST;
+    std::vector<int> Linhas; // the lines of its colorants, in order
+};
+
 // The configured tint product.
 struct TProdutoTintaConfigurado {
     QString FILMAT, CODMAT;
@@ -87,6 +94,9 @@ class TConsultasTinta {
     // The base quantity per unit of paint of a formula: its first active base component (1 when
     // the formula has none).
     double BasePorUnidade(const QString& FILTIN, const QString& SEQTIN) const;
+    // The tinting machine's production, not cancelled, whose base is linked to the line.
+    TProducaoLigada ProducaoDaLinha(const QString& FILPED, const QString& TIPPED, const QString& NUMPED,
+                                    int ITEPED) const;
     // A new production number, right-aligned to the width of TT_BSC.ID.
     QString ProximoIdBase() const;
 

@@ -5,21 +5,18 @@
 // colorants, and a production following its line (quantity, cancel, delete) until the save
 // writes it.
 
-#include "order/NVUCamposPedido.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUTintas.h"
 #include "order/nvforder.h"
 
-#include "business/NVUNorvelException.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
 #include "lookups/NVUListasPedido.h"
-#include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
 
-#include <set>
+#include <algorithm>
 
 using EdicaoCampos::ComLinhas;
 using EdicaoCampos::Define;
@@ -116,12 +113,6 @@ void NovaLinha(TDataSet& it) {
 auto DaProducao(const QString& CODFIL, const QString& ID) {
     return [CODFIL, ID](const TDataSet& d) { return F(d, "CODFIL") == CODFIL && F(d, "ID") == ID; };
 }
-
-// A paint of the paint search's list as the screen enters it.
-struct TTintaLista {
-    TTintaEscolhida Dados;
-    QString Quantidade; // as typed ("" or "0" take 1)
-};
 
 } // namespace
 
@@ -303,37 +294,55 @@ void TfrmOrder::InsereProducaoTinta(const TDadosTinta& Dados) {
     passos.Passo(QStringLiteral("3"));
 }
 
-TRetChecaTinta TfrmOrder::ChecaTinta(const QString& /*CODFIL*/, const QString& /*NUMPED*/, int NUMITE,
-                                     const QString& /*TIPPED*/) {
+// The production whose base is linked to the line: one of the document's productions on screen,
+// else a tinting machine's production linked to the line since the document was read.
+TRetChecaTinta TfrmOrder::ChecaTinta(const QString& CODFIL, const QString& NUMPED, int NUMITE,
+                                     const QString& TIPPED) {
     GravaLogPedido(QStringLiteral("ChecaTinta"), QStringLiteral("1"));
     TRetChecaTinta r;
     TDataSet& bases = dm.qr_BSC;
     TDataSet& corantes = dm.qr_CSC;
-    if (!bases.Active()) return r;
-    {
+    std::vector<int> linhas{NUMITE}; // every line of the production, the base's first
+    auto junta = [&linhas](int Item) {
+        if (Item != 0 && std::find(linhas.begin(), linhas.end(), Item) == linhas.end())
+            linhas.push_back(Item);
+    };
+    if (bases.Active()) {
         TFiltroTinta filtro(bases, [NUMITE](const TDataSet& d) {
             return FI(d, "ITEPED") == NUMITE && F(d, "FLGEST") != QLatin1String("C");
         });
-        if (bases.IsEmpty()) return r;
-        r.Encontrado = true;
-        r.CODFIL = T(bases, "CODFIL");
-        r.FLGORI = T(bases, "FLGORI");
-        r.ID = T(bases, "ID");
-        r.FILPED = T(bases, "FILPED");
-        r.NUMPED = T(bases, "NUMPED");
-        r.TIPPED = T(bases, "TIPPED");
-        r.ITEPED = I(bases, "ITEPED");
-        r.FLGEST = T(bases, "FLGEST");
-    }
-    // every line of the production, the base's first
-    std::vector<int> linhas{r.ITEPED};
-    if (corantes.Active()) {
-        TFiltroTinta filtro(corantes, DaProducao(r.CODFIL, r.ID));
-        for (; !corantes.Eof(); corantes.Next()) {
-            const int item = I(corantes, "ITEPED");
-            if (item != 0 && std::find(linhas.begin(), linhas.end(), item) == linhas.end())
-                linhas.push_back(item);
+        if (!bases.IsEmpty()) {
+            r.Encontrado = true;
+            r.CODFIL = T(bases, "CODFIL");
+            r.FLGORI = T(bases, "FLGORI");
+            r.ID = T(bases, "ID");
+            r.FILPED = T(bases, "FILPED");
+            r.NUMPED = T(bases, "NUMPED");
+            r.TIPPED = T(bases, "TIPPED");
+            r.ITEPED = I(bases, "ITEPED");
+            r.FLGEST = T(bases, "FLGEST");
         }
+    }
+    if (r.Encontrado) {
+        if (corantes.Active()) {
+            TFiltroTinta filtro(corantes, DaProducao(r.CODFIL, r.ID));
+            for (; !corantes.Eof(); corantes.Next())
+                junta(I(corantes, "ITEPED"));
+        }
+    } else {
+        const TProducaoLigada p = TConsultasTinta(Conexao()).ProducaoDaLinha(CODFIL, TIPPED, NUMPED, NUMITE);
+        if (!p.Encontrada) return r;
+        r.Encontrado = true;
+        r.CODFIL = p.CODFIL;
+        r.FLGORI = p.FLGORI;
+        r.ID = p.ID;
+        r.FILPED = CODFIL;
+        r.NUMPED = NUMPED;
+        r.TIPPED = TIPPED;
+        r.ITEPED = NUMITE;
+        r.FLGEST = p.FLGEST;
+        for (int item : p.Linhas)
+            junta(item);
     }
     for (int item : linhas) {
         r.Itens << QString::number(item);

@@ -401,6 +401,10 @@ TEST_F(TintasTeste, GravacaoDasProducoes) {
               onde),
         "AO|1.0000|43.6300|" + k.NUMPED + "|2");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TT_CSC" + onde), QStringLiteral("2"));
+    EXPECT_FALSE(pedido->ExisteBaseFabricada("001", k.NUMPED, "O"));
+    exec("UPDATE TT_BSC SET FLGEST = 'F'" + onde);
+    EXPECT_TRUE(pedido->ExisteBaseFabricada("001", k.NUMPED, "O")) << "mixed by the dispensing system";
+    exec("UPDATE TT_BSC SET FLGEST = 'A'" + onde);
 
     // read again, cancelled and saved
     pedido->AbreQueryBSC();
@@ -444,6 +448,13 @@ TEST_F(TintasTeste, FabricacaoSelfColor) {
               (QStringList{"001|O|" + numped + "|1", "001|O|" + numped + "|2", "001|O|" + numped + "|3"}));
     dm->qr_Item.First();
     EXPECT_DOUBLE_EQ(V(dm->qr_Item, "QTDITE"), 1);
+    // the screen knows the base line's production at once, with all its lines
+    const TRetChecaTinta r = pedido->ChecaTinta("001", numped, 1, "O");
+    EXPECT_TRUE(r.Encontrado);
+    EXPECT_EQ(r.FLGORI + "|" + r.ID, QStringLiteral("S|      9901"));
+    EXPECT_EQ(r.Itens, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(r.Produtos.count("\r\n"), 3);
+    EXPECT_FALSE(pedido->ChecaTinta("001", numped, 2, "O").Encontrado) << "a colorant line is no base";
 
     // a line with a quantity on screen refuses another production
     dialogos.script.Messages.clear();
@@ -469,6 +480,23 @@ TEST_F(TintasTeste, CoranteSemProdutoFicaDeFora) {
     EXPECT_EQ(Referencias(), (QStringList{"BASE-A", "CORANTE-AM"})) << Mensagens().join("|").toStdString();
     const QString numped = pedido->CampoPedido("NUMPED");
     EXPECT_EQ(Ligacoes("9903"), (QStringList{"001|O|" + numped + "|1", "|||", "001|O|" + numped + "|2"}));
+}
+
+// A production whose base cannot be entered ends with the error message, no line of it on screen
+// and the production still free.
+TEST_F(TintasTeste, BaseSemProdutoNaoEntra) {
+    NV_REQUIRE_DB();
+    Producao(QStringLiteral("9904"));
+    TLinhaFabricacao l;
+    ASSERT_TRUE(ListasPedido::LeFabricacao(fabricacao[0], l));
+    l.RefPro = QStringLiteral("SEM-GRADE");
+    fabricacao[0] = ListasPedido::EscreveFabricacao(l);
+    Novo();
+    pedido->BtnSelfColorClick();
+    EXPECT_TRUE(Referencias().isEmpty()) << Referencias().join("|").toStdString();
+    ASSERT_FALSE(Mensagens().isEmpty());
+    EXPECT_TRUE(Mensagens().last().endsWith("Falha ao incluir a base.")) << Mensagens().last().toStdString();
+    EXPECT_EQ(Ligacoes("9904"), (QStringList{"|||", "|||", "|||"}));
 }
 
 // A production whose colorant cannot be linked leaves no line of it on screen and goes back free,

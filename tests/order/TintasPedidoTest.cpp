@@ -466,6 +466,24 @@ TEST_F(TintasTeste, FabricacaoSelfColor) {
     EXPECT_EQ(Ligacoes("9901"), (QStringList{"|||", "|||", "|||"}));
 }
 
+// Cancelling a line of a SelfColor production on a new document asks once and removes every line
+// of the production, which goes back free.
+TEST_F(TintasTeste, CancelarLinhaDaFabricacaoPerguntaUmaVez) {
+    NV_REQUIRE_DB();
+    Producao(QStringLiteral("9903"));
+    Novo();
+    pedido->BtnSelfColorClick();
+    ASSERT_EQ(Referencias(), (QStringList{"BASE-A", "CORANTE-AZ", "CORANTE-AM"}))
+        << Mensagens().join("|").toStdString();
+    dm->qr_Item.First();
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    pedido->BtnCancelaClick(QStringLiteral("BtnCancela"));
+    EXPECT_EQ(dialogos.script.Messages.size(), 1u) << Mensagens().join("|").toStdString();
+    EXPECT_EQ(Referencias(), QStringList()) << "the lines of a new document leave with their production";
+    EXPECT_EQ(Ligacoes("9903"), (QStringList{"|||", "|||", "|||"}));
+}
+
 // A colorant whose product cannot be entered is left out; the base and the other colorant are
 // entered and linked.
 TEST_F(TintasTeste, CoranteSemProdutoFicaDeFora) {

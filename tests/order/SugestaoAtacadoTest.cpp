@@ -255,6 +255,41 @@ TEST_F(SugestaoTeste, OkInsereLinhasMarcadas) {
     EXPECT_TRUE(tela.Habilitado(QStringLiteral("TmrPisca")));
 }
 
+// A promotion limited to 10 units with 8 already reserved elsewhere: the list starts at the
+// promotional price, 2 units keep it, 3 units take the regular price.
+TEST_F(SugestaoTeste, PromocaoLimitadaPeloVendido) {
+    NV_REQUIRE_DB();
+    Regra("  501", "  201"); // cement: the roller
+    exec("UPDATE TT_CPM SET QTDMAX = 10, DATINI = TRUNC(AGORA()) - 1 WHERE FILPRE = '001' AND CODPRE = 1"
+         " AND CODMAT = '  201'");
+    TDocumentoTeste outro;
+    outro.Grades = {{"001", "  201", 0, 0}};
+    outro.FLGEST = "R";
+    const TChavePedido o = CriaDocumentoTeste(Db, outro);
+    exec(QStringLiteral("UPDATE TT_IOR SET QTDITE = 8, PROMOC = 'Q', FLGEST = 'R', DATINC = AGORA()"
+                        " WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3'")
+             .arg(o.CODFIL, o.TIPPED, o.NUMPED));
+    Abre();
+    VaiPara(1);
+    const QString rolo = Ref("  201");
+    std::vector<double> precos;
+    QStringList marcas;
+    acao = [&](TSugestaoProdutos& s) {
+        TDataSet& l = s.Lista();
+        EXPECT_TRUE(l.Locate(QStringLiteral("REFPRO"), rolo));
+        precos.push_back(l.FieldByName("VLRITE")->AsFloat());
+        for (const double q : {2.0, 3.0}) {
+            EXPECT_TRUE(Digita(s, rolo, q));
+            precos.push_back(l.FieldByName("VLRITE")->AsFloat());
+            marcas << l.FieldByName("PROMOC")->AsString();
+        }
+        return false;
+    };
+    pedido->AbreSugestao(1);
+    EXPECT_EQ(precos, (std::vector<double>{19.9, 19.9, 24.9}));
+    EXPECT_EQ(marcas, (QStringList{"Q", "N"}));
+}
+
 // A line with no suggestion offers the whole document's list; declining shows nothing.
 TEST_F(SugestaoTeste, LinhaSemSugestaoOfereceODocumento) {
     NV_REQUIRE_DB();

@@ -1,12 +1,15 @@
 #pragma once
 // The dialogs that the order screen's periphery opens: the gift-list search, the prescription
-// register and the doctors' search. The screen's operations run without widgets, so the program
-// installs the real dialogs here; tests install scripted ones. A dialog that is not installed
-// chooses nothing.
+// register, the doctors' search, the product suggestion and the wholesale grid. The screen's
+// operations run without widgets, so the program installs the real dialogs here; tests install
+// scripted ones. A dialog that is not installed chooses nothing.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class TSugestaoProdutos;
+class TDigitacaoAtacado;
 
 // A stored prescription as the register gives it back.
 struct TReceitaEscolhida {
@@ -30,6 +33,12 @@ struct TDialogosPeriferia {
     std::function<TReceitaEscolhida(bool Retida, const QString& Numero)> LocalizaReceita;
     // The doctors' search; true with the chosen doctor. Not installed: none chosen.
     std::function<bool(TMedicoEscolhido& Medico)> LocalizaMedico;
+    // The product suggestion's window over the list its rules built (modal); true when it
+    // closed with OK. Not installed: nothing shown, nothing chosen.
+    std::function<bool(TSugestaoProdutos& Sugestao)> MostraSugestao;
+    // The wholesale grid's window over the product its rules found (modal); true when OK
+    // collected at least one quantity. Not installed: cancelled.
+    std::function<bool(TDigitacaoAtacado& Atacado)> MostraDigitacaoAtacado;
 };
 
 TDialogosPeriferia& DialogosPeriferia();

@@ -1,9 +1,12 @@
 // The periphery's dialogs of the order screen: the gift-list search and the prescription
-// register of the look-ups, and the doctors' search, reached through the order's own hooks.
+// register of the look-ups, the doctors' search, the product suggestion and the wholesale grid,
+// reached through the order's own hooks.
 
 #include "lookups/NVDCDRCT.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
+#include "order/NVFDIGATA.h"
 #include "order/NVFLCDOU.h"
+#include "order/NVFSUGPRO.h"
 #include "order/NVUDialogosPeriferia.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvdorder.h"
@@ -54,5 +57,13 @@ void RegistraDialogosPeriferia() {
         if (!dmOrder) return false;
         Tfrmlcdou busca(dmOrder->Conexao(), Sessao ? Sessao->FormPedidoAtivo : nullptr);
         return busca.LocalizaMedico(Medico);
+    };
+    d.MostraSugestao = [](TSugestaoProdutos& Sugestao) {
+        TfrmSugPro janela(Sugestao, Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        return janela.Mostra();
+    };
+    d.MostraDigitacaoAtacado = [](TDigitacaoAtacado& Atacado) {
+        TfrmDigitacaoAtacado janela(Atacado, Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        return janela.Mostra();
     };
 }

@@ -515,6 +515,10 @@ class TfrmOrder : public TEstadoPedido {
     // The grade search's choice for a code (a lot number of the configured length filters it):
     // one new line per chosen item; true when something was chosen.
     bool ConfirmaGra(const QString& Codigo, double Quantidade);
+    // One line per chosen reference with its quantity text (empty or 0: 1), the first on the
+    // current row when it is still empty; then the totals.
+    void InsereItensGrade(const QStringList& Referencias, const QStringList& Quantidades,
+                          const QString& NumeroLote = QString());
     void FichaItensEnter(const QString& Sender = QString());
     void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
     // The reserve branch of a line of that delivery type.
@@ -1003,7 +1007,8 @@ class TfrmOrder : public TEstadoPedido {
     void gd_SrvAdicionaisCalcCellColors(TField* Field, bool Destacada, TColor& Fundo, TColor& Fonte);
     void gd_SrvAdicionaisFieldChanged(TField* Field);
 
-    // ---- gift lists, suggestion, wholesale, pharmacy, notes (nvforder_periferia.cpp) ----
+    // ---- gift lists, suggestion, wholesale, pharmacy, notes (nvforder_periferia.cpp,
+    // nvforder_sugestao.cpp, nvforder_atacado.cpp) ----
 
     bool EhVendaConsumidor();
     bool ExisteItemSemListaPresente(const QString& Referencia);
@@ -1012,8 +1017,36 @@ class TfrmOrder : public TEstadoPedido {
     void PreencheEntregaItem();
     bool UsaListaPresente();
     void btnInserirItemListaPresenteClick(const QString& Sender = QString());
-    // "1" wholesale, "3" resale, anything else retail.
+    // VAREJO of the active price table ("1" wholesale, "3" resale, anything else retail); empty
+    // when a key part is empty or there is no such table.
     QString VerificaVarejo(const QString& FILPRE, const QString& CODPRE);
+    // The stored lines of the document (only line NUMITE when above 0) have suggestion rules.
+    bool TemSugestao(int NUMITE);
+    // The product suggestion: Modo above 0 for that line, 0 for the whole document, below 0 for
+    // the whole document without the filter panel (the save); true when it was confirmed.
+    bool AbreSugestao(int Modo);
+    // The suggestion button blinks while the document has suggestions, and stops otherwise.
+    void AtualizaPiscaSugestao();
+    // TT_CFG.TIPSUGPRO: 1 suggests after each stored line, 2 for the whole document at the save.
+    int TipoSugestaoProdutos();
+    // The persistence step's suggestion for the lines it has just stored (NUMITE, in order):
+    // each line not itself suggested gets its dialog when TIPSUGPRO is 1; then the blinking.
+    // True when a dialog added lines.
+    bool SugereLinhasGravadas(const std::vector<int>& Linhas);
+    // The save's suggestion for the whole document when TIPSUGPRO is 2; the lines it added are
+    // priced and totalled before the save goes on.
+    void SugereNaGravacao();
+    // The wholesale grid for the code typed on the current line (entry by code, with the
+    // branch keying codes through it): the code, the product's picture (out), the tint flag,
+    // the plan, the price table, the reserve branch and the line's quantity; one text
+    // "REFPRO;quantity;" per chosen item, one empty text when the code named one grade item
+    // (Codigo then holds its reference), nothing when refused or cancelled.
+    // Entry by code through the wholesale grid: the chosen items become lines (the first on the
+    // current row); nothing chosen gives the row its previous code back, or removes it.
+    void EntradaAtacado(const QString& Codigo, bool Tinta, double Quantidade);
+    QStringList SelecionaGradeAtacado(QString& Codigo, QString& Imagem, bool Tinta, const QString& FILPGT,
+                                      const QString& CODPGT, const QString& FILPRE, const QString& CODPRE,
+                                      const QString& FilialReserva, double Quantidade);
     void CalculaDuracaoDoRemedio(const QString& Sender = QString());
     QDateTime DataMaximaReceita(const QString& Filial, const QString& Sequencia);
     void dbCODCRMCustomDlg(const QString& Sender = QString());

@@ -289,6 +289,8 @@ void TfrmOrder::GravaOrcamento() {
     if (p.State() != TDataSetState::dsBrowse) p.Post();
     if (dm.qr_Item.Active() && dm.qr_Item.State() != TDataSetState::dsBrowse) dm.qr_Item.Post();
     GravaLogPedido(kGrava, QStringLiteral("2"));
+    // before the transaction: the whole document's suggestion, when configured for the save
+    SugereNaGravacao();
 
     TDecisoesGravacao d;
     QString CODFIL, TIPPED, NUMPED;

@@ -589,7 +589,12 @@ void TfrmOrder::ed_CodigoExit(const QString& Sender) {
                                  dadosTinta.SEQTIN, Lote);
     };
 
-    // the wholesale grid is not offered by this screen: codes go through the reference search
+    // a branch that sells wholesale keys its codes through the wholesale grid (not the lines a
+    // suggestion inserts: those go through the reference search)
+    if (FDigitacaoAtacado && !FInserindoSugestao) {
+        EntradaAtacado(codigo, tinta, quantidade);
+        return;
+    }
     TEscolhaReferencia escolha;
     escolha.RefPro = codigo;
     TPedidoReferencia pedido;
@@ -685,7 +690,6 @@ void TfrmOrder::ed_CodigoExit(const QString& Sender) {
 
 bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
     TPassosLog passos(dm.Log(), QStringLiteral("ConfirmaGra"));
-    TDataSet& it = dm.qr_Item;
     const TTabelaPreco tabela = TabelaUtilizada();
     QStringList referencias, quantidades;
     TPedidoGrade pedido;
@@ -698,21 +702,28 @@ bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
     const int tamanhoLote = Sessao ? Sessao->TamanhoCodigoLote : 0;
     if (tamanhoLote > 0 && Codigo.trimmed().size() == tamanhoLote) pedido.NumeroLote = Codigo.trimmed();
     if (!EscolheItensGrade(pedido, referencias, quantidades) || referencias.isEmpty()) return false;
+    InsereItensGrade(referencias, quantidades, pedido.NumeroLote);
+    return true;
+}
 
+void TfrmOrder::InsereItensGrade(const QStringList& Referencias, const QStringList& Quantidades,
+                                 const QString& NumeroLote) {
+    TDataSet& it = dm.qr_Item;
+    const TTabelaPreco tabela = TabelaUtilizada();
     QString aviso;
     try {
-        for (qsizetype i = 0; i < referencias.size(); ++i) {
+        for (qsizetype i = 0; i < Referencias.size(); ++i) {
             IniciaNovaLinha();
-            double qtd = LeNumeroBr(quantidades.value(i));
+            double qtd = LeNumeroBr(Quantidades.value(i));
             if (qtd == 0) qtd = 1;
-            if (!AtualizaGridItens(referencias[i], QString(), QString(), 0, 0, tabela.Filial, tabela.Codigo,
+            if (!AtualizaGridItens(Referencias[i], QString(), QString(), 0, 0, tabela.Filial, tabela.Codigo,
                                    qtd, false, 0, 0, 0, QString(), QString(), QString(), QString(),
-                                   pedido.NumeroLote))
+                                   NumeroLote))
                 continue;
             if (Texto(it, "USALOT") == QLatin1String("T") && Texto(it, "TIPENT") != QLatin1String("7")) {
                 {
                     TControlesDesligados controles(it);
-                    db_NUMLOTCustomDlg(pedido.NumeroLote.isEmpty() ? QStringLiteral("db_NUMLOT") : QString());
+                    db_NUMLOTCustomDlg(NumeroLote.isEmpty() ? QStringLiteral("db_NUMLOT") : QString());
                 }
                 TCampoAlteradoDesligado desligado(*this);
                 AtualizaPrecoItemAtual(false);
@@ -736,7 +747,6 @@ bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
                  QStringLiteral("Erro."), 0);
     }
     Banner(FImagemProduto);
-    return true;
 }
 
 // The stock notice of the current row for a chosen quantity: empty when the stock covers it or
@@ -1085,11 +1095,6 @@ void TfrmOrder::BtnRefClick(const QString& /*Sender*/) {
         Tela.ControleAtivo() != QLatin1String("edReferencia"))
         return;
     if (Tela.Habilitado(QStringLiteral("gd_Item"))) Tela.Foca(QStringLiteral("gd_Item"));
-}
-
-// The product suggestion is not offered by this screen yet.
-void TfrmOrder::BtnSugProClick(const QString& /*Sender*/) {
-    TPassosLog passos(dm.Log(), QStringLiteral("BtnSugProClick"));
 }
 
 // ---- stock and lots ----

@@ -1,8 +1,8 @@
 // The order screen's periphery: gift-list items and the link of a line to its list item, the
 // delivery date a new line takes from its delivery type, the consumer-sale test, the lines'
 // notes, the exempt-entity notice, the header's discount and freight values, and the pharmacy
-// data of a line (doctor, prescription, duration). The rest of the group (suggestion, wholesale
-// grid) is still in pendentes/nvforder_pend_periferia.cpp.
+// data of a line (doctor, prescription, duration). The product suggestion and the wholesale grid
+// are in nvforder_sugestao.cpp and nvforder_atacado.cpp.
 
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoes.h"

@@ -53,8 +53,9 @@ class TTratamentoLinhas {
 // without its required fields is left out (its list of faults is shown), a changed line is
 // rewritten under a savepoint, a removed line loses its special-order link first.
 // Confere: the required fields of new lines are checked (the persistence step); a later pass of
-// the same save finds those lines already decided.
-void AplicaLinhas(TfrmOrder& f, bool Confere) {
+// the same save finds those lines already decided. Inseridas: the NUMITE of each new line written
+// by this pass, in order.
+void AplicaLinhas(TfrmOrder& f, bool Confere, std::vector<int>* Inseridas = nullptr) {
     TDataSet& p = f.dm.qr_Pedido;
     TDataSet& i = f.dm.qr_Item;
     if (!i.Active() || !i.UpdatesPending()) return;
@@ -93,11 +94,12 @@ void AplicaLinhas(TfrmOrder& f, bool Confere) {
     }
     TTratamentoLinhas tratamento(i, [&](TDataSet* ds, TUpdateKind k, TUpdateAction& a) {
         switch (k) {
-        case TUpdateKind::ukInsert:
-            a = incompletas.contains(ds->FieldByName(QStringLiteral("NUMITE"))->AsInteger())
-                    ? TUpdateAction::uaSkip
-                    : TUpdateAction::uaFail;
+        case TUpdateKind::ukInsert: {
+            const int numite = ds->FieldByName(QStringLiteral("NUMITE"))->AsInteger();
+            a = incompletas.contains(numite) ? TUpdateAction::uaSkip : TUpdateAction::uaFail;
+            if (Inseridas && a == TUpdateAction::uaFail) Inseridas->push_back(numite);
             return;
+        }
         case TUpdateKind::ukModify:
             f.PersisteItem(ds);
             a = TUpdateAction::uaApplied;
@@ -140,10 +142,14 @@ void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
             ConfereVersaoPedido(*this);
             p.ApplyUpdates();
         }
-        AplicaLinhas(*this, true);
+        // a new line may bring its product suggestion, whose lines are written here too
+        std::vector<int> novas;
+        AplicaLinhas(*this, true, &novas);
+        const bool sugeriu = SugereLinhasGravadas(novas);
+        if (sugeriu) AplicaLinhas(*this, true);
         GravaCampanhaDeDescontosItens();
         GravaDetalheItens();
-        if (impressao) {
+        if (impressao || sugeriu) {
             bool repetida = false;
             CalculeTotal(QString(), repetida);
             FRecalcularFrete = true;

@@ -541,7 +541,9 @@ TEST_F(AtacadoTeste, JanelaDaDigitacao) {
         const auto digita = [&](int cor, const char* campo, const char* q) {
             const int l = linha(cor), c = g->ColumnIndex(QLatin1String(campo));
             g->setCurrentIndex(g->Model()->index(l, c));
-            if (cor == 1) EXPECT_EQ(f->lbReferencia->text(), "ACR-BR-36"); // the cell's item in the panel
+            if (cor == 1) { // the cell's item in the panel
+                EXPECT_EQ(f->lbReferencia->text(), "ACR-BR-36");
+            }
             g->Model()->setData(g->Model()->index(l, c), QString::fromLatin1(q), Qt::EditRole);
             ds->CheckBrowseMode();
         };

@@ -149,6 +149,8 @@ void TJanelaPedido::Monta(TdmOrder& dm) {
         case T::Botao: {
             auto* b = new QPushButton(c.Texto);
             b->setAutoDefault(false);
+            // the item toolbar's buttons leave the focus where it is, in the grid or the code box
+            if (c.Pai == QLatin1String("tbItens")) b->setFocusPolicy(Qt::NoFocus);
             w = b;
             break;
         }
@@ -341,6 +343,7 @@ void TJanelaPedido::Liga() {
     }
     if (auto* t = Controle<QTimer>(QStringLiteral("TmrPisca")))
         connect(t, &QTimer::timeout, this, [this] { Protegido(this, [&] { pedido_->TmrPiscaTimer(); }); });
+    LigaItens();
     LigaCarga();
     LigaPagamento();
     LigaCampanhas();
@@ -395,6 +398,28 @@ const TAcoesPedido EntradasCarga = {{"cb_CodCli", &TfrmOrder::cb_CodCliEnter},
                                     {"cb_FilCli", &TfrmOrder::cb_FilCliEnter}};
 
 } // namespace
+
+// The item toolbar's buttons and the notices beside the quantity and the invoice data: each click
+// runs the same operation as its key.
+void TJanelaPedido::LigaItens() {
+    LigaCliques(this, {{"BtnInserir", &TfrmOrder::BtnInserirClick},
+                       {"bt_MarcarTodos", &TfrmOrder::bt_MarcarTodosClick},
+                       {"bt_DesmarcarTodos", &TfrmOrder::bt_DesmarcarTodosClick},
+                       {"bt_InverteSelecao", &TfrmOrder::bt_InverteSelecaoClick},
+                       {"bt_Replicar", &TfrmOrder::bt_ReplicarClick},
+                       {"BtnCancela", &TfrmOrder::BtnCancelaClick},
+                       {"BtnHistorico", &TfrmOrder::BtnHistoricoClick},
+                       {"BtnRef", &TfrmOrder::BtnRefClick},
+                       {"BtnSugPro", &TfrmOrder::BtnSugProClick},
+                       {"BtnLuc", &TfrmOrder::BtnLucClick},
+                       {"btnObservacao", &TfrmOrder::btnObservacaoClick},
+                       {"btPlano", &TfrmOrder::btPlanoClick},
+                       {"btAlteraEntrega", &TfrmOrder::btAlteraEntregaClick},
+                       {"btnInserirItemListaPresente", &TfrmOrder::btnInserirItemListaPresenteClick},
+                       {"bt_AvisaDivergenciaEstado", &TfrmOrder::bt_AvisaDivergenciaEstadoClick},
+                       {"bt_AvisaDivergenciaEstado2", &TfrmOrder::bt_AvisaDivergenciaEstadoClick},
+                       {"bt_frete_explicacao", &TfrmOrder::bt_frete_explicacaoClick}});
+}
 
 // The loading group's events: clicks, choices in lists, the page change, leaving and entering
 // fields (eventFilter) and the keys of the digits-only fields (Tecla).

@@ -97,6 +97,8 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     QObject* Exige(const QString& Nome) const;
     QWidget* Janela() const;
     bool Tecla(QObject* o, QKeyEvent* e);
+    // The item toolbar's clicks (nvforderjanela.cpp).
+    void LigaItens();
     // The loading group's events (nvforderjanela.cpp).
     void LigaCarga();
     bool EventoCarga(QObject* o, QEvent* e);

@@ -49,6 +49,8 @@ class JanelaPedidoTeste : public DbTest {
     QTemporaryDir pasta;
     TScopedDialogs dialogos;
     std::unique_ptr<TfrmMenu> menu;
+    bool rastro = false; // the screen's trace log, off unless a test turns it on
+    TLogPedido log{[this] { return rastro; }};
     std::unique_ptr<TdmOrder> dm;
     TTipoBanco tipoAnterior = TipoBancoAtual;
 
@@ -73,7 +75,7 @@ class JanelaPedidoTeste : public DbTest {
         s.OperacoesDisp = QStringLiteral("O,S,P");
         s.EmiteDAVNaoFiscal = true;
         s.Permissoes.fill(true);
-        dm = std::make_unique<TdmOrder>(&Db);
+        dm = std::make_unique<TdmOrder>(&Db, &log);
         dmOrder = dm.get();
         RegistraTelaPedido();
     }
@@ -322,6 +324,52 @@ TEST_F(JanelaPedidoTeste, PaintButtonsOpenTheirSearches) {
         m << x.text;
     EXPECT_EQ(tintas, 1) << m.join("|").toStdString();
     EXPECT_EQ(fabricacoes, 1);
+}
+
+// Every button of the item toolbar, and each notice button, runs its operation on a click, and the
+// toolbar leaves the focus where it was.
+TEST_F(JanelaPedidoTeste, ItemToolbarButtonsRunTheirOperations) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    const QList<std::pair<const char*, const char*>> botoes = {
+        {"BtnInserir", "BtnInserirClick"},
+        {"bt_MarcarTodos", "bt_MarcarTodosClick"},
+        {"bt_DesmarcarTodos", "bt_DesmarcarTodosClick"},
+        {"bt_InverteSelecao", "bt_InverteSelecaoClick"},
+        {"bt_Replicar", "bt_ReplicarClick"},
+        {"BtnCancela", "BtnCancelaClick"},
+        {"BtnHistorico", "BtnHistoricoClick"},
+        {"BtnRef", "BtnRefClick"},
+        {"BtnSugPro", "BtnSugProClick"},
+        {"BtnLuc", "BtnLucClick"},
+        {"btnObservacao", "btnObservacaoClick"},
+        {"btPlano", "btPlanoClick"},
+        {"btAlteraEntrega", "btAlteraEntregaClick"},
+        {"btnInserirItemListaPresente", "btnInserirItemListaPresenteClick"},
+        {"bt_AvisaDivergenciaEstado", "bt_AvisaDivergenciaEstadoClick"},
+        {"bt_AvisaDivergenciaEstado2", "bt_AvisaDivergenciaEstadoClick"},
+        {"bt_frete_explicacao", "bt_frete_explicacaoClick"},
+    };
+    auto* barra = j->Controle<QWidget>(QStringLiteral("tbItens"));
+    ASSERT_NE(barra, nullptr);
+    rastro = true;
+    for (const auto& [nome, operacao] : botoes) {
+        const QString arquivo = TLogPedido::ArquivoLog(Clock().Now().date());
+        QFile::remove(arquivo);
+        auto* b = j->Controle<QAbstractButton>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        if (barra->isAncestorOf(b)) {
+            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << nome;
+        }
+        emit b->clicked();
+        QStringList passos;
+        for (const QString& l : ReadTextLines(arquivo))
+            passos << l.section(QStringLiteral(" - "), 1).section(QLatin1Char(' '), 0, -2);
+        EXPECT_TRUE(passos.contains(QLatin1String(operacao)))
+            << nome << ": " << passos.join("|").toStdString();
+    }
+    rastro = false;
 }
 
 // The item grid paints a line that still waits for its quantity in money green, every cell.

@@ -282,6 +282,17 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
                // a header another workstation saved since it was read is not overwritten
                QStringLiteral("\n   AND COALESCE(SIGNAT, 0) = COALESCE(:OLD_SIGNAT, 0)"),
            MontaDelete("TT_ORC", chavePedido));
+    upValoresPedido.SetDataSet(&qr_Pedido);
+    upValoresPedido.ModifySQL.SetText(
+        MontaUpdate(
+            "TT_ORC",
+            [] {
+                Colunas c = Sem(kColunasPedido, {"PREDAV", "SIGNAT", "CODFIL", "TIPPED", "NUMPED"});
+                c.push_back({"DATAPR", nullptr});
+                return c;
+            }(),
+            chavePedido)
+            .replace(QStringLiteral(":OLD_"), QStringLiteral(":")));
 
     Prepara(qr_Item, QStringLiteral("qr_Item"),
             Itens({true, true, false, false, QStringLiteral("IOR.NUMITE")}));

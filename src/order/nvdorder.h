@@ -49,6 +49,9 @@ class TdmOrder {
     // ---- the document: written through their update objects ----
     TUniQuery qr_Pedido; // TT_ORC
     TUniUpdateSQL upPedido;
+    // The header's values (neither its key nor its version) written again by a save that has
+    // already written the header in its transaction.
+    TUniUpdateSQL upValoresPedido;
     TUniQuery qr_Item; // TT_IOR, lines that are not services of another line
     TUniUpdateSQL upItem;
     TUniQuery qr_Servicos; // TT_IOR, services of another line (SERITE)

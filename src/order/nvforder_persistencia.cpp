@@ -126,8 +126,10 @@ void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
     if (OrcamentoImpresso || !FPedidoEditavel) return;
     try {
         TTransactionGuard guarda(Conexao());
-        if (p.Active() && !p.IsEmpty() && Txt(p, "DAV_GRAVAR") == QLatin1String("T") &&
-            !Txt(p, "NUMPED").trimmed().isEmpty()) {
+        const bool gravaCabecalho = p.Active() && !p.IsEmpty() &&
+                                    Txt(p, "DAV_GRAVAR") == QLatin1String("T") &&
+                                    !Txt(p, "NUMPED").trimmed().isEmpty();
+        if (gravaCabecalho) {
             Edita(p);
             if (qRound64(p.FieldByName(QStringLiteral("VLRTOT"))->AsFloat() * 100) == 0 && itens.Active() &&
                 !itens.IsEmpty())
@@ -157,6 +159,13 @@ void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
             CalculaPlano();
             FPedidoAlterado = true;
             CalculaImpostosComTotais(&p, &itens, true, &dm.qr_Plano);
+        }
+        // the suggested lines came after the header was written: its totals are written again, so
+        // that the stored document adds up
+        if (sugeriu && gravaCabecalho) {
+            if (p.State() != TDataSetState::dsBrowse) p.Post();
+            dm.upValoresPedido.ExecSQL(TUpdateKind::ukModify,
+                                       QStringLiteral("Erro ao gravar os totais do DAV.\r\n"));
         }
         guarda.Commit();
     } catch (const TNorvelException&) {

@@ -326,8 +326,20 @@ TEST_F(SugestaoTeste, SugestaoDaGravacao) {
         s.Confirma();
         return true;
     };
+    // the header is written by this save too
+    dm->qr_Pedido.Edit();
+    dm->qr_Pedido.FieldByName(QStringLiteral("DAV_GRAVAR"))->SetAsString(QStringLiteral("T"));
+    dm->qr_Pedido.Post();
+    const double antes = dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat();
     pedido->GravaDavPreVenda(QStringLiteral("TfrmOrder.GravaOrcamento"));
     EXPECT_EQ(modos, std::vector<int>{1}) << Mensagens().join("|").toStdString();
+    // the stored header counts the suggested line
+    const QString chave =
+        QStringLiteral(" FROM TT_ORC WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3'")
+            .arg(k.CODFIL, k.TIPPED, k.NUMPED);
+    const double total = dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat();
+    EXPECT_GT(total, antes);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VLRTOT") + chave).replace(',', '.').toDouble(), total);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TT_IOR WHERE CODFIL = '%1' AND TIPPED = '%2'"
                                    " AND NUMPED = '%3' AND CODMAT = '  201' AND PROSUG = 'T'")
                         .arg(k.CODFIL, k.TIPPED, k.NUMPED)),

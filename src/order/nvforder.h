@@ -6,9 +6,7 @@
 // run the same operations on TTelaPedidoMemoria without any window.
 //
 // The operations are grouped by concern, one group per source file (docs/order-screen.md has
-// the table). A group not built yet has its operations in order/pendentes/, one file per group,
-// each a stand-in that keeps its contract in the simplest sound way (what it returns and what
-// it leaves alone is written beside it); building the group replaces that file.
+// the table).
 //
 // Every operation writes its name and steps to the order trace log (GravaLogPedido).
 

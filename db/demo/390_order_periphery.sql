@@ -1,5 +1,5 @@
--- Pharmacy data of the order screen: a list of medicines whose prescription is retained, a few
--- doctors for the doctors' search, and an exempt entity among the customers.
+-- Pharmacy data of the order screen: a list of medicines whose prescription is retained and a
+-- medicine on it, and a few doctors for the doctors' search (the exempt entity is customer 102).
 INSERT INTO TD_LPC (CODTAB, DESLPC, LPCATI, TIPRCE) VALUES
     (3, 'MEDICAMENTOS DE RECEITA RETIDA', 'T', 'T')
 ON CONFLICT DO NOTHING;
@@ -10,3 +10,25 @@ SELECT v.CODFIL, v.NOMDOU, v.CODCRM, v.UF_CRM
                ('001', 'MARIA HELENA SOUZA', '87120', 'SP'),
                ('001', 'ROBERTO ALVES LIMA', '52311', 'RJ')) AS v (CODFIL, NOMDOU, CODCRM, UF_CRM)
  WHERE NOT EXISTS (SELECT 1 FROM TT_DOU DOU WHERE DOU.NOMDOU = v.NOMDOU);
+
+-- A medicine of the retained-prescription list: its lines ask for the prescription the pharmacy
+-- keeps.
+INSERT INTO TT_PRO (FILMAT, CODMAT, DESMAT, REFBAS, ESPMAT, CODDEP, CODCL1, CODCL2, CODCL3, CODCL4) VALUES
+    ('001', '  920', 'AMOXICILINA 500MG 21 CAPSULAS', 'AMOXI-500', 'ANTIBIÓTICO - VENDA SOB RETENÇÃO DE RECEITA',
+     3, 2, NULL, NULL, NULL)
+ON CONFLICT (FILMAT, CODMAT) DO NOTHING;
+UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'CX', UNIEMB = 'CX', DECIMA = 0, QTDMUL = 1, DESMAX = 0, PERCOM = 1,
+                  PESLIQ = 0.05, PESBRU = 0.06, RESIPI = 1, CODTRI = 0, VALEST = 'T',
+                  NOMPRO = 'AMOXICILINA 500MG', ORIPRO = 0, SIGNAT = 2, CODLPC = 3
+ WHERE FILMAT = '001' AND CODMAT = '  920';
+INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL, LOCALI, ITEDIV, ITESUB) VALUES
+    ('001', '  920', 0, 0, 'AMOXI-500', '001', 'BALCÃO', 'FARMÁCIA', 'ANTIBIÓTICOS')
+ON CONFLICT (FILMAT, CODMAT, CODCOR, CODTAM) DO NOTHING;
+INSERT INTO TT_SAL (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, QTDEST, RESERV)
+VALUES ('001', '001', '  920', 0, 0, 0, 40, 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, PRECUS, DESMAX, DESIDE, CODMOE,
+                    FLGEST, PERLUC, PEROPEFIX, ATU_EM)
+SELECT '001', T.CODPRE, '001', '  920', 0, 0, 32.50, 18.00, 0, 0, 1, 'A', 30, 8, TIMESTAMP '2026-01-02 08:00:00'
+  FROM (VALUES (1), (2)) T (CODPRE)
+ON CONFLICT DO NOTHING;

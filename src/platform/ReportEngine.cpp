@@ -7,6 +7,7 @@
 #include "platform/ReportBarcode.h"
 #include "platform/ReportRender.h"
 #include "platform/RtfText.h"
+#include "platform/SysUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,13 @@ TDataSet* FindSharedReportDataSet(const QString& name) {
     auto it = sharedDataSets().find(name.toUpper());
     return it == sharedDataSets().end() ? nullptr : it->second;
 }
+
+namespace {
+// A page number as its element shows it: through the element's mask, or plain.
+QString NumeroPagina(int Numero, const TReportItem& Item) {
+    return Item.PageMask.isEmpty() ? QString::number(Numero) : FormatFloat(Item.PageMask, Numero);
+}
+} // namespace
 
 QString FormatDateTimeMask(const QString& mask, const QDateTime& dt) {
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -163,11 +171,10 @@ class TReportGenerator {
         FinishPage();
         mainCtx_ = nullptr;
 
-        const QString pages = QString::number(doc_->PageCount());
         for (auto& page : doc_->Pages)
             for (auto& it : page.Items)
                 if (it.PageNumbers) {
-                    it.Text.replace(QLatin1String("{pages}"), pages);
+                    it.Text.replace(QLatin1String("{pages}"), NumeroPagina(doc_->PageCount(), it));
                     it.PageNumbers = false;
                 }
         return doc_;
@@ -195,6 +202,7 @@ class TReportGenerator {
         enum Kind { Band, Begin, End } kind = Band;
         Instance inst;
         bool hasInst = false, keep = false, reprint = false, newPage = false;
+        double minSpace = 0;
     };
 
     // ---- sections ----
@@ -303,6 +311,7 @@ class TReportGenerator {
         f.keep = g.KeepTogether;
         f.reprint = g.ReprintHeader;
         f.newPage = g.NewPage;
+        f.minSpace = g.MinSpace;
         const bool header = g.Header.Present && Visible(g.Header.VisibleIf, s);
         if (header) {
             f.inst = Evaluate(g.Header, s);
@@ -558,6 +567,7 @@ class TReportGenerator {
                                 FormatDateTimeMask(e.DateFormat + QLatin1Char(' ') + e.TimeFormat, now));
                 it.Text = pattern;
                 it.PageNumbers = pattern.contains(QLatin1String("{page"));
+                it.PageMask = e.Mask;
                 break;
             }
             case K::RichText: {
@@ -648,6 +658,7 @@ class TReportGenerator {
             break;
         case Flow::Begin: {
             if (f.newPage) NewPage();
+            if (f.minSpace > 0 && pageOpen_ && !fresh_ && bodyBottom_ - curY_ < f.minSpace - 1e-9) NewPage();
             if (f.keep && pageOpen_ && !fresh_) {
                 const double h = GroupHeight(items, i);
                 if (curY_ + h > bodyBottom_ + 1e-9 && h <= emptyRoom_) NewPage();
@@ -671,10 +682,9 @@ class TReportGenerator {
 
     void PutAt(const Instance& inst, double y, double dx = 0) {
         auto& page = doc_->Pages.back();
-        const QString number = QString::number(doc_->PageCount());
         for (TReportItem it : inst.Items) {
             it.Rect.translate(dx, y);
-            if (it.PageNumbers) it.Text.replace(QLatin1String("{page}"), number);
+            if (it.PageNumbers) it.Text.replace(QLatin1String("{page}"), NumeroPagina(doc_->PageCount(), it));
             page.Items.push_back(std::move(it));
         }
     }

@@ -66,6 +66,7 @@ struct TReportItem {
     std::shared_ptr<const TReportBarcodeShape> Barcode;
     std::shared_ptr<const TReportChartData> Chart;
     bool PageNumbers = false; // Text holds {page}/{pages} until the page is known (engine only)
+    QString PageMask;         // the numbers' display mask (FormatFloat), empty: plain
 };
 
 struct TReportPageContent {

@@ -242,6 +242,7 @@ class Parser {
                     gr.Fail(QStringLiteral("falta o campo que quebra o grupo"), QStringLiteral("field"));
                 grp.KeepTogether = gr.Flag("keepTogether", false);
                 grp.NewPage = gr.Flag("newPage", false);
+                grp.MinSpace = gr.Num("minSpace", 0);
                 grp.ReprintHeader = gr.Flag("reprintHeader", false);
                 grp.Header = ReadBand(gr.Get("header"), gr.Path(QStringLiteral("header")), depth);
                 grp.Footer = ReadBand(gr.Get("footer"), gr.Path(QStringLiteral("footer")), depth);

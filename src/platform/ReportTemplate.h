@@ -102,6 +102,7 @@ struct TReportGroup {
     QString Name;
     QStringList Fields; // the group breaks when any of them changes
     bool KeepTogether = false, NewPage = false, ReprintHeader = false;
+    double MinSpace = 0; // a group starts on a new page when less than this is left on the page
     TReportBand Header, Footer;
 };
 

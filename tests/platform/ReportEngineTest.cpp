@@ -208,6 +208,44 @@ TEST_F(ReportEngine, KeepTogetherAndReprintedGroupHeaders) {
     EXPECT_EQ(Texts(*reprinted, 2).first(), "C");
 }
 
+// A group asking for room starts on a new page when less is left; page numbers take their mask.
+TEST_F(ReportEngine, GroupsAskingForRoomAndMaskedPageNumbers) {
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({"A"});
+    for (int i = 0; i < 2; ++i)
+        rows.push_back({"B"});
+    rows.push_back({"C"});
+    auto t = MakeTable("G", {{"K", TFieldType::ftString}}, rows);
+    auto layout = [&](double room) {
+        TReport r;
+        r.RegisterDataSet(QStringLiteral("G"), t.get());
+        r.Template.LoadFromText(QString::fromUtf8(R"({
+          "page": {"size": [100, 100], "margins": 0},
+          "dataSet": "G",
+          "pageHeader": {"height": 10, "elements": [{"type": "system", "text": "P{page}", "mask": "###00000", "width": 40}]},
+          "groups": [{"field": "K", "minSpace": %1,
+                      "header": {"height": 10, "elements": [{"type": "field", "field": "K", "width": 20}]}}],
+          "detail": {"height": 10, "elements": [{"type": "text", "text": "linha", "width": 20}]}
+        })")
+                                    .arg(room));
+        return r.Generate();
+    };
+    auto headerPages = [](const TReportDocument& doc) {
+        QStringList where;
+        for (int p = 0; p < doc.PageCount(); ++p)
+            for (const QString& s : Texts(doc, p))
+                if (s.size() == 1) where << QStringLiteral("%1%2").arg(s).arg(p + 1);
+        return where;
+    };
+    // A ends 80 mm down: 20 mm left is less than B asks for; after B 60 mm are left, enough for C
+    auto room = layout(40);
+    EXPECT_EQ(headerPages(*room), (QStringList{"A1", "B2", "C2"}));
+    EXPECT_EQ(Texts(*room, 0).first(), "P00001");
+    EXPECT_EQ(Texts(*room, 1).first(), "P00002");
+    EXPECT_EQ(headerPages(*layout(0)), (QStringList{"A1", "B1", "C2"}));
+}
+
 // Sub-reports print below their band, only with the detail rows linked to the current master
 // row; a drill-down sub-report prints only when expanded.
 TEST_F(ReportEngine, SubReportsLinkedByMasterFields) {

@@ -466,22 +466,34 @@ TEST_F(TintasTeste, FabricacaoSelfColor) {
     EXPECT_EQ(Ligacoes("9901"), (QStringList{"|||", "|||", "|||"}));
 }
 
-// Cancelling a line of a SelfColor production on a new document asks once and removes every line
-// of the production, which goes back free.
+// Cancelling a line of a SelfColor production asks once, whether the lines leave the document (a
+// quote) or stay cancelled on it (a pre-sale), and the production goes back free.
 TEST_F(TintasTeste, CancelarLinhaDaFabricacaoPerguntaUmaVez) {
     NV_REQUIRE_DB();
-    Producao(QStringLiteral("9903"));
-    Novo();
-    pedido->BtnSelfColorClick();
-    ASSERT_EQ(Referencias(), (QStringList{"BASE-A", "CORANTE-AZ", "CORANTE-AM"}))
-        << Mensagens().join("|").toStdString();
-    dm->qr_Item.First();
-    dialogos.script.Messages.clear();
-    dialogos.script.Answers = {mrYes, mrYes, mrYes};
-    pedido->BtnCancelaClick(QStringLiteral("BtnCancela"));
-    EXPECT_EQ(dialogos.script.Messages.size(), 1u) << Mensagens().join("|").toStdString();
-    EXPECT_EQ(Referencias(), QStringList()) << "the lines of a new document leave with their production";
-    EXPECT_EQ(Ligacoes("9903"), (QStringList{"|||", "|||", "|||"}));
+    for (const char* tipo : {"O", "P"}) {
+        SCOPED_TRACE(tipo);
+        const QString id = QStringLiteral("990") + QLatin1String(tipo == QLatin1String("O") ? "3" : "4");
+        Producao(id);
+        Novo();
+        pedido->BtnSelfColorClick();
+        ASSERT_EQ(Referencias(), (QStringList{"BASE-A", "CORANTE-AZ", "CORANTE-AM"}))
+            << Mensagens().join("|").toStdString();
+        tela.DefineValor(QStringLiteral("cbTipOrc"), QLatin1String(tipo));
+        dm->qr_Item.First();
+        dialogos.script.Messages.clear();
+        dialogos.script.Answers = {mrYes, mrYes, mrYes, mrYes};
+        pedido->BtnCancelaClick(QStringLiteral("BtnCancela"));
+        EXPECT_EQ(dialogos.script.Messages.size(), 1u) << Mensagens().join("|").toStdString();
+        QStringList situacoes;
+        TDataSet& it = dm->qr_Item;
+        it.CheckBrowseMode();
+        for (it.First(); !it.Eof(); it.Next())
+            situacoes << C(it, "FLGEST");
+        EXPECT_EQ(situacoes, tipo == QLatin1String("O") ? QStringList() : (QStringList{"C", "C", "C"}));
+        EXPECT_EQ(Ligacoes(id), (QStringList{"|||", "|||", "|||"}));
+        dialogos.script.Answers = {mrYes};
+        pedido->BtnDesfazClick();
+    }
 }
 
 // A colorant whose product cannot be entered is left out; the base and the other colorant are

@@ -537,7 +537,8 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
 }
 
 // Moving the item grid's current cell runs the column's exit, the line's change on another line
-// and the cell's rules; leaving the items tab runs its exit before the page change.
+// and the cell's rules; a key released reaches the form's key-up; leaving the items tab runs its
+// exit before the page change.
 TEST_F(JanelaPedidoTeste, ItemGridCellAndItemsTabRunTheirRules) {
     NV_REQUIRE_DB();
     menu->AbreTela(QStringLiteral("frmorder"));
@@ -571,6 +572,12 @@ TEST_F(JanelaPedidoTeste, ItemGridCellAndItemsTabRunTheirRules) {
             << passos.join("|").toStdString();
         EXPECT_TRUE(Rodou(passos, QStringLiteral("gd_ItemCellChanged"))) << passos.join("|").toStdString();
     }
+    // a key released where the focus is reaches the form's key-up
+    QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyRelease(foco && j->isAncestorOf(foco) ? foco : static_cast<QWidget*>(j), Qt::Key_Down);
+    EXPECT_TRUE(Rodou(PassosDoRastro(), QStringLiteral("FormKeyUp")))
+        << (foco ? foco->metaObject()->className() : "");
     QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
     j->AtivaPagina(QStringLiteral("FichaDados"));
     const QStringList passos = PassosDoRastro();

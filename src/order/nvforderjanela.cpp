@@ -550,6 +550,10 @@ void TJanelaPedido::LigaServicos() {
         g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
             Protegido(this, [&] { pedido_->gd_SrvAdicionaisFieldChanged(f); });
         };
+        // another current row: the cancel button follows the row's state
+        if (g->selectionModel())
+            connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                    [this] { Protegido(this, [&] { pedido_->HabilitaCancelaSrvAdicional(); }); });
         g->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int, QColor& fonte, QColor& fundo, QFont&) {
             TColor corFundo = clWindow, corFonte = clBlack;
             pedido_->gd_SrvAdicionaisCalcCellColors(f, false, corFundo, corFonte);

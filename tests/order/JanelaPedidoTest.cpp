@@ -521,6 +521,12 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
         }
     }
     rastro = false;
+    // another row of the additional services: the cancel button follows it (no row, no cancel)
+    j->Habilita(QStringLiteral("bt_ExcluirSrvAdicional"), true);
+    emit j->Grade(QStringLiteral("gd_SrvAdicionais"))
+        ->selectionModel()
+        ->currentRowChanged(QModelIndex(), QModelIndex());
+    EXPECT_FALSE(j->Habilitado(QStringLiteral("bt_ExcluirSrvAdicional")));
     // a field whose list opens, or whose window gives way to a dialog, is not left: its exit waits
     // for the focus to go to another control
     for (const Qt::FocusReason motivo : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {

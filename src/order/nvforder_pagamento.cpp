@@ -1376,7 +1376,7 @@ void TfrmOrder::DBTIPMEICloseUp(const QString& /*Sender*/) {
 }
 
 void TfrmOrder::DBTIPMEIKeyUp(int Key) {
-    if (Key == 46 || Key == 27) DBTIPMEICloseUp(QString());
+    if (Key == Qt::Key_Delete || Key == Qt::Key_Escape) DBTIPMEICloseUp(QString());
 }
 
 // ---- order discount and surcharge ----

@@ -15,14 +15,17 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcutEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -92,13 +96,25 @@ TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
             if (pedido_->CampoAlteradoDesligado == 0)
                 Protegido(this, [&] { pedido_->gd_ItemFieldChanged(f); });
         };
-    // another current line: the screen's row-change rules, never re-entered through their own moves
+    // another current cell: leaving and entering a column, the row-change rules for another line,
+    // then the cell's own rules; never re-entered through their own moves
     if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")); g && g->selectionModel())
-        QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        QObject::connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
                          [this](const QModelIndex& atual, const QModelIndex& anterior) {
-                             if (trocandoLinha_ || atual.row() == anterior.row()) return;
+                             const bool linha = atual.row() != anterior.row();
+                             const bool coluna = atual.column() != anterior.column();
+                             if (trocandoLinha_ || (!linha && !coluna)) return;
                              trocandoLinha_ = true;
-                             Protegido(this, [&] { pedido_->gd_ItemRowChanged(QStringLiteral("gd_Item")); });
+                             const QString grade = QStringLiteral("gd_Item");
+                             if (coluna)
+                                 Protegido(this, [&] {
+                                     if (anterior.isValid()) pedido_->gd_ItemColExit(grade);
+                                     pedido_->gd_ItemColEnter(grade);
+                                 });
+                             Protegido(this, [&] {
+                                 if (linha) pedido_->gd_ItemRowChanged(grade);
+                                 pedido_->gd_ItemCellChanged(grade);
+                             });
                              trocandoLinha_ = false;
                          });
     if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")))
@@ -118,6 +134,7 @@ TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
 }
 
 TJanelaPedido::~TJanelaPedido() {
+    QObject::disconnect(focoGrade_);
     if (Sessao && Sessao->FormPedidoAtivo == this) Sessao->FormPedidoAtivo = nullptr;
     if (frmMenu) {
         frmMenu->AplicaConfiguracaoPedido = nullptr;
@@ -348,6 +365,7 @@ void TJanelaPedido::Liga() {
     LigaPagamento();
     LigaCampanhas();
     LigaServicos();
+    LigaCampos();
 }
 
 namespace {
@@ -375,6 +393,27 @@ void LigaListas(TJanelaPedido* j, const TAcoesPedido& Acoes) {
             QObject::connect(c, &QComboBox::activated, j,
                              [j, n, a] { Protegido(j, [&] { ((j->Pedido()).*a)(n); }); });
     }
+}
+
+// The focus moved between controls of the screen: not to or from the list a field opened, nor
+// because another window (a dialog, another program) took or gave back the activation.
+bool EntreControles(QEvent* e) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
+}
+
+// Leaving a field: the focus went to another control, not into the field's own parts (a grid's
+// cell editor, a combo's text).
+bool Saiu(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::FocusOut || !EntreControles(e)) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    QWidget* novo = QApplication::focusWidget();
+    return !(w && novo && w->isAncestorOf(novo));
+}
+
+// Entering a field from another control.
+bool Entrou(QEvent* e) {
+    return e->type() == QEvent::FocusIn && EntreControles(e);
 }
 
 // The operation of the control the event came to, when it is one of Acoes.
@@ -432,14 +471,24 @@ void TJanelaPedido::LigaCarga() {
                       {"DBCHVEND", &TfrmOrder::DBCHVENDCloseUp},
                       {"cb_FilCli", &TfrmOrder::cb_FilCliCloseUp},
                       {"cbTipOrc", &TfrmOrder::cbTipOrcCloseUp}});
-    if (auto* f = Controle<QTabWidget>(QStringLiteral("Fichario")))
-        connect(f, &QTabWidget::currentChanged, this,
-                [this] { Protegido(this, [&] { pedido_->FicharioChange(QStringLiteral("Fichario")); }); });
+    // leaving the items tab runs its exit before the page change; showing it runs its enter after
+    if (auto* f = Controle<QTabWidget>(QStringLiteral("Fichario"))) {
+        paginaAnterior_ = f->currentWidget() ? f->currentWidget()->objectName() : QString();
+        connect(f, &QTabWidget::currentChanged, this, [this, f] {
+            const QString itens = QStringLiteral("FichaItens");
+            const QString atual = f->currentWidget() ? f->currentWidget()->objectName() : QString();
+            const QString anterior = std::exchange(paginaAnterior_, atual);
+            if (anterior == itens && atual != itens) Protegido(this, [&] { pedido_->FichaItensExit(itens); });
+            Protegido(this, [&] { pedido_->FicharioChange(QStringLiteral("Fichario")); });
+            if (atual == itens && anterior != itens)
+                Protegido(this, [&] { pedido_->FichaItensEnter(itens); });
+        });
+    }
 }
 
 bool TJanelaPedido::EventoCarga(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::FocusOut && e->type() != QEvent::FocusIn) return false;
-    Despacha(this, e->type() == QEvent::FocusOut ? SaidasCarga : EntradasCarga, o);
+    if (Saiu(o, e)) Despacha(this, SaidasCarga, o);
+    if (Entrou(e)) Despacha(this, EntradasCarga, o);
     return false;
 }
 
@@ -482,7 +531,7 @@ void TJanelaPedido::LigaPagamento() {
 }
 
 bool TJanelaPedido::EventoPagamento(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) Despacha(this, SaidasPagamento, o);
+    if (Saiu(o, e)) Despacha(this, SaidasPagamento, o);
     return false;
 }
 
@@ -501,6 +550,10 @@ void TJanelaPedido::LigaServicos() {
         g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
             Protegido(this, [&] { pedido_->gd_SrvAdicionaisFieldChanged(f); });
         };
+        // another current row: the cancel button follows the row's state
+        if (g->selectionModel())
+            connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                    [this] { Protegido(this, [&] { pedido_->HabilitaCancelaSrvAdicional(); }); });
         g->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int, QColor& fonte, QColor& fundo, QFont&) {
             TColor corFundo = clWindow, corFonte = clBlack;
             pedido_->gd_SrvAdicionaisCalcCellColors(f, false, corFundo, corFonte);
@@ -511,13 +564,13 @@ void TJanelaPedido::LigaServicos() {
 }
 
 bool TJanelaPedido::EventoServicos(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && o->objectName() == QLatin1String("cdEquipamento"))
+    if (Saiu(o, e) && o->objectName() == QLatin1String("cdEquipamento"))
         Protegido(this, [&] { pedido_->cdEquipamentoExit(QStringLiteral("cdEquipamento")); });
     return false;
 }
 
 bool TJanelaPedido::EventoCampanhas(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && o->objectName() == QLatin1String("db_NUMPEDCOM")) {
+    if (Saiu(o, e) && o->objectName() == QLatin1String("db_NUMPEDCOM")) {
         Protegido(this, [&] { pedido_->db_NUMPEDCOMExit(QStringLiteral("db_NUMPEDCOM")); });
         return false;
     }
@@ -546,6 +599,139 @@ bool TJanelaPedido::EventoCampanhas(QObject* o, QEvent* e) {
         if (permite) fichario->setCurrentIndex(aba);
         return true;
     }
+    return false;
+}
+
+namespace {
+
+// The fields' exit and enter handlers not of another group.
+const TAcoesPedido SaidasCampos = {{"cb_CodCli", &TfrmOrder::cb_CodCliExit},
+                                   {"cb_EndDestino", &TfrmOrder::cb_EndDestinoExit},
+                                   {"cb_EndCobranca", &TfrmOrder::cb_EndCobrancaExit},
+                                   {"cb_EndFatura", &TfrmOrder::cb_EndFaturaExit},
+                                   {"ed_Frete", &TfrmOrder::ed_FreteExit},
+                                   {"DBCODVEI", &TfrmOrder::DBCODVEIExit},
+                                   {"DBFILTRA", &TfrmOrder::DBFILTRAExit},
+                                   {"DBCODTRA", &TfrmOrder::DBCODTRAExit},
+                                   {"DBPLACAT", &TfrmOrder::DBPLACATExit},
+                                   {"ed_Codigo", &TfrmOrder::ed_CodigoExit},
+                                   {"cb_PesDescricao", &TfrmOrder::cb_PesDescricaoExit},
+                                   {"edReferencia", &TfrmOrder::edReferenciaExit},
+                                   {"cb_IorTipent", &TfrmOrder::cb_IorTipentExit},
+                                   {"cbTipPgt", &TfrmOrder::cbTipPgtExit},
+                                   {"dbQTDITE", &TfrmOrder::CalculaDuracaoDoRemedio},
+                                   {"dbAPLICA", &TfrmOrder::CalculaDuracaoDoRemedio},
+                                   {"dbREPETE", &TfrmOrder::CalculaDuracaoDoRemedio},
+                                   {"dbPeriod2", &TfrmOrder::CalculaDuracaoDoRemedio},
+                                   {"meObs", &TfrmOrder::meObsExit},
+                                   {"meObsOrc", &TfrmOrder::meObsOrcExit}};
+const TAcoesPedido EntradasCampos = {{"cb_PesDescricao", &TfrmOrder::cb_PesDescricaoEnter}};
+
+// The search buttons of the edit boxes.
+const TAcoesPedido BuscasCampos = {
+    {"cb_CodCli", &TfrmOrder::cb_CodCliCustomDlg}, {"DBCODGUI", &TfrmOrder::DBCODGUICustomDlg},
+    {"DBCODTRA", &TfrmOrder::DBCODTRACustomDlg},   {"DBPLACAT", &TfrmOrder::DBPLACATCustomDlg},
+    {"dbDESFON", &TfrmOrder::dbDESFONCustomDlg},   {"ed_Codigo", &TfrmOrder::ed_CodigoCustomDlg},
+    {"db_NUMLOT", &TfrmOrder::db_NUMLOTCustomDlg}, {"dbCODCRM", &TfrmOrder::dbCODCRMCustomDlg},
+    {"dbNUMRCT", &TfrmOrder::dbNUMRCTCustomDlg},   {"cdEquipamento", &TfrmOrder::cdEquipamentoCustomDlg}};
+
+// The lists refilled before they open.
+const TAcoesPedido AberturasCampos = {{"cb_Transpor", &TfrmOrder::cb_TransporDropDown},
+                                      {"cb_IorTipent", &TfrmOrder::cb_IorTipentDropDown},
+                                      {"cb_Plano", &TfrmOrder::cb_PlanoBeforeDropDown},
+                                      {"cb_PesDescricao", &TfrmOrder::cb_PesDescricaoBeforeDropDown}};
+
+// The fields' own key-down handlers, after the form's.
+using TTeclaPedido = void (TfrmOrder::*)(int&, Qt::KeyboardModifiers);
+const std::vector<std::pair<const char*, TTeclaPedido>> TeclasCampos = {
+    {"ed_Codigo", &TfrmOrder::ed_CodigoKeyDown},
+    {"cb_PesDescricao", &TfrmOrder::cb_PesDescricaoKeyDown},
+    {"cb_Plano", &TfrmOrder::cb_PlanoKeyDown}};
+
+void TeclaCampo(TfrmOrder& Pedido, const QString& Nome, int& Tecla, Qt::KeyboardModifiers Estado) {
+    for (const auto& [controle, acao] : TeclasCampos)
+        if (Nome == QLatin1String(controle)) (Pedido.*acao)(Tecla, Estado);
+}
+
+// The three dots of an edit box's search button.
+QIcon IconeBusca() {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.drawText(p.rect(), Qt::AlignCenter, QStringLiteral("..."));
+    return QIcon(p);
+}
+
+} // namespace
+
+void TJanelaPedido::LigaCampos() {
+    LigaCliques(this, {{"ck_Televendas", &TfrmOrder::ck_TelevendasClick},
+                       {"ck_FreteManual", &TfrmOrder::ck_FreteManualClick}});
+    // a choice in the header's delivery types is its change, then its close-up
+    LigaListas(this, {{"cb_TabPre", &TfrmOrder::cb_TabPreCloseUp},
+                      {"cb_Transpor", &TfrmOrder::cb_TransporChange},
+                      {"cb_Transpor", &TfrmOrder::cb_TransporCloseUp},
+                      {"cb_IorTipent", &TfrmOrder::cb_IorTipentCloseUp},
+                      {"cbTipPgt", &TfrmOrder::cbTipPgtCloseUp},
+                      {"DBCODVEI", &TfrmOrder::DBCODVEICloseUp},
+                      {"cb_EndDestino", &TfrmOrder::cb_EndDestinoCloseUp},
+                      {"cb_EndCobranca", &TfrmOrder::cb_EndCobrancaCloseUp},
+                      {"cb_EndFatura", &TfrmOrder::cb_EndFaturaCloseUp}});
+    for (const auto& [nome, acao] : BuscasCampos) {
+        const QString n = QLatin1String(nome);
+        const TAcaoPedido a = acao;
+        auto* caixa = Controle<QLineEdit>(n);
+        if (!caixa) continue;
+        QAction* busca = caixa->addAction(IconeBusca(), QLineEdit::TrailingPosition);
+        busca->setObjectName(n + QStringLiteral("Busca"));
+        connect(busca, &QAction::triggered, this,
+                [this, n, a] { Protegido(this, [&] { ((*pedido_).*a)(n); }); });
+    }
+    for (const auto& [nome, acao] : AberturasCampos) {
+        const QString n = QLatin1String(nome);
+        const TAcaoPedido a = acao;
+        if (auto* c = Controle<TMapListCombo>(n))
+            c->OnDropDown = [this, n, a] { Protegido(this, [&] { ((*pedido_).*a)(n); }); };
+    }
+    // the number of instalments as it is typed
+    if (auto* vezes = Controle<QLineEdit>(QStringLiteral("ed_Vezes")))
+        connect(vezes, &QLineEdit::textEdited, this,
+                [this] { Protegido(this, [&] { pedido_->ed_VezesChange(QStringLiteral("ed_Vezes")); }); });
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Parcelas")); g && g->selectionModel())
+        connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+            Protegido(this, [&] { pedido_->gd_ParcelasCellChanged(QStringLiteral("gd_Parcelas")); });
+        });
+    // the item grid is left when the focus goes from it, or from its cell editor, to another control
+    focoGrade_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* anterior, QWidget* atual) {
+        if (!anterior || !atual || fechada_ || !isAncestorOf(atual)) return;
+        auto* grade = Grade(QStringLiteral("gd_Item"));
+        const auto dentro = [grade](QWidget* w) { return w == grade || grade->isAncestorOf(w); };
+        if (!grade || !dentro(anterior) || dentro(atual)) return;
+        Protegido(this, [&] { pedido_->gd_ItemExit(QStringLiteral("gd_Item")); });
+    });
+}
+
+bool TJanelaPedido::EventoCampos(QObject* o, QEvent* e) {
+    if (Saiu(o, e)) Despacha(this, SaidasCampos, o);
+    if (Entrou(e)) Despacha(this, EntradasCampos, o);
+    // a click on the product's picture searches a document, as the search button does
+    if (e->type() == QEvent::MouseButtonRelease && o->objectName() == QLatin1String("IMGPRO") &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        Protegido(this, [&] { pedido_->btnBuscaClick(QStringLiteral("IMGPRO")); });
+    return false;
+}
+
+// A key released at the control that has the focus: the form's key-up, then the control's own.
+bool TJanelaPedido::TeclaSolta(QObject* o, QKeyEvent* e) {
+    QWidget* foco = QApplication::focusWidget();
+    if (e->isAutoRepeat() || (o != foco && !(foco == nullptr && o == this))) return false;
+    const int tecla = e->key();
+    Protegido(this, [&] {
+        pedido_->FormKeyUp(tecla, e->modifiers());
+        if (o->objectName() == QLatin1String("DBCODVEI")) pedido_->DBCODVEIKeyUp(tecla);
+        if (o->objectName() == QLatin1String("DBTIPMEI")) pedido_->DBTIPMEIKeyUp(tecla);
+    });
     return false;
 }
 
@@ -1080,6 +1266,7 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
     bool consumida = false;
     Protegido(this, [&] {
         pedido_->FormKeyDown(tecla, estado);
+        if (tecla != 0) TeclaCampo(*pedido_, o->objectName(), tecla, estado);
         if (tecla == 0) {
             consumida = true;
             return;
@@ -1106,10 +1293,12 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
 
 bool TJanelaPedido::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) return Tecla(o, static_cast<QKeyEvent*>(e));
+    if (e->type() == QEvent::KeyRelease) return TeclaSolta(o, static_cast<QKeyEvent*>(e));
     if (EventoCarga(o, e)) return true;
     if (EventoPagamento(o, e)) return true;
     if (EventoCampanhas(o, e)) return true;
     if (EventoServicos(o, e)) return true;
+    if (EventoCampos(o, e)) return true;
     // a read-only combo or check box keeps its value
     if (o->property(PropSomenteLeitura).toBool() &&
         (qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o)) &&

@@ -114,6 +114,14 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     // additional services' grid, the equipment box (nvforderjanela.cpp).
     void LigaServicos();
     bool EventoServicos(QObject* o, QEvent* e);
+    // The rest of the screen's fields: the customer, address, freight, vehicle and transporter
+    // fields, the line's editors (code, description, delivery and payment types, lot, doctor,
+    // prescription, equipment), the search buttons of the edit boxes, the lists that refill
+    // before they open, the item and instalment grids' current cell, the items tab and the key
+    // releases (nvforderjanela.cpp).
+    void LigaCampos();
+    bool EventoCampos(QObject* o, QEvent* e);
+    bool TeclaSolta(QObject* o, QKeyEvent* e);
 
     std::unique_ptr<TfrmOrder> pedido_;
     QHash<QString, QObject*> controles_;
@@ -122,8 +130,10 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     TPainelItens painel_;
     bool mostrada_ = false;
     bool fechada_ = false;
-    bool trocandoLinha_ = false;       // the row-change rules are running
-    QMetaObject::Connection ativacao_; // the activation of the sub-window that holds the screen
+    bool trocandoLinha_ = false;        // the current-cell rules are running
+    QString paginaAnterior_;            // the page of Fichario shown before the current one
+    QMetaObject::Connection ativacao_;  // the activation of the sub-window that holds the screen
+    QMetaObject::Connection focoGrade_; // the application's focus changes, for leaving the item grid
     // Runs the screen's activation once it has been shown and while it is open.
     void Ativada();
 };

@@ -87,6 +87,11 @@ bool TMapListCombo::SetValue(const QString& codigo) {
     return i >= 0;
 }
 
+void TMapListCombo::showPopup() {
+    if (OnDropDown) OnDropDown();
+    QComboBox::showPopup();
+}
+
 void TMapListCombo::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     const bool imprimivel =

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <functional>
 
 enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
@@ -18,6 +19,9 @@ class TMapListCombo : public QComboBox {
     void SetMapList(bool on);
     bool ShowMatchText = true; // typing selects the first item whose description starts with it
     bool AutoDropDown = false; // typing opens the list
+    // Runs just before the list opens, whatever opens it (a click, Alt+Down, typing), so that
+    // the list can be refilled first.
+    std::function<void()> OnDropDown;
     TEditCharCase CharCase = TEditCharCase::ecNormal;
 
     // The items as lines "description<TAB>code" (a line without a tab is its own code).
@@ -41,6 +45,8 @@ class TMapListCombo : public QComboBox {
     QString Value() const;
     // Chooses the item with this code; a code in no item clears the choice. True when found.
     bool SetValue(const QString& codigo);
+
+    void showPopup() override;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;

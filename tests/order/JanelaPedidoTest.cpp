@@ -5,6 +5,7 @@
 #include "TelaPedidoTeste.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUDialogosGravacao.h"
+#include "order/NVUBuscasPedido.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvforderjanela.h"
@@ -24,6 +25,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
@@ -370,6 +372,229 @@ TEST_F(JanelaPedidoTeste, ItemToolbarButtonsRunTheirOperations) {
             << nome << ": " << passos.join("|").toStdString();
     }
     rastro = false;
+}
+
+// The operations the trace log names since it was last emptied (names without their step).
+QStringList PassosDoRastro() {
+    QStringList passos;
+    for (const QString& l : ReadTextLines(TLogPedido::ArquivoLog(Clock().Now().date())))
+        passos << l.section(QStringLiteral(" - "), 1).section(QLatin1Char(' '), 0, -2).trimmed();
+    return passos;
+}
+
+bool Rodou(const QStringList& Passos, const QString& Operacao) {
+    return std::any_of(Passos.begin(), Passos.end(),
+                       [&](const QString& p) { return p.startsWith(Operacao); });
+}
+
+// Every field of the screen whose event belongs to an operation runs it: the clicks of the check
+// boxes and of the picture, the choices in the lists, leaving and entering the fields, the search
+// buttons of the edit boxes, the lists refilled before they open, the number of instalments as
+// typed, the instalment grid's current cell and leaving the item grid. The searches they may open
+// find nothing.
+TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    const TPesquisasCliente pesquisas = PesquisasCliente();
+    const TBuscasPedido buscas = BuscasPedido();
+    const TBuscasProdutoPedido buscasProduto = BuscasProdutoPedido();
+    PesquisasCliente() = TPesquisasCliente{};
+    BuscasPedido() = TBuscasPedido{};
+    BuscasProdutoPedido() = TBuscasProdutoPedido{};
+    enum TEvento { Clique, Escolha, Saida, Entrada, Busca, Abertura, Digitacao, Celula, SaidaGrade };
+    struct TCaso {
+        TEvento Evento;
+        const char* Controle;
+        QStringList Operacoes; // in the order they run
+    };
+    const TCaso casos[] = {
+        {Clique, "ck_Televendas", {"ck_TelevendasClick"}},
+        {Clique, "ck_FreteManual", {"ck_FreteManualClick"}},
+        {Clique, "IMGPRO", {"btnBuscaClick"}},
+        {Escolha, "cb_TabPre", {"cb_TabPreCloseUp"}},
+        {Escolha, "cb_Transpor", {"cb_TransporChange", "cb_TransporCloseUp"}},
+        {Escolha, "cb_IorTipent", {"cb_IorTipentCloseUp"}},
+        {Escolha, "cbTipPgt", {"cbTipPgtCloseUp"}},
+        {Escolha, "DBCODVEI", {"DBCODVEICloseUp"}},
+        {Escolha, "cb_EndDestino", {"cb_EndDestinoCloseUp"}},
+        {Escolha, "cb_EndCobranca", {"cb_EndCobrancaCloseUp"}},
+        {Escolha, "cb_EndFatura", {"cb_EndFaturaCloseUp"}},
+        {Saida, "cb_CodCli", {"cb_CodCliExit"}},
+        {Saida, "cb_EndDestino", {"cb_EndDestinoExit"}},
+        {Saida, "cb_EndCobranca", {"cb_EndCobrancaExit"}},
+        {Saida, "cb_EndFatura", {"cb_EndFaturaExit"}},
+        {Saida, "DBCODVEI", {"DBCODVEIExit"}},
+        {Saida, "DBFILTRA", {"DBFILTRAExit"}},
+        {Saida, "DBCODTRA", {"DBCODTRAExit"}},
+        {Saida, "DBPLACAT", {"DBPLACATExit"}},
+        {Saida, "ed_Codigo", {"ed_CodigoExit"}},
+        {Saida, "cb_PesDescricao", {"cb_PesDescricaoExit"}},
+        {Saida, "edReferencia", {"edReferenciaExit"}},
+        {Saida, "cbTipPgt", {"cbTipPgtExit"}},
+        {Saida, "dbQTDITE", {"CalculaDuracaoDoRemedio"}},
+        {Saida, "dbAPLICA", {"CalculaDuracaoDoRemedio"}},
+        {Saida, "dbREPETE", {"CalculaDuracaoDoRemedio"}},
+        {Saida, "dbPeriod2", {"CalculaDuracaoDoRemedio"}},
+        {Saida, "meObs", {"meObsExit"}},
+        {Saida, "meObsOrc", {"meObsOrcExit"}},
+        {Entrada, "cb_PesDescricao", {"cb_PesDescricaoEnter"}},
+        {Busca, "cb_CodCli", {"cb_CodCliCustomDlg"}},
+        {Busca, "DBCODGUI", {"DBCODGUICustomDlg"}},
+        {Busca, "DBCODTRA", {"DBCODTRACustomDlg"}},
+        {Busca, "DBPLACAT", {"DBPLACATCustomDlg"}},
+        {Busca, "dbDESFON", {"dbDESFONCustomDlg"}},
+        {Busca, "ed_Codigo", {"ed_CodigoCustomDlg"}},
+        {Busca, "db_NUMLOT", {"db_NUMLOTCustomDlg"}},
+        {Busca, "dbCODCRM", {"dbCODCRMCustomDlg"}},
+        {Busca, "dbNUMRCT", {"dbNUMRCTCustomDlg"}},
+        {Busca, "cdEquipamento", {"cdEquipamentoCustomDlg"}},
+        {Abertura, "cb_Transpor", {"cb_TransporDropDown"}},
+        {Abertura, "cb_IorTipent", {"cb_IorTipentDropDown"}},
+        {Abertura, "cb_Plano", {"cb_PlanoBeforeDropDown"}},
+        {Abertura, "cb_PesDescricao", {"cb_PesDescricaoBeforeDropDown"}},
+        {Digitacao, "ed_Vezes", {"ed_VezesChange"}},
+        {Celula, "gd_Parcelas", {"gd_ParcelasCellChanged"}},
+        {SaidaGrade, "gd_Item", {"gd_ItemExit"}},
+    };
+    rastro = true;
+    for (const TCaso& c : casos) {
+        const QString nome = QLatin1String(c.Controle);
+        QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
+        QObject* o = j->Controle(nome);
+        ASSERT_NE(o, nullptr) << c.Controle;
+        auto* w = qobject_cast<QWidget*>(o);
+        switch (c.Evento) {
+        case Clique:
+            if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+                emit b->clicked();
+            } else {
+                QTest::mouseClick(w, Qt::LeftButton);
+            }
+            break;
+        case Escolha: {
+            auto* combo = qobject_cast<QComboBox*>(o);
+            ASSERT_NE(combo, nullptr) << c.Controle;
+            emit combo->activated(combo->currentIndex());
+            break;
+        }
+        case Saida:
+        case Entrada: {
+            QFocusEvent foco(c.Evento == Saida ? QEvent::FocusOut : QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(o, &foco);
+            break;
+        }
+        case Busca: {
+            auto* botao = o->findChild<QAction*>(nome + QStringLiteral("Busca"));
+            ASSERT_NE(botao, nullptr) << c.Controle;
+            botao->trigger();
+            break;
+        }
+        case Abertura: {
+            auto* combo = qobject_cast<QComboBox*>(o);
+            ASSERT_NE(combo, nullptr) << c.Controle;
+            combo->showPopup();
+            combo->hidePopup();
+            break;
+        }
+        case Digitacao:
+            emit qobject_cast<QLineEdit*>(o)->textEdited(QStringLiteral("3"));
+            break;
+        case Celula: {
+            auto* g = qobject_cast<QAbstractItemView*>(o);
+            ASSERT_NE(g, nullptr);
+            emit g->selectionModel()->currentChanged(QModelIndex(), QModelIndex());
+            break;
+        }
+        case SaidaGrade:
+            emit qApp->focusChanged(w, j->Controle<QWidget>(QStringLiteral("edReferencia")));
+            break;
+        }
+        const QStringList passos = PassosDoRastro();
+        qsizetype depois = -1;
+        for (const QString& operacao : c.Operacoes) {
+            const auto i = std::find_if(passos.begin() + std::max<qsizetype>(depois, 0), passos.end(),
+                                        [&](const QString& p) { return p.startsWith(operacao); });
+            EXPECT_NE(i, passos.end())
+                << c.Controle << " " << operacao.toStdString() << ": " << passos.join("|").toStdString();
+            if (i != passos.end()) depois = i - passos.begin();
+        }
+    }
+    rastro = false;
+    // another row of the additional services: the cancel button follows it (no row, no cancel)
+    j->Habilita(QStringLiteral("bt_ExcluirSrvAdicional"), true);
+    emit j->Grade(QStringLiteral("gd_SrvAdicionais"))
+        ->selectionModel()
+        ->currentRowChanged(QModelIndex(), QModelIndex());
+    EXPECT_FALSE(j->Habilitado(QStringLiteral("bt_ExcluirSrvAdicional")));
+    // a field whose list opens, or whose window gives way to a dialog, is not left: its exit waits
+    // for the focus to go to another control
+    for (const Qt::FocusReason motivo : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
+        QFocusEvent saida(QEvent::FocusOut, motivo);
+        rastro = true;
+        QApplication::sendEvent(j->Controle(QStringLiteral("cb_EndDestino")), &saida);
+        rastro = false;
+        EXPECT_FALSE(Rodou(PassosDoRastro(), QStringLiteral("cb_EndDestinoExit"))) << motivo;
+    }
+    PesquisasCliente() = pesquisas;
+    BuscasPedido() = buscas;
+    BuscasProdutoPedido() = buscasProduto;
+}
+
+// Moving the item grid's current cell runs the column's exit, the line's change on another line
+// and the cell's rules; a key released reaches the form's key-up; leaving the items tab runs its
+// exit before the page change.
+TEST_F(JanelaPedidoTeste, ItemGridCellAndItemsTabRunTheirRules) {
+    NV_REQUIRE_DB();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    j->AtivaPagina(QStringLiteral("FichaItens"));
+    TDocumentoTeste d;
+    d.Itens = 2;
+    const TChavePedido k = CriaDocumentoTeste(Db, d);
+    dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+    dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    ASSERT_NE(g, nullptr);
+    const int quantidade = g->ColumnIndex(QStringLiteral("QTDITE"));
+    const int preco = g->ColumnIndex(QStringLiteral("VLRITE"));
+    ASSERT_GE(quantidade, 0);
+    ASSERT_GE(preco, 0);
+    g->setCurrentIndex(g->model()->index(0, quantidade));
+    const struct {
+        int Linha, Coluna;
+        bool SaiColuna, TrocaLinha;
+    } movimentos[] = {{0, preco, true, false}, {1, preco, false, true}, {0, quantidade, true, true}};
+    rastro = true;
+    for (const auto& m : movimentos) {
+        QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
+        g->setCurrentIndex(g->model()->index(m.Linha, m.Coluna));
+        const QStringList passos = PassosDoRastro();
+        EXPECT_EQ(Rodou(passos, QStringLiteral("gd_ItemColExit")), m.SaiColuna)
+            << passos.join("|").toStdString();
+        EXPECT_EQ(Rodou(passos, QStringLiteral("gd_ItemRowChanged")), m.TrocaLinha)
+            << passos.join("|").toStdString();
+        EXPECT_TRUE(Rodou(passos, QStringLiteral("gd_ItemCellChanged"))) << passos.join("|").toStdString();
+    }
+    // a key released where the focus is reaches the form's key-up
+    QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyRelease(foco && j->isAncestorOf(foco) ? foco : static_cast<QWidget*>(j), Qt::Key_Down);
+    EXPECT_TRUE(Rodou(PassosDoRastro(), QStringLiteral("FormKeyUp")))
+        << (foco ? foco->metaObject()->className() : "");
+    QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
+    j->AtivaPagina(QStringLiteral("FichaDados"));
+    const QStringList passos = PassosDoRastro();
+    rastro = false;
+    const auto saida = std::find(passos.begin(), passos.end(), QStringLiteral("FichaItensExit"));
+    const auto troca = std::find_if(passos.begin(), passos.end(), [](const QString& p) {
+        return p.startsWith(QLatin1String("FicharioChange"));
+    });
+    ASSERT_NE(saida, passos.end()) << passos.join("|").toStdString();
+    ASSERT_NE(troca, passos.end()) << passos.join("|").toStdString();
+    EXPECT_LT(saida - passos.begin(), troca - passos.begin());
 }
 
 // The item grid paints a line that still waits for its quantity in money green, every cell.

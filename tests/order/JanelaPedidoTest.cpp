@@ -111,6 +111,19 @@ class JanelaPedidoTeste : public DbTest {
         j->DefineValor(QStringLiteral("cbTipOrc"), Tipo);
         return j;
     }
+    // The screen on its items page showing a stored document of two lines.
+    TJanelaPedido* AbreNosItens() {
+        menu->AbreTela(QStringLiteral("frmorder"));
+        TJanelaPedido* j = janela();
+        if (!j) return nullptr;
+        j->AtivaPagina(QStringLiteral("FichaItens"));
+        TDocumentoTeste d;
+        d.Itens = 2;
+        const TChavePedido k = CriaDocumentoTeste(Db, d);
+        dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+        dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+        return j;
+    }
     TJanelaPedido* janela() const {
         for (QMdiSubWindow* s : menu->FilhosMDI())
             if (auto* j = dynamic_cast<TJanelaPedido*>(s->widget())) return j;
@@ -547,15 +560,8 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
 // exit before the page change.
 TEST_F(JanelaPedidoTeste, ItemGridCellAndItemsTabRunTheirRules) {
     NV_REQUIRE_DB();
-    menu->AbreTela(QStringLiteral("frmorder"));
-    TJanelaPedido* j = janela();
+    TJanelaPedido* j = AbreNosItens();
     ASSERT_NE(j, nullptr);
-    j->AtivaPagina(QStringLiteral("FichaItens"));
-    TDocumentoTeste d;
-    d.Itens = 2;
-    const TChavePedido k = CriaDocumentoTeste(Db, d);
-    dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
-    dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
     TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
     ASSERT_NE(g, nullptr);
     const int quantidade = g->ColumnIndex(QStringLiteral("QTDITE"));
@@ -600,15 +606,8 @@ TEST_F(JanelaPedidoTeste, ItemGridCellAndItemsTabRunTheirRules) {
 // The item grid paints a line that still waits for its quantity in money green, every cell.
 TEST_F(JanelaPedidoTeste, ItemGridPaintsAWaitingLineInItsColour) {
     NV_REQUIRE_DB();
-    menu->AbreTela(QStringLiteral("frmorder"));
-    TJanelaPedido* j = janela();
+    TJanelaPedido* j = AbreNosItens();
     ASSERT_NE(j, nullptr);
-    j->AtivaPagina(QStringLiteral("FichaItens"));
-    TDocumentoTeste d;
-    d.Itens = 2;
-    const TChavePedido k = CriaDocumentoTeste(Db, d);
-    dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
-    dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
     TDataSet& it = dm->qr_Item;
     it.Last();
     {

@@ -8,6 +8,9 @@
 #include "shell/NVFPRINC.h"
 #include "shell/RBPOPMEN.h"
 
+#include <QAbstractItemDelegate>
+#include <QStyledItemDelegate>
+#include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -373,6 +376,17 @@ namespace {
 using TAcaoPedido = void (TfrmOrder::*)(const QString&);
 using TAcoesPedido = std::vector<std::pair<const char*, TAcaoPedido>>;
 
+// The grid's cell editing, telling which cell it has just written.
+class TDelegadoGrade : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<void(const QModelIndex&)> AoGravar;
+    void setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Celula) const override {
+        QStyledItemDelegate::setModelData(Editor, Modelo, Celula);
+        if (AoGravar) AoGravar(Celula);
+    }
+};
+
 // Each button's click runs its operation with the button's name.
 void LigaCliques(TJanelaPedido* j, const TAcoesPedido& Acoes) {
     for (const auto& [nome, acao] : Acoes) {
@@ -458,6 +472,29 @@ void TJanelaPedido::LigaItens() {
                        {"bt_AvisaDivergenciaEstado", &TfrmOrder::bt_AvisaDivergenciaEstadoClick},
                        {"bt_AvisaDivergenciaEstado2", &TfrmOrder::bt_AvisaDivergenciaEstadoClick},
                        {"bt_frete_explicacao", &TfrmOrder::bt_frete_explicacaoClick}});
+    // a code typed in the item grid's code cell is the code box's: once the cell is written and
+    // its editor closed, the product is looked up as when the code box is left
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item"))) {
+        auto* delegado = new TDelegadoGrade(g);
+        auto codigo = std::make_shared<bool>(false);
+        delegado->AoGravar = [g, codigo](const QModelIndex& Celula) {
+            const int c = Celula.column();
+            *codigo = c >= 0 && c < g->ColumnCount() &&
+                      g->Column(c).FieldName.compare(QLatin1String("REFPRO"), Qt::CaseInsensitive) == 0;
+        };
+        g->setItemDelegate(delegado);
+        connect(delegado, &QAbstractItemDelegate::closeEditor, this,
+                [this, codigo](QWidget*, QAbstractItemDelegate::EndEditHint Dica) {
+                    const bool digitado = *codigo && Dica != QAbstractItemDelegate::RevertModelCache;
+                    *codigo = false;
+                    if (!digitado) return;
+                    Protegido(this, [&] {
+                        DefineTexto(QStringLiteral("ed_Codigo"),
+                                    pedido_->CampoItem(QStringLiteral("REFPRO")));
+                        pedido_->ed_CodigoExit(QStringLiteral("ed_Codigo"));
+                    });
+                });
+    }
 }
 
 // The loading group's events: clicks, choices in lists, the page change, leaving and entering

@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
@@ -601,6 +602,53 @@ TEST_F(JanelaPedidoTeste, ItemGridCellAndItemsTabRunTheirRules) {
     ASSERT_NE(saida, passos.end()) << passos.join("|").toStdString();
     ASSERT_NE(troca, passos.end()) << passos.join("|").toStdString();
     EXPECT_LT(saida - passos.begin(), troca - passos.begin());
+}
+
+// A code typed in the item grid's code cell brings its product, as the code box does; a cell
+// left with Esc looks nothing up.
+TEST_F(JanelaPedidoTeste, CodeTypedInTheGridCellBringsItsProduct) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TfrmOrder& pedido = j->Pedido();
+    int f10 = Qt::Key_F10;
+    pedido.FormKeyDown(f10, Qt::NoModifier);
+    j->AtivaPagina(QStringLiteral("FichaItens"));
+    TDataSet& itens = dm->qr_Item;
+    if (pedido.NumeroPedidoPendente) pedido.PreencheNumPed();
+    if (itens.IsEmpty()) {
+        itens.Append();
+        pedido.IniciaItem();
+    }
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    ASSERT_NE(g, nullptr);
+    const int coluna = g->ColumnIndex(QStringLiteral("REFPRO"));
+    ASSERT_GE(coluna, 0);
+    const QModelIndex celula = g->model()->index(0, coluna);
+    // what the grid's editor does when the seller types and confirms or leaves the cell
+    auto digita = [&](const char* codigo, QAbstractItemDelegate::EndEditHint dica) {
+        g->setCurrentIndex(celula);
+        g->edit(celula);
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(celula));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QLatin1String(codigo));
+        if (dica != QAbstractItemDelegate::RevertModelCache) emit g->itemDelegate()->commitData(editor);
+        emit g->itemDelegate()->closeEditor(editor, dica);
+    };
+    rastro = true;
+    const QString arquivo = TLogPedido::ArquivoLog(Clock().Now().date());
+    QFile::remove(arquivo);
+    digita("CIMENTO-50", QAbstractItemDelegate::RevertModelCache);
+    EXPECT_FALSE(ReadTextLines(arquivo).join('|').contains(QLatin1String("ed_CodigoExit")));
+    dialogos.script.Messages.clear();
+    digita("CIMENTO-50", QAbstractItemDelegate::SubmitModelCache);
+    rastro = false;
+    QStringList m;
+    for (const auto& x : dialogos.script.Messages)
+        m << x.text;
+    EXPECT_FALSE(itens.FieldByName(QStringLiteral("CODMAT"))->AsString().trimmed().isEmpty())
+        << m.join("|").toStdString();
+    EXPECT_FALSE(itens.FieldByName(QStringLiteral("DESMAT"))->AsString().trimmed().isEmpty());
 }
 
 // The item grid paints a line that still waits for its quantity in money green, every cell.

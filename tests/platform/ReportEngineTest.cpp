@@ -164,6 +164,15 @@ TEST_F(ReportEngine, PagesWithHeaderFooterAndPageNumbers) {
     EXPECT_DOUBLE_EQ(footer->Rect.y(), 297 - 10 - 10 + 4); // footers sit at the bottom even on a short page
 }
 
+// Where each one-letter group header printed: the letter and its page ("A1").
+QStringList HeaderPages(const TReportDocument& doc) {
+    QStringList where;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const QString& s : Texts(doc, p))
+            if (s.size() == 1) where << QStringLiteral("%1%2").arg(s).arg(p + 1);
+    return where;
+}
+
 // A kept-together group that does not fit moves to the next page, unless it would not fit on
 // any page; a reprinted header repeats on the pages its group continues on.
 TEST_F(ReportEngine, KeepTogetherAndReprintedGroupHeaders) {
@@ -189,22 +198,15 @@ TEST_F(ReportEngine, KeepTogetherAndReprintedGroupHeaders) {
                                     .arg(keep ? "true" : "false", reprint ? "true" : "false"));
         return r.Generate();
     };
-    auto headerPages = [](const TReportDocument& doc) {
-        QStringList where;
-        for (int p = 0; p < doc.PageCount(); ++p)
-            for (const QString& s : Texts(doc, p))
-                if (s.size() == 1) where << QStringLiteral("%1%2").arg(s).arg(p + 1);
-        return where;
-    };
     // A takes 70 mm; B (50 mm) fits no more on page 1; C (140 mm) fits on no page and follows B at once
     auto kept = layout(true, false);
-    EXPECT_EQ(headerPages(*kept), (QStringList{"A1", "B2", "C2"}));
+    EXPECT_EQ(HeaderPages(*kept), (QStringList{"A1", "B2", "C2"}));
     int page = -1;
     EXPECT_DOUBLE_EQ(FindText(*kept, QStringLiteral("C"), &page)->Rect.y(), 50);
     auto loose = layout(false, false);
-    EXPECT_EQ(headerPages(*loose), (QStringList{"A1", "B1", "C2"}));
+    EXPECT_EQ(HeaderPages(*loose), (QStringList{"A1", "B1", "C2"}));
     auto reprinted = layout(true, true);
-    EXPECT_EQ(headerPages(*reprinted), (QStringList{"A1", "B2", "C2", "C3"}));
+    EXPECT_EQ(HeaderPages(*reprinted), (QStringList{"A1", "B2", "C2", "C3"}));
     EXPECT_EQ(Texts(*reprinted, 2).first(), "C");
 }
 
@@ -231,19 +233,12 @@ TEST_F(ReportEngine, GroupsAskingForRoomAndMaskedPageNumbers) {
                                     .arg(room));
         return r.Generate();
     };
-    auto headerPages = [](const TReportDocument& doc) {
-        QStringList where;
-        for (int p = 0; p < doc.PageCount(); ++p)
-            for (const QString& s : Texts(doc, p))
-                if (s.size() == 1) where << QStringLiteral("%1%2").arg(s).arg(p + 1);
-        return where;
-    };
     // A ends 80 mm down: 20 mm left is less than B asks for; after B 60 mm are left, enough for C
     auto room = layout(40);
-    EXPECT_EQ(headerPages(*room), (QStringList{"A1", "B2", "C2"}));
+    EXPECT_EQ(HeaderPages(*room), (QStringList{"A1", "B2", "C2"}));
     EXPECT_EQ(Texts(*room, 0).first(), "P00001");
     EXPECT_EQ(Texts(*room, 1).first(), "P00002");
-    EXPECT_EQ(headerPages(*layout(0)), (QStringList{"A1", "B1", "C2"}));
+    EXPECT_EQ(HeaderPages(*layout(0)), (QStringList{"A1", "B1", "C2"}));
 }
 
 // Sub-reports print below their band, only with the detail rows linked to the current master

@@ -8,17 +8,14 @@
 #include "order/NVUDialogoServicos.h"
 
 struct AuxiliaresTelaTeste : TelaPedidoTeste {
-    std::unique_ptr<TTransactionGuard> desfaz; // the suite's database keeps none of this
     TChavePedido chave;
 
     void SetUp() override {
         TelaPedidoTeste::SetUp();
         if (IsSkipped()) return;
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
+        DesfazNoFim();
     }
     void TearDown() override {
-        pedido.reset();
-        desfaz.reset();
         DialogoServicos() = nullptr;
         TelaPedidoTeste::TearDown();
     }

@@ -51,7 +51,6 @@ Resposta Ok(const QByteArray& livre) {
 
 struct CampanhasTelaTeste : TelaPedidoTeste {
     std::unique_ptr<MiddlewareSimulado> mw;
-    std::unique_ptr<TTransactionGuard> desfaz; // the suite's database keeps none of this
     QByteArray segredosAnteriores;
     TChavePedido chave;
 
@@ -65,7 +64,7 @@ struct CampanhasTelaTeste : TelaPedidoTeste {
         GravaSegredo("MiddlewareUsuario", QString::fromLatin1(kLoginTeste));
         GravaSegredo("MiddlewareSenha", QString::fromLatin1(kSenhaTeste));
         GravaSegredo("ChaveSeguranca0", QString::fromLatin1(kChaveTeste));
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
+        DesfazNoFim();
         Aponta(QUrl(mw->Base()).port());
         // one campaign for every branch, table, channel and value
         exec("INSERT INTO TT_CPR (CODFIL, SEQUEN, CPRATI, CANAPL) VALUES ('001', '        99', 'T', 'T')");
@@ -75,8 +74,6 @@ struct CampanhasTelaTeste : TelaPedidoTeste {
             qunsetenv("NV_SECRETS_FILE");
         else
             qputenv("NV_SECRETS_FILE", segredosAnteriores);
-        pedido.reset();
-        desfaz.reset();
         TelaPedidoTeste::TearDown();
     }
     void Aponta(int porta) {

@@ -14,19 +14,16 @@
 namespace {
 
 struct ComponentesTeste : TelaPedidoTeste {
-    std::unique_ptr<TTransactionGuard> desfaz; // the suite's database keeps none of this
     TChavePedido chave;
 
     void SetUp() override {
         TelaPedidoTeste::SetUp();
         if (IsSkipped()) return;
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
+        DesfazNoFim();
         DialogosComponentes() = TDialogosComponentes{};
     }
     void TearDown() override {
         DialogosComponentes() = TDialogosComponentes{};
-        pedido.reset();
-        desfaz.reset();
         TelaPedidoTeste::TearDown();
     }
     // A document whose lines are the grades given; line n has quantity 1 + n mod 5.

@@ -75,7 +75,6 @@ struct StatusFalso : IStatusDispensa {
 };
 
 struct FilaDispensaTeste : TelaPedidoTeste {
-    std::unique_ptr<TTransactionGuard> desfaz;
     TManualClock relogio;
     TClock* relogioAnterior = nullptr;
     std::unique_ptr<ServicoFalso> servico; // after the application, for its event dispatcher
@@ -87,7 +86,7 @@ struct FilaDispensaTeste : TelaPedidoTeste {
         if (IsSkipped()) return;
         EnsureApp();
         servico = std::make_unique<ServicoFalso>();
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
+        DesfazNoFim();
         relogioAnterior = SetClock(&relogio);
         Configura(QStringLiteral("127.0.0.1"), servico->Porta(), QStringLiteral("/vantisweb/"));
     }
@@ -95,8 +94,6 @@ struct FilaDispensaTeste : TelaPedidoTeste {
         SetClock(relogioAnterior);
         DialogosComponentes() = TDialogosComponentes{};
         servico.reset();
-        pedido.reset();
-        desfaz.reset();
         TelaPedidoTeste::TearDown();
     }
     void Configura(const QString& Host, int Porta, const QString& Base) {

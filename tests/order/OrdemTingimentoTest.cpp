@@ -13,7 +13,6 @@
 namespace {
 
 struct OrdemTingimentoTeste : TelaPedidoTeste {
-    std::unique_ptr<TTransactionGuard> desfaz; // the suite's database keeps none of this
     TManualClock relogio;
     TClock* relogioAnterior = nullptr;
     std::vector<TImpressaoPedido> impressos;
@@ -22,7 +21,7 @@ struct OrdemTingimentoTeste : TelaPedidoTeste {
         TelaPedidoTeste::SetUp();
         if (IsSkipped()) return;
         relogioAnterior = SetClock(&relogio);
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
+        DesfazNoFim();
         TSessao& s = *Sessao;
         s.FilialPlanoConsumidor = QStringLiteral("001");
         s.CodigoPlanoConsumidor = QStringLiteral("  1");
@@ -37,8 +36,6 @@ struct OrdemTingimentoTeste : TelaPedidoTeste {
     void TearDown() override {
         DialogosGravacao() = TDialogosGravacao{};
         DialogosComponentes() = TDialogosComponentes{};
-        pedido.reset();
-        desfaz.reset();
         TelaPedidoTeste::TearDown();
         SetClock(relogioAnterior);
     }

@@ -12,18 +12,12 @@
 #include <optional>
 
 struct PeriferiaTeste : TelaPedidoTeste {
-    std::unique_ptr<TTransactionGuard> desfaz; // the suite's database keeps none of this
     TChavePedido chave;
 
     void SetUp() override {
         TelaPedidoTeste::SetUp();
         if (IsSkipped()) return;
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
-    }
-    void TearDown() override {
-        pedido.reset();
-        desfaz.reset();
-        TelaPedidoTeste::TearDown();
+        DesfazNoFim();
     }
     void Abre(int Itens) {
         Cria();

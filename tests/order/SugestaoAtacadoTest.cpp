@@ -87,7 +87,6 @@ TEST(RegrasSugestao, QuantidadeDigitada) {
 // ---- the suggestion on the demo database ----
 
 struct SugestaoTeste : TelaPedidoTeste {
-    std::unique_ptr<TTransactionGuard> desfaz; // the suite's database keeps none of this
     TChavePedido k;
     TDialogosPeriferia anteriores;
     // what each opening of the window saw
@@ -99,7 +98,7 @@ struct SugestaoTeste : TelaPedidoTeste {
     void SetUp() override {
         TelaPedidoTeste::SetUp();
         if (IsSkipped()) return;
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
+        DesfazNoFim();
         anteriores = DialogosPeriferia();
         DialogosPeriferia() = {};
         DialogosPeriferia().MostraSugestao = [this](TSugestaoProdutos& s) {
@@ -111,8 +110,6 @@ struct SugestaoTeste : TelaPedidoTeste {
         exec("DELETE FROM TT_CXG");
     }
     void TearDown() override {
-        pedido.reset();
-        desfaz.reset();
         DialogosPeriferia() = anteriores;
         TelaPedidoTeste::TearDown();
     }

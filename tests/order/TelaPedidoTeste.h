@@ -10,6 +10,7 @@
 #include "order/NVUPesquisasCliente.h"
 #include "order/nvforder.h"
 #include "platform/Clock.h"
+#include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
@@ -55,6 +56,7 @@ struct TelaPedidoTeste : DbTest {
     std::unique_ptr<TdmOrder> dm;
     TTelaPedidoMemoria tela;
     std::unique_ptr<TfrmOrder> pedido;
+    std::unique_ptr<TTransactionGuard> desfaz; // see DesfazNoFim
     TTipoBanco tipoAnterior = TipoBancoAtual;
 
     void SetUp() override {
@@ -85,12 +87,16 @@ struct TelaPedidoTeste : DbTest {
     }
     void TearDown() override {
         pedido.reset();
+        desfaz.reset();
         dm.reset();
         LiberaSessao();
         TipoBancoAtual = tipoAnterior;
         DefinePastaTemporaria(QString());
         SetExecutableDir(QString());
     }
+    // Everything the test writes from here on is undone when it ends: the suite's database keeps
+    // none of it.
+    void DesfazNoFim() { desfaz = std::make_unique<TTransactionGuard>(&Db); }
     // The per-user ini file (created on first use).
     TIniFile Ini() const { return TIniFile(ArquivoIni()); }
     // The screen's creation, as the window runs it.

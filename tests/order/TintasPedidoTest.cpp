@@ -83,7 +83,7 @@ const QString kVerde = QStringLiteral("         3"); // ShotColor, colorant 0.05
 struct TintasTeste : TelaPedidoTeste {
     TManualClock relogio{QDateTime(QDate::currentDate(), QTime(10, 0))};
     TClock* relogioAnterior = nullptr;
-    std::unique_ptr<TTransactionGuard> desfaz; // the suite's database keeps none of this
+    bool relogioTrocado = false;
     TBuscasProdutoPedido buscasAnteriores;
     QStringList tintas; // the paint search's choice
     TEnumTintometrico sistema = TEnumTintometrico::SelfColor;
@@ -94,11 +94,12 @@ struct TintasTeste : TelaPedidoTeste {
         TelaPedidoTeste::SetUp();
         if (IsSkipped()) return;
         relogioAnterior = SetClock(&relogio);
+        relogioTrocado = true;
         Sessao->FilialPlanoConsumidor = QStringLiteral("001");
         Sessao->CodigoPlanoConsumidor = QStringLiteral("  1");
         Sessao->FilialClienteConsumidor = QStringLiteral("001");
         Sessao->CodigoClienteConsumidor = QStringLiteral("     1");
-        desfaz = std::make_unique<TTransactionGuard>(&Db);
+        DesfazNoFim();
         buscasAnteriores = BuscasProdutoPedido();
         BuscasProdutoPedido().SelecionaTintas = [this](QStringList& Itens, QStringList& Quantidades,
                                                        TEnumTintometrico& Sistema, const QString&,
@@ -117,12 +118,9 @@ struct TintasTeste : TelaPedidoTeste {
         };
     }
     void TearDown() override {
-        if (relogioAnterior || desfaz) {
-            pedido.reset();
-            BuscasProdutoPedido() = buscasAnteriores;
-            desfaz.reset();
-            SetClock(relogioAnterior);
-        }
+        pedido.reset(); // before the searches and the clock it uses go back
+        BuscasProdutoPedido() = buscasAnteriores;
+        if (relogioTrocado) SetClock(relogioAnterior);
         TelaPedidoTeste::TearDown();
     }
     // A new document on screen (F10), no number yet.

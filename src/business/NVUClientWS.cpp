@@ -37,6 +37,20 @@ constexpr qint64 kTempoPadraoSegundos = 600;
 
 // ---- HTTP ----
 
+bool EsperaResposta(QNetworkReply& Resposta, qint64 TempoLimiteMs) {
+    QEventLoop espera;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&Resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
+    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+    limite.start(int(std::min<qint64>(TempoLimiteMs, std::numeric_limits<int>::max())));
+    if (!Resposta.isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
+    limite.stop();
+    if (Resposta.isFinished()) return true;
+    Resposta.abort();
+    return false;
+}
+
 TClienteHTTP::TClienteHTTP(qint64 tempoLimiteMs) : FTempoLimiteMs(tempoLimiteMs) {}
 
 QByteArray TClienteHTTP::Autorizacao() {
@@ -57,21 +71,9 @@ QByteArray TClienteHTTP::Post(const QString& url, const QByteArray& corpo, int& 
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> resposta(rede.post(pedido, corpo));
 
-    // wait for the reply on a local loop, never longer than the time limit
-    QEventLoop espera;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
-    limite.start(int(std::min<qint64>(FTempoLimiteMs, std::numeric_limits<int>::max())));
-    if (!resposta->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-    limite.stop();
-
-    if (!resposta->isFinished()) {
-        resposta->abort();
+    if (!EsperaResposta(*resposta, FTempoLimiteMs))
         throw Exception(QStringLiteral("O Middleware não respondeu dentro do tempo limite de %1 segundo(s).")
                             .arg((FTempoLimiteMs + 999) / 1000));
-    }
     const QVariant codigo = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!codigo.isValid()) {
         // no HTTP answer at all: refused, unknown host, broken connection

@@ -1,5 +1,6 @@
 #include "order/NVUFilaDispensa.h"
 
+#include "business/NVUClientWS.h"
 #include "foundation/NVUEnumeradores.h"
 #include "foundation/NVUFuncoes.h"
 #include "platform/Clock.h"
@@ -9,11 +10,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -108,20 +107,10 @@ QString TClienteHttpQt::Get(const QString& Caminho) {
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
 
-    QEventLoop espera;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
-    limite.start(tempoLimiteMs_);
-    if (!resposta->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-    limite.stop();
-    if (!resposta->isFinished()) {
-        resposta->abort();
+    if (!EsperaResposta(*resposta, tempoLimiteMs_))
         throw Exception(
             QStringLiteral("O Norvel Vantis Web não respondeu dentro do tempo limite de %1 segundo(s).")
                 .arg((tempoLimiteMs_ + 999) / 1000));
-    }
     const QVariant codigo = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!codigo.isValid()) throw Exception(resposta->errorString());
     const int status = codigo.toInt();

@@ -27,15 +27,17 @@ QString MontaInsert(const char* tabela, const Colunas& colunas) {
         .arg(QLatin1String(tabela), nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
-QString Condicao(const QStringList& chave) {
+// The row by its key as it was read (OLD_ values) or, with Atual, as it is now.
+QString Condicao(const QStringList& chave, bool Atual = false) {
     QStringList c;
     for (const QString& k : chave)
-        c << QStringLiteral("%1 = :OLD_%1").arg(k);
+        c << (Atual ? QStringLiteral("%1 = :%1") : QStringLiteral("%1 = :OLD_%1")).arg(k);
     return QStringLiteral("\n WHERE ") + c.join(QStringLiteral("\n   AND "));
 }
 
 // An update of the columns given; SIGNAT, when among them, stores the row's version advanced by one.
-QString MontaUpdate(const char* tabela, const Colunas& colunas, const QStringList& chave) {
+QString MontaUpdate(const char* tabela, const Colunas& colunas, const QStringList& chave,
+                    bool Atual = false) {
     QStringList s;
     for (const auto& c : colunas) {
         const QString col = QLatin1String(c.first);
@@ -44,7 +46,7 @@ QString MontaUpdate(const char* tabela, const Colunas& colunas, const QStringLis
                   : QStringLiteral("%1 = :%2").arg(col, Parametro(c)));
     }
     return QStringLiteral("UPDATE %1\n   SET ").arg(QLatin1String(tabela)) +
-           s.join(QStringLiteral(",\n       ")) + Condicao(chave);
+           s.join(QStringLiteral(",\n       ")) + Condicao(chave, Atual);
 }
 
 QString MontaDelete(const char* tabela, const QStringList& chave) {
@@ -283,16 +285,14 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
                QStringLiteral("\n   AND COALESCE(SIGNAT, 0) = COALESCE(:OLD_SIGNAT, 0)"),
            MontaDelete("TT_ORC", chavePedido));
     upValoresPedido.SetDataSet(&qr_Pedido);
-    upValoresPedido.ModifySQL.SetText(
-        MontaUpdate(
-            "TT_ORC",
-            [] {
-                Colunas c = Sem(kColunasPedido, {"PREDAV", "SIGNAT", "CODFIL", "TIPPED", "NUMPED"});
-                c.push_back({"DATAPR", nullptr});
-                return c;
-            }(),
-            chavePedido)
-            .replace(QStringLiteral(":OLD_"), QStringLiteral(":")));
+    upValoresPedido.ModifySQL.SetText(MontaUpdate(
+        "TT_ORC",
+        [] {
+            Colunas c = Sem(kColunasPedido, {"PREDAV", "SIGNAT", "CODFIL", "TIPPED", "NUMPED"});
+            c.push_back({"DATAPR", nullptr});
+            return c;
+        }(),
+        chavePedido, true));
 
     Prepara(qr_Item, QStringLiteral("qr_Item"),
             Itens({true, true, false, false, QStringLiteral("IOR.NUMITE")}));

@@ -21,29 +21,6 @@ void Edita(TDataSet& ds) {
     if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
 }
 
-// Puts a data set's filter back as it was, also when the work fails.
-class TFiltroGuardado {
-  public:
-    TFiltroGuardado(TDataSet& ds, const QString& filtro)
-        : ds_(ds), texto_(ds.Filter()), ligado_(ds.Filtered()) {
-        ds_.SetFiltered(false);
-        ds_.SetFilter(filtro);
-        ds_.SetFiltered(true);
-    }
-    ~TFiltroGuardado() {
-        ds_.SetFiltered(false);
-        ds_.SetFilter(texto_);
-        ds_.SetFiltered(ligado_);
-    }
-    TFiltroGuardado(const TFiltroGuardado&) = delete;
-    TFiltroGuardado& operator=(const TFiltroGuardado&) = delete;
-
-  private:
-    TDataSet& ds_;
-    QString texto_;
-    bool ligado_;
-};
-
 } // namespace
 
 void CalculaValorDetalhe(TDataSet& Detalhes) {
@@ -57,7 +34,7 @@ void CalculaValorDetalhe(TDataSet& Detalhes) {
 }
 
 void RateiaDetalhes(TDataSet& Detalhes, int NumItem, const TValoresDetalhe& Item, double Base) {
-    TFiltroGuardado filtro(Detalhes, QStringLiteral("ITEPED = %1").arg(NumItem));
+    TFiltroLocal filtro(Detalhes, QStringLiteral("ITEPED = %1").arg(NumItem));
     for (Detalhes.First(); !Detalhes.Eof(); Detalhes.Next()) {
         Edita(Detalhes);
         for (const char* c : kCampos)

@@ -53,33 +53,18 @@ int FI(const TDataSet& ds, const char* Campo) {
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
-// A filter on a cached data set for the lifetime of the object, with its controls disabled; the
-// data set's own filter comes back also when the work fails.
+// A filter on a cached data set for the lifetime of the object, with its controls disabled and
+// its cursor on the first row it shows.
 class TFiltroTinta {
   public:
     TFiltroTinta(TDataSet& ds, std::function<bool(const TDataSet&)> Aceita)
-        : ds_(ds), controles_(ds), filtro_(ds.Filter()), filtrado_(ds.Filtered()),
-          evento_(ds.OnFilterRecord) {
-        ds_.OnFilterRecord = [Aceita](TDataSet* d, bool& aceita) { aceita = Aceita(*d); };
-        ds_.SetFilter(QString());
-        ds_.SetFiltered(true);
-        ds_.First();
+        : controles_(ds), filtro_(ds, std::move(Aceita)) {
+        ds.First();
     }
-    ~TFiltroTinta() {
-        ds_.SetFiltered(false);
-        ds_.OnFilterRecord = evento_;
-        ds_.SetFilter(filtro_);
-        ds_.SetFiltered(filtrado_);
-    }
-    TFiltroTinta(const TFiltroTinta&) = delete;
-    TFiltroTinta& operator=(const TFiltroTinta&) = delete;
 
   private:
-    TDataSet& ds_;
     TControlesDesligados controles_;
-    QString filtro_;
-    bool filtrado_;
-    std::function<void(TDataSet*, bool&)> evento_;
+    TFiltroLocal filtro_;
 };
 
 // A column of one line, by name (an invalid value when the data set lacks it).

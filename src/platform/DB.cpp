@@ -1471,3 +1471,27 @@ QString TDataSet::DisplayTextAt(int row, const TField* f) const {
     self->tempRec_ = saved;
     return t;
 }
+
+// ================= local filter =================
+
+TFiltroLocal::TFiltroLocal(TDataSet& ds, const QString& Filtro)
+    : ds_(ds), filtro_(ds.Filter()), filtrado_(ds.Filtered()), evento_(ds.OnFilterRecord) {
+    ds_.SetFiltered(false);
+    ds_.SetFilter(Filtro);
+    ds_.SetFiltered(true);
+}
+
+TFiltroLocal::TFiltroLocal(TDataSet& ds, std::function<bool(const TDataSet&)> Aceita)
+    : ds_(ds), filtro_(ds.Filter()), filtrado_(ds.Filtered()), evento_(ds.OnFilterRecord) {
+    ds_.SetFiltered(false);
+    ds_.OnFilterRecord = [Aceita = std::move(Aceita)](TDataSet* d, bool& aceita) { aceita = Aceita(*d); };
+    ds_.SetFilter(QString());
+    ds_.SetFiltered(true);
+}
+
+TFiltroLocal::~TFiltroLocal() {
+    ds_.SetFiltered(false);
+    ds_.OnFilterRecord = evento_;
+    ds_.SetFilter(filtro_);
+    ds_.SetFiltered(filtrado_);
+}

@@ -499,3 +499,21 @@ class TDataSet {
     bool loading_ = false;
     int calcDepth_ = 0;
 };
+
+// A filter of a data set for the lifetime of the object, by expression or by a predicate; the
+// data set's own filter (its expression, its predicate, on or off) comes back also when the work
+// fails.
+class TFiltroLocal {
+  public:
+    TFiltroLocal(TDataSet& ds, const QString& Filtro);
+    TFiltroLocal(TDataSet& ds, std::function<bool(const TDataSet&)> Aceita);
+    ~TFiltroLocal();
+    TFiltroLocal(const TFiltroLocal&) = delete;
+    TFiltroLocal& operator=(const TFiltroLocal&) = delete;
+
+  private:
+    TDataSet& ds_;
+    QString filtro_;
+    bool filtrado_;
+    std::function<void(TDataSet*, bool&)> evento_;
+};

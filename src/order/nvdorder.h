@@ -138,7 +138,7 @@ class TdmOrder {
         ds_ITIXGRAXSC{&qr_ITIXGRAXSC}, ds_PesquisaDes{&qr_PesquisaDes},
         ds_Produtos_Orcamentos{&qr_Produtos_Orcamentos}, ds_Kit{&qr_Kit}, ds_ValidaPlaca{&qr_ValidaPlaca},
         ds_IUF{&qr_IUF}, dsSaldoSugestao{&qrSaldoSugestao}, ds_ind_cli{&qr_ind_cli}, dsContatos{&qrContatos},
-        dsParentes{&qrParentes};
+        dsParentes{&qrParentes}, ds_Serie{&qu_Serie};
 
     // ---- the order queries ----
     // The header of a stored document (full form); a key without a row gives an empty header.

@@ -278,6 +278,8 @@ class TCampoAlteradoDesligado {
     TEstadoPedido& e_;
 };
 
+struct TCampoGabarito;
+
 class TfrmOrder : public TEstadoPedido {
   public:
     // dm: the order data module (its connection is the screen's); Tela: the window, or a
@@ -593,6 +595,11 @@ class TfrmOrder : public TEstadoPedido {
     QString FilialDocumento();
 
   private:
+    enum class TLeituraGabarito { Nenhum, Lido, Recusado };
+    TLeituraGabarito LeGabarito(const QString& Codigo, TCampoGabarito& Campos);
+    // The code of the current line entered (the steps of ed_CodigoExit after a barcode).
+    void EntraCodigoLinha(const QString& Sender);
+    void AplicaCamposGabarito(const TCampoGabarito& Campos);
     bool LinhaAtualVazia();
     // True, after its warning, when the current line may not take a product from a search: an
     // e-commerce or bonus document, a document with invoiced lines or printed, a cancelled line or

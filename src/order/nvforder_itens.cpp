@@ -548,7 +548,27 @@ bool TfrmOrder::LinhaAtualVazia() {
            Campo(it, "NUMITE")->IsNull();
 }
 
+// A code typed in the code cell may be a barcode of the store's templates (the scale's labels):
+// the line takes the product the barcode names, then the quantity or value it carries, as the
+// reference entry does.
 void TfrmOrder::ed_CodigoExit(const QString& Sender) {
+    TDataSet& it = dm.qr_Item;
+    TCampoGabarito gabarito;
+    TLeituraGabarito leitura = TLeituraGabarito::Nenhum;
+    if (Sender == QLatin1String("ed_Codigo") && it.Active() && Editando(it) &&
+        !TemQuantidade(Numero(it, "QTDITE")) && !Texto(it, "REFPRO").trimmed().isEmpty()) {
+        leitura = LeGabarito(Texto(it, "REFPRO").trimmed(), gabarito);
+        if (leitura == TLeituraGabarito::Recusado) {
+            Poe(it, "REFPRO", Texto(it, "OLD_REFPRO"));
+            return;
+        }
+        if (leitura == TLeituraGabarito::Lido) Poe(it, "REFPRO", gabarito.Referencia);
+    }
+    EntraCodigoLinha(Sender);
+    if (leitura == TLeituraGabarito::Lido) AplicaCamposGabarito(gabarito);
+}
+
+void TfrmOrder::EntraCodigoLinha(const QString& Sender) {
     TPassosLog passos(dm.Log(), QStringLiteral("ed_CodigoExit"));
     TDataSet& it = dm.qr_Item;
     if (!it.Active()) return;
@@ -988,16 +1008,9 @@ void TfrmOrder::DigitaCampoItem(const QString& Campo, const QVariant& Valor) {
     gd_ItemFieldChanged(f);
 }
 
-void TfrmOrder::edReferenciaExit(const QString& /*Sender*/) {
-    TPassosLog passos(dm.Log(), QStringLiteral("edReferenciaExit"));
-    const QString texto = Tela.Texto(QStringLiteral("edReferencia"));
-    if (texto.trimmed().isEmpty() || !Tela.Habilitado(QStringLiteral("edReferencia"))) return;
-    if (!ItemSemQuantidade.isEmpty()) {
-        Mensagem(QStringLiteral("Obrigatório informar a quantidade do item: ") + ItemSemQuantidade, kAviso,
-                 1);
-        return;
-    }
-    TDataSet& it = dm.qr_Item;
+// A code read against the store's barcode templates: none fits it, one fits and its fields were
+// taken, or one fits but the code is refused (the message is shown).
+TfrmOrder::TLeituraGabarito TfrmOrder::LeGabarito(const QString& Codigo, TCampoGabarito& Campos) {
     std::vector<TGabarito> gabaritos;
     {
         auto q = AbreConsulta(
@@ -1008,43 +1021,67 @@ void TfrmOrder::edReferenciaExit(const QString& /*Sender*/) {
                                  Inteiro(*q, "TAMMIN"), Inteiro(*q, "TAMMAX"), Inteiro(*q, "TAMPRE"),
                                  Texto(*q, "ESTRUR")});
     }
+    const int indice = LocalizaGabarito(gabaritos, Codigo);
+    if (indice < 0) return TLeituraGabarito::Nenhum;
+    const TGabarito& g = gabaritos[size_t(indice)];
+    if (TemOperador(Codigo)) {
+        Mensagem(
+            QStringLiteral("Para leitura de gabaritos não se pode informar quantidade, desconto ou valor"),
+            QStringLiteral("Erro"), 0);
+        return TLeituraGabarito::Recusado;
+    }
+    const QString erro = ConfereDigitoGabarito(g, Codigo);
+    if (!erro.isEmpty()) {
+        Mensagem(erro, QStringLiteral("Erro"), 0);
+        return TLeituraGabarito::Recusado;
+    }
+    Campos = ExtraiCamposGabarito(g, Codigo);
+    return TLeituraGabarito::Lido;
+}
+
+// The quantity and value a barcode carries, typed into the line its product just entered.
+void TfrmOrder::AplicaCamposGabarito(const TCampoGabarito& Campos) {
+    TDataSet& it = dm.qr_Item;
+    if (FResultadoBusca != 1 || !it.Active() || it.IsEmpty()) return;
+    struct TDigitando {
+        bool& f;
+        explicit TDigitando(bool& x) : f(x) { f = true; }
+        ~TDigitando() { f = false; }
+    } digitando(FDigitacaoRapida);
+    auto numero = [](QString t) { return LeNumeroBr(t.replace(QLatin1Char('.'), QLatin1Char(','))); };
+    double quantidade = numero(Campos.Quantidade);
+    const double valor = ArredondaDecimais(numero(Campos.Valor), 4);
+    const double preco = ArredondaDecimais(Numero(it, "PRECOV"), 4);
+    if (valor > 0 && quantidade == 0 && preco > 0) quantidade = QuantidadePeloValor(valor, preco);
+    DigitaCampoItem(QStringLiteral("QTDITE"), quantidade);
+    if (valor > 0) DigitaCampoItem(QStringLiteral("VLRCUS"), valor);
+}
+
+void TfrmOrder::edReferenciaExit(const QString& /*Sender*/) {
+    TPassosLog passos(dm.Log(), QStringLiteral("edReferenciaExit"));
+    const QString texto = Tela.Texto(QStringLiteral("edReferencia"));
+    if (texto.trimmed().isEmpty() || !Tela.Habilitado(QStringLiteral("edReferencia"))) return;
+    if (!ItemSemQuantidade.isEmpty()) {
+        Mensagem(QStringLiteral("Obrigatório informar a quantidade do item: ") + ItemSemQuantidade, kAviso,
+                 1);
+        return;
+    }
+    TDataSet& it = dm.qr_Item;
     const QString codigo = texto.trimmed();
-    const int indice = LocalizaGabarito(gabaritos, codigo);
-    if (indice >= 0) {
-        const TGabarito& g = gabaritos[size_t(indice)];
-        if (TemOperador(codigo)) {
-            Mensagem(QStringLiteral(
-                         "Para leitura de gabaritos não se pode informar quantidade, desconto ou valor"),
-                     QStringLiteral("Erro"), 0);
-            LimpaReferencia();
-            return;
-        }
-        const QString erro = ConfereDigitoGabarito(g, codigo);
-        if (!erro.isEmpty()) {
-            Mensagem(erro, QStringLiteral("Erro"), 0);
-            LimpaReferencia();
-            return;
-        }
-        const TCampoGabarito campos = ExtraiCamposGabarito(g, codigo);
+    TCampoGabarito campos;
+    switch (LeGabarito(codigo, campos)) {
+    case TLeituraGabarito::Recusado:
+        LimpaReferencia();
+        return;
+    case TLeituraGabarito::Lido:
         IniciaNovaLinha();
         Poe(it, "REFPRO", campos.Referencia);
         ed_CodigoExit(QStringLiteral("edReferencia"));
-        if (FResultadoBusca == 1 && it.Active() && !it.IsEmpty()) {
-            struct TDigitando {
-                bool& f;
-                explicit TDigitando(bool& x) : f(x) { f = true; }
-                ~TDigitando() { f = false; }
-            } digitando(FDigitacaoRapida);
-            auto numero = [](QString t) { return LeNumeroBr(t.replace(QLatin1Char('.'), QLatin1Char(','))); };
-            double quantidade = numero(campos.Quantidade);
-            const double valor = ArredondaDecimais(numero(campos.Valor), 4);
-            const double preco = ArredondaDecimais(Numero(it, "PRECOV"), 4);
-            if (valor > 0 && quantidade == 0 && preco > 0) quantidade = QuantidadePeloValor(valor, preco);
-            DigitaCampoItem(QStringLiteral("QTDITE"), quantidade);
-            if (valor > 0) DigitaCampoItem(QStringLiteral("VLRCUS"), valor);
-        }
+        AplicaCamposGabarito(campos);
         LimpaReferencia();
         return;
+    case TLeituraGabarito::Nenhum:
+        break;
     }
 
     QString semBrancos = texto;

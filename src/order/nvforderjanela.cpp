@@ -47,6 +47,7 @@ const char* const PropCor = "NVCor";
 const char* const PropCorFonte = "NVCorFonte";
 const char* const PropSomenteLeitura = "NVSomenteLeitura";
 const char* const PropColunas = "NVColunas";
+const char* const PropEditorCelula = "NVEditorCelula"; // the control is a grid's cell editor
 
 // A container's layout, and how a control is added to it.
 struct TConteiner {
@@ -68,15 +69,97 @@ QLayout* NovoLayout(QWidget* w, char disposicao, TConteiner& c) {
     return c.Caixa;
 }
 
-// The data source a grid of the screen shows.
-TDataSource* FonteDaGrade(TdmOrder& dm, const QString& nome) {
-    if (nome == QLatin1String("gd_Item")) return &dm.ds_Item;
-    if (nome == QLatin1String("gd_Parcelas")) return &dm.ds_Parcelas;
-    if (nome == QLatin1String("gd_SrvAdicionais")) return &dm.ds_SrvAdicionais;
-    if (nome == QLatin1String("gd_Servicos")) return &dm.ds_Servicos;
-    if (nome == QLatin1String("gd_Log")) return &dm.ds_Log;
-    if (nome == QLatin1String("gd_Saldo")) return &dm.dsSaldoSugestao;
+// The data sources of the order data module the controls show, by the names of the table.
+TDataSource* FonteDe(TdmOrder& dm, const QString& nome) {
+    const std::pair<const char*, TDataSource*> fontes[] = {{"ds_Pedido", &dm.ds_Pedido},
+                                                           {"ds_Item", &dm.ds_Item},
+                                                           {"ds_Parcelas", &dm.ds_Parcelas},
+                                                           {"ds_SrvAdicionais", &dm.ds_SrvAdicionais},
+                                                           {"ds_Servicos", &dm.ds_Servicos},
+                                                           {"ds_Log", &dm.ds_Log},
+                                                           {"dsSaldoSugestao", &dm.dsSaldoSugestao},
+                                                           {"ds_Plano", &dm.ds_Plano},
+                                                           {"ds_Estoque", &dm.ds_Estoque},
+                                                           {"ds_amb", &dm.ds_amb},
+                                                           {"dsEnderecos", &dm.dsEnderecos},
+                                                           {"ds_Serie", &dm.ds_Serie},
+                                                           {"ds_ESP", &dm.ds_ESP},
+                                                           {"ds_Cliente", &dm.ds_Cliente}};
+    for (const auto& [n, f] : fontes)
+        if (nome == QLatin1String(n)) return f;
     return nullptr;
+}
+
+// The control of a row of the table: bound to its field when the row names one.
+QWidget* CriaControle(TdmOrder& dm, const TControlePedido& c) {
+    TDataSource* fonte = c.Fonte.isEmpty() ? nullptr : FonteDe(dm, c.Fonte);
+    switch (c.Tipo) {
+    case T::Edicao: {
+        if (!fonte) {
+            auto* e = new QLineEdit;
+            e->setReadOnly(c.SoLeitura);
+            return e;
+        }
+        auto* e = new TDBEdit;
+        e->SetDataSource(fonte);
+        e->SetDataField(c.Campo);
+        e->SetReadOnly(c.SoLeitura);
+        return e;
+    }
+    case T::Memo: {
+        if (!fonte) {
+            auto* m = new QPlainTextEdit;
+            m->setReadOnly(c.SoLeitura);
+            return m;
+        }
+        auto* m = new TDBMemo;
+        m->SetDataSource(fonte);
+        m->SetDataField(c.Campo);
+        m->SetReadOnly(c.SoLeitura);
+        return m;
+    }
+    case T::Combo: {
+        TMapListCombo* combo = nullptr;
+        if (!fonte) {
+            combo = new TMapListCombo;
+        } else {
+            TDBComboBox* d = nullptr;
+            if (!c.FonteLista.isEmpty()) {
+                auto* l = new TDBLookupComboBox;
+                l->SetListSource(FonteDe(dm, c.FonteLista), c.ChaveLista, c.MostraLista);
+                d = l;
+            } else {
+                d = new TDBComboBox;
+            }
+            d->SetDataSource(fonte);
+            d->SetDataField(c.Campo);
+            d->SetReadOnly(c.SoLeitura);
+            combo = d;
+        }
+        if (!c.Itens.isEmpty()) combo->SetItems(c.Itens);
+        return combo;
+    }
+    case T::Marcacao: {
+        if (c.Nome.startsWith(QLatin1String("rb"))) return new QRadioButton(c.Texto);
+        if (!fonte) return new QCheckBox(c.Texto);
+        auto* k = new TDBCheckBox;
+        k->setText(c.Texto);
+        k->SetDataSource(fonte);
+        k->SetDataField(c.Campo);
+        return k;
+    }
+    case T::Grade: {
+        auto* g = new TwwDBGrid;
+        g->SetDataSource(fonte);
+        if (const QStringList colunas = ColunasIniciais(c.Nome); !colunas.isEmpty()) {
+            g->Selected.Assign(colunas);
+            g->ApplySelected();
+        }
+        return g;
+    }
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -103,15 +186,20 @@ TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
     // then the cell's own rules; never re-entered through their own moves
     if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")); g && g->selectionModel())
         QObject::connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                         [this](const QModelIndex& atual, const QModelIndex& anterior) {
-                             const bool linha = atual.row() != anterior.row();
-                             const bool coluna = atual.column() != anterior.column();
+                         [this](const QModelIndex& atual, const QModelIndex&) {
+                             // the cell the user sees: a grid that shows its rows again on the
+                             // same cell has not moved
+                             if (!atual.isValid()) return;
+                             const bool linha = atual.row() != celulaItem_.first;
+                             const bool coluna = atual.column() != celulaItem_.second;
                              if (trocandoLinha_ || (!linha && !coluna)) return;
+                             const bool tinhaCelula = celulaItem_.first >= 0;
+                             celulaItem_ = {atual.row(), atual.column()};
                              trocandoLinha_ = true;
                              const QString grade = QStringLiteral("gd_Item");
                              if (coluna)
                                  Protegido(this, [&] {
-                                     if (anterior.isValid()) pedido_->gd_ItemColExit(grade);
+                                     if (tinhaCelula) pedido_->gd_ItemColExit(grade);
                                      pedido_->gd_ItemColEnter(grade);
                                  });
                              Protegido(this, [&] {
@@ -178,24 +266,15 @@ void TJanelaPedido::Monta(TdmOrder& dm) {
             w = new QLabel(c.Texto);
             break;
         case T::Edicao:
-            w = new TDBEdit;
-            break;
         case T::Memo:
-            w = new QPlainTextEdit;
-            break;
         case T::Combo:
-            w = new TMapListCombo;
-            break;
         case T::Marcacao:
-            w = c.Nome.startsWith(QLatin1String("rb")) ? static_cast<QWidget*>(new QRadioButton(c.Texto))
-                                                       : new QCheckBox(c.Texto);
+        case T::Grade:
+            w = CriaControle(dm, c);
+            if (c.SoLeitura) w->setProperty(PropSomenteLeitura, true);
+            if (c.Largura > 0)
+                w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * c.Largura + 16);
             break;
-        case T::Grade: {
-            auto* g = new TwwDBGrid;
-            g->SetDataSource(FonteDaGrade(dm, c.Nome));
-            w = g;
-            break;
-        }
         case T::Imagem: {
             auto* l = new QLabel;
             l->setAlignment(Qt::AlignCenter);
@@ -292,6 +371,15 @@ void TJanelaPedido::Monta(TdmOrder& dm) {
             cont.Caixa->addWidget(w, estica ? 1 : 0);
         }
     }
+    // the cell editors: each shows itself in its grid's cells while one of its column is edited
+    for (const TControlePedido& c : ControlesPedido()) {
+        if (c.Grade.isEmpty()) continue;
+        auto* w = qobject_cast<QWidget*>(controles_.value(c.Nome));
+        TwwDBGrid* g = Grade(c.Grade);
+        if (!w || !g) continue;
+        w->setProperty(PropEditorCelula, true);
+        if (!c.ColunaGrade.isEmpty()) g->SetColumnEditor(c.ColunaGrade, w);
+    }
     areaItens_ = conteineres.value(QStringLiteral("pnAreaItens")).Caixa;
     for (const char* n : {"tbPrincipal", "tbItens", "tb_Parcelamentos", "pnCabecalho"})
         if (QBoxLayout* l = conteineres.value(QLatin1String(n)).Caixa) l->addStretch(1);
@@ -376,17 +464,6 @@ namespace {
 using TAcaoPedido = void (TfrmOrder::*)(const QString&);
 using TAcoesPedido = std::vector<std::pair<const char*, TAcaoPedido>>;
 
-// The grid's cell editing, telling which cell it has just written.
-class TDelegadoGrade : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    std::function<void(const QModelIndex&)> AoGravar;
-    void setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Celula) const override {
-        QStyledItemDelegate::setModelData(Editor, Modelo, Celula);
-        if (AoGravar) AoGravar(Celula);
-    }
-};
-
 // Each button's click runs its operation with the button's name.
 void LigaCliques(TJanelaPedido* j, const TAcoesPedido& Acoes) {
     for (const auto& [nome, acao] : Acoes) {
@@ -420,6 +497,8 @@ bool EntreControles(QEvent* e) {
 // cell editor, a combo's text).
 bool Saiu(QObject* o, QEvent* e) {
     if (e->type() != QEvent::FocusOut || !EntreControles(e)) return false;
+    // a cell editor is left when its grid closes it (TJanelaPedido::SaidaDoControle)
+    if (o->property(PropEditorCelula).toBool()) return false;
     auto* w = qobject_cast<QWidget*>(o);
     QWidget* novo = QApplication::focusWidget();
     return !(w && novo && w->isAncestorOf(novo));
@@ -472,28 +551,22 @@ void TJanelaPedido::LigaItens() {
                        {"bt_AvisaDivergenciaEstado", &TfrmOrder::bt_AvisaDivergenciaEstadoClick},
                        {"bt_AvisaDivergenciaEstado2", &TfrmOrder::bt_AvisaDivergenciaEstadoClick},
                        {"bt_frete_explicacao", &TfrmOrder::bt_frete_explicacaoClick}});
-    // a code typed in the item grid's code cell is the code box's: once the cell is written and
-    // its editor closed, the product is looked up as when the code box is left
+    // a cell editor closed by its grid (Tab, Enter, a click elsewhere) is the control left;
+    // Down on the last line appends one as the insert button does, and the new line starts at
+    // its code
+    for (const char* nome : {"gd_Item", "gd_Parcelas"})
+        if (TwwDBGrid* g = Grade(QLatin1String(nome)))
+            g->OnCellEditorClosed = [this](TwwDBGrid*, const QString&, QWidget* editor) {
+                if (editor && controles_.value(editor->objectName()) == editor) SaidaDoControle(editor);
+            };
     if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item"))) {
-        auto* delegado = new TDelegadoGrade(g);
-        auto codigo = std::make_shared<bool>(false);
-        delegado->AoGravar = [g, codigo](const QModelIndex& Celula) {
-            const int c = Celula.column();
-            *codigo = c >= 0 && c < g->ColumnCount() &&
-                      g->Column(c).FieldName.compare(QLatin1String("REFPRO"), Qt::CaseInsensitive) == 0;
+        g->KeyOptions |= dgAllowInsert;
+        g->OnAppendRow = [this](TwwDBGrid*) {
+            Protegido(this, [&] {
+                pedido_->BtnInserirClick(QStringLiteral("gd_Item"));
+                DefineColunaAtual(QStringLiteral("gd_Item"), QStringLiteral("REFPRO"));
+            });
         };
-        g->setItemDelegate(delegado);
-        connect(delegado, &QAbstractItemDelegate::closeEditor, this,
-                [this, codigo](QWidget*, QAbstractItemDelegate::EndEditHint Dica) {
-                    const bool digitado = *codigo && Dica != QAbstractItemDelegate::RevertModelCache;
-                    *codigo = false;
-                    if (!digitado) return;
-                    Protegido(this, [&] {
-                        DefineTexto(QStringLiteral("ed_Codigo"),
-                                    pedido_->CampoItem(QStringLiteral("REFPRO")));
-                        pedido_->ed_CodigoExit(QStringLiteral("ed_Codigo"));
-                    });
-                });
     }
 }
 
@@ -757,6 +830,33 @@ bool TJanelaPedido::EventoCampos(QObject* o, QEvent* e) {
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         Protegido(this, [&] { pedido_->btnBuscaClick(QStringLiteral("IMGPRO")); });
     return false;
+}
+
+void TJanelaPedido::SaidaDoControle(QObject* o) {
+    Despacha(this, SaidasCarga, o);
+    Despacha(this, SaidasPagamento, o);
+    Despacha(this, SaidasCampos, o);
+    if (o->objectName() == QLatin1String("cdEquipamento"))
+        Protegido(this, [&] { pedido_->cdEquipamentoExit(QStringLiteral("cdEquipamento")); });
+}
+
+bool TJanelaPedido::GravaPendente(QObject* o) {
+    auto* e = dynamic_cast<TDBEdit*>(o);
+    auto* m = dynamic_cast<TDBMemo*>(o);
+    if (!e && !m) return true;
+    return Protegido(this, [&] {
+        if (e) e->UpdateRecord();
+        if (m) m->UpdateRecord();
+    });
+}
+
+void TJanelaPedido::FechaEdicaoCelula() {
+    for (const char* nome : {"gd_Item", "gd_Parcelas", "gd_SrvAdicionais"})
+        if (TwwDBGrid* g = Grade(QLatin1String(nome)); g && g->CellEditor()) {
+            const bool tinhaFoco = g->CellEditor()->hasFocus();
+            g->FinishEditing();
+            if (tinhaFoco) g->setFocus(Qt::OtherFocusReason);
+        }
 }
 
 // A key released at the control that has the focus: the form's key-up, then the control's own.
@@ -1301,6 +1401,8 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
     const Qt::KeyboardModifiers estado =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     bool consumida = false;
+    // the save takes what was typed into a cell, as leaving the cell would
+    if (tecla == Qt::Key_F12) FechaEdicaoCelula();
     Protegido(this, [&] {
         pedido_->FormKeyDown(tecla, estado);
         if (tecla != 0) TeclaCampo(*pedido_, o->objectName(), tecla, estado);
@@ -1330,6 +1432,9 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
 
 bool TJanelaPedido::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) return Tecla(o, static_cast<QKeyEvent*>(e));
+    // a box that is left writes its text before any exit operation reads its field
+    if (e->type() == QEvent::FocusOut && !o->property(PropEditorCelula).toBool() && !GravaPendente(o))
+        return false;
     if (e->type() == QEvent::KeyRelease) return TeclaSolta(o, static_cast<QKeyEvent*>(e));
     if (EventoCarga(o, e)) return true;
     if (EventoPagamento(o, e)) return true;

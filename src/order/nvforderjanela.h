@@ -122,6 +122,14 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     void LigaCampos();
     bool EventoCampos(QObject* o, QEvent* e);
     bool TeclaSolta(QObject* o, QKeyEvent* e);
+    // Leaving a field: every group's exit operation of the control (a cell editor's when its
+    // grid closes it).
+    void SaidaDoControle(QObject* o);
+    // A bound box writes what was typed into its field before its exit runs; false when the
+    // field refused it (the message is shown).
+    bool GravaPendente(QObject* o);
+    // A cell edited in a grid is written and its editor closed, as leaving the cell does.
+    void FechaEdicaoCelula();
 
     std::unique_ptr<TfrmOrder> pedido_;
     QHash<QString, QObject*> controles_;
@@ -130,10 +138,11 @@ class TJanelaPedido : public QWidget, public ITelaPedido {
     TPainelItens painel_;
     bool mostrada_ = false;
     bool fechada_ = false;
-    bool trocandoLinha_ = false;        // the current-cell rules are running
-    QString paginaAnterior_;            // the page of Fichario shown before the current one
-    QMetaObject::Connection ativacao_;  // the activation of the sub-window that holds the screen
-    QMetaObject::Connection focoGrade_; // the application's focus changes, for leaving the item grid
+    bool trocandoLinha_ = false;             // the current-cell rules are running
+    std::pair<int, int> celulaItem_{-1, -1}; // the item grid's cell the rules last saw
+    QString paginaAnterior_;                 // the page of Fichario shown before the current one
+    QMetaObject::Connection ativacao_;       // the activation of the sub-window that holds the screen
+    QMetaObject::Connection focoGrade_;      // the application's focus changes, for leaving the item grid
     // Runs the screen's activation once it has been shown and while it is open.
     void Ativada();
 };

@@ -44,6 +44,33 @@ struct TControlePedido {
     // rows (the label is the control's Texto)
     char Disposicao = 'F';
     QString NomeRotulo; // the name of the control's label, where the operations reach it
+
+    // ---- what the control shows ----
+    // The data source of the order data module ("ds_Pedido", "ds_Item" ...) and the field the
+    // control shows and writes; a grid names only its source. Empty: the control is not bound,
+    // it keeps what is typed and the operations read and write its text.
+    QString Fonte;
+    QString Campo;
+    // A look-up combo's list: the data source of its rows, the key field written into Campo and
+    // the fields its items show.
+    QString FonteLista;
+    QString ChaveLista;
+    QStringList MostraLista;
+    // Fixed items of a combo ("description<TAB>code").
+    QStringList Itens;
+    bool SoLeitura = false; // shows its field and takes no typing (totals, names)
+    int Largura = 0;        // width in characters of a box (0: as the layout gives it)
+    // An editor of a grid's cells (a control of pnEditoresItem or pnEditoresParcelas): the grid
+    // and the column it edits (Campo unless named).
+    QString Grade;
+    QString ColunaGrade;
+
+    TControlePedido& Liga(const char* fonte, const char* campo);
+    TControlePedido& Lista(const char* fonte, const char* chave, const char* mostra);
+    TControlePedido& Leitura();
+    TControlePedido& Caracteres(int n);
+    TControlePedido& ItensFixos(QStringList itens);
+    TControlePedido& EditaColuna(const char* grade, const char* coluna = "");
 };
 
 // Every control of the order screen, in layout and tab order: a container comes before its
@@ -53,6 +80,9 @@ const std::vector<TControlePedido>& ControlesPedido();
 const TControlePedido* ControlePedido(const QString& Nome);
 // The pages of a page control, in order.
 QStringList PaginasDe(const QString& PageControl);
+
+// The column lines a grid of the screen starts with (the item grid's come from the operations).
+QStringList ColunasIniciais(const QString& Grade);
 
 // Where the side panel of the item page goes ("PosicaoPainel": "N" none, "D" right, otherwise
 // bottom) and what it shows.

@@ -75,7 +75,7 @@ void TField::SetValue(const QVariant& v) {
         if (d < MinValue || d > MaxValue)
             throw ERangeError(
                 QStringLiteral("%1 não é um valor válido para o campo '%2'. A faixa permitida é de %3 a %4")
-                    .arg(FloatToStr(d), FieldName, FloatToStr(MinValue), FloatToStr(MaxValue)));
+                    .arg(FloatToStr(d), DisplayLabel, FloatToStr(MinValue), FloatToStr(MaxValue)));
     }
     ds_->SetFieldValue(this, c);
 }
@@ -88,7 +88,7 @@ QVariant TField::Convert(const QVariant& v) const {
     if (isNull(v)) return QVariant();
     auto bad = [&]() {
         return EConvertError(
-            QStringLiteral("'%1' não é um valor válido para o campo '%2'").arg(v.toString(), FieldName));
+            QStringLiteral("'%1' não é um valor válido para o campo '%2'").arg(v.toString(), DisplayLabel));
     };
     switch (DataType) {
     case TFieldType::ftString:

@@ -204,6 +204,61 @@ void TDBComboBox::Show() {
     showing_ = false;
 }
 
+// ---- look-up combo ----
+
+class TDBLookupComboBox::ListLink : public TDataLink {
+  public:
+    explicit ListLink(TDBLookupComboBox* c) : combo_(c) {}
+    void DataEvent(TDataEvent ev, TField*) override {
+        if (ev == TDataEvent::deDataSetChange || ev == TDataEvent::deLayoutChange) combo_->FillList();
+    }
+
+  private:
+    TDBLookupComboBox* combo_;
+};
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
+    : TDBComboBox(parent), list_(std::make_unique<ListLink>(this)) {}
+
+TDBLookupComboBox::~TDBLookupComboBox() = default;
+
+void TDBLookupComboBox::SetListSource(TDataSource* source, const QString& keyField,
+                                      const QStringList& displayFields) {
+    keyField_ = keyField;
+    displayFields_ = displayFields;
+    list_->SetDataSource(source);
+    FillList();
+}
+
+TDataSource* TDBLookupComboBox::ListSource() const {
+    return list_->DataSource();
+}
+
+void TDBLookupComboBox::FillList() {
+    TDataSet* ds = list_->DataSet();
+    QStringList itens;
+    if (ds && ds->Active()) {
+        TField* chave = ds->FindField(keyField_);
+        std::vector<TField*> mostra;
+        for (const QString& n : displayFields_)
+            if (TField* f = ds->FindField(n)) mostra.push_back(f);
+        if (chave)
+            for (int r = 0; r < ds->RecordCount(); ++r) {
+                QStringList partes;
+                for (TField* f : mostra) {
+                    const QString t = ds->DisplayTextAt(r, f).trimmed();
+                    if (!t.isEmpty()) partes << t;
+                }
+                const QString codigo = ds->ValueAt(r, chave).toString().trimmed();
+                itens << (partes.isEmpty() ? codigo : partes.join(QStringLiteral(" - "))) +
+                             QLatin1Char('\t') + codigo;
+            }
+    }
+    if (itens == Items()) return;
+    SetItems(itens);
+    Show();
+}
+
 // ---- memo ----
 
 TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAbstractButton;
 class QFormLayout;
@@ -55,6 +56,8 @@ class TCampoEditor {
         Show();
     }
     bool ReadOnly() const { return readOnly_; }
+    // Shows the field again, dropping what was typed and not written.
+    void Refresh() { Show(); }
 
   protected:
     virtual void Show() = 0;
@@ -112,6 +115,25 @@ class TDBComboBox : public TMapListCombo, public TCampoEditor {
     explicit TDBComboBox(QWidget* parent = nullptr);
     // Shows the field's value again (after the items changed).
     void Show() override;
+};
+
+// A code/description combo on a field whose items are the rows of another data set: the code is
+// the list's key field, the description its display fields joined by " - ". The items follow the
+// list's rows as it opens, closes or is filtered.
+class TDBLookupComboBox : public TDBComboBox {
+  public:
+    explicit TDBLookupComboBox(QWidget* parent = nullptr);
+    ~TDBLookupComboBox() override;
+    void SetListSource(TDataSource* source, const QString& keyField, const QStringList& displayFields);
+    TDataSource* ListSource() const;
+    // Builds the items again from the list's rows.
+    void FillList();
+
+  private:
+    class ListLink;
+    std::unique_ptr<ListLink> list_;
+    QString keyField_;
+    QStringList displayFields_;
 };
 
 // A multi-line text on a text or memo field; the text is written when the editor is left.

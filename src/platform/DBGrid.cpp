@@ -1,11 +1,14 @@
 #include "platform/DBGrid.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
+#include "platform/DBControls.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,8 +16,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -170,6 +175,86 @@ class TwwFooterBar : public QWidget {
     TwwDBGrid* grade_;
 };
 
+// The cells' editing: a column with an editor of its own shows that control in the cell (bound
+// to the field, it reads and writes the field itself); the others get the plain text box. The
+// grid knows which editor is open, so that a pending edit can be written from outside.
+class TwwDBGrid::Delegate : public QStyledItemDelegate {
+  public:
+    explicit Delegate(TwwDBGrid* g) : QStyledItemDelegate(g), grade_(g) {}
+
+    QWidget* Proprio(const QModelIndex& i) const {
+        return i.column() >= 0 && i.column() < grade_->ColumnCount()
+                   ? grade_->ColumnEditor(grade_->Column(i.column()).FieldName)
+                   : nullptr;
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
+                          const QModelIndex& i) const override {
+        QWidget* e = Proprio(i);
+        if (e) {
+            guardiao_[e] = e->parentWidget();
+            e->setParent(parent);
+            e->show();
+        } else {
+            e = QStyledItemDelegate::createEditor(parent, o, i);
+        }
+        grade_->cellEditor_ = e;
+        grade_->cellField_ = i.column() >= 0 && i.column() < grade_->ColumnCount()
+                                 ? grade_->Column(i.column()).FieldName
+                                 : QString();
+        return e;
+    }
+    void destroyEditor(QWidget* e, const QModelIndex& i) const override {
+        if (grade_->cellEditor_ == e) grade_->cellEditor_ = nullptr;
+        auto it = guardiao_.find(e);
+        if (it == guardiao_.end()) return QStyledItemDelegate::destroyEditor(e, i);
+        // the control goes back to where the screen keeps it
+        e->hide();
+        e->setParent(it->second);
+        guardiao_.erase(it);
+    }
+    void setEditorData(QWidget* e, const QModelIndex& i) const override {
+        if (!guardiao_.count(e)) return QStyledItemDelegate::setEditorData(e, i);
+        if (auto* c = dynamic_cast<TCampoEditor*>(e); c && c->DataSource()) c->Refresh();
+    }
+    void setModelData(QWidget* e, QAbstractItemModel* m, const QModelIndex& i) const override {
+        if (!guardiao_.count(e)) return QStyledItemDelegate::setModelData(e, m, i);
+        if (auto* t = dynamic_cast<TDBEdit*>(e))
+            t->UpdateRecord();
+        else if (auto* t = dynamic_cast<TDBMemo*>(e))
+            t->UpdateRecord();
+    }
+    void updateEditorGeometry(QWidget* e, const QStyleOptionViewItem& o,
+                              const QModelIndex& i) const override {
+        if (!guardiao_.count(e)) return QStyledItemDelegate::updateEditorGeometry(e, o, i);
+        QRect r = o.rect;
+        // a list or a box with a search button needs its height to be usable
+        r.setHeight(std::max(r.height(), e->minimumSizeHint().height()));
+        e->setGeometry(r);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        auto* e = qobject_cast<QWidget*>(o);
+        if (e && ev->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            // Enter moves to the next column, as Tab does
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                (grade_->KeyOptions & dgEnterToTab) && k->modifiers() == Qt::NoModifier) {
+                Q_EMIT commitData(e);
+                Q_EMIT closeEditor(e, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+            // a list that is open takes its own keys
+            if (auto* c = qobject_cast<QComboBox*>(e); c && c->view() && c->view()->isVisible()) return false;
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+
+  private:
+    TwwDBGrid* grade_;
+    mutable std::map<QWidget*, QWidget*> guardiao_; // an editor of the screen -> its own parent
+};
+
 class TwwDBGrid::FieldLink : public TDataLink {
   public:
     explicit FieldLink(TwwDBGrid* g) : grade_(g) {}
@@ -216,6 +301,7 @@ TwwDBGrid::TwwDBGrid(QWidget* parent) : QTableView(parent) {
         if (footer_) footer_->update();
     });
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setItemDelegate(new Delegate(this));
     SetOptions(options_);
 }
 
@@ -333,7 +419,7 @@ void TwwDBGrid::SetColumnTitle(const QString& fieldName, const QString& title) {
     if (i < 0 || cols_[i].Title == title) return;
     cols_[i].Title = title;
     WriteSelectedLine(i);
-    ApplyColumns();
+    if (model_) model_->UpdateColumns(cols_);
 }
 
 bool TwwDBGrid::ColumnReadOnly(const QString& fieldName) const {
@@ -346,7 +432,7 @@ void TwwDBGrid::SetColumnReadOnly(const QString& fieldName, bool readOnly) {
     if (i < 0 || cols_[i].ReadOnly == readOnly) return;
     cols_[i].ReadOnly = readOnly;
     WriteSelectedLine(i);
-    ApplyColumns();
+    if (model_) model_->UpdateColumns(cols_);
 }
 
 QString TwwDBGrid::ColumnGroup(const QString& fieldName) const {
@@ -448,8 +534,9 @@ void TwwDBGrid::SetReadOnly(bool readOnly) {
     if (readOnly_ || !(options_ & dgEditing) || (options_ & dgRowSelect))
         setEditTriggers(QAbstractItemView::NoEditTriggers);
     else
+        // a click only chooses the cell: typing into it (or F2, a double click) edits it at once
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                        QAbstractItemView::AnyKeyPressed);
 }
 
 int TwwDBGrid::Tag() const {
@@ -555,7 +642,7 @@ void TwwDBGrid::updateGeometries() {
 void TwwDBGrid::SyncCurrent(int row) {
     if (!model_ || row < 0 || row >= model_->rowCount() || syncing_) return;
     syncing_ = true;
-    int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    int col = currentIndex().isValid() ? currentIndex().column() : std::max(0, lastColumn_);
     for (int i = col; i < model_->columnCount() && isColumnHidden(i); ++i)
         col = i + 1;
     if (col >= model_->columnCount()) col = 0;
@@ -566,6 +653,7 @@ void TwwDBGrid::SyncCurrent(int row) {
 
 void TwwDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    if (current.isValid()) lastColumn_ = current.column();
     TDataSet* ds = DataSet();
     if (syncing_ || !ds || !ds->Active() || !current.isValid() || current.row() == previous.row()) return;
     if (current.row() == model_->CurrentRow()) return;
@@ -602,14 +690,18 @@ void TwwDBGrid::keyPressEvent(QKeyEvent* e) {
         }
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (KeyOptions & dgEnterToTab) &&
             model_ && state() != QAbstractItemView::EditingState) {
-            QModelIndex i = currentIndex();
-            int c = i.column() + 1;
-            while (c < model_->columnCount() && isColumnHidden(c))
-                ++c;
-            if (c < model_->columnCount())
-                setCurrentIndex(model_->index(i.row(), c));
-            else if (i.row() + 1 < model_->rowCount())
-                setCurrentIndex(model_->index(i.row() + 1, 0));
+            MoveToNextColumn(true);
+            return;
+        }
+        // Down on the last row appends a row, where the grid allows it
+        if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && editavel &&
+            (KeyOptions & dgAllowInsert) && model_ && state() != QAbstractItemView::EditingState &&
+            (ds->IsEmpty() || currentIndex().row() >= model_->rowCount() - 1) &&
+            ds->State() != TDataSetState::dsInsert) {
+            if (OnAppendRow)
+                OnAppendRow(this);
+            else
+                ds->Append();
             return;
         }
     } catch (const std::exception& ex) {
@@ -633,8 +725,68 @@ bool TwwDBGrid::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TwwDBGrid::UpdateRecord() {
-    if (state() != QAbstractItemView::EditingState) return;
-    if (QWidget* editor = indexWidget(currentIndex())) commitData(editor);
+    if (state() != QAbstractItemView::EditingState || !cellEditor_) return;
+    commitData(cellEditor_);
+}
+
+// ---- cell editors ----
+
+void TwwDBGrid::SetColumnEditor(const QString& fieldName, QWidget* editor) {
+    if (editor)
+        editors_[chave(fieldName)] = editor;
+    else
+        editors_.erase(chave(fieldName));
+}
+
+QWidget* TwwDBGrid::ColumnEditor(const QString& fieldName) const {
+    auto it = editors_.find(chave(fieldName));
+    return it == editors_.end() ? nullptr : it->second;
+}
+
+void TwwDBGrid::FinishEditing() {
+    QWidget* editor = cellEditor_;
+    if (!editor || state() != QAbstractItemView::EditingState) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TwwDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const QString campo = cellField_;
+    const bool proxima = hint == QAbstractItemDelegate::EditNextItem;
+    const bool anterior = hint == QAbstractItemDelegate::EditPreviousItem;
+    // Tab and Enter only move on: the next cell is edited when the user types into it, after
+    // the rules of the cell left have run
+    if (editor && editor == cellEditor_)
+        QTableView::closeEditor(editor, proxima || anterior ? QAbstractItemDelegate::NoHint : hint);
+    else if (!QApplication::focusWidget() ||
+             (editor && editor->isHidden() && QApplication::focusWidget() == editor))
+        setFocus(); // the rows were shown again while the cell was written: its editor is gone already
+    QPointer<TwwDBGrid> vivo(this);
+    if (hint != QAbstractItemDelegate::RevertModelCache && OnCellEditorClosed)
+        Protegido(this, [&] { OnCellEditorClosed(this, campo, editor); });
+    if (vivo && (proxima || anterior)) MoveToNextColumn(proxima);
+}
+
+bool TwwDBGrid::MoveToNextColumn(bool forward) {
+    if (!model_ || model_->columnCount() == 0) return false;
+    QModelIndex i = currentIndex();
+    int linha = std::max(0, i.row()), c = i.isValid() ? i.column() : -1;
+    const int n = model_->columnCount();
+    for (;;) {
+        c += forward ? 1 : -1;
+        if (c >= n) {
+            if (linha + 1 >= model_->rowCount()) return false;
+            ++linha;
+            c = 0;
+        } else if (c < 0) {
+            if (linha == 0) return false;
+            --linha;
+            c = n - 1;
+        }
+        if (!isColumnHidden(c)) break;
+    }
+    setCurrentIndex(model_->index(linha, c));
+    return true;
 }
 
 // ---- export ----

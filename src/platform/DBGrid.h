@@ -135,6 +135,27 @@ class TwwDBGrid : public QTableView {
     // Writes a pending cell edit into its field.
     void UpdateRecord();
 
+    // ---- cell editors ----
+    // A control shown inside the cells of a column while one is edited, instead of a plain text
+    // box; the grid keeps it between edits (hidden, in its own place) and never deletes it. A
+    // control bound to the column's field shows and writes the field itself.
+    void SetColumnEditor(const QString& fieldName, QWidget* editor);
+    QWidget* ColumnEditor(const QString& fieldName) const;
+    // The editor open in a cell (a control of SetColumnEditor or the plain text box), or null.
+    QWidget* CellEditor() const { return cellEditor_; }
+    // Writes the open cell editor's text and closes it, as leaving the cell does.
+    void FinishEditing();
+    // A cell is being edited.
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
+    // Runs once a cell's editor has been closed, after its text was written, with the field of
+    // the column edited (not when the edit was undone with Esc).
+    std::function<void(TwwDBGrid*, const QString& fieldName, QWidget* editor)> OnCellEditorClosed;
+    // Down on the last row with dgAllowInsert appends a row; with OnAppendRow set, that runs instead.
+    std::function<void(TwwDBGrid*)> OnAppendRow;
+    // Moves to the next (or previous) shown column, to the next row after the last one.
+    // False when there is none (the last cell of the last row).
+    bool MoveToNextColumn(bool forward = true);
+
     // ---- export ----
     TwwExportOptions ExportOptions;
     // Writes the rows to ExportOptions.FileName in its format; raises Exception on failure.
@@ -142,12 +163,14 @@ class TwwDBGrid : public QTableView {
 
   protected:
     void updateGeometries() override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     class FieldLink;
+    class Delegate;
     friend class TwwFooterBar;
     void ApplyColumns();
     void ApplyWidths();
@@ -168,4 +191,8 @@ class TwwDBGrid : public QTableView {
     int resizedColumn_ = -1;
     QAbstractButton* indicator_ = nullptr;
     TwwFooterBar* footer_ = nullptr;
+    std::map<QString, QWidget*> editors_; // upper-case field name -> the column's editor
+    QWidget* cellEditor_ = nullptr;
+    QString cellField_;   // the field of the cell being edited
+    int lastColumn_ = -1; // the current column, kept across a reset of the rows
 };

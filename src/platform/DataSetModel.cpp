@@ -10,6 +10,14 @@ void TDataSetModel::SetColumns(const std::vector<TGridColumn>& cols) {
     beginResetModel();
     cols_ = cols;
     endResetModel();
+    lastRows_ = rowCount();
+    lastCols_ = columnCount();
+}
+
+void TDataSetModel::UpdateColumns(const std::vector<TGridColumn>& cols) {
+    if (cols.size() != cols_.size()) return SetColumns(cols);
+    cols_ = cols;
+    if (!cols_.empty()) Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(cols_.size()) - 1);
 }
 
 TField* TDataSetModel::FieldAt(int column) const {
@@ -55,8 +63,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     TDataSet* ds = DataSet();
     TField* f = FieldAt(index.column());
     if (!ds || !f) return QVariant();
-    bool insertRow = ds->State() == TDataSetState::dsInsert && index.row() == ds->RecordCount();
-    bool current = insertRow || index.row() == ds->RecNo() - 1;
+    const bool inserindo = ds->State() == TDataSetState::dsInsert;
+    // while a row is appended the edit buffer is that row's only, never the row the cursor left
+    const bool current = inserindo ? index.row() == ds->RecordCount() : index.row() == ds->RecNo() - 1;
     switch (role) {
     case Qt::DisplayRole:
         if (f->DataType == TFieldType::ftBoolean) return QVariant();
@@ -137,12 +146,24 @@ void TDataSetModel::DataEvent(TDataEvent ev, TField*) {
         break;
     case TDataEvent::deDataSetChange:
     case TDataEvent::deLayoutChange:
-    case TDataEvent::deUpdateState:
-        if (ev == TDataEvent::deUpdateState && ds && rowCount() == lastRows_) break;
+    case TDataEvent::deUpdateState: {
+        const int linhas = rowCount(), colunas = columnCount();
+        if (ev == TDataEvent::deUpdateState && ds && linhas == lastRows_) break;
+        // the same rows and columns with other values (a loop over the rows ended, the rows were
+        // read again): the views keep their current cell and open editor
+        if (ev == TDataEvent::deDataSetChange && linhas == lastRows_ && colunas == lastCols_ && linhas > 0 &&
+            colunas > 0) {
+            Q_EMIT dataChanged(index(0, 0), index(linhas - 1, colunas - 1));
+            if (cols_.empty()) Q_EMIT headerDataChanged(Qt::Horizontal, 0, colunas - 1);
+            Q_EMIT currentRowChanged(CurrentRow());
+            break;
+        }
         beginResetModel();
         endResetModel();
         lastRows_ = rowCount();
+        lastCols_ = columnCount();
         Q_EMIT currentRowChanged(CurrentRow());
         break;
+    }
     }
 }

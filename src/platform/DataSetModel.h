@@ -24,6 +24,9 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
 
     // Without columns every visible field is shown.
     void SetColumns(const std::vector<TGridColumn>& cols);
+    // The same columns with other titles or read-only marks: no reset, the views keep their
+    // current cell and open editor.
+    void UpdateColumns(const std::vector<TGridColumn>& cols);
     const std::vector<TGridColumn>& Columns() const { return cols_; }
     TField* FieldAt(int column) const;
 
@@ -46,4 +49,5 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
     void DataEvent(TDataEvent ev, TField* field) override;
     std::vector<TGridColumn> cols_;
     int lastRows_ = 0;
+    int lastCols_ = 0;
 };

@@ -1,138 +1,8 @@
 // The order screen's window, offscreen, opened by name from the main window.
 
-#include "foundation/NVUFuncoesBanco.h"
-#include "lookups/NVUBuscasProdutoPedido.h"
-#include "TelaPedidoTeste.h"
-#include "order/NVRGRORC.h"
-#include "order/NVUDialogosGravacao.h"
-#include "order/NVUBuscasPedido.h"
-#include "order/NVUEdicaoCampos.h"
-#include "order/NVURegistroPedido.h"
-#include "order/nvforderjanela.h"
-#include "shell/RBPOPMEN.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "shell/NVFPRINC.h"
-#include "support/GuiApp.h"
-#include "order/NVFAUTORIZACAO.h"
-#include "order/NVUPesquisasCliente.h"
-#include "support/OrderFixture.h"
-#include "support/TestDb.h"
+#include "JanelaPedidoTeste.h"
 
-#include "platform/DBGrid.h"
-
-#include <algorithm>
-#include <functional>
-
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractItemDelegate>
-#include <QAction>
-#include <QComboBox>
-#include <QImage>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QProcess>
-#include <QSet>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-namespace {
-
-// The main window on a fresh demo database, the order data module on the test's connection
-// and the order screen registered with the form opener.
-class JanelaPedidoTeste : public DbTest {
-  protected:
-    QTemporaryDir pasta;
-    TScopedDialogs dialogos;
-    std::unique_ptr<TfrmMenu> menu;
-    bool rastro = false; // the screen's trace log, off unless a test turns it on
-    TLogPedido log{[this] { return rastro; }};
-    std::unique_ptr<TdmOrder> dm;
-    TTipoBanco tipoAnterior = TipoBancoAtual;
-
-    void SetUp() override {
-        DbTest::SetUp();
-        tipoAnterior = TipoBancoAtual;
-        TipoBancoAtual = TTipoBanco::tbPostgreSQL;
-        EnsureApp();
-        DefinePastaTemporaria(pasta.path() + QStringLiteral("/tmp/"));
-        SetExecutableDir(pasta.path() + QStringLiteral("/bin/"));
-        LimpaRegistrosTelas();
-        menu = std::make_unique<TfrmMenu>();
-        menu->CriaMenusPreferencias();
-        menu->resize(1200, 800);
-        menu->show();
-        TSessao& s = *Sessao;
-        s.ApelidoUsuario = QStringLiteral("VENDEDOR");
-        s.FilialAtual = QStringLiteral("001");
-        s.FilialPreco = QStringLiteral("001");
-        s.CodigoPreco = QStringLiteral("1");
-        s.PosicaoPainel = QStringLiteral("I");
-        s.OperacoesDisp = QStringLiteral("O,S,P");
-        s.EmiteDAVNaoFiscal = true;
-        s.Permissoes.fill(true);
-        dm = std::make_unique<TdmOrder>(&Db, &log);
-        dmOrder = dm.get();
-        RegistraTelaPedido();
-    }
-    void TearDown() override {
-        if (menu) {
-            menu->FechaTodas();
-            descarta();
-        }
-        dmOrder = nullptr;
-        menu.reset();
-        dm.reset();
-        LiberaSessao();
-        TipoBancoAtual = tipoAnterior;
-        LimpaRegistrosTelas();
-        DefinePastaTemporaria(QString());
-        SetExecutableDir(QString());
-    }
-    static void descarta() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
-    void exec(const QString& Sql) { ExecutaSQL(Db, Sql); }
-    // The order screen opened from the main window, its type combo filled with a type chosen.
-    TJanelaPedido* AbreComTipo(const QString& Tipo) {
-        menu->AbreTela(QStringLiteral("frmorder"));
-        TJanelaPedido* j = janela();
-        if (!j) return nullptr;
-        j->Pedido().CarregaComboTipped();
-        j->DefineValor(QStringLiteral("cbTipOrc"), Tipo);
-        return j;
-    }
-    // The screen on its items page showing a stored document of two lines.
-    TJanelaPedido* AbreNosItens() {
-        menu->AbreTela(QStringLiteral("frmorder"));
-        TJanelaPedido* j = janela();
-        if (!j) return nullptr;
-        j->AtivaPagina(QStringLiteral("FichaItens"));
-        TDocumentoTeste d;
-        d.Itens = 2;
-        const TChavePedido k = CriaDocumentoTeste(Db, d);
-        dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
-        dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
-        return j;
-    }
-    TJanelaPedido* janela() const {
-        for (QMdiSubWindow* s : menu->FilhosMDI())
-            if (auto* j = dynamic_cast<TJanelaPedido*>(s->widget())) return j;
-        return nullptr;
-    }
-};
-
-} // namespace
+using namespace std::string_literals;
 
 TEST_F(JanelaPedidoTeste, OpensOnceByNameAsAChildOfTheMainWindowWithEveryControl) {
     NV_REQUIRE_DB();
@@ -389,18 +259,6 @@ TEST_F(JanelaPedidoTeste, ItemToolbarButtonsRunTheirOperations) {
 }
 
 // The operations the trace log names since it was last emptied (names without their step).
-QStringList PassosDoRastro() {
-    QStringList passos;
-    for (const QString& l : ReadTextLines(TLogPedido::ArquivoLog(Clock().Now().date())))
-        passos << l.section(QStringLiteral(" - "), 1).section(QLatin1Char(' '), 0, -2).trimmed();
-    return passos;
-}
-
-bool Rodou(const QStringList& Passos, const QString& Operacao) {
-    return std::any_of(Passos.begin(), Passos.end(),
-                       [&](const QString& p) { return p.startsWith(Operacao); });
-}
-
 // Every field of the screen whose event belongs to an operation runs it: the clicks of the check
 // boxes and of the picture, the choices in the lists, leaving and entering the fields, the search
 // buttons of the edit boxes, the lists refilled before they open, the number of instalments as
@@ -416,7 +274,18 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
     PesquisasCliente() = TPesquisasCliente{};
     BuscasPedido() = TBuscasPedido{};
     BuscasProdutoPedido() = TBuscasProdutoPedido{};
-    enum TEvento { Clique, Escolha, Saida, Entrada, Busca, Abertura, Digitacao, Celula, SaidaGrade };
+    enum TEvento {
+        Clique,
+        Escolha,
+        Saida,
+        SaidaCelula,
+        Entrada,
+        Busca,
+        Abertura,
+        Digitacao,
+        Celula,
+        SaidaGrade
+    };
     struct TCaso {
         TEvento Evento;
         const char* Controle;
@@ -442,10 +311,10 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
         {Saida, "DBFILTRA", {"DBFILTRAExit"}},
         {Saida, "DBCODTRA", {"DBCODTRAExit"}},
         {Saida, "DBPLACAT", {"DBPLACATExit"}},
-        {Saida, "ed_Codigo", {"ed_CodigoExit"}},
-        {Saida, "cb_PesDescricao", {"cb_PesDescricaoExit"}},
+        {SaidaCelula, "ed_Codigo", {"ed_CodigoExit"}},
+        {SaidaCelula, "cb_PesDescricao", {"cb_PesDescricaoExit"}},
         {Saida, "edReferencia", {"edReferenciaExit"}},
-        {Saida, "cbTipPgt", {"cbTipPgtExit"}},
+        {SaidaCelula, "cbTipPgt", {"cbTipPgtExit"}},
         {Saida, "dbQTDITE", {"CalculaDuracaoDoRemedio"}},
         {Saida, "dbAPLICA", {"CalculaDuracaoDoRemedio"}},
         {Saida, "dbREPETE", {"CalculaDuracaoDoRemedio"}},
@@ -490,6 +359,21 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
             auto* combo = qobject_cast<QComboBox*>(o);
             ASSERT_NE(combo, nullptr) << c.Controle;
             emit combo->activated(combo->currentIndex());
+            break;
+        }
+        case SaidaCelula: {
+            // a cell editor is left when its grid closes it
+            const TControlePedido* c = ControlePedido(nome);
+            ASSERT_NE(c, nullptr);
+            TwwDBGrid* g = j->Grade(c->Grade);
+            if (g->model()->rowCount() == 0) QTest::keyClick(j, Qt::Key_F10); // a new document's line
+            ASSERT_GT(g->model()->rowCount(), 0) << c->Nome.toStdString();
+            const QModelIndex celula = g->model()->index(0, g->ColumnIndex(c->ColunaGrade));
+            g->setCurrentIndex(celula);
+            g->edit(celula);
+            ASSERT_EQ(g->CellEditor(), w) << c->Nome.toStdString();
+            QFile::remove(TLogPedido::ArquivoLog(Clock().Now().date()));
+            g->FinishEditing();
             break;
         }
         case Saida:
@@ -602,53 +486,6 @@ TEST_F(JanelaPedidoTeste, ItemGridCellAndItemsTabRunTheirRules) {
     ASSERT_NE(saida, passos.end()) << passos.join("|").toStdString();
     ASSERT_NE(troca, passos.end()) << passos.join("|").toStdString();
     EXPECT_LT(saida - passos.begin(), troca - passos.begin());
-}
-
-// A code typed in the item grid's code cell brings its product, as the code box does; a cell
-// left with Esc looks nothing up.
-TEST_F(JanelaPedidoTeste, CodeTypedInTheGridCellBringsItsProduct) {
-    NV_REQUIRE_DB();
-    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
-    ASSERT_NE(j, nullptr);
-    TfrmOrder& pedido = j->Pedido();
-    int f10 = Qt::Key_F10;
-    pedido.FormKeyDown(f10, Qt::NoModifier);
-    j->AtivaPagina(QStringLiteral("FichaItens"));
-    TDataSet& itens = dm->qr_Item;
-    if (pedido.NumeroPedidoPendente) pedido.PreencheNumPed();
-    if (itens.IsEmpty()) {
-        itens.Append();
-        pedido.IniciaItem();
-    }
-    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
-    ASSERT_NE(g, nullptr);
-    const int coluna = g->ColumnIndex(QStringLiteral("REFPRO"));
-    ASSERT_GE(coluna, 0);
-    const QModelIndex celula = g->model()->index(0, coluna);
-    // what the grid's editor does when the seller types and confirms or leaves the cell
-    auto digita = [&](const char* codigo, QAbstractItemDelegate::EndEditHint dica) {
-        g->setCurrentIndex(celula);
-        g->edit(celula);
-        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(celula));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(QLatin1String(codigo));
-        if (dica != QAbstractItemDelegate::RevertModelCache) emit g->itemDelegate()->commitData(editor);
-        emit g->itemDelegate()->closeEditor(editor, dica);
-    };
-    rastro = true;
-    const QString arquivo = TLogPedido::ArquivoLog(Clock().Now().date());
-    QFile::remove(arquivo);
-    digita("CIMENTO-50", QAbstractItemDelegate::RevertModelCache);
-    EXPECT_FALSE(ReadTextLines(arquivo).join('|').contains(QLatin1String("ed_CodigoExit")));
-    dialogos.script.Messages.clear();
-    digita("CIMENTO-50", QAbstractItemDelegate::SubmitModelCache);
-    rastro = false;
-    QStringList m;
-    for (const auto& x : dialogos.script.Messages)
-        m << x.text;
-    EXPECT_FALSE(itens.FieldByName(QStringLiteral("CODMAT"))->AsString().trimmed().isEmpty())
-        << m.join("|").toStdString();
-    EXPECT_FALSE(itens.FieldByName(QStringLiteral("DESMAT"))->AsString().trimmed().isEmpty());
 }
 
 // The item grid paints a line that still waits for its quantity in money green, every cell.

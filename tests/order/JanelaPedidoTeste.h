@@ -1,0 +1,205 @@
+#pragma once
+// The order screen's window, offscreen, opened by name from the main window on a fresh demo
+// database, and what a user does in it: typing into the focused control, keys, clicks on cells.
+
+#include "foundation/NVDDB.h"
+#include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVUBuscasProdutoPedido.h"
+#include "TelaPedidoTeste.h"
+#include "order/NVRGRORC.h"
+#include "order/NVUDialogosGravacao.h"
+#include "order/NVUBuscasPedido.h"
+#include "order/NVUEdicaoCampos.h"
+#include "order/NVURegistroPedido.h"
+#include "order/nvforderjanela.h"
+#include "shell/RBPOPMEN.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "shell/NVFPRINC.h"
+#include "support/GuiApp.h"
+#include "order/NVFAUTORIZACAO.h"
+#include "order/NVUPesquisasCliente.h"
+#include "support/OrderFixture.h"
+#include "support/TestDb.h"
+
+#include "platform/DBGrid.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The operations of the trace log, in the order they ran.
+inline QStringList PassosDoRastro() {
+    QStringList passos;
+    for (const QString& l : ReadTextLines(TLogPedido::ArquivoLog(Clock().Now().date())))
+        passos << l.section(QStringLiteral(" - "), 1).section(QLatin1Char(' '), 0, -2).trimmed();
+    return passos;
+}
+
+inline bool Rodou(const QStringList& Passos, const QString& Operacao) {
+    return std::any_of(Passos.begin(), Passos.end(),
+                       [&](const QString& p) { return p.startsWith(Operacao); });
+}
+
+// The main window on a fresh demo database, the order data module on the test's connection
+// and the order screen registered with the form opener.
+class JanelaPedidoTeste : public DbTest {
+  protected:
+    QTemporaryDir pasta;
+    TScopedDialogs dialogos;
+    std::unique_ptr<TfrmMenu> menu;
+    bool rastro = false; // the screen's trace log, off unless a test turns it on
+    TLogPedido log{[this] { return rastro; }};
+    std::unique_ptr<TdmOrder> dm;
+    std::unique_ptr<TdmGeral> geral; // the searches' connection, on the test's database
+    TTipoBanco tipoAnterior = TipoBancoAtual;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        tipoAnterior = TipoBancoAtual;
+        TipoBancoAtual = TTipoBanco::tbPostgreSQL;
+        EnsureApp();
+        DefinePastaTemporaria(pasta.path() + QStringLiteral("/tmp/"));
+        SetExecutableDir(pasta.path() + QStringLiteral("/bin/"));
+        LimpaRegistrosTelas();
+        menu = std::make_unique<TfrmMenu>();
+        // the main window's database is the test's, as the login makes it the session's
+        database_->Configure(menu->DBGeral);
+        menu->DBGeral.Connect();
+        geral = std::make_unique<TdmGeral>();
+        database_->Configure(geral->Db);
+        geral->Db.ProviderName = QStringLiteral("PostgreSQL");
+        geral->Db.Connect();
+        menu->CriaMenusPreferencias();
+        menu->resize(1200, 800);
+        menu->show();
+        TSessao& s = *Sessao;
+        s.ApelidoUsuario = QStringLiteral("VENDEDOR");
+        s.FilialAtual = QStringLiteral("001");
+        s.FilialPreco = QStringLiteral("001");
+        s.CodigoPreco = QStringLiteral("1");
+        s.PosicaoPainel = QStringLiteral("I");
+        s.OperacoesDisp = QStringLiteral("O,S,P");
+        s.EmiteDAVNaoFiscal = true;
+        s.Permissoes.fill(true);
+        dm = std::make_unique<TdmOrder>(&Db, &log);
+        dmOrder = dm.get();
+        RegistraTelaPedido();
+    }
+    void TearDown() override {
+        if (menu) {
+            menu->FechaTodas();
+            descarta();
+        }
+        dmOrder = nullptr;
+        menu.reset();
+        dm.reset();
+        geral.reset();
+        LiberaSessao();
+        TipoBancoAtual = tipoAnterior;
+        LimpaRegistrosTelas();
+        DefinePastaTemporaria(QString());
+        SetExecutableDir(QString());
+    }
+    static void descarta() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+    void exec(const QString& Sql) { ExecutaSQL(Db, Sql); }
+    // The order screen opened from the main window, its type combo filled with a type chosen.
+    TJanelaPedido* AbreComTipo(const QString& Tipo) {
+        menu->AbreTela(QStringLiteral("frmorder"));
+        TJanelaPedido* j = janela();
+        if (!j) return nullptr;
+        j->Pedido().CarregaComboTipped();
+        j->DefineValor(QStringLiteral("cbTipOrc"), Tipo);
+        return j;
+    }
+    // The screen on its items page showing a stored document of two lines.
+    TJanelaPedido* AbreNosItens() {
+        menu->AbreTela(QStringLiteral("frmorder"));
+        TJanelaPedido* j = janela();
+        if (!j) return nullptr;
+        j->AtivaPagina(QStringLiteral("FichaItens"));
+        TDocumentoTeste d;
+        d.Itens = 2;
+        const TChavePedido k = CriaDocumentoTeste(Db, d);
+        dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+        dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+        return j;
+    }
+    // ---- what a user does ----
+    // The main window active, as on a desktop: the focus and the keys reach its controls.
+    void Ativa() {
+        Sessao->PedeLogin = false; // the session of SetUp is the logged-in one
+        Sessao->LoginEfetuado = true;
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    }
+    static QWidget* Foco() { return QApplication::focusWidget(); }
+    // Characters typed where the focus is, one at a time (the focus may move between them).
+    void Escreve(const QString& Texto) {
+        for (const QChar c : Texto) {
+            QWidget* w = Foco();
+            QTest::keyClicks(w ? w : static_cast<QWidget*>(janela()), QString(c));
+        }
+    }
+    // A key pressed where the focus is.
+    void Tecla(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        QWidget* w = Foco();
+        QTest::keyClick(w ? w : static_cast<QWidget*>(janela()), Key, Mods);
+    }
+    // A click into a control of the screen (a box takes the focus).
+    void Clica(const QString& Controle) {
+        auto* w = janela()->Controle<QWidget>(Controle);
+        ASSERT_NE(w, nullptr) << Controle.toStdString();
+        if (qobject_cast<QComboBox*>(w))
+            w->setFocus(Qt::MouseFocusReason); // a click on a list opens it; the focus is what counts
+        else
+            QTest::mouseClick(w, Qt::LeftButton);
+    }
+    // A click on the cell of a grid's line and field.
+    void ClicaCelula(const QString& Grade, int Linha, const QString& Campo) {
+        TwwDBGrid* g = janela()->Grade(Grade);
+        ASSERT_NE(g, nullptr);
+        const int c = g->ColumnIndex(Campo);
+        ASSERT_GE(c, 0) << Campo.toStdString();
+        const QModelIndex i = g->model()->index(Linha, c);
+        ASSERT_TRUE(i.isValid()) << Linha << " " << Campo.toStdString();
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(i).center());
+        QCoreApplication::processEvents();
+    }
+    // The messages shown so far, one per line.
+    QString Mensagens() const {
+        QStringList m;
+        for (const auto& x : dialogos.script.Messages)
+            m << x.text;
+        return m.join(QLatin1Char('\n'));
+    }
+    TJanelaPedido* janela() const {
+        for (QMdiSubWindow* s : menu->FilhosMDI())
+            if (auto* j = dynamic_cast<TJanelaPedido*>(s->widget())) return j;
+        return nullptr;
+    }
+};

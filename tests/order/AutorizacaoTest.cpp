@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 
 TEST(ExibicaoAutorizacao, ASaveWhileTheScreenShowsIsRefused) {
     int interna = -1;
@@ -289,4 +291,51 @@ TEST_F(AutorizacaoTeste, TheWindowShowsTheScreenAndItsKeys) {
         return janela->result();
     };
     EXPECT_EQ(MostraAutorizacao(*pedido, TParametrosAutorizacao()).Resultado, TAutorizacao::Voltar);
+}
+
+// A pending request: the window shows the supervisor's fields; the supervisor typed where the
+// salesman goes lands in them, the salesman stays the document's, and his password with F10
+// releases the request.
+TEST_F(AutorizacaoTeste, ThePendingRequestShowsTheSupervisorsFieldsInTheWindow) {
+    NV_REQUIRE_DB();
+    EnsureApp();
+    TTransactionGuard desfaz(&Db);
+    AbreDocumento(QStringLiteral("00000002"));
+    TdmAutorizacao& d = pedido->dmAutorizacao();
+    d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    QStringList lista;
+    pedido->AdicionaErro(QStringLiteral("Falta(m) 2 UN para o produto CIMENTO"), QString(), QString(), 0, 0,
+                         8, lista, 0);
+    QStringList vistos;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        f->show();
+        f->activateWindow();
+        QWidget* supervisor = f->Controle(QStringLiteral("edSupervisor"));
+        vistos << (supervisor->isVisible() ? QStringLiteral("supervisor") : QStringLiteral("sem supervisor"));
+        vistos << f->Texto(QStringLiteral("lbsenha"));
+        auto* vendedor = qobject_cast<QLineEdit*>(f->Controle(QStringLiteral("edVendedor")));
+        vendedor->setFocus();
+        vendedor->selectAll();
+        QTest::keyClicks(vendedor, QStringLiteral("SUPERVISOR"));
+        QTest::keyClick(vendedor, Qt::Key_Return);
+        vistos << f->Texto(QStringLiteral("edVendedor")) << f->Texto(QStringLiteral("edSupervisor"))
+               << f->Texto(QStringLiteral("lbsenha"));
+        auto* senha = qobject_cast<QLineEdit*>(f->Controle(QStringLiteral("edSenha")));
+        senha->setFocus();
+        QTest::keyClicks(senha, QStringLiteral("supervisor"));
+        QTest::keyClick(senha, Qt::Key_Return);
+        QTest::keyClick(f, Qt::Key_F10);
+        return f->result();
+    };
+    const TRespostaTelaAutorizacao r = MostraAutorizacao(*pedido, TParametrosAutorizacao());
+    EXPECT_EQ(vistos,
+              (QStringList{"supervisor", "Senha Vendedor", "VENDEDOR", "SUPERVISOR", "Senha Supervisor"}));
+    EXPECT_EQ(r.Resultado, TAutorizacao::Confirmado);
+    EXPECT_EQ(Estados(), QStringList{QStringLiteral("8:A")});
+    EXPECT_EQ(Pedido("APROVA"), QStringLiteral("A"));
+    EXPECT_EQ(Pedido("FILVEN") + Pedido("CODVEN"), QStringLiteral("001  2"));
+    EXPECT_EQ(Pedido("FILUSU") + Pedido("CODUSU"), QStringLiteral("001  3"));
 }

@@ -33,15 +33,19 @@ struct AutorizacaoTeste : DocumentoDemoTeste {
     // The order screen on a stored document of branch 001 with its stored requests, and the
     // authorisation screen prepared over it.
     void Abre(const QString& Numero, const TParametrosAutorizacao& Parametros = TParametrosAutorizacao()) {
-        AbreDocumento(Numero);
-        TdmAutorizacao& d = pedido->dmAutorizacao();
-        d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), Numero);
-        d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), Numero);
+        AbreComPedidos(Numero);
         regras = std::make_unique<TAutorizacao>(*pedido, aut);
         regras->Dono = QStringLiteral("NORVEL");
         regras->Prepara(Parametros);
     }
     void Mostra() { regras->FormShow(); }
+    // The order screen on the document with its stored requests and sellers.
+    void AbreComPedidos(const QString& Numero) {
+        AbreDocumento(Numero);
+        TdmAutorizacao& d = pedido->dmAutorizacao();
+        d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), Numero);
+        d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), Numero);
+    }
     // A pending request appended as the validation does.
     void Pede(int Codigo, const QString& Texto, double TaxDes = 0) {
         QStringList lista;
@@ -255,10 +259,7 @@ TEST_F(AutorizacaoTeste, TheWindowShowsTheScreenAndItsKeys) {
     NV_REQUIRE_DB();
     EnsureApp();
     TTransactionGuard desfaz(&Db);
-    AbreDocumento(QStringLiteral("00000002"));
-    TdmAutorizacao& d = pedido->dmAutorizacao();
-    d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
-    d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    AbreComPedidos(QStringLiteral("00000002"));
     QStringList vistos;
     dialogos.script.OnModal = [&](QDialog* janela) {
         auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
@@ -300,10 +301,7 @@ TEST_F(AutorizacaoTeste, ThePendingRequestShowsTheSupervisorsFieldsInTheWindow) 
     NV_REQUIRE_DB();
     EnsureApp();
     TTransactionGuard desfaz(&Db);
-    AbreDocumento(QStringLiteral("00000002"));
-    TdmAutorizacao& d = pedido->dmAutorizacao();
-    d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
-    d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    AbreComPedidos(QStringLiteral("00000002"));
     QStringList lista;
     pedido->AdicionaErro(QStringLiteral("Falta(m) 2 UN para o produto CIMENTO"), QString(), QString(), 0, 0,
                          8, lista, 0);

@@ -108,9 +108,10 @@ INSERT INTO TT_PLA (FILPGT, CODPGT, DESPGT, APEPGT, SIGNAT, APLICA, PROPOR, RENE
     ('001', '  7', 'RENEGOCIAÇÃO 10X', 'RENEGOCIACAO', 0, 0, 'F', 'T', 'P', 1, 'F', 'F', 'F', 'F', 'F', 'F', 'T', 'F'),
     ('001', '  8', 'COMPRA 28 DIAS', 'COMPRA 28', 0, 1, 'F', 'F', 'B', 2, 'F', 'F', 'F', 'F', 'F', 'F', 'F', 'F');
 
--- Price tables: 0 retail, 1 wholesale, 2 both, 3 resale
+-- Price tables: 0 retail, 1 wholesale, 2 both, 3 resale. The retail table, which prices every
+-- product of the store, is the one changed last: a new session takes it.
 INSERT INTO TT_TPR (CODFIL, CODPRE, DESPRE, SIGNAT, VAREJO, FILDES, ATU_EM) VALUES
-    ('001', 1,  'VAREJO', 0, 0, NULL, TIMESTAMP '2024-01-02 08:00:00'),
+    ('001', 1,  'VAREJO', 0, 0, NULL, TIMESTAMP '2024-03-04 08:00:00'),
     ('001', 2,  'ATACADO', 0, 1, NULL, TIMESTAMP '2024-01-02 08:00:00'),
     ('001', 3,  'PROMOCIONAL', NULL, 2, '001', TIMESTAMP '2024-02-01 08:00:00'),
     ('001', 12, 'REVENDA', 0, 3, NULL, TIMESTAMP '2024-01-02 08:00:00'),

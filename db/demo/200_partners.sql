@@ -1,9 +1,10 @@
 -- Demonstration partners the sales documents need beside those of the partner registry
 -- (240_partners.sql: the consumer-sale partner 1, the couple 12 and 13, the building company
 -- 20, the inactive partner 40): a building company invoiced in another state, an entity
--- exempt from ICMS, a carrier with its road-carrier registration and the paint industry that
--- supplies the lots; their addresses, roles and current-account limit; the municipalities of
--- the branches and a credit restriction.
+-- exempt from ICMS, a carrier with its road-carrier registration, the paint industry that
+-- supplies the lots, a consumer who lives in Rio de Janeiro and a customer at his credit limit
+-- who buys on the store's instalment plan; their addresses, roles and current-account limit;
+-- the municipalities of the branches and the credit restrictions.
 SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
 
@@ -42,7 +43,15 @@ VALUES
     ('001', '   104', 'TINTAS SUPREMA INDUSTRIA LTDA', 'SUPREMA', 1, '61585865000151', '114422330110', 'ID', 0, 0,
      NULL, 'F', 'T', 'F', 'F', NULL, NULL, NULL, NULL, 'vendas@suprema.com.br', NULL,
      0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL,
-     '001', 1, NULL, '1', 2, TIMESTAMP '2024-01-05 08:00:00', TIMESTAMP '2024-01-05 08:00:00', '1058', 'F')
+     '001', 1, NULL, '1', 2, TIMESTAMP '2024-01-05 08:00:00', TIMESTAMP '2024-01-05 08:00:00', '1058', 'F'),
+    ('001', '   106', 'ANA BEATRIZ COSTA', 'COSTA', 0, '16899535009', NULL, 'RG', 2, 1,
+     TIMESTAMP '1988-07-14 00:00:00', 'T', 'F', 'F', 'F', NULL, NULL, '21', '987654321',
+     'ana.costa@email.com.br', NULL, 0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL,
+     '001', 1, NULL, '1', 2, TIMESTAMP '2025-02-10 10:00:00', TIMESTAMP '2025-02-10 10:00:00', '1058', 'F'),
+    ('001', '   107', 'CARLOS ALBERTO PRADO', 'PRADO', 0, '71428793860', NULL, 'RG', 1, 2,
+     TIMESTAMP '1969-03-02 00:00:00', 'T', 'F', 'F', 'F', NULL, NULL, '11', '981234567',
+     'carlos.prado@email.com.br', NULL, 1000, 1000, 950, 0, '001', ' 12', NULL, NULL, NULL, NULL,
+     '001', 1, NULL, '1', 2, TIMESTAMP '2024-11-05 09:30:00', TIMESTAMP '2026-01-20 16:00:00', '1058', 'F')
 ON CONFLICT (FILCLI, CODCLI) DO NOTHING;
 
 INSERT INTO TT_REL (FILPAR, CODPAR, TIPPAR) VALUES
@@ -71,16 +80,24 @@ VALUES
      '11', '40028922', NULL, NULL, NULL, 'F', NULL, 0),
     ('001', '   104', '001', 1, 1, 'T', 'T', 'T', '61585865000151', '114422330110',
      'ESTRADA DAS INDÚSTRIAS', '500', NULL, 'DISTRITO INDUSTRIAL', '09600', '500', 3548708,
-     'SAO BERNARDO DO CAMPO', 'SP', NULL, '11', '41230000', NULL, NULL, NULL, 'F', NULL, 0)
+     'SAO BERNARDO DO CAMPO', 'SP', NULL, '11', '41230000', NULL, NULL, NULL, 'F', NULL, 0),
+    ('001', '   106', '001', 1, 1, 'T', 'T', 'T', '16899535009', NULL,
+     'RUA VOLUNTÁRIOS DA PÁTRIA', '190', 'APTO 504', 'BOTAFOGO', '22270', '010', 3304557, 'RIO DE JANEIRO',
+     'RJ', NULL, '21', '987654321', NULL, NULL, NULL, 'F', NULL, 0),
+    ('001', '   107', '001', 1, 1, 'T', 'T', 'T', '71428793860', NULL,
+     'RUA DOS MARCENEIROS', '48', NULL, 'MOOCA', '03104', '020', 3550308, 'SAO PAULO',
+     'SP', 3, '11', '981234567', NULL, NULL, NULL, 'F', NULL, 0)
 ON CONFLICT (FILCLI, CODCLI, CODFIL, NUMEND) DO NOTHING;
 
 INSERT INTO TT_LIM (FILCLI, CODCLI, TIPCCC, LIMCCC, VSALDO) VALUES
     ('001', '   101', 1, 20000.00, -3500.00)
 ON CONFLICT DO NOTHING;
 
--- The restriction of the inactive partner's CPF.
+-- The restriction of the inactive partner's CPF, and the credit limit of the customer who buys on
+-- the store's own instalment plan: 1.000,00, of which 950,00 are already owed.
 INSERT INTO TT_RES (NUMDOC, SEQUEN, FLGTIP, TIPRES, RESTRI, LIMITE, DIVIDA) VALUES
-    ('11144477735', 1, 0, 0, 'CHEQUE SEM FUNDOS', 0, 480.00)
+    ('11144477735', 1, 0, 0, 'CHEQUE SEM FUNDOS', 0, 480.00),
+    ('71428793860', 1, 0, 1, 'LIMITE DE CRÉDITO EXCEDIDO', 1000.00, 950.00)
 ON CONFLICT DO NOTHING;
 
 -- The plan of the consumer sales.

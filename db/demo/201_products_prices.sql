@@ -109,13 +109,17 @@ INSERT INTO TT_SLO (CODFIL, FILLOT, SEQLOT, CODMUL, FILMAT, CODMAT, CODCOR, CODT
     ('001', '001', '        11', 0, '001', '  401', 0, 0, 'LT2026-02', 12, 0)
 ON CONFLICT DO NOTHING;
 
--- Tax rows of the products in São Paulo (branch 001's state) and in Rio de Janeiro.
+-- Tax rows of the products in São Paulo (branch 001's state) and in Rio de Janeiro: ICMS taxed
+-- without substitution (SUBTRI "0").
 INSERT INTO TT_IUF (FILMAT, CODMAT, ESTADO, REGESP, CODTRI, RESICM, SUBTRI, CALSUB, MVAVEN, REDICM, PERFCP)
-SELECT PRO.FILMAT, PRO.CODMAT, UF.ESTADO, 0, 0, CASE WHEN UF.ESTADO = 'SP' THEN 1 ELSE 2 END, 'F', 'F', 0, 0,
+SELECT PRO.FILMAT, PRO.CODMAT, UF.ESTADO, 0, 0, CASE WHEN UF.ESTADO = 'SP' THEN 1 ELSE 2 END, '0', 'F', 0, 0,
        CASE WHEN UF.ESTADO = 'RJ' THEN 2 ELSE 0 END
   FROM TT_PRO PRO CROSS JOIN (VALUES ('SP'), ('RJ')) UF (ESTADO)
  WHERE PRO.FILMAT = '001' AND PRO.CODMAT IN ('  101', '  201', '  401', '  501', '  601', '  900')
 ON CONFLICT DO NOTHING;
+-- PIS and COFINS on their basic rates (situation "01") for the same products.
+UPDATE TT_PRO SET SITPIS = '01'
+ WHERE FILMAT = '001' AND CODMAT IN ('  101', '  201', '  401', '  501', '  601', '  900') AND SITPIS IS NULL;
 INSERT INTO TT_IMU (FILMAT, CODMAT, CODCID, RESISS, SITTRI) VALUES
     ('001', '  301', '3550308', 2, '00')
 ON CONFLICT DO NOTHING;

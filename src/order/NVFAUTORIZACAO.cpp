@@ -55,18 +55,8 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
         {QStringLiteral("Aberto\tA"), QStringLiteral("Aprovado\t1"), QStringLiteral("Reprovado\t2")});
     cbAprCliente->SetDataSource(dsPedido_.get());
     cbAprCliente->SetDataField(QStringLiteral("APRCLI"));
-    TdmAutorizacao* d = &Pedido.dmAutorizacao();
-    QObject::connect(cbAprova, &QComboBox::activated, this, [this, cbAprova, lcDescAprov, d] {
-        Regras.cbAprovaChange(cbAprova->Value());
-        QStringList itens;
-        TDataSet& a = d->qr_Aprovacao;
-        if (a.Active())
-            for (a.First(); !a.Eof(); a.Next())
-                itens << a.FieldByName(QStringLiteral("DESAPR"))->AsString() + QLatin1Char('\t') +
-                             a.FieldByName(QStringLiteral("CODTAB"))->AsString();
-        lcDescAprov->SetItems(itens);
-        lcDescAprov->Show();
-    });
+    QObject::connect(cbAprova, &QComboBox::activated, this,
+                     [this, cbAprova] { Regras.cbAprovaChange(cbAprova->Value()); });
 
     QWidget* vendedor = painel(QStringLiteral("pnlVendedor"), true);
     Cria<QLabel>(QStringLiteral("lbvendedor"), vendedor)->setText(QStringLiteral("Vendedor"));
@@ -219,6 +209,8 @@ void TfrmAutorizacao::Foca(const QString& Nome) {
 
 void TfrmAutorizacao::DefineItens(const QString& Nome, const QStringList& Itens) {
     if (auto* c = dynamic_cast<TMapListCombo*>(Controle(Nome))) c->SetItems(Itens);
+    // a combo on a field shows the field's value among its new items
+    if (auto* c = dynamic_cast<TDBComboBox*>(Controle(Nome))) c->Show();
 }
 
 void TfrmAutorizacao::DefineTamanho(int Largura, int Altura) {

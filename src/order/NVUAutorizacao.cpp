@@ -123,7 +123,26 @@ bool TAutorizacao::HaPendencias() const {
 }
 
 void TAutorizacao::edVendedorExit() {
-    const QString texto = tela_.Texto(C("edVendedor")).trimmed();
+    QString texto = tela_.Texto(C("edVendedor")).trimmed();
+    // a supervisor typed as the salesman while a supervisor is asked for is the supervisor: the
+    // salesman field goes back to the document's seller
+    if (!texto.isEmpty() && tela_.Visivel(C("edSupervisor"))) {
+        bool achou = false;
+        const TUsuarioAutorizacao u = d_.LocalizaUsuario(texto, achou);
+        const bool vendedorDoPedido = u.FILUSU == T(Pedido(), "FILVEN") && u.CODUSU == T(Pedido(), "CODVEN");
+        if (achou && u.Ativo && !vendedorDoPedido &&
+            RegrasAutorizacao::AceitaSupervisor(u, Mestre(u), Codigos())) {
+            tela_.DefineTexto(C("edSupervisor"), texto);
+            edSupervisorExit();
+            if (!d_.Vendedor.Vazio()) {
+                tela_.DefineTexto(C("edVendedor"), d_.Vendedor.APEUSU);
+                HabilitaSupervisor(Aprova());
+                return;
+            }
+            texto = T(Pedido(), "VEND_APEUSU").trimmed();
+            tela_.DefineTexto(C("edVendedor"), texto);
+        }
+    }
     if (!texto.isEmpty()) {
         bool aceito = CarregaUsuario(texto, d_.Vendedor);
         if (aceito && !Mestre(d_.Vendedor) && !d_.Vendedor.Permissao(29)) {
@@ -164,6 +183,14 @@ void TAutorizacao::edSupervisorExit() {
     if (aceito) {
         tela_.DefineTexto(C("edNomSup"), d_.Supervisor.NOMUSU);
         tela_.DefineTexto(C("lbsenha"), QStringLiteral("Senha Supervisor"));
+        // a supervisor who comes to release the requests approves the document: the box
+        // leaves "Em Aprovação", or his rights would release nothing
+        if (Aprova() == QLatin1String("E") && tela_.Habilitado(C("cbAprova")) &&
+            tela_.Visivel(C("pn_Aprov"))) {
+            Edita(Pedido());
+            Define(Pedido(), C("APROVA"), QStringLiteral("A"));
+            cbAprovaChange(QStringLiteral("A"));
+        }
     } else {
         tela_.Foca(C("edSupervisor"));
         LimpaSupervisor();
@@ -208,18 +235,18 @@ void TAutorizacao::edSenhaExit() {
 
 // ---- the supervisor and the requests ----
 
-void TAutorizacao::HabilitaSupervisor(const QString& Aprova_) {
-    QString aprova = Aprova_;
+void TAutorizacao::HabilitaSupervisor(const QString& /*Aprova*/) {
     d_.AbreConfiguracao();
-    if (T(d_.qrCFG, "SUP_APROVA_RESTRICAO") == QLatin1String("T")) aprova = QStringLiteral("T");
-    bool visivel = d_.qrAUT.Active() && !d_.qrAUT.IsEmpty() && aprova != QLatin1String("E") && FPendencias;
+    // pending requests always show the supervisor's fields, whatever the approval box shows: the
+    // one who can release them must find where to identify himself
+    bool visivel = d_.qrAUT.Active() && !d_.qrAUT.IsEmpty() && FPendencias;
     if (!visivel)
         visivel = tela_.Marcado(C("ckRes")) && !tela_.Texto(C("ednomven")).trimmed().isEmpty() &&
                   (!d_.Vendedor.Permissao(75) || FSempreReservaTelevendas);
     tela_.Mostra(C("edSupervisor"), visivel);
     tela_.Mostra(C("edNomSup"), visivel);
     tela_.Mostra(C("lbsup"), visivel);
-    tela_.DefineTexto(C("lbsenha"), visivel && Aprova() != QLatin1String("E")
+    tela_.DefineTexto(C("lbsenha"), visivel && (Aprova() != QLatin1String("E") || !d_.Supervisor.Vazio())
                                         ? QStringLiteral("Senha Supervisor")
                                         : QStringLiteral("Senha Vendedor"));
 }
@@ -460,7 +487,7 @@ void TAutorizacao::FormShow() {
         if (!f_.FNovoPedido && !semPedidos && !preVenda) Define(p, C("APROVA"), QStringLiteral("E"));
     }
     tela_.Mostra(C("lcDescAprov"), Aprova() != QLatin1String("E"));
-    d_.AbreAprovacao(Aprova());
+    AbreAprovacao(Aprova());
     FPendencias = HaPendencias();
 
     tela_.Habilita(C("BtnOk"), true);
@@ -506,7 +533,7 @@ void TAutorizacao::FormShow() {
     } else {
         tela_.DefineTamanho(largura, 595);
         tela_.Mostra(C("GridErros"), true);
-        tela_.Mostra(C("edSupervisor"), Aprova() != QLatin1String("E") && FPendencias);
+        tela_.Mostra(C("edSupervisor"), FPendencias);
     }
     const bool reserva = tipoEntrega_ != QLatin1String("0") && tipoEntrega_ != QLatin1String("2") &&
                          tipoEntrega_ != QLatin1String("7") && f_.FPedidoEditavel;
@@ -580,13 +607,23 @@ void TAutorizacao::ckResClick() {
     }
 }
 
+void TAutorizacao::AbreAprovacao(const QString& Aprova_) {
+    d_.AbreAprovacao(Aprova_);
+    QStringList itens;
+    TDataSet& a = d_.qr_Aprovacao;
+    for (a.First(); !a.Eof(); a.Next())
+        itens << T(a, "DESAPR") + QLatin1Char('\t') + T(a, "CODTAB");
+    a.First();
+    tela_.DefineItens(C("lcDescAprov"), itens);
+}
+
 void TAutorizacao::cbAprovaChange(const QString& Valor) {
     HabilitaSupervisor(Valor);
     if (Valor != QLatin1String("E")) {
         if (tela_.Visivel(C("edSupervisor")))
             tela_.DefineTexto(C("lbsenha"), QStringLiteral("Senha Supervisor"));
         tela_.Mostra(C("lcDescAprov"), true);
-        d_.AbreAprovacao(Valor);
+        AbreAprovacao(Valor);
         if (d_.qr_Aprovacao.RecordCount() == 1) {
             Edita(Pedido());
             Define(Pedido(), C("CHVAPR"), d_.qr_Aprovacao.FieldByName(C("CODTAB"))->Value());

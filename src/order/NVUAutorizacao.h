@@ -30,7 +30,8 @@ class IAutorizacaoTela {
     // Ticks a box without running its click handler.
     virtual void Marca(const QString& Controle, bool Sim) = 0;
     virtual void Foca(const QString& Controle) = 0;
-    // The sellers' choices of cb_Vdd ("login<TAB>key").
+    // The choices of a combo: the sellers of cb_Vdd ("login<TAB>key"), the reasons of lcDescAprov
+    // ("description<TAB>code").
     virtual void DefineItens(const QString& Controle, const QStringList& Itens) = 0;
     virtual void DefineTamanho(int Largura, int Altura) = 0;
     // Ends the modal run with the result (1 OK, 2 back, 3 withdrawal).
@@ -115,6 +116,8 @@ class TAutorizacao {
     bool ConfirmaVendedoresInativos();
     void AjustaVendedores();
     void LimpaSupervisor();
+    // The reasons of an approval state, also offered by the reason's combo.
+    void AbreAprovacao(const QString& Aprova);
     void Fecha(int Resultado);
 };
 

@@ -396,6 +396,7 @@ QString Cabecalho(bool Vazio, bool Contexto) {
     for (const char* col :
          {"TRIBUT", "SERVIN", "TIPNAT", "CSTNOR", "CST_ST", "NATDEN", "NATFOR", "FINANC", "CONLOC"})
         c << QStringLiteral("NAT.%1 AS DNAT_%1").arg(QLatin1String(col));
+    c << QStringLiteral("NAT.CODTAB AS DNAT_CODTAB");
 
     QStringList s{
         QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       ")),

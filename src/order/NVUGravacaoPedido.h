@@ -22,10 +22,18 @@ struct TDecisoesGravacao {
 // was read; locks the header's row until the transaction ends. Nothing for a new document.
 void ConfereVersaoPedido(TfrmOrder& f);
 QString MensagemDocumentoAlterado();
+// Before anything of the save is written: a new line still without its product leaves the
+// document; a new line that lacks a required field refuses the save (business exception) with
+// the list of what each such line lacks, and the grid goes to the first of them.
+void ConfereLinhasNovas(TfrmOrder& f);
 // The checks and state decisions of the save, in their order.
 void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d);
 // The writes of the save after the checks.
 void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d);
+// What the seller is told once the document is stored ("DAV 00000010 gravado."), and when a
+// step after the commit (print, e-mail ...) failed although the document is stored.
+QString MensagemDocumentoGravado(const QString& TIPPED, const QString& NUMPED);
+QString MensagemFalhaAposGravacao(const QString& Gravado, const QString& Erro);
 // After the commit: the document read again, the remote approval wait, tints, print, marks.
 void AposGravacao(TfrmOrder& f, const TDecisoesGravacao& d, const QString& CODFIL, const QString& TIPPED,
                   const QString& NUMPED);

@@ -98,7 +98,15 @@ void TfrmOrder::IniciaDav() {
         AtualizaCampoFrete();
     }
 
-    // the names of the seller and the user as the keys stand before they become the session's
+    if (campo("TIPPED")->AsString() == QLatin1String("P") &&
+        campo("APROVA")->AsString() != QLatin1String("A") && vazio("CHVAPR"))
+        campo("CHVAPR")->SetAsString(QStringLiteral("0"));
+    campo("FILUSU")->SetAsString(s.FilialUsuario);
+    campo("FILVEN")->SetAsString(s.FilialUsuario);
+    campo("CODUSU")->SetAsString(s.CodigoUsuario);
+    campo("CODVEN")->SetAsString(s.CodigoUsuario);
+    // the names of the seller and the user: the session's, so that the authorisation screen
+    // offers the seller of the document
     const std::pair<const char*, const char*> usuarios[] = {{"VEND", "VEN"}, {"SUP", "USU"}};
     for (const auto& [prefixo, chave] : usuarios)
         for (const char* coluna : {"APEUSU", "NOMUSU"})
@@ -107,14 +115,6 @@ void TfrmOrder::IniciaDav() {
                 f->SetAsString(LeCampoUsuario(
                     dm.Conexao(), campo((QByteArray("FIL") + chave).constData())->AsString(),
                     campo((QByteArray("COD") + chave).constData())->AsString(), QLatin1String(coluna)));
-
-    if (campo("TIPPED")->AsString() == QLatin1String("P") &&
-        campo("APROVA")->AsString() != QLatin1String("A") && vazio("CHVAPR"))
-        campo("CHVAPR")->SetAsString(QStringLiteral("0"));
-    campo("FILUSU")->SetAsString(s.FilialUsuario);
-    campo("FILVEN")->SetAsString(s.FilialUsuario);
-    campo("CODUSU")->SetAsString(s.CodigoUsuario);
-    campo("CODVEN")->SetAsString(s.CodigoUsuario);
 
     const bool reserva = s.SempreReserva && !(campo("TIPENT")->AsString().trimmed() == QLatin1String("6") &&
                                               s.SempreReservaExcetoApenasOrcamento);

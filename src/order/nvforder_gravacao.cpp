@@ -325,12 +325,33 @@ void TfrmOrder::GravaOrcamento() {
         throw;
     }
     GravaLogPedido(kGrava, QStringLiteral("39"));
-    AposGravacao(*this, d, CODFIL, TIPPED, NUMPED);
+    // the document is stored: what follows (remote approval, tints, print, e-mail) may fail, and
+    // then the seller is told so, never that the save failed
+    const QString gravado = MensagemDocumentoGravado(TIPPED, NUMPED);
+    try {
+        AposGravacao(*this, d, CODFIL, TIPPED, NUMPED);
+        if (d.Resposta != 3) Mensagem(gravado, QStringLiteral("Informação"), 2);
+    } catch (const EAbort&) {
+        if (d.Resposta != 3) Mensagem(gravado, QStringLiteral("Informação"), 2);
+    } catch (const std::exception& e) {
+        Mensagem(MensagemFalhaAposGravacao(gravado, QString::fromUtf8(e.what())), QStringLiteral("Aviso"), 1);
+    }
     const QString aviso =
         TIniFile(ArquivoIni())
             .ReadString(QStringLiteral("Mensagem"), QStringLiteral("MensagemVendedor"), QString());
     if (!aviso.isEmpty()) Mensagem(aviso, QStringLiteral("Aviso"), 2);
     GravaLogPedido(kGrava, QStringLiteral("46"));
+}
+
+QString MensagemDocumentoGravado(const QString& TIPPED, const QString& NUMPED) {
+    const QString tipo = TIPPED.trimmed().toUpper();
+    if (tipo == QLatin1String("P")) return QStringLiteral("Pré-Venda %1 gravada.").arg(NUMPED.trimmed());
+    return QStringLiteral("%1 %2 gravado.")
+        .arg(tipo == QLatin1String("S") ? QStringLiteral("DAV-OS") : QStringLiteral("DAV"), NUMPED.trimmed());
+}
+
+QString MensagemFalhaAposGravacao(const QString& Gravado, const QString& Erro) {
+    return Gravado + QStringLiteral("\r\nFalha depois da gravação: ") + Erro;
 }
 
 void ConfereVersaoPedido(TfrmOrder& f) {
@@ -357,6 +378,7 @@ void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
     const TSessao& s = *Sessao;
     const auto log = [&](const char* passo) { f.GravaLogPedido(kGrava, QLatin1String(passo)); };
 
+    ConfereLinhasNovas(f);
     if (!f.FNovoPedido && f.Tela.Valor(QStringLiteral("cbTipOrc")) == QLatin1String("S"))
         Recusa(QStringLiteral("Não é permitido editar uma Ordem de Serviço."));
     // every line, not only the current one, needs the right to be concluded
@@ -975,6 +997,9 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
     Define(p, "ATU_EM", Clock().Now());
     if (aprovado) Define(p, "DATAPR", f.dm.Agora());
     Define(p, "DAV_GRAVAR", QStringLiteral("T"));
+    // the nature of the operation is the sale nature the taxes were computed under
+    if (Nulo(p, "NATURE") && !Nulo(p, "DNAT_CODTAB"))
+        Define(p, "NATURE", p.FieldByName(QStringLiteral("DNAT_CODTAB"))->Value());
     if (f.Tela.Marcado(QStringLiteral("rbNaoEnviar")))
         Define(p, "DOCNFP", QStringLiteral("00000000000000"));
     else if (f.Tela.Marcado(QStringLiteral("rbEnviar")) &&

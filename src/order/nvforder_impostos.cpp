@@ -121,7 +121,7 @@ void TfrmOrder::CarregaDadosFiscaisPedido() {
     for (const char* col :
          {"TRIBUT", "SERVIN", "TIPNAT", "CSTNOR", "CST_ST", "NATDEN", "NATFOR", "FINANC", "CONLOC"})
         c << QStringLiteral("DNAT.%1 AS DNAT_%1").arg(QLatin1String(col));
-    c << QStringLiteral("USU.PERCOM AS VEND_PERCOM");
+    c << QStringLiteral("DNAT.CODTAB AS DNAT_CODTAB") << QStringLiteral("USU.PERCOM AS VEND_PERCOM");
     auto q = AbreConsulta(Conexao(),
                           {QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")),
                            QStringLiteral("  FROM TD_FIL DFIL"),

@@ -241,21 +241,29 @@ int TfrmOrder::ProximaVersao(int Versao) {
     return TdmOrder::ProximoSignat(Versao);
 }
 
-bool TfrmOrder::TodosItensPreenchidos(TDataSet* Itens) {
-    GravaLogPedido(QStringLiteral("TodosItensPreenchidos"), QStringLiteral("1"));
-    if (!Itens || !Itens->Active()) return false;
-    TDataSet& i = *Itens;
-    if (TField* f = i.FindField(QStringLiteral("ATU_EM")); f && f->IsNull()) {
-        Edita(i);
-        Define(i, "ATU_EM", dm.Agora());
+namespace {
+
+// What a new line lacks before it can be written, one message a line, named as the seller
+// knows each field; Ultimo is the last field missing. Preenche: a missing time of change and a
+// missing delivery type (when the header does not show it) are filled first, as the line is
+// about to be written; without it (the checks before the save writes anything) a delivery type
+// that the header or the user's preference will give is not missing, and nothing is changed.
+QString FaltasItemNovo(TfrmOrder& f, TDataSet& i, QString& Ultimo, bool Preenche) {
+    const bool tipoPadrao = !f.Tela.Visivel(QStringLiteral("pnEnt"));
+    if (Preenche) {
+        if (TField* c = i.FindField(QStringLiteral("ATU_EM")); c && c->IsNull()) {
+            Edita(i);
+            Define(i, "ATU_EM", f.dm.Agora());
+        }
+        if (Vazio(i, "TIPENT") && tipoPadrao) {
+            bool ok = false;
+            const int padrao = Sessao->Transportadora.trimmed().toInt(&ok);
+            Edita(i);
+            Define(i, "TIPENT", QString::number(ok ? padrao : 0));
+        }
+        if (i.State() != TDataSetState::dsBrowse) i.Post();
     }
-    if (Vazio(i, "TIPENT") && !Tela.Visivel(QStringLiteral("pnEnt"))) {
-        bool ok = false;
-        const int padrao = Sessao->Transportadora.trimmed().toInt(&ok);
-        Edita(i);
-        Define(i, "TIPENT", QString::number(ok ? padrao : 0));
-    }
-    if (i.State() != TDataSetState::dsBrowse) i.Post();
+    const bool tipoDado = tipoPadrao || !Txt(f.dm.qr_Pedido, "TIPENT").trimmed().isEmpty();
     static const std::pair<const char*, const char*> kObrigatorios[] = {
         {"CODFIL", "Código da Filial deve ser preenchido."},
         {"TIPPED", "Tipo de Pedido deve ser preenchido."},
@@ -267,7 +275,7 @@ bool TfrmOrder::TodosItensPreenchidos(TDataSet* Itens) {
         {"FILRES", "Filial de Reserva deve ser preenchido."},
         {"CODMAT", "Código do Produto deve ser preenchido."},
         {"ORDITE", "Ordenação do Item deve ser preenchido."},
-        {"CODTAM", "Campo \"codtam\" deve ser preenchido."},
+        {"CODTAM", "Tamanho do Produto deve ser preenchido."},
         {"VLRCUS", "Valor total deve ser preenchido."},
         {"VLRENT", "Valor unitário sem desconto deve ser preenchido."},
         {"VLRITE", "Valor unitário deve ser preenchido."},
@@ -279,22 +287,76 @@ bool TfrmOrder::TodosItensPreenchidos(TDataSet* Itens) {
         {"CODMUL", "Sub Estoque deve ser preenchido."},
         {"CODCOR", "Cor do Produto deve ser preenchido."},
         {"TIPENT", "Tipo de Entrega deve ser preenchido."},
-        {"FLGENC", "Campo \"FLGENC\" deve ser preenchido."},
+        {"FLGENC", "Encomenda deve ser preenchido."},
     };
-    QString faltas, ultimo;
+    QString faltas;
     for (const auto& [campo, texto] : kObrigatorios) {
-        const bool falta = campo
-                               ? Vazio(i, campo)
-                               : !Vazio(i, "VLRITE") &&
-                                     qRound64(i.FieldByName(QStringLiteral("VLRITE"))->AsFloat() * 100) == 0;
+        const bool falta =
+            campo ? Vazio(i, campo) &&
+                        (Preenche || !tipoDado || QLatin1String(campo) != QLatin1String("TIPENT"))
+                  : !Vazio(i, "VLRITE") &&
+                        qRound64(i.FieldByName(QStringLiteral("VLRITE"))->AsFloat() * 100) == 0;
         if (!falta) continue;
         faltas += QString::fromUtf8(texto) + QStringLiteral("\r\n");
-        ultimo = QLatin1String(campo ? campo : "VLRITE");
+        Ultimo = QLatin1String(campo ? campo : "VLRITE");
     }
+    return faltas;
+}
+
+} // namespace
+
+bool TfrmOrder::TodosItensPreenchidos(TDataSet* Itens) {
+    GravaLogPedido(QStringLiteral("TodosItensPreenchidos"), QStringLiteral("1"));
+    if (!Itens || !Itens->Active()) return false;
+    QString ultimo;
+    const QString faltas = FaltasItemNovo(*this, *Itens, ultimo, true);
     if (faltas.isEmpty()) return true;
     Dialogs().MessageDlg(faltas, QStringLiteral("Aviso"), TMsgDlgType::mtError, mbOK);
     Tela.DefineColunaAtual(QStringLiteral("gd_Item"), ultimo);
     return false;
+}
+
+void ConfereLinhasNovas(TfrmOrder& f) {
+    TDataSet& i = f.dm.qr_Item;
+    if (!i.Active()) return;
+    i.CheckBrowseMode();
+    if (!i.UpdatesPending()) return;
+    QString faltas, ultimo;
+    int linhaFalta = 0;
+    {
+        TControlesDesligados controles(i);
+        TCampoAlteradoDesligado campo(f);
+        const int atual = i.IsEmpty() ? 0 : i.FieldByName(QStringLiteral("NUMITE"))->AsInteger();
+        i.First();
+        while (!i.Eof()) {
+            if (i.UpdateStatus() != TUpdateStatus::usInserted) {
+                i.Next();
+                continue;
+            }
+            // a new line still waiting for its product is no line of the document
+            if (Txt(i, "CODMAT").trimmed().isEmpty()) {
+                i.Delete();
+                continue;
+            }
+            QString ultimoDaLinha;
+            const QString daLinha = FaltasItemNovo(f, i, ultimoDaLinha, false);
+            if (!daLinha.isEmpty()) {
+                faltas +=
+                    QStringLiteral("Item ") + Txt(i, "ORDITE").trimmed() + QStringLiteral(":\r\n") + daLinha;
+                if (!linhaFalta) {
+                    linhaFalta = i.FieldByName(QStringLiteral("NUMITE"))->AsInteger();
+                    ultimo = ultimoDaLinha;
+                }
+            }
+            i.Next();
+        }
+        const int volta = linhaFalta ? linhaFalta : atual;
+        if (!volta || !i.Locate(QStringLiteral("NUMITE"), volta)) i.First();
+    }
+    if (faltas.isEmpty()) return;
+    f.Tela.AtivaPagina(QStringLiteral("FichaItens"));
+    f.Tela.DefineColunaAtual(QStringLiteral("gd_Item"), ultimo);
+    throw TNorvelException(faltas.trimmed());
 }
 
 QString TfrmOrder::VerificaEstadoImp() {

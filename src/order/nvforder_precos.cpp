@@ -728,7 +728,8 @@ void TfrmOrder::AtualizaTodosPrecos(const QString& CampoPreco, bool VerificaPlan
     try {
         itens.First();
         while (!itens.Eof()) {
-            if (Igual(Txt(itens, "FLGEST"), "C")) {
+            // a cancelled line keeps its price; a line still waiting for its product has none
+            if (Igual(Txt(itens, "FLGEST"), "C") || Txt(itens, "CODMAT").trimmed().isEmpty()) {
                 itens.Next();
                 continue;
             }

@@ -227,7 +227,8 @@ QString applySection(const QString& sec, double absValue, bool withMinus) {
                 lastPh = std::max(lastPh, i);
             }
         } else if (c == QLatin1Char(',')) {
-            if (firstPh >= 0 && !seenPoint) thousands = true;
+            // wherever it stands, a comma only asks for thousands separators
+            thousands = true;
         }
     }
     if (firstPh < 0) {
@@ -282,7 +283,7 @@ QString applySection(const QString& sec, double absValue, bool withMinus) {
             continue;
         }
         if (!inQuote && i >= firstPh && i <= lastPh) continue;
-        if (!inQuote && (c == QLatin1Char(',') && i > firstPh && i < lastPh)) continue;
+        if (!inQuote && c == QLatin1Char(',')) continue;
         if (i < firstPh)
             prefix += c;
         else

@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
@@ -593,7 +594,8 @@ void TfrmMenu::CriaLayoutNovo() {
     QPalette pal = topo->palette();
     pal.setColor(QPalette::Window, QColor(0x99, 0xB3, 0xCA));
     topo->setPalette(pal);
-    auto* logo = new QLabel(NomeModulo, topo);
+    // the program's title: the module name is only its key in the settings
+    auto* logo = new QLabel(TituloSistema, topo);
     logo->setObjectName(QStringLiteral("imgTopo"));
     logo->setGeometry(70, 8, 300, 36);
     QFont f = logo->font();
@@ -615,8 +617,15 @@ void TfrmMenu::CriaLayoutNovo() {
     ImgMenuSem->hide();
     connect(ImgMenuCom, &QToolButton::clicked, this, [this] { AbreMenuArvore(); });
     connect(ImgMenuSem, &QToolButton::clicked, this, [this] { FechaMenuArvore(); });
-    bt_link = botao("bt_link", QStringLiteral("★"));
-    bt_site = botao("bt_site", QStringLiteral("🌐"));
+    // pictures of the style, which every platform draws (a text glyph may be missing in the font)
+    bt_link = botao("bt_link", QString());
+    bt_link->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    bt_link->setToolTip(QStringLiteral("Novidades"));
+    bt_site = botao("bt_site", QString());
+    bt_site->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    bt_site->setToolTip(QStringLiteral("www.norvel.com.br"));
+    for (QToolButton* b : {bt_link, bt_site})
+        b->setIconSize(QSize(32, 32));
     lb_link2 = new QLabel(QStringLiteral("Novidades"), topo);
     lb_link2->setObjectName(QStringLiteral("lb_link2"));
     lb_link2->hide();

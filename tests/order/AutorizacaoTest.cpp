@@ -1,4 +1,5 @@
 #include "DocumentoDemoTeste.h"
+#include "TelaAutorizacaoTeste.h"
 
 #include "order/NVFAUTORIZACAO.h"
 #include "order/NVUAutorizacao.h"
@@ -6,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 
 TEST(ExibicaoAutorizacao, ASaveWhileTheScreenShowsIsRefused) {
     int interna = -1;
@@ -19,50 +22,6 @@ TEST(ExibicaoAutorizacao, ASaveWhileTheScreenShowsIsRefused) {
     EXPECT_FALSE(AutorizacaoEmExibicao());
 }
 
-namespace {
-
-// The screen's controls in memory: every control starts visible, enabled, empty and unticked.
-struct TTelaAutorizacaoMemoria : IAutorizacaoTela {
-    QHash<QString, QString> textos;
-    QSet<QString> ocultos, desabilitados, marcados;
-    QHash<QString, QStringList> itens;
-    QString foco;
-    int largura = 0, altura = 0, fechada = -1;
-
-    QString Texto(const QString& c) const override { return textos.value(c); }
-    void DefineTexto(const QString& c, const QString& t) override { textos[c] = t; }
-    bool Visivel(const QString& c) const override { return !ocultos.contains(c); }
-    void Mostra(const QString& c, bool s) override {
-        if (s)
-            ocultos.remove(c);
-        else
-            ocultos.insert(c);
-    }
-    bool Habilitado(const QString& c) const override { return !desabilitados.contains(c); }
-    void Habilita(const QString& c, bool s) override {
-        if (s)
-            desabilitados.remove(c);
-        else
-            desabilitados.insert(c);
-    }
-    bool Marcado(const QString& c) const override { return marcados.contains(c); }
-    void Marca(const QString& c, bool s) override {
-        if (s)
-            marcados.insert(c);
-        else
-            marcados.remove(c);
-    }
-    void Foca(const QString& c) override { foco = c; }
-    void DefineItens(const QString& c, const QStringList& i) override { itens[c] = i; }
-    void DefineTamanho(int l, int a) override {
-        largura = l;
-        altura = a;
-    }
-    void Fecha(int r) override { fechada = r; }
-};
-
-} // namespace
-
 struct AutorizacaoTeste : DocumentoDemoTeste {
     TTelaAutorizacaoMemoria aut;
     std::unique_ptr<TAutorizacao> regras;
@@ -74,15 +33,19 @@ struct AutorizacaoTeste : DocumentoDemoTeste {
     // The order screen on a stored document of branch 001 with its stored requests, and the
     // authorisation screen prepared over it.
     void Abre(const QString& Numero, const TParametrosAutorizacao& Parametros = TParametrosAutorizacao()) {
-        AbreDocumento(Numero);
-        TdmAutorizacao& d = pedido->dmAutorizacao();
-        d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), Numero);
-        d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), Numero);
+        AbreComPedidos(Numero);
         regras = std::make_unique<TAutorizacao>(*pedido, aut);
         regras->Dono = QStringLiteral("NORVEL");
         regras->Prepara(Parametros);
     }
     void Mostra() { regras->FormShow(); }
+    // The order screen on the document with its stored requests and sellers.
+    void AbreComPedidos(const QString& Numero) {
+        AbreDocumento(Numero);
+        TdmAutorizacao& d = pedido->dmAutorizacao();
+        d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), Numero);
+        d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), Numero);
+    }
     // A pending request appended as the validation does.
     void Pede(int Codigo, const QString& Texto, double TaxDes = 0) {
         QStringList lista;
@@ -296,10 +259,7 @@ TEST_F(AutorizacaoTeste, TheWindowShowsTheScreenAndItsKeys) {
     NV_REQUIRE_DB();
     EnsureApp();
     TTransactionGuard desfaz(&Db);
-    AbreDocumento(QStringLiteral("00000002"));
-    TdmAutorizacao& d = pedido->dmAutorizacao();
-    d.AbreAutorizacoes(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
-    d.AbreVendedores(QStringLiteral("001"), QStringLiteral("O"), QStringLiteral("00000002"));
+    AbreComPedidos(QStringLiteral("00000002"));
     QStringList vistos;
     dialogos.script.OnModal = [&](QDialog* janela) {
         auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
@@ -332,4 +292,48 @@ TEST_F(AutorizacaoTeste, TheWindowShowsTheScreenAndItsKeys) {
         return janela->result();
     };
     EXPECT_EQ(MostraAutorizacao(*pedido, TParametrosAutorizacao()).Resultado, TAutorizacao::Voltar);
+}
+
+// A pending request: the window shows the supervisor's fields; the supervisor typed where the
+// salesman goes lands in them, the salesman stays the document's, and his password with F10
+// releases the request.
+TEST_F(AutorizacaoTeste, ThePendingRequestShowsTheSupervisorsFieldsInTheWindow) {
+    NV_REQUIRE_DB();
+    EnsureApp();
+    TTransactionGuard desfaz(&Db);
+    AbreComPedidos(QStringLiteral("00000002"));
+    QStringList lista;
+    pedido->AdicionaErro(QStringLiteral("Falta(m) 2 UN para o produto CIMENTO"), QString(), QString(), 0, 0,
+                         8, lista, 0);
+    QStringList vistos;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        f->show();
+        f->activateWindow();
+        QWidget* supervisor = f->Controle(QStringLiteral("edSupervisor"));
+        vistos << (supervisor->isVisible() ? QStringLiteral("supervisor") : QStringLiteral("sem supervisor"));
+        vistos << f->Texto(QStringLiteral("lbsenha"));
+        auto* vendedor = qobject_cast<QLineEdit*>(f->Controle(QStringLiteral("edVendedor")));
+        vendedor->setFocus();
+        vendedor->selectAll();
+        QTest::keyClicks(vendedor, QStringLiteral("SUPERVISOR"));
+        QTest::keyClick(vendedor, Qt::Key_Return);
+        vistos << f->Texto(QStringLiteral("edVendedor")) << f->Texto(QStringLiteral("edSupervisor"))
+               << f->Texto(QStringLiteral("lbsenha"));
+        auto* senha = qobject_cast<QLineEdit*>(f->Controle(QStringLiteral("edSenha")));
+        senha->setFocus();
+        QTest::keyClicks(senha, QStringLiteral("supervisor"));
+        QTest::keyClick(senha, Qt::Key_Return);
+        QTest::keyClick(f, Qt::Key_F10);
+        return f->result();
+    };
+    const TRespostaTelaAutorizacao r = MostraAutorizacao(*pedido, TParametrosAutorizacao());
+    EXPECT_EQ(vistos,
+              (QStringList{"supervisor", "Senha Vendedor", "VENDEDOR", "SUPERVISOR", "Senha Supervisor"}));
+    EXPECT_EQ(r.Resultado, TAutorizacao::Confirmado);
+    EXPECT_EQ(Estados(), QStringList{QStringLiteral("8:A")});
+    EXPECT_EQ(Pedido("APROVA"), QStringLiteral("A"));
+    EXPECT_EQ(Pedido("FILVEN") + Pedido("CODVEN"), QStringLiteral("001  2"));
+    EXPECT_EQ(Pedido("FILUSU") + Pedido("CODUSU"), QStringLiteral("001  3"));
 }

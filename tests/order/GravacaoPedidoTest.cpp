@@ -3,7 +3,7 @@
 // against another workstation, the checks that refuse, the required fields of a new line, the
 // NSU of a new document, the print-only path and the printed mark.
 
-#include "TelaPedidoTeste.h"
+#include "GravacaoTeste.h"
 #include "business/NVUNorvelException.h"
 #include "order/NVUDialogosGravacao.h"
 #include "order/NVUEdicaoCampos.h"
@@ -13,39 +13,17 @@
 #include <barrier>
 #include <thread>
 
-struct GravacaoPedidoTeste : TelaPedidoTeste {
-    TManualClock relogio{QDateTime(QDate::currentDate(), QTime(10, 0))};
-    TClock* relogioAnterior = nullptr;
+struct GravacaoPedidoTeste : GravacaoTeste {
     std::vector<TImpressaoPedido> impressos;
     std::vector<int> linhasImpressas; // lines of the print table of each print
 
     void SetUp() override {
-        TelaPedidoTeste::SetUp();
-        relogioAnterior = SetClock(&relogio);
-        TSessao& s = *Sessao;
-        s.FilialPlanoConsumidor = QStringLiteral("001");
-        s.CodigoPlanoConsumidor = QStringLiteral("  1");
-        s.FilialClienteConsumidor = QStringLiteral("001");
-        s.CodigoClienteConsumidor = QStringLiteral("     1");
-        s.OperacoesDisp = QStringLiteral("OSP");
-        s.PossuiDAVOS = true;
-        s.ValidadeOrcamento = 10;
-        DialogosGravacao() = TDialogosGravacao{};
+        GravacaoTeste::SetUp();
+        Sessao->PossuiDAVOS = true;
         DialogosGravacao().Imprime = [this](const TImpressaoPedido& i) {
             impressos.push_back(i);
             linhasImpressas.push_back(i.Itens ? i.Itens->RecordCount() : -1);
         };
-        pedido->OpcaoSalvar = 0;
-    }
-    void TearDown() override {
-        DialogosGravacao() = TDialogosGravacao{};
-        TelaPedidoTeste::TearDown();
-        SetClock(relogioAnterior);
-    }
-    void Abre() {
-        Cria();
-        pedido->CarregaComboTipped();
-        pedido->FormShow();
     }
     // A stored document with one instalment worth its total, opened as a user opens it.
     TChavePedido Documento(int Itens = 2, const QString& Aprova = QString(), bool Parcela = true) {
@@ -174,7 +152,7 @@ TEST_F(GravacaoPedidoTeste, SavingAStoredDocumentWritesItAndAdvancesTheVersion) 
     const int versao = Armazenado(k, "SIGNAT").toInt();
     EditaLinha(2, 7);
     F12();
-    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join('|').toStdString();
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)});
     EXPECT_FALSE(Db.InTransaction());
     EXPECT_EQ(Armazenado(k, "SIGNAT").toInt(), versao + 1);
     EXPECT_EQ(Armazenado(k, "FLGEST"), QStringLiteral("A"));
@@ -186,6 +164,28 @@ TEST_F(GravacaoPedidoTeste, SavingAStoredDocumentWritesItAndAdvancesTheVersion) 
     EXPECT_TRUE(Rodou(QStringLiteral("BtnDesfazClick")));
     EXPECT_EQ(tela.Texto(QStringLiteral("EditCodigo")), k.NUMPED); // the number stays for the next look
     EXPECT_TRUE(impressos.empty());                                // "Salva DAV" prints nothing
+}
+
+// The print after the commit fails: the seller is told the document is stored and what failed
+// after it, never that the save failed; the screen is ready for the next document.
+TEST_F(GravacaoPedidoTeste, AFailureAfterTheCommitIsToldAsSuch) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento(2);
+    const int versao = Armazenado(k, "SIGNAT").toInt();
+    EditaLinha(1, 6);
+    DialogosGravacao().Imprime = [](const TImpressaoPedido&) {
+        throw Exception(QStringLiteral("Impressora não encontrada."));
+    };
+    pedido->btnOkClick(QStringLiteral("MenuItemDAVNaoFiscal"));
+    EXPECT_EQ(Mensagens(),
+              QStringList{QStringLiteral("DAV %1 gravado.\r\nFalha depois da gravação: Impressora "
+                                         "não encontrada.")
+                              .arg(k.NUMPED)});
+    EXPECT_EQ(dialogos.script.Messages.at(0).title, QStringLiteral("Aviso"));
+    EXPECT_EQ(Armazenado(k, "SIGNAT").toInt(), versao + 1);
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 6);
+    EXPECT_TRUE(Rodou(QStringLiteral("BtnDesfazClick")));
+    EXPECT_FALSE(Db.InTransaction());
 }
 
 // A refusal after the authorisation screen: its requests are rolled back with everything else,
@@ -476,11 +476,14 @@ TEST_F(GravacaoPedidoTeste, ChecksThatRefuse) {
     }
 }
 
-// A new line without a required field is not written and the user sees what it lacks; the
-// other lines are written.
-TEST_F(GravacaoPedidoTeste, NewLineWithoutItsRequiredFieldsIsLeftOut) {
+// The new lines are checked before anything is written: a line still waiting for its product
+// leaves the document, a line that lacks a required field refuses the whole save with what it
+// lacks and the document stays on screen; corrected, the document is saved and its number told.
+TEST_F(GravacaoPedidoTeste, NewLinesAreCheckedBeforeAnythingIsWritten) {
     NV_REQUIRE_DB();
     const TChavePedido k = Documento(1);
+    const QString versao = Armazenado(k, "SIGNAT");
+    EditaLinha(1, 7);
     TDataSet& i = dm->qr_Item;
     for (const auto& [numite, valor] : std::vector<std::pair<int, double>>{{2, 0.004}, {3, 5.0}}) {
         i.Append();
@@ -494,10 +497,36 @@ TEST_F(GravacaoPedidoTeste, NewLineWithoutItsRequiredFieldsIsLeftOut) {
             EdicaoCampos::Define(i, campo, v);
         i.Post();
     }
+    // the trailing line the grid opens for the next product, left blank
+    i.Append();
+    for (const auto& [campo, v] : std::vector<std::pair<const char*, QVariant>>{
+             {"CODFIL", k.CODFIL}, {"TIPPED", k.TIPPED}, {"NUMPED", k.NUMPED}, {"NUMITE", 4}, {"ORDITE", 4}})
+        EdicaoCampos::Define(i, campo, v);
+    i.Post();
+    QStringList escritas;
+    Grava(escritas);
     pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
-    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Valor unitário não pode ser zero.\r\n")});
-    EXPECT_EQ(Armazenado(k, "STRING_AGG(CAST(NUMITE AS VARCHAR), ',' ORDER BY NUMITE)", "TT_IOR"),
-              QStringLiteral("1,3"));
+    Db.OnTrace = nullptr;
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Item 2:\r\nValor unitário não pode ser zero.")});
+    EXPECT_TRUE(escritas.isEmpty()) << escritas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Armazenado(k, "SIGNAT"), versao);
+    EXPECT_EQ(Armazenado(k, "STRING_AGG(CONCAT(NUMITE, 'x', QTDITE), ',' ORDER BY NUMITE)", "TT_IOR"),
+              QStringLiteral("1x2.0000"));
+    // the document stays as keyed, without the blank line, at the line to correct
+    EXPECT_FALSE(Rodou(QStringLiteral("BtnDesfazClick")));
+    EXPECT_EQ(i.RecordCount(), 3);
+    EXPECT_EQ(i.FieldByName(QStringLiteral("NUMITE"))->AsInteger(), 2);
+
+    EdicaoCampos::Edita(i);
+    for (const char* c : {"VLRITE", "VLRENT", "VLRCUS", "VLRPGT"})
+        EdicaoCampos::Define(i, c, 4.0);
+    i.Post();
+    dialogos.script.Messages.clear();
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+    EXPECT_EQ(Mensagens(), QStringList{MensagemDocumentoGravado(k.TIPPED, k.NUMPED)});
+    EXPECT_EQ(Mensagens().value(0), QStringLiteral("DAV %1 gravado.").arg(k.NUMPED));
+    EXPECT_EQ(Armazenado(k, "STRING_AGG(CONCAT(NUMITE, 'x', QTDITE), ',' ORDER BY NUMITE)", "TT_IOR"),
+              QStringLiteral("1x7.0000,2x1.0000,3x1.0000"));
     EXPECT_EQ(Armazenado(k, "FILUSU || CODUSU", "TT_IOR", "AND NUMITE = 3"),
               QStringLiteral("001  2")); // the header's user
 }

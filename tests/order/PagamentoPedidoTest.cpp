@@ -90,6 +90,24 @@ TEST_F(PagamentoPedidoTeste, PlanoGeraFigurasEParcelas) {
     EXPECT_TRUE(tela.Visivel(QStringLiteral("bt_DescExplicacao")));
 }
 
+// The instalments' footer shows their sum in money with thousands grouped.
+TEST_F(PagamentoPedidoTeste, RodapeDasParcelasAgrupaMilhares) {
+    NV_REQUIRE_DB();
+    Abre(QStringLiteral(" 13"), 3); // special: the instalments are edited
+    TDataSet& p = dm->qr_Parcelas;
+    const double valores[] = {1000, 80.5, 19.5};
+    int n = 0;
+    for (p.First(); !p.Eof(); p.Next()) {
+        p.Edit();
+        p.FieldByName(QStringLiteral("VLRPAR"))->SetAsFloat(n < 3 ? valores[n] : 0);
+        p.Post();
+        ++n;
+    }
+    pedido->UpdateFooterParcelas();
+    EXPECT_EQ(tela.Rodape(QStringLiteral("gd_Parcelas"), QStringLiteral("VLRPAR")),
+              QStringLiteral("1.100,00"));
+}
+
 // The plan combo: the plan already applied changes nothing, an expired plan answered No puts
 // the previous plan back, and an invoiced document keeps the payment controls disabled.
 TEST_F(PagamentoPedidoTeste, EscolhaDoPlano) {

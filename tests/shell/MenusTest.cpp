@@ -345,6 +345,37 @@ TEST(Menus, TheHeaderLinksOfTheNewLayoutShowAtEveryWidth) {
     }
 }
 
+// The header band names the program by its title, not by its settings key, and every text it
+// shows can be drawn with its own font (no box for a missing glyph).
+TEST(Menus, TheHeaderBandShowsTheProgramsTitleInGlyphsItsFontHas) {
+    Janela j;
+    j.menu->LeIniLayout();
+    ASSERT_TRUE(j.menu->LayoutNovo());
+    j.menu->show();
+    QWidget* topo = j.menu->bt_link->parentWidget();
+    auto* titulo = topo->findChild<QLabel*>(QStringLiteral("imgTopo"));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text(), TituloSistema);
+    EXPECT_NE(titulo->text(), NomeModulo);
+    int textos = 0;
+    for (QWidget* w : topo->findChildren<QWidget*>()) {
+        QString texto;
+        if (auto* l = qobject_cast<QLabel*>(w)) texto = l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) texto = b->text();
+        texto.remove(QLatin1Char('&'));
+        if (texto.isEmpty()) continue;
+        ++textos;
+        const QFontMetrics fm(w->font());
+        for (const uint c : texto.toUcs4())
+            EXPECT_TRUE(c == ' ' || fm.inFontUcs4(c))
+                << w->objectName().toStdString() << ": U+" << std::hex << c;
+    }
+    EXPECT_GT(textos, 3);
+    // the links are pictures of the style
+    EXPECT_FALSE(j.menu->bt_link->icon().isNull());
+    EXPECT_FALSE(j.menu->bt_site->icon().isNull());
+}
+
 TEST(Menus, TreeEntriesRunTheirComponentsUnderTheSameGuard) {
     Janela j;
     j.menu->LeIniLayout();
@@ -565,9 +596,9 @@ TEST_F(MenusDb, RegenerationChoosesTheNewestActiveTableOfTheBranch) {
          "('001', 22, 'EXCLUSIVA 002', 0, NULL, TIMESTAMP '2026-06-03 00:00:00'),"
          "('001', 23, 'SEM DATA', 0, NULL, NULL)");
     exec("INSERT INTO TT_TPRXFIL (FILPRE, CODPRE, CODFIL) VALUES ('001', 22, '002')");
-    // the demo's newest usable table of branch 001 is 3
+    // the demo's newest usable table of branch 001 is the retail table, which prices its products
     ASSERT_TRUE(j->menu->GeraConfiguracaoPreco());
-    EXPECT_EQ(Sessao->CodigoPreco, QStringLiteral("3"));
+    EXPECT_EQ(Sessao->CodigoPreco, QStringLiteral("1"));
 
     exec("INSERT INTO TT_TPR (CODFIL, CODPRE, DESPRE, SIGNAT, FILDES, ATU_EM) VALUES "
          "('001', 24, 'EXCLUSIVA 001', 0, NULL, TIMESTAMP '2025-03-01 00:00:00')");

@@ -3,6 +3,8 @@
 
 #include "JanelaPedidoTeste.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The window's state for a failed expectation.
@@ -121,11 +123,11 @@ TEST_F(JanelaPedidoTeste, ATypicalQuoteTypedIntoTheWindow) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(autorizacao);
 
-    const QString numero =
-        Db.SelectValue(QStringLiteral("SELECT MAX(NUMPED) FROM TT_ORC WHERE CODFIL = '001' "
-                                      "AND TIPPED = 'O' AND FILCLI = '001' AND CODCLI = '    12'"))
-            .toString();
-    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    // the save tells the number of the document it stored
+    const QRegularExpressionMatch gravado =
+        QRegularExpression(QStringLiteral("^DAV (\\d{8}) gravado\\.$")).match(Mensagens());
+    ASSERT_TRUE(gravado.hasMatch()) << Mensagens().toStdString();
+    const QString numero = gravado.captured(1);
     const std::vector<std::pair<QString, QVariant>> chave{{"C", "001"}, {"T", "O"}, {"N", numero}};
     const auto armazenado = [&](const char* sql) {
         return Db.SelectValue(QLatin1String(sql), chave).toString();

@@ -631,7 +631,8 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     } limpa;
     pedido.btnOkClick(QStringLiteral("MenuItemDAVNaoFiscal"));
     EXPECT_TRUE(autorizacao);
-    EXPECT_TRUE(dialogos.script.Messages.empty()) << dialogos.script.Messages[0].text.toStdString();
+    ASSERT_EQ(dialogos.script.Messages.size(), 1u);
+    EXPECT_EQ(dialogos.script.Messages[0].text, QStringLiteral("DAV %1 gravado.").arg(numero));
 
     const std::vector<std::pair<QString, QVariant>> chave{{"C", "001"}, {"T", "O"}, {"N", numero}};
     const auto armazenado = [&](const char* sql) {

@@ -4,6 +4,7 @@
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGEREstoque.h"
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "foundation/NVUMensagens.h"
@@ -345,13 +346,14 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     DefineGradeResultado(GridItens);
     linhaGrade->addWidget(GridItens, 1);
     auto* tbgrade = new QVBoxLayout;
-    bt_InvSelecao = Botao("bt_InvSelecao", QStringLiteral("Inverter seleção"), 12);
-    bt_MarcaTodos = Botao("bt_MarcaTodos", QStringLiteral("Marcar todos"), 13);
-    bt_DesmarcaTodos = Botao("bt_DesmarcaTodos", QStringLiteral("Desmarcar todos"), 14);
-    bt_MostraSaldo = Botao("bt_MostraSaldo", QStringLiteral("Saldo de estoque"), 20);
-    btPlano = Botao("btPlano", QStringLiteral("Planos por produto. Via teclado use F7"), 21);
-    bt_MostraLote = Botao("bt_MostraLote", QStringLiteral("Lotes"), 22);
-    bt_MostraAplicacao = Botao("bt_MostraAplicacao", QStringLiteral("Aplicações"), 23);
+    bt_InvSelecao = Botao("bt_InvSelecao", QStringLiteral("Inverter seleção"), Glifo::Inverter);
+    bt_MarcaTodos = Botao("bt_MarcaTodos", QStringLiteral("Marcar todos"), Glifo::MarcarTodos);
+    bt_DesmarcaTodos = Botao("bt_DesmarcaTodos", QStringLiteral("Desmarcar todos"), Glifo::DesmarcarTodos);
+    bt_MostraSaldo = Botao("bt_MostraSaldo", QStringLiteral("Saldo de estoque"), Glifo::Saldo);
+    btPlano =
+        Botao("btPlano", QStringLiteral("Planos por produto. Via teclado use F7"), Glifo::PlanosProduto);
+    bt_MostraLote = Botao("bt_MostraLote", QStringLiteral("Lotes"), Glifo::Lotes);
+    bt_MostraAplicacao = Botao("bt_MostraAplicacao", QStringLiteral("Aplicações"), Glifo::Aplicacoes);
     for (QToolButton* b : {bt_MostraSaldo, bt_MostraLote, bt_MostraAplicacao})
         b->setCheckable(true);
     for (QToolButton* b : {bt_InvSelecao, bt_MarcaTodos, bt_DesmarcaTodos, bt_MostraSaldo, btPlano,

@@ -6,6 +6,7 @@
 #include "foundation/NVUMensagens.h"
 #include "foundation/TravaContainer.h"
 #include "foundation/NVFRVIEW.h"
+#include "lookups/NVFLCSAV.h"
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCaraterizacao.h"
 #include "platform/Application.h"
@@ -1291,7 +1292,8 @@ void TfrmParceiro::keyPressEvent(QKeyEvent* e) {
             Protegido(this, [this] { BtnDesfazClick(); });
         break;
     default:
-        tratada = false;
+        // Enter moves to the next control, as Tab does (the code field then opens its partner)
+        tratada = EnterProximoControle(this, e);
     }
     if (tratada)
         e->accept();

@@ -546,6 +546,8 @@ TEST_F(TelaParceiro, RoleBoxesThatTheFormDoesNotSetExplainThemselves) {
         "Para definir ou não um parceiro como sendo usuário do sistema utilize o cadastro de usuários! | O "
         "parceiro será considerado como cliente se houverem vendas registradas para o mesmo!");
     EXPECT_EQ(dlg.script.Messages[0].title, "Parceiros");
+    for (const auto& m : dlg.script.Messages)
+        EXPECT_EQ(m.type, TMsgDlgType::mtInformation); // explanations, not errors
 }
 
 TEST_F(TelaParceiro, UntickingTheSupplierWithElectronicOrdersAsksBeforeDroppingTheCodes) {

@@ -247,6 +247,9 @@ TFrmhispro::TFrmhispro(TDmhispro* Dm, QWidget* parent)
     gbCustoMedio = Nomeado(new QGroupBox(QStringLiteral("Custo Médio")), "gbCustoMedio");
     auto* lcm = new QFormLayout(gbCustoMedio);
     ComboFilCusMed = Nomeado(new TMapListCombo, "ComboFilCusMed");
+    // the branch's code and name read whole
+    ComboFilCusMed->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboFilCusMed->setMinimumContentsLength(34);
     ckConsolidado = Nomeado(new QCheckBox(QStringLiteral("Consolidado")), "ckConsolidado");
     ckConsolidado->setChecked(true);
     lcm->addRow(QStringLiteral("Filial"), ComboFilCusMed);

@@ -522,14 +522,18 @@ void TfrmMenu::CriaBarras() {
     link->setToolTip(QStringLiteral("Novidades da versão"));
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(
-        QStringLiteral("color: blue; font-weight: bold; text-decoration: underline; font-size: 16px;"));
+        QStringLiteral("color: blue; font-weight: bold; text-decoration: underline; font-size: 12px;"));
     link->OnHover = [link](bool dentro) {
         link->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: bold; text-decoration: underline; font-size: 16px;")
+            QStringLiteral("color: %1; font-weight: bold; text-decoration: underline; font-size: 12px;")
                 .arg(dentro ? QStringLiteral("red") : QStringLiteral("blue")));
     };
     link->OnClick = [this] { AbreNotasDaVersao(this); };
     lb_link = link;
+    // the link sits at the right end of the panel
+    auto* espaco = new QWidget(TBDock1);
+    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    TBDock1->addWidget(espaco);
     TBDock1->addWidget(link);
     addToolBar(Qt::TopToolBarArea, TBDock1);
 
@@ -797,7 +801,6 @@ void TfrmMenu::PosicionaControles() {
     lb_link2->setGeometry(w - 102, 46, 70, 18);
     lb_site->setGeometry(w - 170, 46, 120, 18);
     bt_site->setGeometry(w - 151, 4, 40, 40);
-    if (lb_link) lb_link->setContentsMargins(std::max(0, width() - 128 - 4), 0, 0, 0);
     const int altura = height() - 155;
     const QPoint base = ImgMenuCom->mapTo(this, QPoint(0, 0));
     pn_menu->move(2, base.y() + 25);

@@ -33,10 +33,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmAchaGra* frmAchaGra = nullptr;
 
@@ -52,6 +55,17 @@ QToolButton* Botao(const char* nome, const QString& dica, int imagem) {
     b->setCheckable(false);
     CarregaGlifo(b, imagem, 16);
     return b;
+}
+
+// A page of filters in a scrolled area: its groups keep their height on a low display.
+QScrollArea* Rolagem(QWidget* Pagina) {
+    auto* r = new QScrollArea;
+    r->setObjectName(Pagina->objectName() + QStringLiteral("Rolagem"));
+    r->setWidget(Pagina);
+    r->setWidgetResizable(true);
+    r->setFrameShape(QFrame::NoFrame);
+    r->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return r;
 }
 
 bool Branco(const QString& s) {
@@ -81,7 +95,6 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     // ---- the filter panel ----
     pnlEsq = new QWidget;
     pnlEsq->setObjectName(QStringLiteral("pnlEsq"));
-    pnlEsq->setFixedWidth(350);
     auto* le = new QVBoxLayout(pnlEsq);
     Fichario = new QTabWidget;
     Fichario->setObjectName(QStringLiteral("Fichario"));
@@ -154,7 +167,7 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     for (QGroupBox* g : {gbNome, gbEspecificacao, gbMarca, gbPalavras, gbDesGra, gbGrade})
         lg->addWidget(g);
     lg->addStretch();
-    Fichario->addTab(geral, QStringLiteral("&Geral"));
+    Fichario->addTab(Rolagem(geral), QStringLiteral("&Geral"));
 
     // page "Outros Filtros"
     auto* outros = new QWidget;
@@ -204,7 +217,7 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     lpr->addWidget(edPrecoAte);
     lo->addWidget(gbPreco);
     lo->addStretch();
-    Fichario->addTab(outros, QStringLiteral("&Outros Filtros"));
+    Fichario->addTab(Rolagem(outros), QStringLiteral("&Outros Filtros"));
 
     // the boxes enable their fields
     CaixaCombo(CheckBoxProdutor, edMarcaFil);
@@ -272,7 +285,7 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     bt_LimparFiltrosAplicacao->setToolTip(QStringLiteral("Limpar filtros da Aplicação."));
     la->addWidget(bt_LimparFiltrosAplicacao);
     la->addStretch();
-    Fichario->addTab(aplicacao, QStringLiteral("&Aplicação"));
+    Fichario->addTab(Rolagem(aplicacao), QStringLiteral("&Aplicação"));
     connect(ed_CilindradasAplicacao, &QLineEdit::textChanged, this,
             [this] { Executa([this] { CilindradasAlterada(); }); });
     connect(ed_AnoAplicacao, &QLineEdit::editingFinished, this, [this] {
@@ -317,6 +330,13 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
         barra->addWidget(b);
     le->addLayout(barra);
     Splitter->addWidget(pnlEsq);
+    // the filters as wide as their options need, never narrower than the panel was designed
+    int largura = 350;
+    for (int i = 0; i < Fichario->count(); ++i)
+        if (auto* r = qobject_cast<QScrollArea*>(Fichario->widget(i)))
+            largura = std::max(largura, r->widget()->sizeHint().width() +
+                                            r->verticalScrollBar()->sizeHint().width() + 24);
+    pnlEsq->setMinimumWidth(largura);
 
     // ---- the result side ----
     auto* direita = new QWidget;

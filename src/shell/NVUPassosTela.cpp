@@ -65,8 +65,10 @@ bool ExecutaPassoTela(TfrmMenu& Menu, const QString& Passo) {
     if (tipo == QLatin1String("tecla")) {
         const QKeySequence s(argumento);
         if (s.isEmpty()) return false;
+        // the control with the focus in the window in front, also while that window is not active
         QPointer<QWidget> alvo = QApplication::focusWidget();
-        if (!alvo || (frente != alvo && !frente->isAncestorOf(alvo))) alvo = frente;
+        if (!alvo || (frente != alvo && !frente->isAncestorOf(alvo))) alvo = frente->focusWidget();
+        if (!alvo) alvo = frente;
         const QKeyCombination k = s[0];
         QKeyEvent aperta(QEvent::KeyPress, k.key(), k.keyboardModifiers());
         QKeyEvent solta(QEvent::KeyRelease, k.key(), k.keyboardModifiers());

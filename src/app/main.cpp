@@ -7,6 +7,7 @@
 #include "platform/ReportPreview.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVORDER.h"
+#include "shell/NVUPassosTela.h"
 #include "app/NVURegistroAtualizacaoImpostos.h"
 #include "lookups/NVURegistroLookups.h"
 #include "partners/NVURegistroParceiros.h"
@@ -29,11 +30,14 @@ int main(int argc, char** argv) {
 
     TOpcoesInicio opcoes;
     // NV_SCREENSHOT=file.png: saves a picture of the main window and quits (documentation, checks).
-    // NV_SCREENSHOT_TELA names a screen to open first; NV_SCREENSHOT_AREA=tela takes the whole
+    // NV_SCREENSHOT_PASSOS lists the steps that open a screen or dialog first (shell/NVUPassosTela.h;
+    // NV_SCREENSHOT_TELA=name is the step "tela:name"); NV_SCREENSHOT_AREA=tela takes the whole
     // display, window manager's frames included, instead of the main window alone.
     if (QString shot = qEnvironmentVariable("NV_SCREENSHOT"); !shot.isEmpty())
         opcoes.AoExibir = [shot] {
-            const QString tela = qEnvironmentVariable("NV_SCREENSHOT_TELA");
+            QStringList passos = PassosTela(qEnvironmentVariable("NV_SCREENSHOT_PASSOS"));
+            if (const QString tela = qEnvironmentVariable("NV_SCREENSHOT_TELA"); !tela.isEmpty())
+                passos.prepend(QStringLiteral("tela:") + tela);
             const bool inteira = qEnvironmentVariable("NV_SCREENSHOT_AREA") == QLatin1String("tela");
             auto tira = [shot, inteira] {
                 QScreen* monitor = frmMenu ? frmMenu->screen() : QGuiApplication::primaryScreen();
@@ -41,16 +45,24 @@ int main(int argc, char** argv) {
                     monitor->grabWindow(0).save(shot);
                 else if (frmMenu)
                     frmMenu->grab().save(shot);
-                // the screens still open are closed, so that the program ends without a question
-                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+                // the dialogs and screens still open are closed, so that the program ends without
+                // a question
+                for (int i = 0; i < 10; ++i)
+                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
                 if (frmMenu) frmMenu->FechaTodas();
                 QApplication::quit();
             };
-            QTimer::singleShot(1500, qApp, [tela, tira] {
-                if (tela.isEmpty() || !frmMenu) return tira();
-                QTimer::singleShot(1500, qApp, tira);
-                frmMenu->AbreTela(tela);
-            });
+            // each step a moment after the one before (a step that opens a modal dialog returns
+            // only when it closes: the later steps and the picture run inside its loop)
+            int espera = 1500;
+            for (const QString& p : passos) {
+                QTimer::singleShot(espera, qApp, [p] {
+                    if (frmMenu && !ExecutaPassoTela(*frmMenu, p))
+                        qWarning("NV_SCREENSHOT_PASSOS: step not done: %s", qPrintable(p));
+                });
+                espera += 1500;
+            }
+            QTimer::singleShot(espera + 500, qApp, tira);
         };
     RegistraTelasAtualizacaoImpostos();
     RegistraParceiros();         // the partner registry and its data

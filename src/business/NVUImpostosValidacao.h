@@ -27,6 +27,12 @@ class TImpostosValidacao {
     TMensagemValidacaoList FMensagens;
 };
 
+// A report text of the collector as the user reads it: each message without the class and method
+// it names between vertical bars or brackets ("É obrigatório informar a chave do Parceiro
+// |TImpostosParceiro.SetChaveParceiro|." reads "É obrigatório informar a chave do Parceiro."); item
+// positions ("[ITEM: 2]") stay.
+QString TextoAoUsuario(const QString& Relatorio);
+
 // The collector, or the exception raised when a model operation runs without one:
 // "<Classe>.<Metodo> - FImpostosValidacao nulo. ...".
 TImpostosValidacao& ExigeValidacao(TImpostosValidacao* validacao, const char* classeMetodo);

@@ -1,87 +1,170 @@
 #include "foundation/NVFDUMMY.h"
 
-#include <QApplication>
-#include <QPainter>
-#include <QStyle>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
 
 namespace {
 
-// Pictures of our own for the indices the forms use; the rest get a numbered tile.
-QIcon glifo(int index) {
-    QStyle* st = QApplication::style();
-    auto std = [&](QStyle::StandardPixmap p) { return st ? st->standardIcon(p) : QIcon(); };
-    switch (index) {
-    case Glifo::Zoom:
-        return std(QStyle::SP_FileDialogContentsView);
-    case Glifo::Ajuda:
-        return std(QStyle::SP_DialogHelpButton);
-    case Glifo::Anterior:
-        return std(QStyle::SP_MediaSeekBackward);
-    case Glifo::Desativar:
-        return std(QStyle::SP_DialogDiscardButton);
-    case Glifo::Pesquisar:
-        return std(QStyle::SP_FileDialogDetailedView);
-    case Glifo::Cancelar:
-        return std(QStyle::SP_DialogCancelButton);
-    case Glifo::Desfazer:
-        return std(QStyle::SP_ArrowBack);
-    case Glifo::Editar:
-        return std(QStyle::SP_FileDialogInfoView);
-    case Glifo::Abrir:
-        return std(QStyle::SP_DialogOpenButton);
-    case Glifo::Proibido:
-        return std(QStyle::SP_BrowserStop);
-    case Glifo::Limpar:
-        return std(QStyle::SP_DialogResetButton);
-    case Glifo::Novo:
-        return std(QStyle::SP_FileIcon);
-    case Glifo::Ok:
-        return std(QStyle::SP_DialogOkButton);
-    case Glifo::Primeiro:
-        return std(QStyle::SP_MediaSkipBackward);
-    case Glifo::Proximo:
-        return std(QStyle::SP_MediaSeekForward);
-    case Glifo::Sair:
-        return std(QStyle::SP_DialogCloseButton);
-    case Glifo::Ultimo:
-        return std(QStyle::SP_MediaSkipForward);
-    case Glifo::Aprovado:
-        return std(QStyle::SP_DialogApplyButton);
-    case Glifo::Alerta:
-        return std(QStyle::SP_MessageBoxWarning);
-    case Glifo::Reprovado:
-        return std(QStyle::SP_MessageBoxCritical);
-    default: {
-        QPixmap pm(32, 32);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor::fromHsv((index * 37) % 360, 120, 200));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(2, 2, 28, 28, 6, 6);
-        p.setPen(Qt::black);
-        QFont f = p.font();
-        f.setPixelSize(14);
-        p.setFont(f);
-        p.drawText(pm.rect(), Qt::AlignCenter, QString::number(index));
-        return QIcon(pm);
+// The sizes the icon set is drawn in; a list of another size scales the nearest.
+const int kTamanhos[] = {16, 22, 32, 48};
+
+// Name -> file of every picture of one size of the icon set, read once.
+const QHash<QString, QString>& ArquivosIcones(int tamanho) {
+    static QHash<int, QHash<QString, QString>> porTamanho;
+    auto it = porTamanho.find(tamanho);
+    if (it != porTamanho.end()) return *it;
+    QHash<QString, QString> arquivos;
+    const QString pasta = PastaIcones();
+    if (!pasta.isEmpty()) {
+        QDirIterator d(pasta + QStringLiteral("/%1x%1").arg(tamanho), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+        while (d.hasNext()) {
+            d.next();
+            arquivos.insert(d.fileInfo().completeBaseName(), d.filePath());
+        }
     }
+    return *porTamanho.insert(tamanho, arquivos);
+}
+
+QIcon Icone(const char* nome) {
+    QIcon icone;
+    const QString n = QString::fromLatin1(nome);
+    for (int t : kTamanhos) {
+        const QString arquivo = ArquivosIcones(t).value(n);
+        if (!arquivo.isEmpty()) icone.addFile(arquivo, QSize(t, t));
     }
+    return icone;
 }
 
 } // namespace
 
-TImageList::TImageList(const char* name, int size, bool cinza)
-    : Name(QString::fromLatin1(name)), size_(size), cinza_(cinza) {}
+QString PastaIcones() {
+    static const QString pasta = [] {
+        const QString env = qEnvironmentVariable("NV_ICON_DIR");
+        if (!env.isEmpty()) return env;
+        for (const QString& base : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation) +
+                                       QStringList{QStringLiteral("/usr/share")}) {
+            const QString p = base + QStringLiteral("/icons/oxygen/base");
+            if (QFileInfo(p).isDir()) return p;
+        }
+        return QString();
+    }();
+    return pasta;
+}
+
+const std::vector<TFiguraLista>& TDUMMY::FigurasForms() {
+    static const std::vector<TFiguraLista> f = {
+        {Glifo::Detalhes, "document-preview"},
+        {Glifo::Ajuda, "help-contents"},
+        {Glifo::Anexo, "mail-attachment"},
+        {Glifo::Anterior, "go-previous"},
+        {Glifo::Desativar, "dialog-cancel"},
+        {Glifo::Pesquisar, "edit-find"},
+        {Glifo::Cancelar, "dialog-close"},
+        {Glifo::Copiar, "edit-copy"},
+        {Glifo::Desfazer, "edit-undo"},
+        {Glifo::DesmarcarTodos, "edit-select-none"},
+        {Glifo::Editar, "document-edit"},
+        {Glifo::Saldo, "package"},
+        {Glifo::EnviarEmail, "mail-send"},
+        {Glifo::Lotes, "tag"},
+        {Glifo::Transferido, "go-jump"},
+        {Glifo::Abrir, "document-open"},
+        {Glifo::Filtro, "view-filter"},
+        {Glifo::Aplicacoes, "applications-engineering"},
+        {Glifo::Proibido, "process-stop"},
+        {Glifo::Imprimir, "document-print"},
+        {Glifo::Informacao, "dialog-information"},
+        {Glifo::Inverter, "object-flip-vertical"},
+        {Glifo::Limpar, "edit-clear"},
+        {Glifo::Fechado, "document-close"},
+        {Glifo::MarcarTodos, "edit-select-all"},
+        {Glifo::Novo, "document-new"},
+        {Glifo::Ok, "dialog-ok-apply"},
+        {Glifo::Pedido, "view-pim-tasks"},
+        {Glifo::Faturado, "view-bank"},
+        {Glifo::Primeiro, "go-first"},
+        {Glifo::Proximo, "go-next"},
+        {Glifo::SemPermissao, "emblem-locked"},
+        {Glifo::Sair, "application-exit"},
+        {Glifo::Ultimo, "go-last"},
+        {Glifo::Aprovado, "task-accepted"},
+        {Glifo::Marcado, "checkbox"},
+        {Glifo::Mais, "list-add"},
+        {Glifo::Menos, "list-remove"},
+        {Glifo::Ativar, "system-reboot"},
+        {Glifo::SemPromocao, "format-list-ordered"},
+        {Glifo::PromocaoQuantidade, "rating"},
+        {Glifo::Alerta, "dialog-warning"},
+        {Glifo::EditorGrade, "view-form-table"},
+        {Glifo::Reprovado, "task-reject"},
+        {Glifo::EmCarga, "package-x-generic"},
+        {Glifo::Bonus, "games-highscores"},
+        {Glifo::Presente, "gift"},
+    };
+    return f;
+}
+
+const std::vector<TFiguraLista>& TDUMMY::FigurasPrincipais() {
+    static const std::vector<TFiguraLista> f = {
+        {FiguraPrincipal::VendasTitulos, "view-financial-forecast"},
+        {FiguraPrincipal::EntregaFutura, "view-pim-calendar"},
+        {FiguraPrincipal::Parceiro, "system-users"},
+        {FiguraPrincipal::Debitos, "view-bank-account"},
+        {FiguraPrincipal::HistoricoParceiro, "view-history"},
+        {FiguraPrincipal::Produtos, "package-x-generic"},
+        {FiguraPrincipal::Etiquetas, "tag"},
+        {FiguraPrincipal::HistoricoProduto, "office-chart-line"},
+        {FiguraPrincipal::Movimentacao, "office-chart-bar"},
+        {FiguraPrincipal::Saldo, "view-statistics"},
+        {FiguraPrincipal::Separacao, "mail-mark-task"},
+        {FiguraPrincipal::Manutencao, "document-edit"},
+        {FiguraPrincipal::Fechar, "system-log-out"},
+        {FiguraPrincipal::Ajuda, "help-contents"},
+        {FiguraPrincipal::Novidades, "get-hot-new-stuff"},
+        {FiguraPrincipal::Site, "internet-web-browser"},
+    };
+    return f;
+}
+
+// The kinds of equipment, by the picture number of the equipment types.
+const std::vector<TFiguraLista>& TDUMMY::FigurasTipoProduto() {
+    static const std::vector<TFiguraLista> f = {
+        {0, "package-x-generic"},        {1, "go-home"}, {2, "weather-snow"}, {3, "preferences-system"},
+        {4, "applications-engineering"},
+    };
+    return f;
+}
+
+TImageList::TImageList(const char* name, int size, bool cinza, const std::vector<TFiguraLista>& Figuras)
+    : Name(QString::fromLatin1(name)), size_(size), cinza_(cinza), figuras_(Figuras) {}
+
+QString TImageList::NomeIcone(int index) const {
+    for (const TFiguraLista& f : figuras_)
+        if (f.Indice == index) return QString::fromLatin1(f.Icone);
+    return QString();
+}
 
 QIcon TImageList::Icon(int index) const {
     if (index < 0 || index >= Count()) return QIcon();
     if (icons_.empty()) {
-        icons_.reserve(Count());
-        for (int i = 0; i < Count(); ++i) {
-            QIcon ic = glifo(i);
-            if (cinza_) ic = QIcon(ic.pixmap(size_, size_, QIcon::Disabled));
-            icons_.push_back(ic);
+        icons_.resize(Count());
+        for (const TFiguraLista& f : figuras_) {
+            if (f.Indice < 0 || f.Indice >= Count()) continue;
+            QIcon ic = Icone(f.Icone);
+            // a size the icon set lacks is scaled from its largest picture
+            if (!ic.isNull() && ic.actualSize(QSize(size_, size_)).width() < size_) {
+                QSize maior;
+                for (const QSize& t : ic.availableSizes())
+                    if (t.width() > maior.width()) maior = t;
+                ic.addPixmap(
+                    ic.pixmap(maior).scaled(size_, size_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            }
+            if (cinza_ && !ic.isNull()) ic = QIcon(ic.pixmap(size_, size_, QIcon::Disabled));
+            icons_[f.Indice] = ic;
         }
     }
     return icons_[index];

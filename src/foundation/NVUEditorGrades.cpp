@@ -43,7 +43,7 @@ void instala(TwwDBGrid* g) {
     b->setObjectName(QStringLiteral("btEditor") + g->objectName());
     b->setProperty("Tag", 0);
     b->setFixedSize(22, 13 * g->TitleLines() + 9);
-    b->setIcon(DUMMY().img_forms_cor_16.Icon(98));
+    b->setIcon(DUMMY().img_forms_cor_16.Icon(Glifo::EditorGrade));
     b->setToolTip(Dica);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);

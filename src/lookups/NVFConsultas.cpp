@@ -11,7 +11,25 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+// The conditions panel: as wide as its fields need, so that none is cut; only its height scrolls.
+class TPainelCondicoes : public QScrollArea {
+  public:
+    QSize minimumSizeHint() const override { return {Largura(), QScrollArea::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {Largura(), QScrollArea::sizeHint().height()}; }
+
+  private:
+    int Largura() const {
+        const int conteudo = widget() ? widget()->sizeHint().width() : 0;
+        return conteudo + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    }
+};
+
+} // namespace
 
 TPainelConsulta MontaPainelConsulta(QWidget* Form, const char* Divisor, bool Titulo) {
     auto* principal = new QHBoxLayout(Form);
@@ -20,9 +38,10 @@ TPainelConsulta MontaPainelConsulta(QWidget* Form, const char* Divisor, bool Tit
     p.Divisor = new TnvSplitter(TAlign::alLeft, Form);
     p.Divisor->setObjectName(QLatin1String(Divisor));
     principal->addWidget(p.Divisor);
-    p.Painel = new QScrollArea;
+    p.Painel = new TPainelCondicoes;
     p.Painel->setObjectName(QStringLiteral("pnlEsq"));
     p.Painel->setWidgetResizable(true);
+    p.Painel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* conteudo = new QWidget;
     p.Condicoes = new QVBoxLayout(conteudo);
     if (Titulo) {

@@ -188,7 +188,7 @@ TFrmhispro::TFrmhispro(TDmhispro* Dm, QWidget* parent)
       regras_(*dm_) {
     setObjectName(QStringLiteral("Frmhispro"));
     setWindowTitle(QStringLiteral("Histórico do Produto"));
-    resize(557, 455);
+    resize(1200, 640);
     TDmhispro& dm = *dm_;
     // a data module of the screen's own gets the database-error hooks with the screen
     if (proprio_)
@@ -198,7 +198,6 @@ TFrmhispro::TFrmhispro(TDmhispro* Dm, QWidget* parent)
 
     // ---- left panel ----
     const TPainelConsulta painel = MontaPainelConsulta(this, "nvSplitter1", false);
-    painel.Painel->setFixedWidth(231);
     // the size kept per user is the window's, whatever its contents ask for
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     QVBoxLayout* le = painel.Condicoes;
@@ -247,6 +246,9 @@ TFrmhispro::TFrmhispro(TDmhispro* Dm, QWidget* parent)
     gbCustoMedio = Nomeado(new QGroupBox(QStringLiteral("Custo Médio")), "gbCustoMedio");
     auto* lcm = new QFormLayout(gbCustoMedio);
     ComboFilCusMed = Nomeado(new TMapListCombo, "ComboFilCusMed");
+    // the branch's code and name read whole
+    ComboFilCusMed->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboFilCusMed->setMinimumContentsLength(34);
     ckConsolidado = Nomeado(new QCheckBox(QStringLiteral("Consolidado")), "ckConsolidado");
     ckConsolidado->setChecked(true);
     lcm->addRow(QStringLiteral("Filial"), ComboFilCusMed);
@@ -633,7 +635,10 @@ void TFrmhispro::LeIni() {
             const QSignalBlocker b(PageControl1);
             PageControl1->setCurrentIndex(0);
         }
-        janela->resize(557, 455);
+        // the first opening: room for the pages and the chart, within the main window's free area
+        QSize tamanho(1200, 640);
+        if (janela->parentWidget()) tamanho = tamanho.boundedTo(janela->parentWidget()->size());
+        janela->resize(tamanho);
         return;
     }
     {

@@ -4,6 +4,7 @@
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGEREstoque.h"
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "foundation/NVUMensagens.h"
@@ -32,10 +33,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmAchaGra* frmAchaGra = nullptr;
 
@@ -51,6 +55,17 @@ QToolButton* Botao(const char* nome, const QString& dica, int imagem) {
     b->setCheckable(false);
     CarregaGlifo(b, imagem, 16);
     return b;
+}
+
+// A page of filters in a scrolled area: its groups keep their height on a low display.
+QScrollArea* Rolagem(QWidget* Pagina) {
+    auto* r = new QScrollArea;
+    r->setObjectName(Pagina->objectName() + QStringLiteral("Rolagem"));
+    r->setWidget(Pagina);
+    r->setWidgetResizable(true);
+    r->setFrameShape(QFrame::NoFrame);
+    r->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return r;
 }
 
 bool Branco(const QString& s) {
@@ -80,7 +95,6 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     // ---- the filter panel ----
     pnlEsq = new QWidget;
     pnlEsq->setObjectName(QStringLiteral("pnlEsq"));
-    pnlEsq->setFixedWidth(350);
     auto* le = new QVBoxLayout(pnlEsq);
     Fichario = new QTabWidget;
     Fichario->setObjectName(QStringLiteral("Fichario"));
@@ -153,7 +167,7 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     for (QGroupBox* g : {gbNome, gbEspecificacao, gbMarca, gbPalavras, gbDesGra, gbGrade})
         lg->addWidget(g);
     lg->addStretch();
-    Fichario->addTab(geral, QStringLiteral("&Geral"));
+    Fichario->addTab(Rolagem(geral), QStringLiteral("&Geral"));
 
     // page "Outros Filtros"
     auto* outros = new QWidget;
@@ -203,7 +217,7 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     lpr->addWidget(edPrecoAte);
     lo->addWidget(gbPreco);
     lo->addStretch();
-    Fichario->addTab(outros, QStringLiteral("&Outros Filtros"));
+    Fichario->addTab(Rolagem(outros), QStringLiteral("&Outros Filtros"));
 
     // the boxes enable their fields
     CaixaCombo(CheckBoxProdutor, edMarcaFil);
@@ -271,7 +285,7 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     bt_LimparFiltrosAplicacao->setToolTip(QStringLiteral("Limpar filtros da Aplicação."));
     la->addWidget(bt_LimparFiltrosAplicacao);
     la->addStretch();
-    Fichario->addTab(aplicacao, QStringLiteral("&Aplicação"));
+    Fichario->addTab(Rolagem(aplicacao), QStringLiteral("&Aplicação"));
     connect(ed_CilindradasAplicacao, &QLineEdit::textChanged, this,
             [this] { Executa([this] { CilindradasAlterada(); }); });
     connect(ed_AnoAplicacao, &QLineEdit::editingFinished, this, [this] {
@@ -316,6 +330,13 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
         barra->addWidget(b);
     le->addLayout(barra);
     Splitter->addWidget(pnlEsq);
+    // the filters as wide as their options need, never narrower than the panel was designed
+    int largura = 350;
+    for (int i = 0; i < Fichario->count(); ++i)
+        if (auto* r = qobject_cast<QScrollArea*>(Fichario->widget(i)))
+            largura = std::max(largura, r->widget()->sizeHint().width() +
+                                            r->verticalScrollBar()->sizeHint().width() + 24);
+    pnlEsq->setMinimumWidth(largura);
 
     // ---- the result side ----
     auto* direita = new QWidget;
@@ -345,13 +366,14 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     DefineGradeResultado(GridItens);
     linhaGrade->addWidget(GridItens, 1);
     auto* tbgrade = new QVBoxLayout;
-    bt_InvSelecao = Botao("bt_InvSelecao", QStringLiteral("Inverter seleção"), 12);
-    bt_MarcaTodos = Botao("bt_MarcaTodos", QStringLiteral("Marcar todos"), 13);
-    bt_DesmarcaTodos = Botao("bt_DesmarcaTodos", QStringLiteral("Desmarcar todos"), 14);
-    bt_MostraSaldo = Botao("bt_MostraSaldo", QStringLiteral("Saldo de estoque"), 20);
-    btPlano = Botao("btPlano", QStringLiteral("Planos por produto. Via teclado use F7"), 21);
-    bt_MostraLote = Botao("bt_MostraLote", QStringLiteral("Lotes"), 22);
-    bt_MostraAplicacao = Botao("bt_MostraAplicacao", QStringLiteral("Aplicações"), 23);
+    bt_InvSelecao = Botao("bt_InvSelecao", QStringLiteral("Inverter seleção"), Glifo::Inverter);
+    bt_MarcaTodos = Botao("bt_MarcaTodos", QStringLiteral("Marcar todos"), Glifo::MarcarTodos);
+    bt_DesmarcaTodos = Botao("bt_DesmarcaTodos", QStringLiteral("Desmarcar todos"), Glifo::DesmarcarTodos);
+    bt_MostraSaldo = Botao("bt_MostraSaldo", QStringLiteral("Saldo de estoque"), Glifo::Saldo);
+    btPlano =
+        Botao("btPlano", QStringLiteral("Planos por produto. Via teclado use F7"), Glifo::PlanosProduto);
+    bt_MostraLote = Botao("bt_MostraLote", QStringLiteral("Lotes"), Glifo::Lotes);
+    bt_MostraAplicacao = Botao("bt_MostraAplicacao", QStringLiteral("Aplicações"), Glifo::Aplicacoes);
     for (QToolButton* b : {bt_MostraSaldo, bt_MostraLote, bt_MostraAplicacao})
         b->setCheckable(true);
     for (QToolButton* b : {bt_InvSelecao, bt_MarcaTodos, bt_DesmarcaTodos, bt_MostraSaldo, btPlano,

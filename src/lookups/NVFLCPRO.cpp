@@ -3,6 +3,7 @@
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGEREstoque.h"
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "foundation/NVUMensagens.h"
@@ -187,7 +188,7 @@ TfrmAchaPro::TfrmAchaPro(TdmAchaPro* Dm, QWidget* parent) : TfrmLookup(parent), 
     bt_MostraSaldo->setObjectName(QStringLiteral("bt_MostraSaldo"));
     bt_MostraSaldo->setToolTip(QStringLiteral("Mostra Saldo de Estoque."));
     bt_MostraSaldo->setCheckable(true);
-    CarregaGlifo(bt_MostraSaldo, 20, 16);
+    CarregaGlifo(bt_MostraSaldo, Glifo::Saldo, 16);
     ld->addWidget(bt_MostraSaldo, 0, Qt::AlignRight);
     auto* st_Saldo = new QSplitter(Qt::Vertical);
     st_Saldo->setObjectName(QStringLiteral("st_Saldo"));

@@ -19,6 +19,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,7 +430,15 @@ TfrmConsultaServicosAdicionais::TfrmConsultaServicosAdicionais(TdmConsultaServic
                        ? QString()
                        : dm_->qr_Cliente.FieldByName(QStringLiteral("NOMCLI"))->AsString();
         });
-    esquerda->addWidget(pn_Filtros);
+    // the filters keep their height: on a low display they scroll
+    auto* rolagem = Nomeado(new QScrollArea, "sb_Filtros");
+    rolagem->setWidget(pn_Filtros);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setMinimumWidth(pn_Filtros->sizeHint().width() +
+                             rolagem->verticalScrollBar()->sizeHint().width());
+    esquerda->addWidget(rolagem, 1);
     auto* botoes = new QHBoxLayout;
     bt_Pesquisar = Nomeado(new QPushButton(QStringLiteral("&Pesquisar")), "bt_Pesquisar");
     bt_Pesquisar->setToolTip(QStringLiteral("Pesquisa os serviços adicionais. Via teclado use F4."));

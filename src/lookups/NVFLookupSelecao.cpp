@@ -1,5 +1,6 @@
 #include "lookups/NVFLookupSelecao.h"
 
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFNGERControles.h"
 #include "platform/DB.h"
 #include "platform/DBGrid.h"
@@ -22,11 +23,13 @@ QToolButton* BotaoSelecao(const char* Nome, const QString& Dica, int Imagem) {
 } // namespace
 
 TfrmLookupSelecao::TfrmLookupSelecao(QWidget* parent) : TfrmLookup(parent) {
-    bt_InvSelecao =
-        BotaoSelecao("bt_InvSelecao", QStringLiteral("Inverte a seleção das compras na grade."), 12);
-    bt_MarcaTodos = BotaoSelecao("bt_MarcaTodos", QStringLiteral("Marca todas as compras  na grade."), 13);
-    bt_DesmarcaTodos = BotaoSelecao("bt_DesmarcaTodos",
-                                    QStringLiteral("Desmarca todas as compras selecionadas na grade."), 14);
+    bt_InvSelecao = BotaoSelecao("bt_InvSelecao", QStringLiteral("Inverte a seleção das compras na grade."),
+                                 Glifo::Inverter);
+    bt_MarcaTodos = BotaoSelecao("bt_MarcaTodos", QStringLiteral("Marca todas as compras  na grade."),
+                                 Glifo::MarcarTodos);
+    bt_DesmarcaTodos =
+        BotaoSelecao("bt_DesmarcaTodos", QStringLiteral("Desmarca todas as compras selecionadas na grade."),
+                     Glifo::DesmarcarTodos);
     connect(bt_InvSelecao, &QToolButton::clicked, this, [this] { Executa([this] { MarcaLinhas(0); }); });
     connect(bt_MarcaTodos, &QToolButton::clicked, this, [this] { Executa([this] { MarcaLinhas(1); }); });
     connect(bt_DesmarcaTodos, &QToolButton::clicked, this, [this] { Executa([this] { MarcaLinhas(2); }); });

@@ -49,7 +49,8 @@ void TLookup::MostraNadaSelecionado() const {
 }
 
 void TLookup::MostraNadaEncontrado() const {
-    Mensagem(Textos.NadaEncontrado, kErro, 0);
+    // an answer, not a fault: shown as information and kept out of the error log
+    Mensagem(Textos.NadaEncontrado, kErro, 2);
 }
 
 void TLookup::MostraSemFiltro() const {

@@ -736,9 +736,11 @@ void TfrmOrder::BtnNovoClick(const QString& Sender) {
     dm.qr_TabPre.SetFilter(QStringLiteral("(CATEG1 IS NULL) AND (CATEG2 IS NULL) AND (CATEG3 IS NULL)"));
     dm.qr_TabPre.SetFiltered(true);
     if (!LePedido(true)) return;
-    // the customer accepted by the restriction check goes on the document
-    if (s.ValidaClienteExterno) AtualizaParceiro(ClienteVerificado().Filial, ClienteVerificado().Codigo);
-    if (s.VandaConsumidor && dm.qr_CFG.Active())
+    // the customer accepted by the restriction check goes on the document; otherwise the
+    // consumer-sale customer, with its data, until the seller names another
+    if (s.ValidaClienteExterno)
+        AtualizaParceiro(ClienteVerificado().Filial, ClienteVerificado().Codigo);
+    else if (dm.qr_CFG.Active() && !TextoDe(dm.qr_CFG, "VC_CODCLI").trimmed().isEmpty())
         AtualizaParceiro(TextoDe(dm.qr_CFG, "VC_FILCLI"), TextoDe(dm.qr_CFG, "VC_CODCLI"));
     Tela.DefineColunaAtual(QStringLiteral("gd_Item"), QStringLiteral("REFPRO"));
     IniciaDav();

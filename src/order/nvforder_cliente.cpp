@@ -376,7 +376,8 @@ void TfrmOrder::AtualizaParceiro(const QString& Filial, const QString& Codigo) {
 
     // 17. the customer's own plan
     passos.Passo(QStringLiteral("17"));
-    if (cli.Active() && !cli.IsEmpty() && !cli.FieldByName(QStringLiteral("PLANO"))->IsNull() &&
+    // (a customer without a plan reads as an empty text, not only as null)
+    if (cli.Active() && !cli.IsEmpty() && !Texto(cli, QStringLiteral("PLANO")).trimmed().isEmpty() &&
         Texto(cli, QStringLiteral("PLANO")) != Texto(cab, QStringLiteral("FILCODPLA")) &&
         Mensagem(QStringLiteral("Deseja usar o plano padrão do cliente?"), QStringLiteral("Aviso"), 3) ==
             mrYes) {

@@ -6,6 +6,7 @@
 #include "foundation/NVUMensagens.h"
 #include "foundation/TravaContainer.h"
 #include "foundation/NVFRVIEW.h"
+#include "lookups/NVFLCSAV.h"
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCaraterizacao.h"
 #include "platform/Application.h"
@@ -628,6 +629,9 @@ void TfrmParceiro::MontaEnderecos() {
     l(rotulo(direita, "lblREGIAO", QStringLiteral("Região:")), DBREGIAO).Proxima();
     DBSIGEST = editor<TDBComboBox>(direita, "DBSIGEST", end, "SIGEST");
     DBSIGEST->hide();
+    // the state's and the restriction's names are read whole
+    for (QComboBox* c : {static_cast<QComboBox*>(cbUF), static_cast<QComboBox*>(DBREGAR)})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     BuscaCep = std::make_unique<TNVBuscaCep>(QStringLiteral("NVBuscaCep"), dm_->Conexao());
     for (QWidget* w : std::initializer_list<QWidget*>{DBCODCEPCLI, DBCODLOGCli, DBCOMPLECli, cbUF})
@@ -656,7 +660,12 @@ void TfrmParceiro::MontaFinanceiro() {
     tsGeral->setObjectName(QStringLiteral("tsGeral"));
     pg_fin->addTab(tsGeral, QStringLiteral("Geral"));
     PnlFinanceiro = cria<QWidget>(tsGeral, "PnlFinanceiro");
-    (new QVBoxLayout(tsGeral))->addWidget(PnlFinanceiro);
+    // the finance fields keep their height: on a low display the page scrolls
+    auto* rolagem = cria<QScrollArea>(tsGeral, "sbFinanceiro");
+    rolagem->setWidget(PnlFinanceiro);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    (new QVBoxLayout(tsGeral))->addWidget(rolagem);
     MontaContasBancarias();
     TLinhas l(PnlFinanceiro);
     cmbPlanos = cria<TMapListCombo>(PnlFinanceiro, "cmbPlanos");
@@ -1291,7 +1300,8 @@ void TfrmParceiro::keyPressEvent(QKeyEvent* e) {
             Protegido(this, [this] { BtnDesfazClick(); });
         break;
     default:
-        tratada = false;
+        // Enter moves to the next control, as Tab does (the code field then opens its partner)
+        tratada = EnterProximoControle(this, e);
     }
     if (tratada)
         e->accept();

@@ -207,7 +207,8 @@ void TfrmParceiro::OKBtnClick() {
 
 // Undo: after the abandon question the partner row is cancelled and the form browses again.
 void TfrmParceiro::BtnDesfazClick() {
-    if ((FEmEdicao || DadosAlterados(true)) &&
+    // only real changes are asked about: an opened partner that was only looked at is left at once
+    if (DadosAlterados(true) &&
         Mensagem(QStringLiteral("Foram alterados dados deste parceiro. Deseja abandonar estas alterações?"),
                  QStringLiteral("Abandono de alteração"), 3) != mrYes)
         return;

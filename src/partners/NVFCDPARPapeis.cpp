@@ -85,14 +85,14 @@ void TfrmParceiro::DireitosPapeis() {
 void TfrmParceiro::cBoxClienteClick() {
     Mensagem(QStringLiteral(
                  "O parceiro será considerado como cliente se houverem vendas registradas para o mesmo!"),
-             TituloParceiros, 0);
+             TituloParceiros, 2);
 }
 
 void TfrmParceiro::cBoxUsuariosClick() {
     Mensagem(
         QStringLiteral("Para definir ou não um parceiro como sendo usuário do sistema utilize o cadastro de "
                        "usuários!"),
-        TituloParceiros, 0);
+        TituloParceiros, 2);
     const QSignalBlocker bloqueio(cBoxUsuarios);
     cBoxUsuarios->setChecked(UsuarioCarregado);
 }

@@ -103,7 +103,7 @@ TfrmRespQuest::TfrmRespQuest(TdmRespQuest& dm, QWidget* parent) : QDialog(parent
     connect(sbLimpaResposta, &QToolButton::clicked, this,
             [this] { Protegido(this, [this] { sbLimpaRespostaClick(); }); });
     connect(sbGrava, &QToolButton::clicked, this, [this] { Protegido(this, [this] { sbGravaClick(); }); });
-    connect(sbSair, &QToolButton::clicked, this, [this] { close(); });
+    connect(sbSair, &QToolButton::clicked, this, [this] { reject(); });
 }
 
 bool TfrmRespQuest::CarregaPerguntas() {
@@ -348,16 +348,20 @@ bool TfrmRespQuest::FormCloseQuery() {
     return false;
 }
 
+// "Sair", Esc and the title bar's close all ask the close question once, here.
 void TfrmRespQuest::closeEvent(QCloseEvent* e) {
-    bool fecha = true;
-    Protegido(this, [&] { fecha = FormCloseQuery(); });
-    if (!fecha) {
-        e->ignore();
+    if (!isVisible()) {
+        QDialog::closeEvent(e);
         return;
     }
+    e->ignore();
+    reject();
+}
+
+void TfrmRespQuest::done(int Resultado) {
     for (TQuery* q : {&dm_.qrPerguntas, &dm_.qrOpcoes, &dm_.qrRespCli})
         q->Close();
-    QDialog::closeEvent(e);
+    QDialog::done(Resultado);
 }
 
 void TfrmRespQuest::reject() {

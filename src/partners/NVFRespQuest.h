@@ -56,6 +56,7 @@ class TfrmRespQuest : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    void done(int Resultado) override;
 
   private:
     QString ChaveOpcao(const QString& CODOPC) const;

@@ -282,7 +282,9 @@ bool TGravaCliente::RegrasEnderecos(const TEstadoGravacao& e, TResultadoValidaca
             desNumero = desend;
         }
         if (val("CODPAI") == Brasil) {
-            const bool confirmado = ConfereCep ? ConfereCep(end) : true;
+            // an incomplete address is a fault already: its postal code is not searched for before
+            // the faults are listed
+            const bool confirmado = completo && (ConfereCep ? ConfereCep(end) : true);
             if (!confirmado || (!exterior && (Vazio(val("CODCEP")) || Vazio(val("CODLOG"))))) {
                 cepInvalido = true;
                 desCep = desend;

@@ -1,6 +1,6 @@
 #pragma once
 // What the partner registry needs of the open order screen, which lives in a lower layer: the
-// order screen registers these when it is created (or the program's main block wires them).
+// registry's registration (RegistraParceiros) wires these to the order screen; tests set their own.
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,10 @@
 #include "partners/NVURegistroParceiros.h"
 #include "foundation/NVDDB.h"
 #include "lookups/NVULCPAR.h"
+#include "order/nvforder.h"
 #include "partners/NVDValidaDocumento.h"
 #include "partners/NVFCDPAR.h"
+#include "partners/NVUPedidoParceiro.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 
@@ -44,4 +46,10 @@ void RegistraParceiros() {
     });
     // "Novo" of the partner search opens the registry on a new partner
     RegistraCadastroParceiro(&AbreNovoParceiro);
+    // the registry reaches the open order screen: a saved partner becomes its document's customer
+    TLigacaoPedido& pedido = LigacaoPedido();
+    pedido.PedidoEmEdicao = [] { return frmOrder && frmOrder->Tela.Habilitado(QStringLiteral("BtnDesfaz")); };
+    pedido.AtualizaParceiro = [](const QString& Filial, const QString& Codigo) {
+        if (frmOrder) frmOrder->AtualizaParceiro(Filial, Codigo);
+    };
 }

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMdiArea>
+
+#include <algorithm>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -361,10 +363,16 @@ void TfrmMenu::AbreTela(const QString& Nome) {
                 if (ps) ps->deleteLater(); // a screen that freed itself takes its frame along
             });
             sub->show();
-            // the screen keeps its designed size inside the frame
-            if (dimensionada) sub->resize(desenho + (sub->size() - form->size()));
-            // centred on the background; a screen larger than it gets negative coordinates
-            sub->move((ImagemFundo.Width() - sub->width()) / 2, (ImagemFundo.Height() - sub->height()) / 2);
+            // the screen keeps its designed size inside the frame, grown to what its controls ask
+            // for and kept within the free area of the main window
+            const QSize quadro = sub->size() - form->size();
+            const QSize livre = area_->viewport()->size();
+            QSize tamanho = (dimensionada ? desenho : form->size()).expandedTo(form->sizeHint()) + quadro;
+            tamanho = tamanho.boundedTo(livre);
+            sub->resize(tamanho);
+            // centred on the free area; never beyond its top-left corner
+            sub->move(std::max(0, (livre.width() - sub->width()) / 2),
+                      std::max(0, (livre.height() - sub->height()) / 2));
             area_->setActiveSubWindow(sub);
             if (frmMsgDBError)
                 for (TDataSet* ds : DataSetsDe(form))

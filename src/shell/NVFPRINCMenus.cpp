@@ -67,20 +67,20 @@ struct TEntradaArvore {
     const char* componente;
 };
 const TEntradaArvore entradasArvore[] = {
-    {"Parceiro", 0, 37, ""},
-    {"Cadastro", 1, 37, "acParceiro"},
-    {"Histórico", 1, 40, "acHistPar"},
-    {"Resumo de Débitos", 1, 38, "acDebitos"},
+    {"Parceiro", 0, FiguraPrincipal::Parceiro, ""},
+    {"Cadastro", 1, FiguraPrincipal::Parceiro, "acParceiro"},
+    {"Histórico", 1, FiguraPrincipal::HistoricoParceiro, "acHistPar"},
+    {"Resumo de Débitos", 1, FiguraPrincipal::Debitos, "acDebitos"},
     {"Consulta de Serviços Adicionais", 1, -1, "ac_ConsultaServicosAdicionais"},
-    {"Produtos", 0, 46, ""},
-    {"Histórico", 1, 51, "acHistPro"},
-    {"Saldo", 1, 57, "acSaldo"},
-    {"Saldo Por Grade", 1, 57, "acSaldoPorGrade"},
-    {"Separação de Mercadorias", 1, 63, "acSepMe"},
-    {"Etiquetas", 1, 50, "acEtiquetas"},
+    {"Produtos", 0, FiguraPrincipal::Produtos, ""},
+    {"Histórico", 1, FiguraPrincipal::HistoricoProduto, "acHistPro"},
+    {"Saldo", 1, FiguraPrincipal::Saldo, "acSaldo"},
+    {"Saldo Por Grade", 1, FiguraPrincipal::Saldo, "acSaldoPorGrade"},
+    {"Separação de Mercadorias", 1, FiguraPrincipal::Separacao, "acSepMe"},
+    {"Etiquetas", 1, FiguraPrincipal::Etiquetas, "acEtiquetas"},
     {"Relatório de Separação", 1, -1, "ac_impsep"},
     {"Conferência de Mercadorias", 1, -1, "ConfernciadeMercadorias1"},
-    {"Movimentação", 1, 54, "acMovimentacao"},
+    {"Movimentação", 1, FiguraPrincipal::Movimentacao, "acMovimentacao"},
     {"DAV/Pré-Venda", 0, -1, "acOrder"},
     {"Venda de Serviços Adicionais Avulsos", 0, -1, "ac_ServicosAvulsos"},
     {"Vendas Perdidas", 0, -1, "acVenPer"},
@@ -91,19 +91,19 @@ const TEntradaArvore entradasArvore[] = {
     {"Resgate", 1, -1, "acResgateBonus"},
     {"A Receber", 0, -1, ""},
     {"Renegociação", 1, -1, "acReneg"},
-    {"Vendas\\Títulos", 0, 11, ""},
-    {"Manutenção", 1, 73, "acConNot"},
-    {"Entrega Futura", 1, 14, "acEntFutura"},
+    {"Vendas\\Títulos", 0, FiguraPrincipal::VendasTitulos, ""},
+    {"Manutenção", 1, FiguraPrincipal::Manutencao, "acConNot"},
+    {"Entrega Futura", 1, FiguraPrincipal::EntregaFutura, "acEntFutura"},
     {"Alteração de Senha", 0, -1, "acAltera"},
     {"Acesso", 0, -1, "acAcesso"},
     {"Redução Z", 1, -1, "ReduoZ1"},
     {"DAV Emitidos", 1, -1, "DAVEmitidos1"},
     {"Menu Clássico", 0, -1, "AlterarMenu1"},
-    {"Ajuda", 0, 77, ""},
+    {"Ajuda", 0, FiguraPrincipal::Ajuda, ""},
     {"Ajuda do Norvel Order", 1, -1, "AjudadoNorvelOrder1"},
     {"Teclas Rápidas", 1, -1, "TeclasRpidas1"},
     {"Sobre o Norvel Order", 1, -1, "miSobre"},
-    {"Fechar", 0, 76, "acFechar"},
+    {"Fechar", 0, FiguraPrincipal::Fechar, "acFechar"},
 };
 
 // The toolbars and their "Visualizar" items, with the [BARRAS] keys.
@@ -523,14 +523,18 @@ void TfrmMenu::CriaBarras() {
     link->setToolTip(QStringLiteral("Novidades da versão"));
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(
-        QStringLiteral("color: blue; font-weight: bold; text-decoration: underline; font-size: 16px;"));
+        QStringLiteral("color: blue; font-weight: bold; text-decoration: underline; font-size: 12px;"));
     link->OnHover = [link](bool dentro) {
         link->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: bold; text-decoration: underline; font-size: 16px;")
+            QStringLiteral("color: %1; font-weight: bold; text-decoration: underline; font-size: 12px;")
                 .arg(dentro ? QStringLiteral("red") : QStringLiteral("blue")));
     };
     link->OnClick = [this] { AbreNotasDaVersao(this); };
     lb_link = link;
+    // the link sits at the right end of the panel
+    auto* espaco = new QWidget(TBDock1);
+    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    TBDock1->addWidget(espaco);
     TBDock1->addWidget(link);
     addToolBar(Qt::TopToolBarArea, TBDock1);
 
@@ -617,15 +621,15 @@ void TfrmMenu::CriaLayoutNovo() {
     ImgMenuSem->hide();
     connect(ImgMenuCom, &QToolButton::clicked, this, [this] { AbreMenuArvore(); });
     connect(ImgMenuSem, &QToolButton::clicked, this, [this] { FechaMenuArvore(); });
-    // pictures of the style, which every platform draws (a text glyph may be missing in the font)
     bt_link = botao("bt_link", QString());
-    bt_link->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    bt_link->setToolTip(QStringLiteral("Novidades"));
     bt_site = botao("bt_site", QString());
-    bt_site->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    bt_site->setToolTip(QStringLiteral("www.norvel.com.br"));
-    for (QToolButton* b : {bt_link, bt_site})
+    bt_link->setToolTip(QStringLiteral("Novidades"));
+    bt_site->setToolTip(EnderecoSite());
+    for (auto [b, figura] : {std::pair{bt_link, int(FiguraPrincipal::Novidades)},
+                             std::pair{bt_site, int(FiguraPrincipal::Site)}}) {
+        b->setIcon(DUMMY().img_principais_cor_32.Icon(figura));
         b->setIconSize(QSize(32, 32));
+    }
     lb_link2 = new QLabel(QStringLiteral("Novidades"), topo);
     lb_link2->setObjectName(QStringLiteral("lb_link2"));
     lb_link2->hide();
@@ -799,7 +803,6 @@ void TfrmMenu::PosicionaControles() {
     lb_link2->setGeometry(w - 102, 46, 70, 18);
     lb_site->setGeometry(w - 170, 46, 120, 18);
     bt_site->setGeometry(w - 151, 4, 40, 40);
-    if (lb_link) lb_link->setContentsMargins(std::max(0, width() - 128 - 4), 0, 0, 0);
     const int altura = height() - 155;
     const QPoint base = ImgMenuCom->mapTo(this, QPoint(0, 0));
     pn_menu->move(2, base.y() + 25);

@@ -296,3 +296,21 @@ TEST(ImpostosProdutoServico, DestinationDataAndBenefitCodes) {
     EXPECT_TRUE(f.RetemCOFINS);
     EXPECT_TRUE(f.IPIIncluidoNoPreco);
 }
+
+// What the user reads of a report: the messages without the program's own class and method names.
+TEST(ImpostosModelo, TheUsersTextLeavesOutTheOrigins) {
+    const struct {
+        const char* relatorio;
+        const char* texto;
+    } casos[] = {
+        {"É obrigatório informar a chave do Parceiro |TImpostosParceiro.SetChaveParceiro|.",
+         "É obrigatório informar a chave do Parceiro."},
+        {"Código de enquadramento inválido. [TImpostos.ValidaCodEnquadramentoIPI]\r\n[ITEM: 2] Sem NCM.\r\n",
+         "Código de enquadramento inválido.\r\n[ITEM: 2] Sem NCM.\r\n"},
+        {"Houve inconsistência no cálculo de impostos |FImpostos.Documento.Valida|.",
+         "Houve inconsistência no cálculo de impostos."},
+        {"Valor | total | sem origem.", "Valor | total | sem origem."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoAoUsuario(QString::fromUtf8(c.relatorio)), QString::fromUtf8(c.texto)) << c.relatorio;
+}

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,10 +170,49 @@ TEST(ImagensCompartilhadas, ListsAnswerToTheirComponentNames) {
         TImageList* lista = DUMMY().ImageList(QString::fromLatin1(l.caminho));
         ASSERT_NE(lista, nullptr) << l.caminho;
         EXPECT_EQ(lista->Width(), l.tamanho) << l.caminho;
-        EXPECT_EQ(lista->Pixmap(Glifo::Ok).width(), l.tamanho) << l.caminho;
     }
     EXPECT_EQ(DUMMY().ImageList("DUMMY.img_forms_cor_16"), &DUMMY().img_forms_cor_16);
     EXPECT_EQ(DUMMY().ImageList("DUMMY.dsIDFCFG"), nullptr);
     EXPECT_FALSE(DUMMY().img_forms_cor_16.Icon(Glifo::Alerta).isNull());
-    EXPECT_TRUE(DUMMY().img_forms_cor_16.Icon(100).isNull());
+    EXPECT_TRUE(DUMMY().img_forms_cor_16.Icon(100).isNull()); // no picture: nothing drawn
+}
+
+// Every named picture of every family is a real picture of the icon set, each index given once;
+// the grey lists give the same pictures without colour.
+TEST(ImagensCompartilhadas, EveryNamedIndexHasAPictureOfTheIconSet) {
+    EnsureApp();
+    ASSERT_FALSE(PastaIcones().isEmpty()) << "the icon set (scripts/setup) is missing";
+    const struct {
+        const char* familia;
+        const std::vector<TFiguraLista>& figuras;
+        const TImageList& cor;
+        const TImageList& cinza;
+    } familias[] = {
+        {"forms", TDUMMY::FigurasForms(), DUMMY().img_forms_cor_24, DUMMY().img_forms_cinza_16},
+        {"principais", TDUMMY::FigurasPrincipais(), DUMMY().img_principais_cor_32,
+         DUMMY().img_principais_cinza_16},
+        {"tipos de produto", TDUMMY::FigurasTipoProduto(), DUMMY().ImgListTipProduto,
+         DUMMY().ImgListTipProduto},
+    };
+    for (const auto& f : familias) {
+        QSet<int> indices;
+        for (const TFiguraLista& figura : f.figuras) {
+            SCOPED_TRACE(std::string(f.familia) + " " + std::to_string(figura.Indice) + " " + figura.Icone);
+            EXPECT_FALSE(indices.contains(figura.Indice));
+            indices.insert(figura.Indice);
+            const QImage cor = f.cor.Pixmap(figura.Indice).toImage();
+            ASSERT_EQ(cor.width(), f.cor.Width());
+            bool desenhada = false; // a picture, not an empty square
+            for (int y = 0; y < cor.height() && !desenhada; ++y)
+                for (int x = 0; x < cor.width() && !desenhada; ++x)
+                    desenhada = qAlpha(cor.pixel(x, y)) > 0;
+            EXPECT_TRUE(desenhada);
+            if (&f.cinza != &f.cor) {
+                EXPECT_TRUE(f.cinza.Pixmap(figura.Indice).toImage().allGray());
+            }
+        }
+    }
+    // the state pictures of the item grid and the searches' state columns
+    for (int i : {9, 23, 24, 50, 52, 55, 83, 91, 92, 102, 106, 108})
+        EXPECT_FALSE(DUMMY().img_forms_cor_16.Icon(i).isNull()) << i;
 }

@@ -82,6 +82,7 @@ TEST_F(TelaAchaPar, SearchAndChooseByKeysCancelKeepsTheTypedKey) {
     }));
     ASSERT_EQ(d.script.Messages.size(), 2u);
     EXPECT_EQ(d.script.Messages[0].text, "Nenhum parceiro satisfaz a condição");
+    EXPECT_EQ(d.script.Messages[0].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(d.script.Messages[1].text, "Nenhum parceiro foi selecionado");
 }
 

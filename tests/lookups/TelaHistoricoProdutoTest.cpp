@@ -459,7 +459,7 @@ TEST_F(TelaHistorico, WindowStateKeptPerUser) {
         bool maximizada;
         int pagina;
         QSize tamanho; // normal windows
-    } casos[] = {{"0", true, 4, {}}, {"1", false, 5, {700, 520}}, {"", false, 0, {557, 455}}};
+    } casos[] = {{"0", true, 4, {}}, {"1", false, 5, {700, 520}}, {"", false, 0, {1200, 640}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.wstate);
         {

@@ -9,9 +9,11 @@
 #include "support/TestDb.h"
 
 #include <QAbstractButton>
+#include <functional>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -170,6 +172,32 @@ TEST_F(Questionario, PagesKeepTheirAnswersLimparDropsThemAndARequiredCommentBloc
                              "ORDER BY CODPER, CODOPC) FROM TT_RQU")
                   .toString(),
               "1:2:PREFERE WHATSAPP,2:1:-,2:3:AS VEZES");
+}
+
+// "Sair", Esc and the title bar's close ask once whether to save; "Não" leaves, "Cancelar" stays.
+TEST_F(Questionario, SairEscAndTheCloseButtonAskOnceAndLeave) {
+    NV_REQUIRE_DB();
+    TdmRespQuest dm(&Db);
+    dm.IniciaChamada("1", "12", {"F", "F", "F", "T", "F", "F"});
+    TfrmRespQuest f(dm);
+    const std::function<void()> modos[] = {[&] { QTest::mouseClick(f.sbSair, Qt::LeftButton); },
+                                           [&] { QTest::keyClick(&f, Qt::Key_Escape); }, [&] { f.close(); }};
+    for (const auto& sai : modos) {
+        ASSERT_TRUE(f.CarregaPerguntas());
+        f.show();
+        f.Opcao("1")->click();
+        dlg.script.Messages.clear();
+        dlg.script.Answers = {mrCancel};
+        sai();
+        EXPECT_TRUE(f.isVisible());
+        dlg.script.Answers = {mrNo};
+        sai();
+        ASSERT_EQ(dlg.script.Messages.size(), 2u);
+        EXPECT_EQ(dlg.script.Messages[1].text, "Deseja gravar as alterações antes de sair da tela?");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), int(QDialog::Rejected));
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TT_RQU"), 0);
 }
 
 TEST_F(Questionario, OneCallWritesInOneTransactionAndFreesItsWindow) {

@@ -11,6 +11,7 @@
 #include "lookups/NVFLCPAR.h"
 #include "lookups/NVULCPAR.h"
 #include "partners/NVDValidaDocumento.h"
+#include "partners/NVFBuscaEndereco.h"
 #include "partners/NVFCDPAR.h"
 #include "partners/NVFCNAE.h"
 #include "partners/NVFCaraterizacao.h"
@@ -545,6 +546,8 @@ TEST_F(TelaParceiro, RoleBoxesThatTheFormDoesNotSetExplainThemselves) {
         "Para definir ou não um parceiro como sendo usuário do sistema utilize o cadastro de usuários! | O "
         "parceiro será considerado como cliente se houverem vendas registradas para o mesmo!");
     EXPECT_EQ(dlg.script.Messages[0].title, "Parceiros");
+    for (const auto& m : dlg.script.Messages)
+        EXPECT_EQ(m.type, TMsgDlgType::mtInformation); // explanations, not errors
 }
 
 TEST_F(TelaParceiro, UntickingTheSupplierWithElectronicOrdersAsksBeforeDroppingTheCodes) {
@@ -1009,6 +1012,70 @@ TEST_F(TelaParceiro, ClosingAsksOnlyForTheUsersEditsAndSimSavesThroughOk) {
     EXPECT_EQ(
         Db.SelectValue("SELECT NOMTRA FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '    12'").toString(),
         "DONA MARIA");
+}
+
+// Enter in the code field opens the partner; a partner only looked at, page after page, is left
+// with Esc at once; an edit asks before it is dropped.
+TEST_F(TelaParceiro, EnterOpensThePartnerAndEscLeavesAnUnchangedOneWithoutAQuestion) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.EditCodigo->setFocus();
+    QTest::keyClicks(f.EditCodigo, "20");
+    QTest::keyClick(f.EditCodigo, Qt::Key_Return);
+    ASSERT_TRUE(f.FEmEdicao) << textos(dlg.script).toStdString();
+    EXPECT_EQ(cli("CODCLI")->AsString(), "    20");
+    for (QTabWidget* paginas : {f.Fichario, f.FicharioEnd, f.pg_fin})
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->isTabEnabled(i) && paginas->isTabVisible(i)) paginas->setCurrentIndex(i);
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.script.Messages.empty()) << textos(dlg.script).toStdString();
+    EXPECT_FALSE(f.FEmEdicao);
+
+    QTest::mouseClick(f.EditCodigo, Qt::LeftButton);
+    f.EditCodigo->selectAll();
+    QTest::keyClicks(f.EditCodigo, "20");
+    QTest::keyClick(f.EditCodigo, Qt::Key_Return);
+    ASSERT_TRUE(f.FEmEdicao);
+    escreve(f.DBNOMTRA, "OUTRO");
+    dlg.script.Answers = {mrNo};
+    tecla(&f, Qt::Key_Escape);
+    ASSERT_EQ(dlg.script.Messages.size(), 1u);
+    EXPECT_EQ(dlg.script.Messages[0].text,
+              "Foram alterados dados deste parceiro. Deseja abandonar estas alterações?");
+    EXPECT_TRUE(f.FEmEdicao);
+}
+
+// OK on a new partner whose address is still empty lists what is missing; the postal-code search
+// is not opened for an address that has no street yet.
+TEST_F(TelaParceiro, OkOnAPartnerWithoutAddressListsTheFaultsFirst) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET CLI_ENDERE = 'T', CLI_CODCEP = 'T'");
+    TfrmParceiro& f = abre();
+    tecla(&f, Qt::Key_F10);
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    escreve(f.DBNOMCLI, "JOAO");
+    escreve(f.DBULTNOM, "PEREIRA");
+    QStringList ordem;
+    dlg.script.OnModal = [&](QDialog* d) {
+        if (dynamic_cast<TfrmBuscaEndereco*>(d)) ordem << QStringLiteral("Busca Cep");
+        return int(mrCancel);
+    };
+    dlg.script.Messages.clear();
+    tecla(&f, Qt::Key_F12);
+    for (const auto& m : dlg.script.Messages)
+        ordem << m.text;
+    ASSERT_FALSE(ordem.isEmpty());
+    EXPECT_FALSE(ordem.contains("Busca Cep")) << ordem.join('|').toStdString();
+    EXPECT_TRUE(ordem.join('|').contains(QStringLiteral("endereço \"RESIDÊNCIA\"")))
+        << ordem.join('|').toStdString();
+    EXPECT_TRUE(f.FEmEdicao); // nothing saved: the partner stays on screen to be completed
+    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = :C",
+                             {{"C", cli("CODCLI")->AsString()}})
+                  .toInt(),
+              0);
 }
 
 // ---- finance pages ----

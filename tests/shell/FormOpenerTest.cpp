@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A private temporary folder, a fresh session and registry, the main window on screen.
@@ -88,12 +90,17 @@ TEST(FormOpener, ANewScreenIsCentredHookedAndGetsTheUsersSettings) {
     p.menu->AbreTela(QStringLiteral("frmteste"));
     p.menu->AbreTela(QStringLiteral("frmgrande"));
     ASSERT_EQ(p.filhos().size(), 2);
-    const int w = p.menu->ImagemFundo.Width(), h = p.menu->ImagemFundo.Height();
-    ASSERT_GT(w, 0);
-    for (QMdiSubWindow* s : p.filhos())
-        EXPECT_EQ(s->pos(), QPoint((w - s->width()) / 2, (h - s->height()) / 2))
+    // centred on the main window's free area; a screen larger than it is kept within it
+    const QSize livre = p.menu->AreaMDI()->viewport()->size();
+    ASSERT_GT(livre.width(), 0);
+    for (QMdiSubWindow* s : p.filhos()) {
+        EXPECT_EQ(s->pos(), QPoint(std::max(0, (livre.width() - s->width()) / 2),
+                                   std::max(0, (livre.height() - s->height()) / 2)))
             << s->widget()->objectName().toStdString();
-    EXPECT_LT(p.filhos()[1]->pos().x(), 0) << "a screen larger than the background gets negative coordinates";
+        EXPECT_TRUE(QRect(QPoint(0, 0), livre).contains(s->geometry()))
+            << s->widget()->objectName().toStdString();
+    }
+    EXPECT_EQ(p.filhos()[1]->size(), livre) << "a screen larger than the free area gets all of it";
 
     TfrmTeste* t = tela(p.filhos()[0]);
     EXPECT_TRUE(t->grade->IniAttributes.Enabled);

@@ -1,0 +1,80 @@
+#include "shell/NVUPassosTela.h"
+#include "shell/NVFPRINC.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabWidget>
+
+QStringList PassosTela(const QString& Texto) {
+    QStringList passos;
+    for (const QString& p : Texto.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty()) passos << p.trimmed();
+    return passos;
+}
+
+QWidget* JanelaDaFrente(TfrmMenu& Menu) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QMdiArea* area = Menu.AreaMDI()) {
+        QMdiSubWindow* s = area->activeSubWindow();
+        if (!s && !area->subWindowList().isEmpty()) s = area->subWindowList().last();
+        if (s && s->widget()) return s->widget();
+    }
+    return &Menu;
+}
+
+bool ExecutaPassoTela(TfrmMenu& Menu, const QString& Passo) {
+    const qsizetype dois = Passo.indexOf(QLatin1Char(':'));
+    if (dois < 0) return false;
+    const QString tipo = Passo.left(dois).trimmed();
+    const QString argumento = Passo.mid(dois + 1).trimmed();
+    const qsizetype igual = argumento.indexOf(QLatin1Char('='));
+    const QString nome = igual < 0 ? argumento : argumento.left(igual);
+    const QString valor = igual < 0 ? QString() : argumento.mid(igual + 1);
+    QWidget* frente = JanelaDaFrente(Menu);
+    if (tipo == QLatin1String("tela")) {
+        Menu.AbreTela(argumento);
+        return true;
+    }
+    if (tipo == QLatin1String("acao")) return Menu.ExecutaComponente(argumento);
+    if (tipo == QLatin1String("botao")) {
+        auto* b = frente->findChild<QAbstractButton*>(nome);
+        if (!b && frente != &Menu) b = Menu.findChild<QAbstractButton*>(nome);
+        if (!b) return false;
+        b->click();
+        return true;
+    }
+    if (tipo == QLatin1String("texto")) {
+        auto* e = frente->findChild<QLineEdit*>(nome);
+        if (!e) return false;
+        e->setFocus();
+        e->setText(valor);
+        return true;
+    }
+    if (tipo == QLatin1String("pagina")) {
+        auto* t = frente->findChild<QTabWidget*>(nome);
+        if (!t) return false;
+        t->setCurrentIndex(valor.toInt());
+        return true;
+    }
+    if (tipo == QLatin1String("tecla")) {
+        const QKeySequence s(argumento);
+        if (s.isEmpty()) return false;
+        // the control with the focus in the window in front, also while that window is not active
+        QPointer<QWidget> alvo = QApplication::focusWidget();
+        if (!alvo || (frente != alvo && !frente->isAncestorOf(alvo))) alvo = frente->focusWidget();
+        if (!alvo) alvo = frente;
+        const QKeyCombination k = s[0];
+        QKeyEvent aperta(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+        QKeyEvent solta(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+        QApplication::sendEvent(alvo, &aperta);
+        if (alvo) QApplication::sendEvent(alvo, &solta);
+        return true;
+    }
+    return false;
+}

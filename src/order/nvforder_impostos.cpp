@@ -1,6 +1,7 @@
 // The order screen's taxes: the fiscal parameters of the header and the lines, the tax
 // engine's calculation of every line and of the document, the INSS of a service line.
 
+#include "business/NVUImpostosValidacao.h"
 #include "order/nvforder.h"
 #include "order/NVUTotaisPlano.h"
 #include "order/NVUEdicaoCampos.h"
@@ -646,7 +647,7 @@ void TfrmOrder::CalculaImpostosDocumento(TDataSet* Cabecalho, TDataSet* Itens, b
             impostos->Calcula();
         } catch (const std::exception& e) {
             Mensagem(QStringLiteral("Os impostos não serão mais calculados, erro ao calcular impostos: ") +
-                         QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
+                         QStringLiteral("\r\n") + TextoAoUsuario(QString::fromUtf8(e.what())),
                      QStringLiteral("Aviso"), 1);
             return;
         }

@@ -641,7 +641,7 @@ class TfrmOrder : public TEstadoPedido {
     void gd_ItemColEnter(const QString& Sender = QString());
     void gd_ItemColExit(const QString& Sender = QString());
     // The icon (index in the shared 16-pixel list) a cell shows instead of its text; -1 none.
-    int gd_ItemDrawDataCell(TField* Field);
+    int gd_ItemDrawDataCell(TField* Field, int Linha = -1);
     void gd_ItemExit(const QString& Sender = QString());
     void gd_ItemRowChanged(const QString& Sender = QString());
 

@@ -1,0 +1,397 @@
+// The goods separation's rules on the database, without the screen: the separator's
+// identification, the Enter protocol with its commands, the loading of orders, invoices and
+// replenishment orders (rows created, status judged, refusals), the counts a scanner types and
+// what the screen is told to show (panel, footers, open-only filter, row colours).
+
+#include "AmbienteSeparacao.h"
+
+#include "foundation/NVUCRMD5.h"
+#include "foundation/NVUFNGERUsuario.h"
+#include "fulfilment/NVUSeparacaoMer.h"
+#include "fulfilment/nvdsepme.h"
+#include "platform/Query.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+// The form's side: the scan field and a count of the redraws.
+struct TVisaoTeste : IVisaoSeparacao {
+    QString texto, mascara;
+    bool senha = false;
+    int mostras = 0;
+    QString TextoEntrada() const override { return texto; }
+    void DefineTextoEntrada(const QString& t) override { texto = t; }
+    void DefineMascaraEntrada(const QString& m) override { mascara = m; }
+    void DefineModoSenha(bool s) override { senha = s; }
+    void FocaEntrada() override {}
+    void Mostra() override { ++mostras; }
+};
+
+struct TLinha {
+    const char* codmat;
+    int cor, tam;
+    double qtd, vlr;
+};
+
+class Separacao : public AmbienteSeparacao {
+  protected:
+    void SetUp() override {
+        AmbienteSeparacao::SetUp();
+        if (IsSkipped()) return;
+        AbreTela(false);
+    }
+    void TearDown() override {
+        regras.reset();
+        dm.reset();
+        AmbienteSeparacao::TearDown();
+    }
+    void AbreTela(bool Conferencia) {
+        regras.reset();
+        dm = std::make_unique<TdmSeparacaoMer>(&Db);
+        regras = std::make_unique<TSeparacaoMer>(*dm, visao);
+        regras->FormCreate();
+        regras->FormShow();
+        regras->DefineModo(Conferencia);
+    }
+    // Types a text into the scan field and presses Enter; the count writes then run.
+    void Digita(const QString& t) {
+        visao.texto = t;
+        regras->Enter();
+        dm->GravaContagensPendentes();
+    }
+    void Identifica(const QString& Codigo = QStringLiteral("0000000010"),
+                    const QString& Senha = QStringLiteral("separa")) {
+        Digita(QStringLiteral("U") + Codigo);
+        regras->EntradaSenha();
+        Digita(Senha);
+    }
+    void Abre(TDocumentoSeparacao Documento, const QString& Chave) {
+        Identifica();
+        regras->EntradaDocumento(Documento);
+        Digita(Chave);
+    }
+    // A new open order of branch 001 with these lines; its number.
+    QString NovoPedido(std::initializer_list<TLinha> Linhas, QString Numero = QString()) {
+        static int proximo = 900;
+        if (Numero.isEmpty()) Numero = QStringLiteral("%1").arg(++proximo, 8, 10, QLatin1Char('0'));
+        Db.ExecSQL(QStringLiteral(
+                       "INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, FLGEST, SIGNAT)"
+                       " VALUES ('001', 'O', :N, '001', '    12', LOCALTIMESTAMP(0), 'A', 2)"),
+                   {{QStringLiteral("N"), Numero}});
+        int item = 0;
+        for (const TLinha& l : Linhas)
+            Db.ExecSQL(
+                QStringLiteral("INSERT INTO TT_IOR (CODFIL, NUMPED, TIPPED, NUMITE, ORDITE, FILMAT, CODMAT,"
+                               " CODCOR, CODTAM, QTDITE, QTDENT, FLGEST, VLRITE)"
+                               " VALUES ('001', :N, 'O', :I, :I, '001', :M, :C, :T, :Q, 0, 'A', :V)"),
+                {{QStringLiteral("N"), Numero},
+                 {QStringLiteral("I"), ++item},
+                 {QStringLiteral("M"), QString::fromLatin1(l.codmat)},
+                 {QStringLiteral("C"), l.cor},
+                 {QStringLiteral("T"), l.tam},
+                 {QStringLiteral("Q"), l.qtd},
+                 {QStringLiteral("V"), l.vlr}});
+        return Numero;
+    }
+    QString Alerta() const { return regras->Tela().Painel.Linha1; }
+    TQuery& Itens() { return dm->Itens(regras->Documento); }
+    bool VaiPara(const QString& RefPro) { return Itens().Locate(QStringLiteral("REFPRO"), RefPro); }
+    double Campo(const QString& RefPro, const char* Nome) {
+        return VaiPara(RefPro) ? Itens().FieldByName(QLatin1String(Nome))->AsFloat() : -1;
+    }
+    QVariant NoBanco(const QString& Sql, const TValoresSQL& Valores = {}) {
+        return Db.SelectValue(Sql, Valores);
+    }
+
+    TVisaoTeste visao;
+    std::unique_ptr<TdmSeparacaoMer> dm;
+    std::unique_ptr<TSeparacaoMer> regras;
+};
+
+TEST_F(Separacao, TheSeparatorIsIdentifiedOnTheServer) {
+    NV_REQUIRE_DB();
+    const QString pedido = NovoPedido({{"  201", 0, 0, 4, 19.95}});
+    const QString chave = QStringLiteral("001O") + pedido;
+    Digita(QStringLiteral("U0000009999"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Usuário não encontrado!"));
+    Digita(QStringLiteral("U0000000010"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Informe a senha!"));
+
+    // wrong password, then a user without the right "083 - Separação"
+    regras->EntradaSenha();
+    Digita(QStringLiteral("errada"));
+    regras->EntradaDocumento(TDocumentoSeparacao::Pedido);
+    Digita(chave);
+    EXPECT_EQ(Alerta(), QStringLiteral("Supervisor ou senha não conferem!"));
+    Identifica(QStringLiteral("0000000011"), QStringLiteral("estoque"));
+    regras->EntradaDocumento(TDocumentoSeparacao::Pedido);
+    Digita(chave);
+    EXPECT_EQ(Alerta(), QStringLiteral("Usuário não tem permissão!"));
+    EXPECT_FALSE(regras->DocumentoCarregado);
+
+    // the older numeric digests count as well as the MD5 one; a password may begin with "U"
+    AbreTela(false);
+    const QString s1 =
+        CodificaSenha(QStringLiteral("001"), QStringLiteral(" 10"), 1, QStringLiteral("Ubatuba7"));
+    const QString s2 =
+        CodificaSenha(QStringLiteral("001"), QStringLiteral(" 10"), 2, QStringLiteral("Ubatuba7"));
+    ASSERT_FALSE(s1.isEmpty());
+    Db.ExecSQL(QStringLiteral(
+                   "UPDATE TT_USU SET SENHA1 = :A, SENHA2 = :B, CSENHA = 'X' WHERE CODEXT = '0000000010'"),
+               {{QStringLiteral("A"), s1}, {QStringLiteral("B"), s2}});
+    // the key typed before the identification is loaded at the password's Enter
+    regras->EntradaDocumento(TDocumentoSeparacao::Pedido);
+    Digita(chave);
+    EXPECT_EQ(Alerta(), QStringLiteral("Informe o usuário!"));
+    Digita(QStringLiteral("U0000000010"));
+    regras->EntradaSenha();
+    EXPECT_TRUE(visao.senha);
+    Digita(QStringLiteral("Ubatuba7"));
+    EXPECT_FALSE(visao.senha);
+    EXPECT_TRUE(regras->DocumentoCarregado) << Alerta().toStdString();
+    EXPECT_EQ(regras->PermissoesSeparador.mid(82, 1), QStringLiteral("S"));
+    // the identification holds for one load: code and password are cleared
+    EXPECT_TRUE(regras->CodigoSeparador.isEmpty());
+    EXPECT_TRUE(regras->SenhaSeparador.isEmpty());
+    Db.ExecSQL(QStringLiteral("UPDATE TT_USU SET SENHA1 = NULL, SENHA2 = NULL, CSENHA = UPPER(MD5('separa'))"
+                              " WHERE CODEXT = '0000000010'"));
+}
+
+TEST_F(Separacao, TheFirstLoadOfAnOrderCreatesItsRows) {
+    NV_REQUIRE_DB();
+    NovoPedido({{"  201", 0, 0, 4, 19.95}, {"  601", 0, 0, 10, 8.5}, {"  301", 0, 0, 1, 150}},
+               QStringLiteral("00001234"));
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O1234"));
+    ASSERT_TRUE(regras->DocumentoCarregado) << Alerta().toStdString();
+    EXPECT_TRUE(regras->SeparacaoCriada);
+    EXPECT_EQ(regras->Tela().Cabecalho.Rotulo, QStringLiteral("Pedido:"));
+    EXPECT_EQ(regras->Tela().Cabecalho.Chave, QStringLiteral("001 O/00001234"));
+    EXPECT_FALSE(regras->Tela().Cabecalho.Cliente.isEmpty());
+    // the service line has nothing to pick: its row is kept, not shown
+    EXPECT_EQ(Itens().RecordCount(), 2);
+    auto linhas =
+        AbreConsulta(&Db, {QStringLiteral("SELECT FILVOL, FILUSU, CODUSU, FLGEST, CONTEM FROM TT_IVO"),
+                           QStringLiteral(" WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = '00001234'")});
+    ASSERT_EQ(linhas->RecordCount(), 3);
+    for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+        EXPECT_EQ(linhas->FieldByName(QStringLiteral("FILVOL"))->AsString(), QStringLiteral("001"));
+        EXPECT_EQ(linhas->FieldByName(QStringLiteral("FILUSU"))->AsString(), QStringLiteral("001"));
+        EXPECT_EQ(linhas->FieldByName(QStringLiteral("CODUSU"))->AsString(), QStringLiteral("  2"));
+        EXPECT_EQ(linhas->FieldByName(QStringLiteral("FLGEST"))->AsString(), QStringLiteral("A"));
+        EXPECT_TRUE(linhas->FieldByName(QStringLiteral("CONTEM"))->IsNull());
+    }
+    const TTelaSeparacao& t = regras->Tela();
+    EXPECT_FALSE(t.Cancela.Habilitado); // rows created by this load cannot be cancelled
+    EXPECT_TRUE(t.Recontagem.Habilitado);
+    EXPECT_TRUE(t.Salva.Habilitado);
+    EXPECT_FALSE(t.Pedido.Habilitado);
+    // another document waits for this one; each load asks for the separator again
+    const QString outro = QStringLiteral("001O") + NovoPedido({{"  201", 0, 0, 1, 19.95}});
+    regras->EntradaDocumento(TDocumentoSeparacao::Pedido);
+    Digita(outro);
+    EXPECT_EQ(Alerta(), QStringLiteral("Informe o usuário!"));
+    Abre(TDocumentoSeparacao::Pedido, outro);
+    EXPECT_EQ(Alerta(), QStringLiteral("Primeiro salve a NF/Pedido!"));
+}
+
+TEST_F(Separacao, StatusOfTheDocumentDecidesTheLoad) {
+    NV_REQUIRE_DB();
+    // separated: picking asks for a redo and counts nothing
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O303"));
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(regras->Situacao, 1);
+    EXPECT_EQ(Alerta(), QStringLiteral("Esta NF/Pedido já foi separada!"));
+    EXPECT_EQ(regras->Tela().Painel.Linha2, QStringLiteral("Confirma refazer a separação?"));
+    EXPECT_FALSE(regras->Tela().Recontagem.Habilitado);
+    Digita(QStringLiteral("CIMENTO-50"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Esta NF/Pedido já foi separada!"));
+    EXPECT_EQ(Campo(QStringLiteral("CIMENTO-50"), "CONTEM"), 4);
+
+    // checking loads it as any other
+    AbreTela(true);
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O303"));
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(regras->Situacao, 0);
+
+    // boxed, invoiced and cancelled orders are refused
+    AbreTela(false);
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O302"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Este pedido já foi encaixotado!"));
+    EXPECT_FALSE(regras->DocumentoCarregado);
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O304"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Pedido não está aberto."));
+    const struct {
+        const char* chave;
+        const char* mensagem;
+    } recusas[] = {{"001O304", "Este Pedido já foi faturado!"}, {"001O305", "Este Pedido já foi cancelado!"}};
+    for (const auto& r : recusas) {
+        regras->CarregaPedido(QString::fromLatin1(r.chave));
+        EXPECT_EQ(Alerta(), QString::fromUtf8(r.mensagem));
+        EXPECT_FALSE(regras->DocumentoCarregado);
+    }
+    EXPECT_GE(sons.ErrosPrograma, 3);
+    // a short key and an unknown order
+    regras->CarregaPedido(QStringLiteral("001O1"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Dados do Pedido inválidos"));
+    regras->CarregaPedido(QStringLiteral("001O99999999"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Pedido Não Encontrado"));
+}
+
+TEST_F(Separacao, InvoicesAndReplenishmentOrders) {
+    NV_REQUIRE_DB();
+    // the invoice: its number right-aligned in six, the packed line picks the package
+    Abre(TDocumentoSeparacao::Nota, QStringLiteral("0011 000301   "));
+    ASSERT_TRUE(regras->DocumentoCarregado) << Alerta().toStdString();
+    EXPECT_EQ(regras->Tela().Cabecalho.Chave, QStringLiteral("001 1 /000-301"));
+    EXPECT_EQ(Itens().RecordCount(), 2);
+    EXPECT_EQ(Campo(QStringLiteral("ACR-BR-18"), "QTDITE"), 2);
+    EXPECT_EQ(Campo(QStringLiteral("ROLO-23"), "QTDITE"), 5);
+    // an invoice takes no missing goods and no over-count refusal; the columns follow the right
+    EXPECT_FALSE(regras->ContagemVisivel);
+    EXPECT_TRUE(regras->Tela().ColunasContagem);
+    Digita(QStringLiteral("F1XROLO-23"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Quantidade inválida!"));
+    Digita(QStringLiteral("9XROLO-23"));
+    EXPECT_EQ(Campo(QStringLiteral("ROLO-23"), "CONTEM"), 5); // the excess is not recorded
+
+    // an order afterwards turns them on again
+    regras->DocumentoCarregado = false;
+    regras->AtualizaEstadoTela();
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + NovoPedido({{"  201", 0, 0, 2, 19.95}}));
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    EXPECT_TRUE(regras->ContagemVisivel);
+
+    // the replenishment order: the delivered line gets no row
+    regras->DocumentoCarregado = false;
+    regras->AtualizaEstadoTela();
+    Abre(TDocumentoSeparacao::Reposicao, QStringLiteral("001401"));
+    ASSERT_TRUE(regras->DocumentoCarregado) << Alerta().toStdString();
+    EXPECT_EQ(Itens().RecordCount(), 2);
+    EXPECT_FALSE(VaiPara(QStringLiteral("MASSA-25")));
+    EXPECT_EQ(
+        NoBanco(QStringLiteral("SELECT COUNT(*) FROM TT_IVO WHERE FILIPE = '001' AND NUMIPE = '     401'"))
+            .toInt(),
+        2);
+    EXPECT_EQ(regras->Tela().Cabecalho.Rotulo, QStringLiteral("Pedido de Reposição:"));
+    EXPECT_EQ(regras->Tela().Cabecalho.Esquerda, 190);
+    EXPECT_TRUE(regras->ContagemVisivel);
+}
+
+TEST_F(Separacao, CountsTypedByTheScanner) {
+    NV_REQUIRE_DB();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 10, 8.5}, {"  101", 1, 1, 2, 89.9}});
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    const QString pincel = QStringLiteral("PINCEL-2");
+    const auto contemNoBanco = [&] {
+        return NoBanco(
+            QStringLiteral("SELECT IVO.CONTEM FROM TT_IVO IVO JOIN TT_IOR IOR ON IOR.CODFIL = IVO.FILPED"
+                           " AND IOR.TIPPED = IVO.TIPPED AND IOR.NUMPED = IVO.NUMPED"
+                           " AND IOR.NUMITE = IVO.NUMITE WHERE IVO.NUMPED = :N AND IOR.CODMAT = '  601'"),
+            {{QStringLiteral("N"), pedido}});
+    };
+    Digita(QStringLiteral("3X") + pincel);
+    EXPECT_EQ(Campo(pincel, "CONTEM"), 3);
+    EXPECT_EQ(contemNoBanco().toDouble(), 3);
+    EXPECT_DOUBLE_EQ(Campo(pincel, "VLRSEP"), 25.5);
+    Digita(QStringLiteral("F2X") + pincel);
+    EXPECT_EQ(Campo(pincel, "QTDFAL"), 2);
+    Digita(QStringLiteral("-1X") + pincel);
+    EXPECT_EQ(Campo(pincel, "CONTEM"), 2);
+    EXPECT_EQ(contemNoBanco().toDouble(), 2);
+    Digita(QStringLiteral("20*") + pincel);
+    EXPECT_EQ(Alerta(), QStringLiteral("A contagem ultrapassou a quantidade!"));
+    EXPECT_EQ(Campo(pincel, "CONTEM"), 2);
+    Digita(QStringLiteral("0X") + pincel);
+    EXPECT_EQ(Alerta(), QStringLiteral("Quantidade inválida!"));
+    // with Reconta down "0X" clears the product's counts
+    Digita(QStringLiteral("R"));
+    EXPECT_TRUE(regras->Tela().Recontagem.Abaixado);
+    Digita(QStringLiteral("0x") + pincel);
+    EXPECT_FALSE(regras->Tela().Recontagem.Abaixado);
+    EXPECT_TRUE(VaiPara(pincel));
+    EXPECT_TRUE(Itens().FieldByName(QStringLiteral("CONTEM"))->IsNull());
+    EXPECT_EQ(Campo(pincel, "QTDFAL"), 0);
+    EXPECT_TRUE(contemNoBanco().isNull());
+    // a barcode counts its grade item
+    Digita(QStringLiteral("7891234567895"));
+    EXPECT_EQ(Campo(QStringLiteral("ACR-BR-18"), "CONTEM"), 1);
+    // "I" without label printing is a product code; an unknown code beeps, alerts and asks
+    const int avisos = sons.Avisos, alertas = sons.ErrosPrograma;
+    Digita(QStringLiteral("I"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Produto não consta na NF/Pedido!"));
+    EXPECT_EQ(sons.Avisos, avisos + 1);
+    EXPECT_GT(sons.ErrosPrograma, alertas);
+    ASSERT_FALSE(dialogos.script.Messages.empty());
+    EXPECT_EQ(dialogos.script.Messages.back().text, QStringLiteral("Produto não consta na NF/Pedido!"));
+    EXPECT_TRUE(visao.texto.isEmpty());
+    // commands without a document
+    regras->DocumentoCarregado = false;
+    regras->AtualizaEstadoTela();
+    Digita(QStringLiteral("R"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Informe o número da NF/Pedido!"));
+    Digita(QStringLiteral("ROLO-23"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Informe o número da NF/Pedido!"));
+}
+
+TEST_F(Separacao, FootersFilterAndColours) {
+    NV_REQUIRE_DB();
+    const QString pedido =
+        NovoPedido({{"  601", 0, 0, 3, 8.5}, {"  201", 0, 0, 2, 19.95}, {"  401", 0, 0, 1, 45}});
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    Digita(QStringLiteral("2XPINCEL-2"));
+    Digita(QStringLiteral("ROLO-23"));
+    const auto rodape = [&](const char* c) { return regras->Tela().Rodape.at(QLatin1String(c)); };
+    EXPECT_EQ(rodape("QTDITE"), QStringLiteral("6,0000"));
+    EXPECT_EQ(rodape("CONTEM"), QStringLiteral("3,0000"));
+    EXPECT_EQ(rodape("VLRTOT"), QStringLiteral("110,40"));
+    EXPECT_EQ(rodape("VLRSEP"), QStringLiteral("36,95"));
+
+    // open-only: a row disappears once full and comes back with F10
+    regras->btFiltrarClick();
+    EXPECT_EQ(Itens().RecordCount(), 3);
+    Digita(QStringLiteral("MASSA-25"));
+    EXPECT_EQ(Itens().RecordCount(), 2);
+    EXPECT_FALSE(VaiPara(QStringLiteral("MASSA-25")));
+    EXPECT_EQ(rodape("QTDITE"), QStringLiteral("5,0000"));
+    regras->btFiltrarClick();
+    EXPECT_EQ(Itens().RecordCount(), 3);
+
+    // colours: picking
+    const auto cores = [&](const QString& ref) {
+        QColor texto, fundo;
+        VaiPara(ref);
+        regras->CoresLinha(Itens().RecNo() - 1, texto, fundo);
+        return std::make_pair(texto, fundo);
+    };
+    const QColor navy(0, 0, 128), creme(255, 251, 240), verde(192, 220, 192);
+    VaiPara(QStringLiteral("ROLO-23"));
+    Itens().Edit();
+    Itens().FieldByName(QStringLiteral("CONTEM"))->Clear();
+    Itens().Post();
+    EXPECT_EQ(cores(QStringLiteral("ROLO-23")), std::make_pair(navy, QColor(Qt::white)));
+    EXPECT_EQ(cores(QStringLiteral("PINCEL-2")), std::make_pair(QColor(), creme));
+    // checking with the comparison shown: equal counts green, different ones red
+    regras->Conferencia = true;
+    regras->ConferenciaExibida = true;
+    VaiPara(QStringLiteral("PINCEL-2"));
+    Itens().Edit();
+    Itens().FieldByName(QStringLiteral("CONFERIDO"))->SetAsFloat(2);
+    Itens().Post();
+    VaiPara(QStringLiteral("MASSA-25"));
+    Itens().Edit();
+    Itens().FieldByName(QStringLiteral("CONFERIDO"))->SetAsFloat(3);
+    Itens().Post();
+    EXPECT_EQ(cores(QStringLiteral("ROLO-23")), std::make_pair(QColor(), QColor(Qt::white)));
+    EXPECT_EQ(cores(QStringLiteral("PINCEL-2")), std::make_pair(QColor(), verde));
+    EXPECT_EQ(cores(QStringLiteral("MASSA-25")), std::make_pair(QColor(Qt::red), creme));
+    // a redo waiting: no colours
+    regras->Situacao = 1;
+    EXPECT_EQ(cores(QStringLiteral("MASSA-25")), std::make_pair(QColor(), QColor()));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "fulfilment/nvdsepme.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
 #include "platform/Sons.h"
@@ -623,22 +624,11 @@ void TSeparacaoMer::Carrega(TDocumentoSeparacao Doc, const QString& Entrada, int
     AtualizaEstadoTela();
 }
 
-void TSeparacaoMer::CriaLinhas(
-    bool TemItens, const QString& NaoEncontrado,
-    const std::function<void(const QString&, const QString&, const QString&)>& Cria,
-    const std::function<void()>& Reabre) {
+void TSeparacaoMer::CriaLinhas(bool TemItens, const QString& NaoEncontrado, const std::function<void()>& Cria,
+                               const std::function<void()>& Reabre) {
     if (!TemItens) throw ERecusaCarga(NaoEncontrado);
-    try {
-        Cria(FilialAtual(), Sessao ? Sessao->FilialUsuario : QString(),
-             Sessao ? Sessao->CodigoUsuario : QString());
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        // the load goes on with whatever rows exist
-        Mensagem(QStringLiteral("Não foi possível completar a Transação. Erro: ") +
-                     QString::fromUtf8(e.what()),
-                 QStringLiteral("Erro"), 0);
-    }
+    // the load goes on with whatever rows exist
+    TransacaoLinhas(Cria);
     Reabre();
     ConfiguraColunas();
     FormataCampos();
@@ -646,6 +636,14 @@ void TSeparacaoMer::CriaLinhas(
 }
 
 namespace {
+
+// The rows created for the session's user at the working branch.
+QString FilialUsuario() {
+    return Sessao ? Sessao->FilialUsuario : QString();
+}
+QString CodigoUsuario() {
+    return Sessao ? Sessao->CodigoUsuario : QString();
+}
 
 bool Inteiro(const QString& Texto) {
     bool ok = false;
@@ -665,17 +663,19 @@ void TSeparacaoMer::CarregaNota(const QString& Entrada) {
                 QString sequen;
                 if (!dm.LocalizaNota(k.Filial, ecf, k.Serie, numero, sequen))
                     throw ERecusaCarga(QStringLiteral("NF não encontrada!"));
-                const auto abre = [&] { dm.AbreItensNota(k.Filial, sequen, FilialAtual()); };
-                abre();
+                const QString fil = k.Filial;
+                DefineDocumento([this, fil, sequen] { dm.AbreItensNota(fil, sequen, FilialAtual()); },
+                                [this, fil, sequen] {
+                                    dm.CriaSeparacaoNota(fil, sequen, FilialAtual(), FilialUsuario(),
+                                                         CodigoUsuario());
+                                },
+                                [this, fil, sequen] { dm.CancelaSeparacaoNota(fil, sequen); });
+                reabre_();
                 ConfiguraColunas();
                 FormataCampos();
                 if (Itens().IsEmpty())
-                    CriaLinhas(
-                        dm.NotaTemItens(k.Filial, sequen), QStringLiteral("NF Não Encontrada!"),
-                        [&](const QString& fv, const QString& fu, const QString& cu) {
-                            dm.CriaSeparacaoNota(k.Filial, sequen, fv, fu, cu);
-                        },
-                        abre);
+                    CriaLinhas(dm.NotaTemItens(fil, sequen), QStringLiteral("NF Não Encontrada!"), recria_,
+                               reabre_);
                 const QString s = SituacaoDocumento();
                 if (s == QLatin1String("Encaixotado"))
                     throw ERecusaCarga(QStringLiteral("Esta NF já foi encaixotada!"));
@@ -695,8 +695,15 @@ void TSeparacaoMer::CarregaPedido(const QString& Entrada) {
             QStringLiteral("Primeiro salve a NF/Pedido!"), Permissao(176), [&] {
                 const TChavePedido k = LeChavePedido(Entrada);
                 const QString numero = PreencheEsquerda(k.Numero, QLatin1Char('0'), 8);
-                const auto abre = [&] { dm.AbreItensPedido(k.Filial, k.Tipo, numero, FilialAtual()); };
-                abre();
+                const QString fil = k.Filial, tip = k.Tipo;
+                DefineDocumento(
+                    [this, fil, tip, numero] { dm.AbreItensPedido(fil, tip, numero, FilialAtual()); },
+                    [this, fil, tip, numero] {
+                        dm.CriaSeparacaoPedido(fil, tip, numero, FilialAtual(), FilialUsuario(),
+                                               CodigoUsuario());
+                    },
+                    [this, fil, tip, numero] { dm.CancelaSeparacaoPedido(fil, tip, numero); });
+                reabre_();
                 FormataCampos();
                 ConfiguraColunas();
                 tela_.Cabecalho.Cliente = dm.NomeCliente(k.Filial, k.Tipo, numero);
@@ -706,12 +713,7 @@ void TSeparacaoMer::CarregaPedido(const QString& Entrada) {
                         CodigoSeparador.clear();
                         SenhaSeparador.clear();
                     }
-                    CriaLinhas(
-                        temItens, QStringLiteral("Pedido Não Encontrado"),
-                        [&](const QString& fv, const QString& fu, const QString& cu) {
-                            dm.CriaSeparacaoPedido(k.Filial, k.Tipo, numero, fv, fu, cu);
-                        },
-                        abre);
+                    CriaLinhas(temItens, QStringLiteral("Pedido Não Encontrado"), recria_, reabre_);
                 }
                 const QString s = SituacaoDocumento();
                 if (s == QLatin1String("Encaixotado"))
@@ -740,18 +742,19 @@ void TSeparacaoMer::CarregaReposicao(const QString& Entrada) {
                 QString estado;
                 if (dm.EstadoReposicao(k.Filial, numero, estado) && estado == QLatin1String("E"))
                     throw ERecusaCarga(QStringLiteral("Pedido de Reposição já está entregue"));
-                const auto abre = [&] { dm.AbreItensReposicao(k.Filial, numero, FilialAtual()); };
-                abre();
+                const QString fil = k.Filial;
+                DefineDocumento([this, fil, numero] { dm.AbreItensReposicao(fil, numero, FilialAtual()); },
+                                [this, fil, numero] {
+                                    dm.CriaSeparacaoReposicao(fil, numero, FilialAtual(), FilialUsuario(),
+                                                              CodigoUsuario());
+                                },
+                                [this, fil, numero] { dm.CancelaSeparacaoReposicao(fil, numero); });
+                reabre_();
                 FormataCampos();
                 ConfiguraColunas();
                 if (Itens().IsEmpty())
-                    CriaLinhas(
-                        dm.ReposicaoTemItens(k.Filial, numero),
-                        QStringLiteral("Pedido de Reposição não encontrado!"),
-                        [&](const QString& fv, const QString& fu, const QString& cu) {
-                            dm.CriaSeparacaoReposicao(k.Filial, numero, fv, fu, cu);
-                        },
-                        abre);
+                    CriaLinhas(dm.ReposicaoTemItens(fil, numero),
+                               QStringLiteral("Pedido de Reposição não encontrado!"), recria_, reabre_);
                 const QString s = SituacaoDocumento();
                 if (s == QLatin1String("Encaixotado"))
                     throw ERecusaCarga(QStringLiteral("Este Pedido de Reposição já foi encaixotado!"));
@@ -983,7 +986,158 @@ void TSeparacaoMer::CoresLinha(int Linha, QColor& Cor, QColor& Fundo) const {
     }
 }
 
+void TSeparacaoMer::DefineDocumento(std::function<void()> Reabre, std::function<void()> Recria,
+                                    std::function<void()> Cancela) {
+    reabre_ = std::move(Reabre);
+    recria_ = std::move(Recria);
+    cancela_ = std::move(Cancela);
+}
+
+bool TSeparacaoMer::TransacaoLinhas(const std::function<void()>& Trabalho) {
+    try {
+        Trabalho();
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Não foi possível completar a Transação. Erro: ") +
+                     QString::fromUtf8(e.what()),
+                 QStringLiteral("Erro"), 0);
+        return false;
+    }
+}
+
+void TSeparacaoMer::TodasLinhas(const std::function<void(TQuery&)>& Trabalho) {
+    PorLinhas([](const TDataSet&) { return true; }, Trabalho);
+}
+
+bool TSeparacaoMer::ContagemCompleta() {
+    bool completo = true;
+    TodasLinhas([&](TQuery& q) {
+        for (q.First(); !q.Eof() && completo; q.Next())
+            completo = R4(Valor(q, QStringLiteral("CONTEM"))) >= R4(Valor(q, QStringLiteral("QTDITE")));
+    });
+    return completo;
+}
+
 void TSeparacaoMer::btSalvaClick() {
-    // the save of the separation is not part of this screen yet
-    MostraMensagem(QStringLiteral("Não há dado a ser salvo!"), QString(), true);
+    visao_.FocaEntrada();
+    if (!DocumentoCarregado) {
+        MostraMensagem(QStringLiteral("Não há dado a ser salvo!"), QString(), true);
+        return;
+    }
+    bool completo = true;
+    if (Situacao == 0) {
+        if (Conferencia) {
+            ConferenciaExibida = true;
+            ConfiguraColunas();
+        } else {
+            completo = ContagemCompleta();
+            if (ContagemVisivel && !completo &&
+                Mensagem(
+                    QStringLiteral("As quantidades não conferem, deseja encerrar a NF/Pedido mesmo assim?"),
+                    QStringLiteral("Confirmação"), 3) == mrYes) {
+                completo = true;
+                // without right 431 a supervisor releases the differences
+                if (PermissoesSeparador.mid(430, 1) != QLatin1String("S")) {
+                    QString filial = FilialSeparador, codigo = CodigoUsuarioSeparador,
+                            permissoes = PermissoesSeparador;
+                    completo = AutorizaDiferenca && AutorizaDiferenca(filial, codigo, permissoes) == 0;
+                }
+            }
+        }
+    }
+    switch (Situacao) {
+    case 1: // the redo
+        if (recria_) TransacaoLinhas(recria_);
+        if (reabre_) reabre_();
+        FormataCampos();
+        ConfiguraColunas();
+        Situacao = 0;
+        AtualizaEstadoTela();
+        Painel(true);
+        break;
+    case 2: // the cancel
+        if (cancela_) TransacaoLinhas(cancela_);
+        DocumentoCarregado = false;
+        AtualizaEstadoTela();
+        break;
+    default:
+        SalvaContagem(completo);
+        break;
+    }
+}
+
+void TSeparacaoMer::SalvaContagem(bool Completo) {
+    QString problema, detalhe;
+    try {
+        TQuery& q = Itens();
+        TTransactionGuard guarda(q.Connection());
+        TodasLinhas([&](TQuery& linhas) {
+            for (linhas.First(); !linhas.Eof(); linhas.Next()) {
+                const double contem = Valor(linhas, QStringLiteral("CONTEM"));
+                if (Conferencia) {
+                    if (R4(Valor(linhas, QStringLiteral("CONFERIDO"))) != R4(contem))
+                        problema = QStringLiteral("Conferência com diferenças!");
+                    continue;
+                }
+                linhas.Edit();
+                if (Completo) {
+                    linhas.FieldByName(QStringLiteral("FLGEST"))->SetAsString(QStringLiteral("E"));
+                } else {
+                    linhas.FieldByName(QStringLiteral("FILUSU"))->SetAsString(FilialSeparador);
+                    linhas.FieldByName(QStringLiteral("CODUSU"))->SetAsString(CodigoUsuarioSeparador);
+                    const bool parcial = ContagemVisivel
+                                             ? contem > 0
+                                             : R4(contem) == R4(Valor(linhas, QStringLiteral("QTDITE")));
+                    if (parcial)
+                        linhas.FieldByName(QStringLiteral("FLGEST"))->SetAsString(QStringLiteral("P"));
+                    problema = QStringLiteral("As quantidades não conferem");
+                    detalhe = QStringLiteral("com a NF/Pedido!");
+                }
+                linhas.Post();
+            }
+        });
+        q.ApplyUpdates();
+        guarda.Commit();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // the rows keep their edits on screen
+        Mensagem(QStringLiteral("Não foi possível completar a Transação. Erro: ") +
+                     QString::fromUtf8(e.what()),
+                 QStringLiteral("Erro"), 1);
+        return;
+    }
+    if (problema.isEmpty()) {
+        DocumentoCarregado = false;
+        AtualizaEstadoTela();
+        return;
+    }
+    if (reabre_) reabre_();
+    FormataCampos();
+    ConfiguraColunas();
+    MostraMensagem(problema, detalhe, true);
+}
+
+void TSeparacaoMer::tbConferirClick() {
+    if (!DocumentoCarregado || !Conferencia) {
+        MostraMensagem(QStringLiteral("Não há dado a ser conferido!"), QString(), true);
+        return;
+    }
+    Situacao = 3;
+    if (reabre_) reabre_();
+    FormataCampos();
+    TQuery& q = Itens();
+    tela_.ColunasContagem = true;
+    for (const char* nome : {"CONTEM", "QTDFAL"})
+        q.FieldByName(QLatin1String(nome))->Visible = true;
+    bool diferente = false;
+    for (q.First(); !q.Eof() && !diferente; q.Next())
+        diferente = R4(Valor(q, QStringLiteral("CONFERIDO"))) != R4(Valor(q, QStringLiteral("CONTEM")));
+    q.First();
+    if (diferente)
+        MostraMensagem(QStringLiteral("Conferência com diferenças!"), QString(), true);
+    else
+        MostraMensagem(QStringLiteral("Conferência realizada com sucesso!"), QString(), false);
 }

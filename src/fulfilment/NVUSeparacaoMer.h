@@ -120,7 +120,11 @@ class TSeparacaoMer {
     void btCancelaClick();    // F4, "A"
     void btFiltrarClick();    // F10
     void btImprimeClick();    // "I"
-    void btSalvaClick();      // F12, "C"
+    void btSalvaClick();      // F12, "C": closes, redoes or cancels the separation
+    void tbConferirClick();   // F5 in checking: the checked counts against the picked ones
+    // The supervisor's release of a separation closed with differences (right 431) for the
+    // separator (branch, code, permission text); 0 when granted.
+    std::function<int(QString& Filial, QString& Codigo, QString& Permissoes)> AutorizaDiferenca;
     // The current row of the grid in use changed.
     void LinhaMudou();
 
@@ -174,15 +178,25 @@ class TSeparacaoMer {
     // grid and switches, then Carga, whose refusals are shown as alerts
     void Carrega(TDocumentoSeparacao Doc, const QString& Entrada, int Minimo, const QString& Invalida,
                  const QString& PrimeiroSalve, bool Contagem, const std::function<void()>& Carga);
-    // creates the document's missing rows (FILVOL, FILUSU, CODUSU given to Cria) and reads them
-    // again; a failure is shown and the load goes on with the rows there are
-    void CriaLinhas(bool TemItens, const QString& NaoEncontrado,
-                    const std::function<void(const QString&, const QString&, const QString&)>& Cria,
+    // creates the document's missing rows and reads them again; a failure is shown and the load
+    // goes on with the rows there are
+    void CriaLinhas(bool TemItens, const QString& NaoEncontrado, const std::function<void()>& Cria,
                     const std::function<void()>& Reabre);
     // a finished separation: the redo waits for its confirmation
     void Refazer(const QString& Texto);
 
+    // the document in work: its rows read again, created again (the redo) and deleted (the cancel)
+    void DefineDocumento(std::function<void()> Reabre, std::function<void()> Recria,
+                         std::function<void()> Cancela);
+    // runs a creation or deletion of rows; a failure is shown and the screen goes on
+    bool TransacaoLinhas(const std::function<void()>& Trabalho);
+    // every row of the data set, whatever the open-only filter hides
+    void TodasLinhas(const std::function<void(TQuery&)>& Trabalho);
+    bool ContagemCompleta();
+    void SalvaContagem(bool Completo);
+
     IVisaoSeparacao& visao_;
+    std::function<void()> reabre_, recria_, cancela_;
     TTelaSeparacao tela_;
     TEntradaPendente entradaSalva_ = TEntradaPendente::Nenhuma;
     QString chaveSalva_;

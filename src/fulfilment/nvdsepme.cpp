@@ -537,6 +537,40 @@ void TdmSeparacaoMer::CriaSeparacaoReposicao(const QString& FilIpe, const QStrin
         FILVOL, FILUSU, CODUSU);
 }
 
+namespace {
+
+void Apaga(TCustomConnection* db, const QStringList& Sql, const TValoresSQL& Chave) {
+    TTransactionGuard guarda(db);
+    ExecutaSQL(db, Sql, Chave);
+    guarda.Commit();
+}
+
+} // namespace
+
+void TdmSeparacaoMer::CancelaSeparacaoPedido(const QString& FilPed, const QString& TipPed,
+                                             const QString& NumPed) {
+    Apaga(Conexao(),
+          {QStringLiteral(
+              "DELETE FROM TT_IVO WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED")},
+          {{QStringLiteral("FILPED"), FilPed},
+           {QStringLiteral("TIPPED"), TipPed},
+           {QStringLiteral("NUMPED"), NumPed}});
+}
+
+void TdmSeparacaoMer::CancelaSeparacaoNota(const QString& FilIve, const QString& SeqIve) {
+    Apaga(Conexao(), {QStringLiteral("DELETE FROM TT_IVO WHERE FILIVE = :FILIVE AND SEQIVE = :SEQIVE")},
+          {{QStringLiteral("FILIVE"), FilIve}, {QStringLiteral("SEQIVE"), SeqIve}});
+}
+
+void TdmSeparacaoMer::CancelaSeparacaoReposicao(const QString& FilIpe, const QString& NumIpe) {
+    Apaga(Conexao(),
+          {QStringLiteral("DELETE FROM TT_IVO WHERE FILIPE = :FILIPE AND NUMIPE = :NUMIPE"),
+           QStringLiteral("   AND ITEIPE NOT IN (SELECT IPE.NUMITE FROM TT_IPE IPE"),
+           QStringLiteral("                       WHERE IPE.CODFIL = :FILIPE AND IPE.NUMPED = :NUMIPE"),
+           QStringLiteral("                         AND IPE.FLGEST = 'E')")},
+          {{QStringLiteral("FILIPE"), FilIpe}, {QStringLiteral("NUMIPE"), NumIpe}});
+}
+
 void TdmSeparacaoMer::GravaContagem(const QString& FilVol, const QString& Sequen, double Quantidade,
                                     bool Conferencia) {
     fila_.push_back({FilVol, Sequen, Quantidade, Conferencia});

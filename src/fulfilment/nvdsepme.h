@@ -87,6 +87,12 @@ class TdmSeparacaoMer {
     void CriaSeparacaoReposicao(const QString& FilIpe, const QString& NumIpe, const QString& FILVOL,
                                 const QString& FILUSU, const QString& CODUSU);
 
+    // Deletes the separation rows of a document in one transaction (a replenishment order keeps
+    // those of its delivered lines); raises on failure, after the rollback.
+    void CancelaSeparacaoPedido(const QString& FilPed, const QString& TipPed, const QString& NumPed);
+    void CancelaSeparacaoNota(const QString& FilIve, const QString& SeqIve);
+    void CancelaSeparacaoReposicao(const QString& FilIpe, const QString& NumIpe);
+
     // Queues the write of one row's count (the picked count, or the checked count when
     // Conferencia); the writes run on this thread, in the order they were queued, when the
     // event loop next runs (a count of 0 is written as NULL).

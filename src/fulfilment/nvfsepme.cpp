@@ -1,5 +1,6 @@
 #include "fulfilment/nvfsepme.h"
 
+#include "foundation/NVFckaut.h"
 #include "foundation/NVUFNGERGrades.h"
 #include "fulfilment/nvdsepme.h"
 #include "platform/Application.h"
@@ -83,6 +84,11 @@ TfrmSeparacaoMer::TfrmSeparacaoMer(TdmSeparacaoMer* dm, QWidget* parent)
     if (!frmSeparacaoMer) frmSeparacaoMer = this;
     MontaTela();
     regras_ = std::make_unique<TSeparacaoMer>(*dm_, static_cast<IVisaoSeparacao&>(*this));
+    // a separation closed with differences by a separator without right 431: a supervisor releases it
+    regras_->AutorizaDiferenca = [this](QString& Filial, QString& Codigo, QString& Permissoes) {
+        TfrmAutoriza prompt(this);
+        return prompt.Autoriza(Filial, Codigo, false, 431, Permissoes);
+    };
     // every key of the screen passes here first
     qApp->installEventFilter(this);
     Executa([this] { regras_->FormCreate(); });
@@ -119,7 +125,8 @@ TwwDBGrid* TfrmSeparacaoMer::NovaGrade(const char* Nome, TDocumentoSeparacao Doc
 }
 
 void TfrmSeparacaoMer::MontaTela() {
-    resize(1120, 640);
+    // the whole of the main window's working area at 1366x768: every column in sight
+    resize(1344, 618);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
 
@@ -223,7 +230,13 @@ void TfrmSeparacaoMer::MontaTela() {
     lvDetalhes->setMaximumHeight(80);
     detalhes->addWidget(lvDetalhes);
     topo->addWidget(grbProduto);
-    raiz->addLayout(topo);
+    // the panel keeps its height whether it shows a product or a message
+    auto* painelTopo = new QWidget;
+    painelTopo->setObjectName(QStringLiteral("pnProduto"));
+    painelTopo->setLayout(topo);
+    topo->setContentsMargins(0, 0, 0, 0);
+    painelTopo->setFixedHeight(140);
+    raiz->addWidget(painelTopo);
 
     // ---- grids ----
     pnGrades = new QStackedWidget;
@@ -294,6 +307,7 @@ void TfrmSeparacaoMer::MontaTela() {
     liga(bt_imprime, [this] { regras_->btImprimeClick(); });
     liga(btFiltrar, [this] { regras_->btFiltrarClick(); });
     liga(bt_Salva, [this] { regras_->btSalvaClick(); });
+    liga(tbConferir, [this] { regras_->tbConferirClick(); });
     bt_imprime->setEnabled(false);
     tbConferir->setEnabled(false);
     ed_EntradaDado->setFocus();
@@ -335,7 +349,7 @@ void TfrmSeparacaoMer::closeEvent(QCloseEvent* e) {
 
 // ---- keys ----
 
-bool TfrmSeparacaoMer::Tecla(int Key) {
+bool TfrmSeparacaoMer::Tecla(int Key, QWidget* Onde) {
     const TTelaSeparacao& t = regras_->Tela();
     const bool picking = !regras_->Conferencia;
     switch (Key) {
@@ -347,6 +361,9 @@ bool TfrmSeparacaoMer::Tecla(int Key) {
         return true;
     case Qt::Key_F4:
         if (bt_Cancela->isEnabled()) Executa([this] { regras_->btCancelaClick(); });
+        return true;
+    case Qt::Key_F5:
+        if (!picking && tbConferir->isEnabled()) Executa([this] { regras_->tbConferirClick(); });
         return true;
     case Qt::Key_F10:
         if (picking) Executa([this] { regras_->btFiltrarClick(); });
@@ -368,7 +385,7 @@ bool TfrmSeparacaoMer::Tecla(int Key) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!ed_EntradaDado->hasFocus()) return false;
+        if (Onde != ed_EntradaDado) return false;
         Executa([this] { regras_->Enter(); });
         return true;
     default:
@@ -383,7 +400,7 @@ bool TfrmSeparacaoMer::eventFilter(QObject* watched, QEvent* e) {
     if (!w || (w != this && !isAncestorOf(w)) || QApplication::activeModalWidget()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (Tecla(k->key())) return true;
+    if (Tecla(k->key(), w)) return true;
     // a character typed elsewhere goes to the scan field
     const QString texto = k->text();
     if (w != ed_EntradaDado && !texto.isEmpty() && texto.at(0).isPrint()) {

@@ -78,7 +78,8 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
     void MontaTela();
     TwwDBGrid* NovaGrade(const char* Nome, TDocumentoSeparacao Documento);
     void MostraColunas(TwwDBGrid* Grade);
-    bool Tecla(int Key);
+    // a key of the screen, pressed in Onde; false when the key is not the screen's
+    bool Tecla(int Key, QWidget* Onde);
     // runs a piece of the rules; their own moves of the cursor do not refresh the panel
     void Executa(const std::function<void()>& Trabalho);
 

@@ -257,16 +257,18 @@ TEST_F(Separacao, InvoicesAndReplenishmentOrders) {
     Digita(QStringLiteral("9XROLO-23"));
     EXPECT_EQ(Campo(QStringLiteral("ROLO-23"), "CONTEM"), 5); // the excess is not recorded
 
-    // an order afterwards turns them on again
-    regras->DocumentoCarregado = false;
-    regras->AtualizaEstadoTela();
+    // all picked and saved: an order afterwards turns them on again
+    Digita(QStringLiteral("2XACR-BR-18"));
+    Digita(QStringLiteral("C"));
+    ASSERT_FALSE(regras->DocumentoCarregado) << Alerta().toStdString();
     Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + NovoPedido({{"  201", 0, 0, 2, 19.95}}));
     ASSERT_TRUE(regras->DocumentoCarregado);
     EXPECT_TRUE(regras->ContagemVisivel);
 
     // the replenishment order: the delivered line gets no row
-    regras->DocumentoCarregado = false;
-    regras->AtualizaEstadoTela();
+    Digita(QStringLiteral("2XROLO-23"));
+    Digita(QStringLiteral("C"));
+    ASSERT_FALSE(regras->DocumentoCarregado);
     Abre(TDocumentoSeparacao::Reposicao, QStringLiteral("001401"));
     ASSERT_TRUE(regras->DocumentoCarregado) << Alerta().toStdString();
     EXPECT_EQ(Itens().RecordCount(), 2);
@@ -329,12 +331,118 @@ TEST_F(Separacao, CountsTypedByTheScanner) {
     EXPECT_EQ(dialogos.script.Messages.back().text, QStringLiteral("Produto não consta na NF/Pedido!"));
     EXPECT_TRUE(visao.texto.isEmpty());
     // commands without a document
-    regras->DocumentoCarregado = false;
-    regras->AtualizaEstadoTela();
+    AbreTela(false);
     Digita(QStringLiteral("R"));
     EXPECT_EQ(Alerta(), QStringLiteral("Informe o número da NF/Pedido!"));
     Digita(QStringLiteral("ROLO-23"));
     EXPECT_EQ(Alerta(), QStringLiteral("Informe o número da NF/Pedido!"));
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Não há dado a ser salvo!"));
+}
+
+TEST_F(Separacao, SavingClosesRedoesOrCancels) {
+    NV_REQUIRE_DB();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 2, 8.5}, {"  201", 0, 0, 1, 19.95}});
+    const auto estados = [&] {
+        return NoBanco(QStringLiteral(
+                           "SELECT STRING_AGG(FLGEST, '' ORDER BY NUMITE) FROM TT_IVO WHERE NUMPED = :N"),
+                       {{QStringLiteral("N"), pedido}})
+            .toString();
+    };
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    // a partial pick closed without the question's yes: counted rows partly separated
+    Digita(QStringLiteral("2XPINCEL-2"));
+    dialogos.script.Answers = {mrNo};
+    Digita(QStringLiteral("C"));
+    ASSERT_FALSE(dialogos.script.Messages.empty());
+    EXPECT_EQ(dialogos.script.Messages.back().text,
+              QStringLiteral("As quantidades não conferem, deseja encerrar a NF/Pedido mesmo assim?"));
+    EXPECT_EQ(Alerta(), QStringLiteral("As quantidades não conferem"));
+    EXPECT_EQ(regras->Tela().Painel.Linha2, QStringLiteral("com a NF/Pedido!"));
+    EXPECT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(estados(), QStringLiteral("PA"));
+    // yes, and a supervisor releases the difference (the separator lacks right 431)
+    int pedidos = 0;
+    regras->AutorizaDiferenca = [&](QString&, QString& Codigo, QString&) {
+        ++pedidos;
+        EXPECT_EQ(Codigo, QStringLiteral(" 10"));
+        return 0;
+    };
+    dialogos.script.Answers = {mrYes};
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_FALSE(regras->DocumentoCarregado);
+    EXPECT_EQ(estados(), QStringLiteral("EE"));
+    EXPECT_TRUE(regras->Tela().Pedido.Habilitado);
+
+    // separated: "C" confirms the redo and the counting goes on
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_EQ(regras->Situacao, 1);
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(regras->Situacao, 0);
+    EXPECT_TRUE(regras->DocumentoCarregado);
+    EXPECT_TRUE(regras->Tela().Recontagem.Habilitado);
+    Digita(QStringLiteral("ROLO-23"));
+    EXPECT_EQ(Campo(QStringLiteral("ROLO-23"), "CONTEM"), 1);
+
+    // a separation begun earlier is cancelled: "A", then "C" deletes its rows
+    AbreTela(false);
+    const QString outro = NovoPedido({{"  601", 0, 0, 3, 8.5}});
+    Db.ExecSQL(QStringLiteral("INSERT INTO TT_IVO (FILVOL, FILPED, TIPPED, NUMPED, NUMITE, CONTEM, FLGEST)"
+                              " VALUES ('001', '001', 'O', :N, 1, 1, 'A')"),
+               {{QStringLiteral("N"), outro}});
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + outro);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    EXPECT_FALSE(regras->SeparacaoCriada);
+    EXPECT_TRUE(regras->Tela().Cancela.Habilitado);
+    Digita(QStringLiteral("A"));
+    EXPECT_EQ(regras->Situacao, 2);
+    EXPECT_EQ(Alerta(), QStringLiteral("Confirma cancelar esta separação?"));
+    Digita(QStringLiteral("2XPINCEL-2")); // only the cancel's commands pass now
+    EXPECT_EQ(Campo(QStringLiteral("PINCEL-2"), "CONTEM"), 1);
+    Digita(QStringLiteral("C"));
+    EXPECT_FALSE(regras->DocumentoCarregado);
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT COUNT(*) FROM TT_IVO WHERE NUMPED = :N"),
+                      {{QStringLiteral("N"), outro}})
+                  .toInt(),
+              0);
+}
+
+TEST_F(Separacao, CheckingComparesWithThePicking) {
+    NV_REQUIRE_DB();
+    AbreTela(true);
+    const QString pedido = NovoPedido({{"  601", 0, 0, 3, 8.5}, {"  201", 0, 0, 1, 19.95}});
+    Db.ExecSQL(
+        QStringLiteral("INSERT INTO TT_IVO (FILVOL, FILPED, TIPPED, NUMPED, NUMITE, CONTEM, FLGEST)"
+                       " SELECT '001', '001', 'O', :N, N, Q, 'E' FROM (VALUES (1, 3), (2, 1)) V (N, Q)"),
+        {{QStringLiteral("N"), pedido}});
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(regras->Situacao, 0); // separated: checking loads it
+    EXPECT_FALSE(regras->Tela().ColunasContagem);
+    Digita(QStringLiteral("3XPINCEL-2"));
+    EXPECT_EQ(Campo(QStringLiteral("PINCEL-2"), "CONFERIDO"), 3);
+    // "Atualizar": the comparison, with the picked counts shown
+    regras->tbConferirClick();
+    EXPECT_EQ(regras->Situacao, 3);
+    EXPECT_TRUE(regras->Tela().ColunasContagem);
+    EXPECT_EQ(Alerta(), QStringLiteral("Conferência com diferenças!"));
+    Digita(QStringLiteral("ROLO-23"));
+    EXPECT_EQ(regras->Situacao, 0);
+    EXPECT_FALSE(regras->Tela().ColunasContagem);
+    regras->tbConferirClick();
+    EXPECT_EQ(Alerta(), QStringLiteral("Conferência realizada com sucesso!"));
+    EXPECT_EQ(regras->Tela().Painel.Titulo, QStringLiteral("Mensagem"));
+    // a save with every count equal empties the screen; with a difference it stays
+    Digita(QStringLiteral("-1XROLO-23"));
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(Alerta(), QStringLiteral("Conferência com diferenças!"));
+    EXPECT_TRUE(regras->ConferenciaExibida);
+    EXPECT_TRUE(regras->DocumentoCarregado);
+    Digita(QStringLiteral("ROLO-23"));
+    Digita(QStringLiteral("C"));
+    EXPECT_FALSE(regras->DocumentoCarregado);
 }
 
 TEST_F(Separacao, FootersFilterAndColours) {

@@ -133,6 +133,19 @@ TEST_F(TelaSeparacao, AnOrderIsPickedByScanning) {
     EXPECT_TRUE(TextosCortados(tela.get()).isEmpty())
         << TextosCortados(tela.get()).join(QLatin1Char('\n')).toStdString();
 
+    // everything picked, OK saves: the rows are separated and the screen empties
+    for (const char* leitura : {"6XACR-BR-18", "4XROLO-23", "10*PINCEL-2", "2XMASSA-25"})
+        Leitura(QString::fromLatin1(leitura));
+    QTest::mouseClick(tela->bt_Salva, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tela->lb_DataCabecalho->text().isEmpty()) << Painel().toStdString();
+    EXPECT_TRUE(tela->bt_Pedido->isEnabled());
+    EXPECT_EQ(
+        Db.SelectValue(QStringLiteral("SELECT STRING_AGG(FLGEST, '') FROM TT_IVO WHERE NUMPED = '00000301'"
+                                      " AND NUMITE < 5"))
+            .toString(),
+        QStringLiteral("EEEE"));
+
     // Esc closes the screen and keeps the filter's state for the next time
     Tecla(Qt::Key_F10);
     Tecla(Qt::Key_Escape);
@@ -169,6 +182,13 @@ TEST_F(TelaSeparacao, CheckingAnInvoiceAndTheQuickLoad) {
                                               " VEN.CODFIL = IVO.FILIVE AND VEN.SEQUEN = IVO.SEQIVE"
                                               " WHERE VEN.NUMNOT = '   301' AND IVO.NUMIVE = 1"))
                     .isNull());
+    // F5 compares with the picking (nothing was picked of this invoice)
+    Tecla(Qt::Key_F5);
+    EXPECT_EQ(Painel(), QStringLiteral("Conferência com diferenças!"));
+    EXPECT_GE(Grade()->ColumnIndex(QStringLiteral("CONTEM")), 0);
+    Tecla(Qt::Key_F12);
+    EXPECT_EQ(Painel(), QStringLiteral("Conferência com diferenças!"));
+    EXPECT_EQ(tela->lb_LabelCabecalho->text(), QStringLiteral("Nota Fiscal:"));
 }
 
 } // namespace

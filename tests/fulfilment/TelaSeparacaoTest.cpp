@@ -6,10 +6,13 @@
 #include "AmbienteSeparacao.h"
 #include "support/TextosCortados.h"
 
+#include "fulfilment/NVURegistroExpedicao.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfsepme.h"
 #include "platform/DBGrid.h"
 #include "platform/Query.h"
+#include "shell/NVFPRINC.h"
+#include "shell/NVURegistroTelas.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -189,6 +192,58 @@ TEST_F(TelaSeparacao, CheckingAnInvoiceAndTheQuickLoad) {
     Tecla(Qt::Key_F12);
     EXPECT_EQ(Painel(), QStringLiteral("Conferência com diferenças!"));
     EXPECT_EQ(tela->lb_LabelCabecalho->text(), QStringLiteral("Nota Fiscal:"));
+}
+
+// The two menu actions open the one screen, registered by name, each in its mode.
+TEST(MenuSeparacao, PickingAndCheckingFromTheMenus) {
+    EnsureApp();
+    const TestDbConfig& cfg = TestDbConfig::Get();
+    if (!cfg.available) GTEST_SKIP() << "no test database";
+    TestDatabase banco;
+    QTemporaryDir dir;
+    qputenv("NV_SECRETS_FILE", (dir.path() + QStringLiteral("/segredos.ini")).toUtf8());
+    DefinePastaTemporaria(dir.path() + QStringLiteral("/tmp/"));
+    SetExecutableDir(dir.path() + QStringLiteral("/bin/"));
+    LimpaRegistrosTelas();
+    TScopedDialogs dialogos;
+    {
+        auto menu = std::make_unique<TfrmMenu>();
+        banco.Configure(menu->DBGeral);
+        menu->DBGeral.Connect();
+        menu->resize(1366, 768);
+        menu->show();
+        Sessao->FilialAtual = QStringLiteral("001");
+        Sessao->ApelidoUsuario = QStringLiteral("SUPERVISOR");
+        Sessao->Permissoes = TPermissoes{};
+        for (int n : {83, 176, 306})
+            Sessao->Permissoes[n - 1] = true;
+        menu->AplicaPermissoesUsuario();
+        RegistraExpedicao();
+        std::unique_ptr<QObject> modulo(FabricaInicial(QStringLiteral("TdmSeparacaoMer"))());
+        const auto tela = [&] {
+            return qobject_cast<TfrmSeparacaoMer*>(menu->BuscaTela(QStringLiteral("frmSeparacaoMer")));
+        };
+
+        menu->ExecutaComponente(QStringLiteral("acSepMe"));
+        ASSERT_NE(tela(), nullptr);
+        EXPECT_EQ(tela()->windowTitle(), QStringLiteral("Separação de Mercadorias"));
+        EXPECT_FALSE(tela()->Regras().Conferencia);
+        EXPECT_TRUE(tela()->btFiltrar->isVisibleTo(tela()));
+        dialogos.script.Answers = {mrOk};
+        menu->ExecutaComponente(QStringLiteral("ConfernciadeMercadorias1"));
+        ASSERT_NE(tela(), nullptr);
+        EXPECT_EQ(tela()->windowTitle(), QStringLiteral("Conferência de Mercadorias"));
+        EXPECT_TRUE(tela()->Regras().Conferencia);
+        EXPECT_TRUE(tela()->tbConferir->isVisibleTo(tela()));
+        EXPECT_FALSE(tela()->btFiltrar->isVisibleTo(tela()));
+        dialogos.script.Answers.assign(5, mrNo);
+        menu->FechaTodas();
+    }
+    LiberaSessao();
+    LimpaRegistrosTelas();
+    DefinePastaTemporaria(QString());
+    SetExecutableDir(QString());
+    qunsetenv("NV_SECRETS_FILE");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/NVUMensagens.h"
 #include "fulfilment/nvdsepme.h"
 #include "platform/Dialogs.h"
+#include "platform/EditMask.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
 #include "platform/Sons.h"
@@ -924,7 +925,16 @@ void TSeparacaoMer::FormataCampos() {
             FormataCampoNumerico(ds->FieldByName(QLatin1String(nome)), 12, 4);
         for (const char* nome : {"VLRSEP", "VLRTOT"})
             FormataCampoNumerico(ds->FieldByName(QLatin1String(nome)), 12, 2);
-        ds->FieldByName(QStringLiteral("LOCALI"))->EditMask = MascaraLocalizacao;
+        // the location shown through the installation's mask (a mask with no position: none)
+        TField* local = ds->FieldByName(QStringLiteral("LOCALI"));
+        const TEditMask mascara(MascaraLocalizacao);
+        local->EditMask = mascara.IsEmpty() ? QString() : MascaraLocalizacao;
+        if (mascara.IsEmpty())
+            local->OnGetText = nullptr;
+        else
+            local->OnGetText = [mascara](TField* f, QString& texto, bool) {
+                texto = mascara.Format(f->AsString());
+            };
         ds->FieldByName(QStringLiteral("CONFERIDO"))->DisplayWidth =
             ds->FieldByName(QStringLiteral("QTDITE"))->DisplayWidth;
     }

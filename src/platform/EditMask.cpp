@@ -102,3 +102,14 @@ QString TEditMask::Text(const QString& Displayed) const {
     }
     return r;
 }
+
+QString TEditMask::Format(const QString& Value) const {
+    if (positions_.empty() || savesLiterals_) return Value;
+    QString r;
+    int k = 0;
+    for (const TPosition& p : positions_) {
+        if (k >= Value.size()) break;
+        r += p.literal ? p.qt : Value.at(k++);
+    }
+    return r + Value.mid(k);
+}

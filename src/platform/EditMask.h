@@ -24,6 +24,9 @@ class TEditMask {
     // The text the program reads from the text a masked field shows: the literals left out when
     // they are not saved, and every position not typed yet as a blank.
     QString Text(const QString& Displayed) const;
+    // A value stored without the literals shown through the mask (the literals put in their
+    // places); a value stored with them is shown as it is.
+    QString Format(const QString& Value) const;
     // Positions of the mask (literal or editable), in order.
     int Length() const { return int(positions_.size()); }
     bool IsLiteral(int Position) const { return positions_.at(Position).literal; }

@@ -112,6 +112,11 @@ TEST(EditMask, NotationOfTheScreens) {
     EXPECT_TRUE(m.SavesLiterals());
     EXPECT_EQ(m.QtInputMask(), QStringLiteral(">AA-9999;*"));
     EXPECT_EQ(m.Text(QStringLiteral("AB-12**")), QStringLiteral("AB-12  "));
+    // a location kept without its literals, shown through the mask
+    const TEditMask local(QStringLiteral("LL-99-99;0;_"));
+    EXPECT_EQ(local.Format(QStringLiteral("CA0102")), QStringLiteral("CA-01-02"));
+    EXPECT_EQ(local.Format(QStringLiteral("CA01")), QStringLiteral("CA-01"));
+    EXPECT_EQ(m.Format(QStringLiteral("AB-12")), QStringLiteral("AB-12"));
     EXPECT_TRUE(TEditMask(QString()).IsEmpty());
     EXPECT_EQ(TEditMask(QString()).Text(QStringLiteral("livre")), QStringLiteral("livre"));
 }

@@ -447,11 +447,16 @@ TEST_F(Separacao, CheckingComparesWithThePicking) {
 
 TEST_F(Separacao, FootersFilterAndColours) {
     NV_REQUIRE_DB();
+    // the locations shown through the installation's mask
+    Db.ExecSQL(QStringLiteral("UPDATE TT_CFG SET MASK_LOCALI = 'LL-99-99;0;_'"));
+    Db.ExecSQL(QStringLiteral("UPDATE TT_GRA SET LOCALI = 'CA0102' WHERE REFPRO = 'PINCEL-2'"));
+    AbreTela(false);
     const QString pedido =
         NovoPedido({{"  601", 0, 0, 3, 8.5}, {"  201", 0, 0, 2, 19.95}, {"  401", 0, 0, 1, 45}});
     Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
     ASSERT_TRUE(regras->DocumentoCarregado);
     Digita(QStringLiteral("2XPINCEL-2"));
+    EXPECT_EQ(regras->Tela().Painel.Localizacao, QStringLiteral("CA-01-02"));
     Digita(QStringLiteral("ROLO-23"));
     const auto rodape = [&](const char* c) { return regras->Tela().Rodape.at(QLatin1String(c)); };
     EXPECT_EQ(rodape("QTDITE"), QStringLiteral("6,0000"));

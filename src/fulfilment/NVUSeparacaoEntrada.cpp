@@ -1,5 +1,7 @@
 #include "fulfilment/NVUSeparacaoEntrada.h"
 
+#include <QDir>
+
 namespace {
 
 // The integer of a text, 0 when it is not one.
@@ -80,4 +82,22 @@ TContagemLida LeContagem(const QString& Texto, bool ContagemVisivel) {
     }
     r.Codigo = Texto.mid(p + 1);
     return r;
+}
+
+QString CaminhoArquivoPedido(const QString& PATPED, const QString& CODCTR, const QString& NumPed) {
+    const QString caminho = QString(PATPED).replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed();
+    const qsizetype barra = caminho.lastIndexOf(QLatin1Char('/'));
+    if (barra < 0) return QString();
+    const QString pasta = caminho.left(barra + 1);
+    if (!QDir::isAbsolutePath(pasta)) return QString();
+    // a part of the name never names another folder
+    const auto simples = [](const QString& p) {
+        return !p.isEmpty() && !p.contains(QLatin1Char('/')) && !p.contains(QLatin1Char('\\')) &&
+               p != QLatin1String(".") && p != QLatin1String("..");
+    };
+    const QString numero = NumPed.trimmed(), controle = CODCTR.trimmed();
+    if (!simples(numero) || (!CODCTR.isNull() && !simples(controle))) return QString();
+    const QString unidade =
+        CODCTR.isNull() ? QString() : QStringLiteral("UNIDAD") + controle + QLatin1Char('/');
+    return pasta + unidade + numero + QStringLiteral(".txt");
 }

@@ -50,3 +50,9 @@ struct TContagemLida {
     bool Falta = false;
 };
 TContagemLida LeContagem(const QString& Texto, bool ContagemVisivel);
+
+// The exported text file of an order: the folder part of the branch's order path (up to its
+// last separator, "\\" read as "/"), then "UNIDAD" and the price table's control code as a
+// sub-folder when there is one, then the order number and ".txt". Empty when the folder is not
+// absolute or a part would leave it.
+QString CaminhoArquivoPedido(const QString& PATPED, const QString& CODCTR, const QString& NumPed);

@@ -14,6 +14,7 @@
 #include "platform/Sons.h"
 #include "shell/NVUSessao.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -53,8 +54,10 @@ TSeparacaoMer::TSeparacaoMer(TdmSeparacaoMer& dm_, IVisaoSeparacao& Visao) : dm(
     for (TDataSet* ds : dm.DataSets())
         LigaEventos(*static_cast<TQuery*>(ds));
     // a count the database did not take is not left looking written
-    dm.AoFalharContagem = [this](const QString& Erro) {
+    dm.AoFalharContagem = [this](const QString& FilVol, const QString& Sequen, bool Conferencia_,
+                                 const QString& Erro) {
         MostraMensagem(QStringLiteral("A contagem não foi gravada!"), Erro, true);
+        ReleContagem(FilVol, Sequen, Conferencia_);
     };
 }
 
@@ -1079,7 +1082,7 @@ void TSeparacaoMer::btSalvaClick() {
 }
 
 void TSeparacaoMer::SalvaContagem(bool Completo) {
-    QString problema, detalhe;
+    QString problema, detalhe, arquivo;
     try {
         TQuery& q = Itens();
         TTransactionGuard guarda(q.Connection());
@@ -1108,17 +1111,26 @@ void TSeparacaoMer::SalvaContagem(bool Completo) {
                 linhas.Post();
             }
         });
+        // the splits (and the order's text file) of a pick with the counted quantities shown
+        const bool divide = !Conferencia && ContagemVisivel;
+        if (divide) TodasLinhas([this](TQuery& linhas) { DivideSeparacao(linhas); });
+        if (divide && Documento == TDocumentoSeparacao::Pedido && !q.IsEmpty())
+            arquivo = dm.ArquivoPedido(Texto(q, QStringLiteral("FILPED")), Texto(q, QStringLiteral("TIPPED")),
+                                       Texto(q, QStringLiteral("NUMPED")));
         q.ApplyUpdates();
         guarda.Commit();
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        // the rows keep their edits on screen
+        // the rows keep their counts on screen, without the splits that did not happen
+        TodasLinhas([this](TQuery& linhas) { DesfazDivisao(linhas); });
         Mensagem(QStringLiteral("Não foi possível completar a Transação. Erro: ") +
                      QString::fromUtf8(e.what()),
                  QStringLiteral("Erro"), 1);
         return;
     }
+    // the order's exported text no longer tells its lines: it goes once the save is kept
+    if (!arquivo.isEmpty() && QFileInfo::exists(arquivo)) QFile::remove(arquivo);
     if (problema.isEmpty()) {
         DocumentoCarregado = false;
         AtualizaEstadoTela();
@@ -1150,4 +1162,167 @@ void TSeparacaoMer::tbConferirClick() {
         MostraMensagem(QStringLiteral("Conferência com diferenças!"), QString(), true);
     else
         MostraMensagem(QStringLiteral("Conferência realizada com sucesso!"), QString(), false);
+}
+
+namespace {
+
+// A row's copy: every field's value, a new key from the database, version 0, marked as a
+// copy; a text blank after trimming goes as NULL.
+QVariant ValorCopia(const TField* f) {
+    const QString nome = f->FieldName.toUpper();
+    if (nome == QLatin1String("SEQUEN")) return QVariant();
+    if (nome == QLatin1String("SIGNAT")) return 0;
+    if (nome == QLatin1String("IVO_DUPLICADA")) return QStringLiteral("T");
+    const QVariant v = f->Value();
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+    return v;
+}
+
+} // namespace
+
+void TSeparacaoMer::DivideSeparacao(TQuery& q) {
+    struct TCopia {
+        std::vector<QVariant> valores;
+        TDocumentoSeparacao tipo;
+        int divisao; // its place among its kind's splits; -1: the line stays (an invoice)
+        QVariant contem;
+        double falta;
+        QString estado;
+        bool semRomaneio;
+    };
+    std::vector<TCopia> copias;
+    std::vector<TdmSeparacaoMer::TDivisao> pedido, reposicao;
+    QString filped, tipped, numped, filipe, numipe;
+    faltasDivididas_.clear();
+    try {
+        for (q.First(); !q.Eof(); q.Next()) {
+            if (Texto(q, QStringLiteral("IVO_DUPLICADA")) == QLatin1String("T")) break;
+            const TDocumentoSeparacao tipo =
+                !Texto(q, QStringLiteral("FILPED")).isEmpty()   ? TDocumentoSeparacao::Pedido
+                : !Texto(q, QStringLiteral("FILIPE")).isEmpty() ? TDocumentoSeparacao::Reposicao
+                                                                : TDocumentoSeparacao::Nota;
+            const double qtdite = Valor(q, QStringLiteral("QTDITE"));
+            const double contem = Valor(q, QStringLiteral("CONTEM"));
+            const double falta = Valor(q, QStringLiteral("QTDFAL"));
+            const auto copia = [&](double Quantidade, const QVariant& Contem, double Falta,
+                                   const char* Estado, bool SemRomaneio) {
+                TCopia c{{}, tipo, -1, Contem, Falta, QLatin1String(Estado), SemRomaneio};
+                for (int i = 0; i < q.FieldCount(); ++i)
+                    c.valores.push_back(ValorCopia(q.Fields(i)));
+                if (tipo == TDocumentoSeparacao::Pedido) {
+                    filped = Texto(q, QStringLiteral("FILPED"));
+                    tipped = Texto(q, QStringLiteral("TIPPED"));
+                    numped = Texto(q, QStringLiteral("NUMPED"));
+                    c.divisao = int(pedido.size());
+                    pedido.push_back(
+                        {q.FieldByName(QStringLiteral("NUMITE"))->AsInteger(), Quantidade, qtdite});
+                } else if (tipo == TDocumentoSeparacao::Reposicao) {
+                    filipe = Texto(q, QStringLiteral("FILIPE"));
+                    numipe = Texto(q, QStringLiteral("NUMIPE"));
+                    c.divisao = int(reposicao.size());
+                    reposicao.push_back(
+                        {q.FieldByName(QStringLiteral("ITEIPE"))->AsInteger(), Quantidade, qtdite});
+                }
+                copias.push_back(std::move(c));
+            };
+            // partly counted: the rest goes to a new open row
+            if (contem > 0 && R4(qtdite) > R4(contem + falta))
+                copia(qtdite - (contem + falta), QVariant(), 0, "A", false);
+            // missing goods: a row of their own, or the whole row when the whole line is missing
+            if (falta > 0) {
+                q.Edit();
+                if (R4(qtdite) != R4(falta)) {
+                    faltasDivididas_.push_back({q.GetBookmark(), falta});
+                    q.FieldByName(QStringLiteral("QTDFAL"))->SetAsFloat(0);
+                    q.Post();
+                    copia(falta, 0, falta, "F", true);
+                } else {
+                    q.FieldByName(QStringLiteral("FLGEST"))->SetAsString(QStringLiteral("F"));
+                    q.Post();
+                }
+            }
+        }
+        std::vector<int> novosPedido, novosReposicao;
+        try {
+            novosPedido = dm.DuplicaItensPedido(filped, tipped, numped, pedido);
+        } catch (const std::exception& e) {
+            Mensagem(QStringLiteral("Erro ao duplicar TT_IOR!\n") + QString::fromUtf8(e.what()),
+                     QStringLiteral("Erro"), 0);
+            throw;
+        }
+        try {
+            novosReposicao = dm.DuplicaItensReposicao(filipe, numipe, reposicao);
+        } catch (const std::exception& e) {
+            Mensagem(QStringLiteral("Erro ao duplicar TT_IPE!\n") + QString::fromUtf8(e.what()),
+                     QStringLiteral("Erro"), 0);
+            throw;
+        }
+        for (const TCopia& c : copias) {
+            q.Append();
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                TField* f = q.Fields(i);
+                if (f->FieldKind != TFieldKind::fkData) continue;
+                const bool somenteLeitura = f->ReadOnly;
+                f->ReadOnly = false;
+                f->SetValue(c.valores[size_t(i)]);
+                f->ReadOnly = somenteLeitura;
+            }
+            if (c.tipo == TDocumentoSeparacao::Pedido)
+                q.FieldByName(QStringLiteral("NUMITE"))->SetAsInteger(novosPedido.at(size_t(c.divisao)));
+            else if (c.tipo == TDocumentoSeparacao::Reposicao)
+                q.FieldByName(QStringLiteral("ITEIPE"))->SetAsInteger(novosReposicao.at(size_t(c.divisao)));
+            q.FieldByName(QStringLiteral("CONTEM"))->SetValue(c.contem);
+            q.FieldByName(QStringLiteral("QTDFAL"))->SetAsFloat(c.falta);
+            q.FieldByName(QStringLiteral("FLGEST"))->SetAsString(c.estado);
+            if (c.semRomaneio) {
+                q.FieldByName(QStringLiteral("FILROM"))->Clear();
+                q.FieldByName(QStringLiteral("SEQROM"))->Clear();
+            }
+            q.Post();
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro ao criar separações!\n") + QString::fromUtf8(e.what()),
+                 QStringLiteral("Erro"), 0);
+        throw;
+    }
+}
+
+void TSeparacaoMer::DesfazDivisao(TQuery& q) {
+    for (const auto& [marca, falta] : faltasDivididas_) {
+        if (!q.BookmarkValid(marca)) continue;
+        q.GotoBookmark(marca);
+        q.Edit();
+        q.FieldByName(QStringLiteral("QTDFAL"))->SetAsFloat(falta);
+        q.Post();
+    }
+    faltasDivididas_.clear();
+    q.Last();
+    while (!q.IsEmpty() && Texto(q, QStringLiteral("IVO_DUPLICADA")) == QLatin1String("T"))
+        q.Delete();
+}
+
+void TSeparacaoMer::ReleContagem(const QString& FilVol, const QString& Sequen, bool Conferencia_) {
+    QVariant contem, conferido;
+    if (!dm.LeContagens(FilVol, Sequen, contem, conferido)) return;
+    TQuery& itens = Itens();
+    if (!itens.Active()) return;
+    const QString campo = Conferencia_ ? QStringLiteral("CONFERIDO") : QStringLiteral("CONTEM");
+    const QString busca = Conferencia_ ? QStringLiteral("BUSCAR_CNF") : QStringLiteral("BUSCAR");
+    TodasLinhas([&](TQuery& q) {
+        if (!q.Locate(QStringLiteral("FILVOL;SEQUEN"), {FilVol, Sequen})) return;
+        q.Edit();
+        q.FieldByName(campo)->SetValue(Conferencia_ ? conferido : contem);
+        const double contado = Valor(q, campo), falta = Valor(q, QStringLiteral("QTDFAL"));
+        if (!Conferencia_)
+            q.FieldByName(QStringLiteral("VLRSEP"))
+                ->SetAsFloat(Valor(q, QStringLiteral("VLRITE")) * (contado + falta));
+        q.FieldByName(busca)->SetAsString(R4(Valor(q, QStringLiteral("QTDITE"))) != R4(contado + falta)
+                                              ? QStringLiteral("T")
+                                              : QStringLiteral("F"));
+        q.Post();
+    });
+    AtualizaRodape();
+    visao_.Mostra();
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <vector>
 
 class TDataSet;
 class TField;
@@ -194,6 +195,15 @@ class TSeparacaoMer {
     void TodasLinhas(const std::function<void(TQuery&)>& Trabalho);
     bool ContagemCompleta();
     void SalvaContagem(bool Completo);
+    // Splits the rows of a save (picking with the counted quantities shown): a partly counted
+    // row's rest goes to a new open row, and missing goods to a new "F" row, each on a new line
+    // of an order or a replenishment order; the lines are split on the server in one call.
+    void DivideSeparacao(TQuery& q);
+    // A save that failed: the rows as they were before its splits (the copies gone, the
+    // missing quantities back).
+    void DesfazDivisao(TQuery& q);
+    // A count the database did not take: the row shows what the database holds again.
+    void ReleContagem(const QString& FilVol, const QString& Sequen, bool Conferencia);
 
     IVisaoSeparacao& visao_;
     std::function<void()> reabre_, recria_, cancela_;
@@ -201,4 +211,5 @@ class TSeparacaoMer {
     TEntradaPendente entradaSalva_ = TEntradaPendente::Nenhuma;
     QString chaveSalva_;
     bool reentrada_ = false;
+    std::vector<std::pair<quint64, double>> faltasDivididas_; // rows whose missing goods a split took
 };

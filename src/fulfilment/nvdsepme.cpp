@@ -1,5 +1,6 @@
 #include "fulfilment/nvdsepme.h"
 
+#include "foundation/NVUFuncoes.h"
 #include "platform/SysUtils.h"
 
 #include <QCoreApplication>
@@ -140,8 +141,9 @@ QStringList SelectLinhas(const TFonteLinhas& f) {
 // The update object of a row data set: the state of a changed row, a deleted row, and a row
 // appended by a split with its document's link.
 void PreparaAtualizacao(TNORVELUpdateSQL& u, const QString& ligacao) {
-    u.ModifySQL().Assign(QStringList{QStringLiteral(
-        "UPDATE TT_IVO SET FLGEST = :FLGEST WHERE FILVOL = :OLD_FILVOL AND SEQUEN = :OLD_SEQUEN")});
+    u.ModifySQL().Assign(
+        QStringList{QStringLiteral("UPDATE TT_IVO SET FLGEST = :FLGEST, FILUSU = :FILUSU, CODUSU = :CODUSU"
+                                   " WHERE FILVOL = :OLD_FILVOL AND SEQUEN = :OLD_SEQUEN")});
     u.DeleteSQL().Assign(QStringList{
         QStringLiteral("DELETE FROM TT_IVO WHERE FILVOL = :OLD_FILVOL AND SEQUEN = :OLD_SEQUEN")});
     const QStringList colunas = ligacao.split(QStringLiteral(", "));
@@ -593,7 +595,8 @@ void TdmSeparacaoMer::GravaContagensPendentes() {
             GravaQuantidade(c);
         } catch (const std::exception& e) {
             // the row keeps its previous count in the database; the later writes still run
-            if (AoFalharContagem) AoFalharContagem(QString::fromUtf8(e.what()));
+            if (AoFalharContagem)
+                AoFalharContagem(c.FilVol, c.Sequen, c.Conferencia, QString::fromUtf8(e.what()));
         }
     }
 }
@@ -608,4 +611,87 @@ void TdmSeparacaoMer::GravaQuantidade(const TContagem& c) {
     TTransactionGuard guarda(q.Connection());
     q.ExecSQL();
     guarda.Commit();
+}
+
+namespace {
+
+// An array of numbers as the server reads it: "{1,2.5}".
+QString Lista(const std::vector<TdmSeparacaoMer::TDivisao>& d, double TdmSeparacaoMer::TDivisao::*Campo) {
+    QStringList v;
+    for (const auto& x : d)
+        v << QString::number(ArredondaDecimais(x.*Campo, 4), 'f', 4);
+    return QLatin1Char('{') + v.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString Itens(const std::vector<TdmSeparacaoMer::TDivisao>& d) {
+    QStringList v;
+    for (const auto& x : d)
+        v << QString::number(x.Item);
+    return QLatin1Char('{') + v.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+std::vector<int> Novos(TCustomConnection* db, const QString& Funcao, const QString& Chave, TValoresSQL v,
+                       const std::vector<TdmSeparacaoMer::TDivisao>& d) {
+    if (d.empty()) return {};
+    v.push_back({QStringLiteral("ITENS"), Itens(d)});
+    v.push_back({QStringLiteral("QTDS"), Lista(d, &TdmSeparacaoMer::TDivisao::Quantidade)});
+    v.push_back({QStringLiteral("LIDAS"), Lista(d, &TdmSeparacaoMer::TDivisao::Lida)});
+    auto q =
+        AbreConsulta(db,
+                     {QStringLiteral("SELECT ARRAY_TO_STRING(%1(%2, CAST(:ITENS AS NUMERIC[]),"
+                                     " CAST(:QTDS AS NUMERIC[]), CAST(:LIDAS AS NUMERIC[])), ',') AS NOVOS")
+                          .arg(Funcao, Chave)},
+                     v);
+    std::vector<int> novos;
+    for (const QString& n : q->FieldByName(QStringLiteral("NOVOS"))->AsString().split(QLatin1Char(',')))
+        novos.push_back(int(n.toDouble()));
+    return novos;
+}
+
+} // namespace
+
+std::vector<int> TdmSeparacaoMer::DuplicaItensPedido(const QString& FilPed, const QString& TipPed,
+                                                     const QString& NumPed,
+                                                     const std::vector<TDivisao>& Divisoes) {
+    return Novos(Conexao(), QStringLiteral("DIVIDE_ITENS_PEDIDO"),
+                 QStringLiteral(":FILPED, :TIPPED, :NUMPED"),
+                 {{QStringLiteral("FILPED"), FilPed},
+                  {QStringLiteral("TIPPED"), TipPed},
+                  {QStringLiteral("NUMPED"), NumPed}},
+                 Divisoes);
+}
+
+std::vector<int> TdmSeparacaoMer::DuplicaItensReposicao(const QString& FilIpe, const QString& NumIpe,
+                                                        const std::vector<TDivisao>& Divisoes) {
+    return Novos(Conexao(), QStringLiteral("DIVIDE_ITENS_REPOSICAO"), QStringLiteral(":FILIPE, :NUMIPE"),
+                 {{QStringLiteral("FILIPE"), FilIpe}, {QStringLiteral("NUMIPE"), NumIpe}}, Divisoes);
+}
+
+QString TdmSeparacaoMer::ArquivoPedido(const QString& FilPed, const QString& TipPed, const QString& NumPed) {
+    auto q = AbreConsulta(
+        Conexao(),
+        {QStringLiteral("SELECT FIL.PATPED, TPR.CODCTR FROM TT_ORC ORC"),
+         QStringLiteral(
+             "  LEFT OUTER JOIN TT_TPR TPR ON ORC.FILPRE = TPR.CODFIL AND ORC.CODPRE = TPR.CODPRE"),
+         QStringLiteral(" INNER JOIN TD_FIL FIL ON ORC.CODFIL = FIL.CODFIL"),
+         QStringLiteral(" WHERE ORC.CODFIL = :FILPED AND ORC.TIPPED = :TIPPED AND ORC.NUMPED = :NUMPED")},
+        {{QStringLiteral("FILPED"), FilPed},
+         {QStringLiteral("TIPPED"), TipPed},
+         {QStringLiteral("NUMPED"), NumPed}});
+    if (q->IsEmpty()) return QString();
+    const TField* ctr = q->FieldByName(QStringLiteral("CODCTR"));
+    return CaminhoArquivoPedido(q->FieldByName(QStringLiteral("PATPED"))->AsString(),
+                                ctr->IsNull() ? QString() : ctr->AsString(), NumPed);
+}
+
+bool TdmSeparacaoMer::LeContagens(const QString& FilVol, const QString& Sequen, QVariant& Contem,
+                                  QVariant& Conferido) {
+    auto q = AbreConsulta(
+        Conexao(),
+        {QStringLiteral("SELECT CONTEM, CONFERIDO FROM TT_IVO WHERE FILVOL = :FILVOL AND SEQUEN = :SEQUEN")},
+        {{QStringLiteral("FILVOL"), FilVol}, {QStringLiteral("SEQUEN"), Sequen}});
+    if (q->IsEmpty()) return false;
+    Contem = q->FieldByName(QStringLiteral("CONTEM"))->Value();
+    Conferido = q->FieldByName(QStringLiteral("CONFERIDO"))->Value();
+    return true;
 }

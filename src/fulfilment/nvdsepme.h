@@ -93,6 +93,25 @@ class TdmSeparacaoMer {
     void CancelaSeparacaoNota(const QString& FilIve, const QString& SeqIve);
     void CancelaSeparacaoReposicao(const QString& FilIpe, const QString& NumIpe);
 
+    // The splits of one save of an order or a replenishment order, in one call: each takes its
+    // quantity off its line into a new line and returns the new line's number, in order. Lida is
+    // the line's quantity as the screen read it; a line changed meanwhile by another
+    // workstation raises and the caller's transaction rolls back whole. Runs inside the
+    // caller's transaction.
+    struct TDivisao {
+        int Item;
+        double Quantidade, Lida;
+    };
+    std::vector<int> DuplicaItensPedido(const QString& FilPed, const QString& TipPed, const QString& NumPed,
+                                        const std::vector<TDivisao>& Divisoes);
+    std::vector<int> DuplicaItensReposicao(const QString& FilIpe, const QString& NumIpe,
+                                           const std::vector<TDivisao>& Divisoes);
+    // The order's exported text file (its branch's order folder, or its "UNIDAD" sub-folder of
+    // the price table's control code); empty when the branch has no order folder.
+    QString ArquivoPedido(const QString& FilPed, const QString& TipPed, const QString& NumPed);
+    // The counts the database holds for a separation row; false when the row is gone.
+    bool LeContagens(const QString& FilVol, const QString& Sequen, QVariant& Contem, QVariant& Conferido);
+
     // Queues the write of one row's count (the picked count, or the checked count when
     // Conferencia); the writes run on this thread, in the order they were queued, when the
     // event loop next runs (a count of 0 is written as NULL).
@@ -100,8 +119,9 @@ class TdmSeparacaoMer {
     // Runs the queued writes now.
     void GravaContagensPendentes();
     int ContagensPendentes() const { return int(fila_.size()); }
-    // Told of a count that could not be written (the error's text).
-    std::function<void(const QString& Erro)> AoFalharContagem;
+    // Told of a count that could not be written (rolled back): the row, the mode and the error.
+    std::function<void(const QString& FilVol, const QString& Sequen, bool Conferencia, const QString& Erro)>
+        AoFalharContagem;
     // The screen whose handlers the row data sets carry (one screen at a time).
     const void* DonoEventos = nullptr;
 

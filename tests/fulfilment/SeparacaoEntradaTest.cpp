@@ -106,6 +106,26 @@ TEST(SeparacaoEntrada, EntryMasksLeaveTheLiteralsOut) {
     EXPECT_EQ(LetraDocumento(TDocumentoSeparacao::Reposicao), QLatin1Char('T'));
 }
 
+TEST(SeparacaoEntrada, TheOrdersTextFileStaysInItsFolder) {
+    const QString semControle; // a price table without a control code
+    const struct {
+        const char *patped, *codctr, *numero, *esperado;
+    } casos[] = {
+        {"/srv/pedidos/lista.txt", nullptr, "00000301", "/srv/pedidos/00000301.txt"},
+        {"\\srv\\pedidos\\", "07", "00000301", "/srv/pedidos/UNIDAD07/00000301.txt"},
+        {"C:\\NORVEL\\PEDIDOS\\", nullptr, "00000301", ""}, // no folder of this machine
+        {"", nullptr, "00000301", ""},
+        {"/srv/pedidos/", "../x", "00000301", ""},
+        {"/srv/pedidos/", nullptr, "../00000301", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CaminhoArquivoPedido(QLatin1String(c.patped),
+                                       c.codctr ? QLatin1String(c.codctr) : semControle,
+                                       QLatin1String(c.numero)),
+                  QLatin1String(c.esperado))
+            << c.patped;
+}
+
 TEST(EditMask, NotationOfTheScreens) {
     // literals saved, upper case from ">" on, "\" escapes, "L" letter, "0" required digit
     const TEditMask m(QStringLiteral(">LL\\-0000;1;*"));

@@ -11,6 +11,9 @@
 #include "fulfilment/nvdsepme.h"
 #include "platform/Query.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -279,6 +282,20 @@ TEST_F(Separacao, InvoicesAndReplenishmentOrders) {
         2);
     EXPECT_EQ(regras->Tela().Cabecalho.Rotulo, QStringLiteral("Pedido de Reposição:"));
     EXPECT_EQ(regras->Tela().Cabecalho.Esquerda, 190);
+    // its cancel deletes the rows of the lines still to deliver, never those of a delivered one
+    Db.ExecSQL(QStringLiteral("INSERT INTO TT_IVO (FILVOL, FILIPE, NUMIPE, ITEIPE, FLGEST)"
+                              " VALUES ('001', '001', '     401', 2, 'E')"));
+    Digita(QStringLiteral("1XPINCEL-2"));
+    AbreTela(false);
+    Abre(TDocumentoSeparacao::Reposicao, QStringLiteral("001401"));
+    ASSERT_TRUE(regras->Tela().Cancela.Habilitado);
+    Digita(QStringLiteral("A"));
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT STRING_AGG(ITEIPE::TEXT, ',') FROM TT_IVO"
+                                     " WHERE FILIPE = '001' AND NUMIPE = '     401'"))
+                  .toString(),
+              QStringLiteral("2"));
+    Db.ExecSQL(QStringLiteral("DELETE FROM TT_IVO WHERE FILIPE = '001' AND NUMIPE = '     401'"));
     EXPECT_TRUE(regras->ContagemVisivel);
 }
 
@@ -382,6 +399,7 @@ TEST_F(Separacao, SavingClosesRedoesOrCancels) {
     Digita(QStringLiteral("C"));
     EXPECT_EQ(regras->Situacao, 0);
     EXPECT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(Campo(QStringLiteral("PINCEL-2"), "CONTEM"), 2); // an order's redo keeps its counts
     EXPECT_TRUE(regras->Tela().Recontagem.Habilitado);
     Digita(QStringLiteral("ROLO-23"));
     EXPECT_EQ(Campo(QStringLiteral("ROLO-23"), "CONTEM"), 1);
@@ -508,3 +526,211 @@ TEST_F(Separacao, FootersFilterAndColours) {
 }
 
 } // namespace
+
+TEST_F(Separacao, EachCountIsSpreadAndWrittenAtOnce) {
+    NV_REQUIRE_DB();
+    const auto contagens = [&](const QString& Pedido) {
+        return NoBanco(QStringLiteral("SELECT STRING_AGG(COALESCE(TO_CHAR(CONTEM, 'FM990.0'), '-'), ' '"
+                                      " ORDER BY NUMITE) FROM TT_IVO WHERE NUMPED = :N"),
+                       {{QStringLiteral("N"), Pedido}})
+            .toString();
+    };
+    // two lines of five brushes
+    const QString pedido = NovoPedido({{"  601", 0, 0, 5, 8.5}, {"  601", 0, 0, 5, 8.5}});
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    Digita(QStringLiteral("7XPINCEL-2"));
+    EXPECT_EQ(contagens(pedido), QStringLiteral("5.0 2.0"));
+    Digita(QStringLiteral("-3XPINCEL-2"));
+    EXPECT_EQ(contagens(pedido), QStringLiteral("2.0 2.0"));
+    // a count brought back to 0 is stored as none
+    Digita(QStringLiteral("-4XPINCEL-2"));
+    EXPECT_EQ(contagens(pedido), QStringLiteral("- -"));
+    // a recount clears the product's rows before the new count
+    Digita(QStringLiteral("6XPINCEL-2"));
+    Digita(QStringLiteral("R"));
+    Digita(QStringLiteral("1XPINCEL-2"));
+    EXPECT_EQ(contagens(pedido), QStringLiteral("1.0 -"));
+    EXPECT_FALSE(Db.InTransaction());
+
+    // a line of 2,5 rollers takes a third unit only without the over-count refusal (right 176)
+    const QString rolos = NovoPedido({{"  201", 0, 0, 2.5, 19.95}});
+    sessao.Permissoes[175] = false;
+    AbreTela(false);
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + rolos);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    for (const char* esperado : {"1.0", "2.0", "2.5"}) {
+        Digita(QStringLiteral("ROLO-23"));
+        EXPECT_EQ(contagens(rolos), QLatin1String(esperado));
+    }
+}
+
+TEST_F(Separacao, ACountTheDatabaseRefusesIsAlertedAndReadAgain) {
+    NV_REQUIRE_DB();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 10, 8.5}});
+    Db.ExecSQL(
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.recusa_contagem() RETURNS trigger LANGUAGE plpgsql"
+                       " AS $$ BEGIN IF NEW.CONTEM = 3 THEN RAISE EXCEPTION 'contagem recusada'; END IF;"
+                       " RETURN NEW; END $$"));
+    Db.ExecSQL(QStringLiteral("CREATE TRIGGER TG_RECUSA BEFORE UPDATE ON TT_IVO FOR EACH ROW"
+                              " EXECUTE FUNCTION pg_temp.recusa_contagem()"));
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    Digita(QStringLiteral("2XPINCEL-2"));
+    Digita(QStringLiteral("1XPINCEL-2")); // 3: refused
+    EXPECT_EQ(Alerta(), QStringLiteral("A contagem não foi gravada!"));
+    EXPECT_EQ(Campo(QStringLiteral("PINCEL-2"), "CONTEM"), 2); // as the database holds it
+    EXPECT_FALSE(Db.InTransaction());
+    Digita(QStringLiteral("2XPINCEL-2"));
+    EXPECT_EQ(Campo(QStringLiteral("PINCEL-2"), "CONTEM"), 4);
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT CONTEM FROM TT_IVO WHERE NUMPED = :N"),
+                      {{QStringLiteral("N"), pedido}})
+                  .toDouble(),
+              4);
+    // no connection is left waiting inside a transaction
+    EXPECT_EQ(
+        NoBanco(QStringLiteral("SELECT COUNT(*) FROM PG_STAT_ACTIVITY WHERE DATNAME = CURRENT_DATABASE()"
+                               " AND STATE LIKE 'idle in transaction%'"))
+            .toInt(),
+        0);
+    Db.ExecSQL(QStringLiteral("DROP TRIGGER TG_RECUSA ON TT_IVO"));
+}
+
+namespace {
+
+// The rows of an order, line by line: line, its quantity, the line it came from, and the row's
+// state, count and missing quantity.
+QString Linhas(TCustomConnection& Db, const QString& Pedido) {
+    return Db
+        .SelectValue(
+            QStringLiteral(
+                "SELECT STRING_AGG(IOR.NUMITE || ':' || TO_CHAR(IOR.QTDITE, 'FM990') || '<' ||"
+                " COALESCE(IOR.ITEORI::TEXT, '-') || ' ' || IVO.FLGEST || COALESCE(TO_CHAR(IVO.CONTEM,"
+                " 'FM990'), '-') || '/' || TO_CHAR(IVO.QTDFAL, 'FM990'), ' ' ORDER BY IOR.NUMITE)"
+                "  FROM TT_IOR IOR JOIN TT_IVO IVO ON IVO.FILPED = IOR.CODFIL AND IVO.TIPPED = IOR.TIPPED"
+                "   AND IVO.NUMPED = IOR.NUMPED AND IVO.NUMITE = IOR.NUMITE WHERE IOR.NUMPED = :N"),
+            {{QStringLiteral("N"), Pedido}})
+        .toString();
+}
+
+} // namespace
+
+TEST_F(Separacao, APartialSaveSplitsTheLinesInOneTransaction) {
+    NV_REQUIRE_DB();
+    QTemporaryDir pastaPedidos;
+    const QString antes =
+        NoBanco(QStringLiteral("SELECT PATPED FROM TD_FIL WHERE CODFIL = '001'")).toString();
+    Db.ExecSQL(QStringLiteral("UPDATE TD_FIL SET PATPED = :P WHERE CODFIL = '001'"),
+               {{QStringLiteral("P"), pastaPedidos.path() + QStringLiteral("/pedidos.txt")}});
+    const auto arquivo = [&](const QString& Pedido) {
+        const QString nome = pastaPedidos.path() + QLatin1Char('/') + Pedido + QStringLiteral(".txt");
+        QFile f(nome);
+        f.open(QIODevice::WriteOnly);
+        return nome;
+    };
+    // ten brushes of which 6 are picked; four rollers of which 2 are picked and 1 is missing
+    const auto separa = [&](int Autorizacao) {
+        const QString pedido = NovoPedido({{"  601", 0, 0, 10, 8.5}, {"  201", 0, 0, 4, 19.95}});
+        Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+        EXPECT_TRUE(regras->DocumentoCarregado);
+        Digita(QStringLiteral("6XPINCEL-2"));
+        Digita(QStringLiteral("F1XROLO-23"));
+        Digita(QStringLiteral("2XROLO-23"));
+        regras->AutorizaDiferenca = [Autorizacao](QString&, QString&, QString&) { return Autorizacao; };
+        dialogos.script.Answers = {mrYes};
+        return pedido;
+    };
+
+    // the supervisor's release cancelled: counted rows partly separated
+    QString pedido = separa(1);
+    QString txt = arquivo(pedido);
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(Alerta(), QStringLiteral("As quantidades não conferem"));
+    EXPECT_EQ(Linhas(Db, pedido), QStringLiteral("1:6<- P6/0 2:2<- P2/0 3:4<1 A-/0 4:1<2 A-/0 5:1<2 F-/1"));
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT STRING_AGG(DISTINCT CODUSU, ',') FROM TT_IVO WHERE NUMPED = :N"),
+                      {{QStringLiteral("N"), pedido}})
+                  .toString(),
+              QStringLiteral(" 10"));
+    EXPECT_FALSE(QFileInfo::exists(txt));
+    EXPECT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(Itens().RecordCount(), 5); // the rows read again, the new lines' among them
+
+    // the release granted: separated, the same splits, the new lines open
+    AbreTela(false);
+    pedido = separa(0);
+    txt = arquivo(pedido);
+    Digita(QStringLiteral("C"));
+    EXPECT_FALSE(regras->DocumentoCarregado);
+    EXPECT_EQ(Linhas(Db, pedido), QStringLiteral("1:6<- E6/0 2:2<- E2/0 3:4<1 A-/0 4:1<2 A-/0 5:1<2 F-/1"));
+    EXPECT_FALSE(QFileInfo::exists(txt));
+
+    // a save that fails rolls back whole: rows, lines and the text file as they were
+    AbreTela(false);
+    pedido = separa(0);
+    txt = arquivo(pedido);
+    Db.ExecSQL(
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.recusa_linha() RETURNS trigger LANGUAGE plpgsql"
+                       " AS $$ BEGIN RAISE EXCEPTION 'linha recusada'; END $$"));
+    Db.ExecSQL(QStringLiteral("CREATE TRIGGER TG_RECUSA_LINHA BEFORE INSERT ON TT_IOR FOR EACH ROW"
+                              " EXECUTE FUNCTION pg_temp.recusa_linha()"));
+    Digita(QStringLiteral("C"));
+    Db.ExecSQL(QStringLiteral("DROP TRIGGER TG_RECUSA_LINHA ON TT_IOR"));
+    ASSERT_GE(dialogos.script.Messages.size(), 3u);
+    const auto& m = dialogos.script.Messages;
+    EXPECT_TRUE(m[m.size() - 3].text.startsWith(QStringLiteral("Erro ao duplicar TT_IOR!")));
+    EXPECT_TRUE(m[m.size() - 2].text.startsWith(QStringLiteral("Erro ao criar separações!")));
+    EXPECT_TRUE(m.back().text.startsWith(QStringLiteral("Não foi possível completar a Transação. Erro: ")));
+    EXPECT_EQ(Linhas(Db, pedido), QStringLiteral("1:10<- A6/0 2:4<- A2/0"));
+    EXPECT_TRUE(QFileInfo::exists(txt));
+    EXPECT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(Campo(QStringLiteral("ROLO-23"), "CONTEM"), 2); // the counts stay on screen
+    EXPECT_EQ(Campo(QStringLiteral("ROLO-23"), "QTDFAL"), 1);
+    EXPECT_EQ(Itens().RecordCount(), 2); // no copy of a split that did not happen
+    EXPECT_FALSE(Db.InTransaction());
+    // saved again, it splits as it should
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(Linhas(Db, pedido), QStringLiteral("1:6<- E6/0 2:2<- E2/0 3:4<1 A-/0 4:1<2 A-/0 5:1<2 F-/1"));
+    Db.ExecSQL(QStringLiteral("UPDATE TD_FIL SET PATPED = :P WHERE CODFIL = '001'"),
+               {{QStringLiteral("P"), antes}});
+}
+
+TEST_F(Separacao, TwoWorkstationsSplittingOneOrder) {
+    NV_REQUIRE_DB();
+    TCustomConnection Db2{QStringLiteral("Db2")};
+    database_->Configure(Db2);
+    Db2.Connect();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 10, 8.5}});
+    // the first workstation loads the order; the second loads it too and counts 4
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    TVisaoTeste visao2;
+    TdmSeparacaoMer dm2(&Db2);
+    TSeparacaoMer outra(dm2, visao2);
+    outra.FormCreate();
+    outra.FormShow();
+    outra.DefineModo(false);
+    const auto digita2 = [&](const QString& t) {
+        visao2.texto = t;
+        outra.Enter();
+        dm2.GravaContagensPendentes();
+    };
+    digita2(QStringLiteral("U0000000010"));
+    outra.EntradaSenha();
+    digita2(QStringLiteral("separa"));
+    outra.EntradaDocumento(TDocumentoSeparacao::Pedido);
+    digita2(QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(outra.DocumentoCarregado);
+    digita2(QStringLiteral("4XPINCEL-2"));
+    // the first counts 6 and saves partly: its split wins
+    Digita(QStringLiteral("6XPINCEL-2"));
+    dialogos.script.Answers = {mrNo};
+    Digita(QStringLiteral("C"));
+    const QString depois = Linhas(Db, pedido);
+    EXPECT_EQ(depois, QStringLiteral("1:6<- P6/0 2:4<1 A-/0"));
+    // the second, working on the line as it read it, rolls back whole
+    dialogos.script.Answers = {mrNo};
+    digita2(QStringLiteral("C"));
+    EXPECT_TRUE(dialogos.script.Messages.back().text.contains(QStringLiteral("alterado em outra estação")));
+    EXPECT_EQ(Linhas(Db, pedido), depois);
+    EXPECT_TRUE(outra.DocumentoCarregado);
+    EXPECT_FALSE(Db2.InTransaction());
+}

@@ -113,6 +113,7 @@ void TSeparacaoMer::FormShow() {
 
 void TSeparacaoMer::FormClose() {
     if (!Conferencia) GravaFiltro();
+    dm.GravaContagensPendentes();
     dm.Fecha();
 }
 
@@ -1035,6 +1036,8 @@ bool TSeparacaoMer::ContagemCompleta() {
 
 void TSeparacaoMer::btSalvaClick() {
     visao_.FocaEntrada();
+    // the counts still queued reach the database before the save reads or writes the rows
+    dm.GravaContagensPendentes();
     if (!DocumentoCarregado) {
         MostraMensagem(QStringLiteral("Não há dado a ser salvo!"), QString(), true);
         return;
@@ -1148,6 +1151,7 @@ void TSeparacaoMer::tbConferirClick() {
         return;
     }
     Situacao = 3;
+    dm.GravaContagensPendentes();
     if (reabre_) reabre_();
     FormataCampos();
     TQuery& q = Itens();

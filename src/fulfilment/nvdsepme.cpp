@@ -576,29 +576,38 @@ void TdmSeparacaoMer::CancelaSeparacaoReposicao(const QString& FilIpe, const QSt
 void TdmSeparacaoMer::GravaContagem(const QString& FilVol, const QString& Sequen, double Quantidade,
                                     bool Conferencia) {
     fila_.push_back({FilVol, Sequen, Quantidade, Conferencia});
-    if (agendada_ || !QCoreApplication::instance()) return;
+    Agenda();
+}
+
+void TdmSeparacaoMer::Agenda() {
+    if (agendada_ || fila_.empty() || !QCoreApplication::instance()) return;
     agendada_ = true;
     QMetaObject::invokeMethod(
         &agenda_,
         [this] {
             agendada_ = false;
-            GravaContagensPendentes();
+            if (GravaProximaContagem()) Agenda();
         },
         Qt::QueuedConnection);
 }
 
 void TdmSeparacaoMer::GravaContagensPendentes() {
-    while (!fila_.empty()) {
-        const TContagem c = fila_.front();
-        fila_.pop_front();
-        try {
-            GravaQuantidade(c);
-        } catch (const std::exception& e) {
-            // the row keeps its previous count in the database; the later writes still run
-            if (AoFalharContagem)
-                AoFalharContagem(c.FilVol, c.Sequen, c.Conferencia, QString::fromUtf8(e.what()));
-        }
+    while (GravaProximaContagem()) {
     }
+}
+
+bool TdmSeparacaoMer::GravaProximaContagem() {
+    if (fila_.empty()) return false;
+    const TContagem c = fila_.front();
+    fila_.pop_front();
+    try {
+        GravaQuantidade(c);
+    } catch (const std::exception& e) {
+        // rolled back: the row keeps its previous count in the database; the later writes still run
+        if (AoFalharContagem)
+            AoFalharContagem(c.FilVol, c.Sequen, c.Conferencia, QString::fromUtf8(e.what()));
+    }
+    return !fila_.empty();
 }
 
 void TdmSeparacaoMer::GravaQuantidade(const TContagem& c) {

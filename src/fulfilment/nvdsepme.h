@@ -118,6 +118,9 @@ class TdmSeparacaoMer {
     void GravaContagem(const QString& FilVol, const QString& Sequen, double Quantidade, bool Conferencia);
     // Runs the queued writes now.
     void GravaContagensPendentes();
+    // Runs the oldest queued write; whether more wait. The event loop runs one write a turn, so
+    // the screen never waits longer than one write.
+    bool GravaProximaContagem();
     int ContagensPendentes() const { return int(fila_.size()); }
     // Told of a count that could not be written (rolled back): the row, the mode and the error.
     std::function<void(const QString& FilVol, const QString& Sequen, bool Conferencia, const QString& Erro)>
@@ -132,6 +135,7 @@ class TdmSeparacaoMer {
         bool Conferencia;
     };
     void GravaQuantidade(const TContagem& c);
+    void Agenda(); // the next write, at the event loop's next turn
     TCustomConnection* db_;
     TQuery qr_atualiza, qr_atualiza_conferido;
     std::deque<TContagem> fila_;

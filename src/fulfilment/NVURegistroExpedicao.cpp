@@ -1,5 +1,7 @@
 #include "fulfilment/NVURegistroExpedicao.h"
 
+#include "fulfilment/NVDIMPSEP.h"
+#include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfsepme.h"
 #include "shell/NVFPRINC.h"
@@ -21,10 +23,27 @@ class TModuloSeparacao : public QObject {
     TdmSeparacaoMer dm;
 };
 
+// The pending-separation report's data module, on the main database.
+class TModuloIMPSEP : public QObject {
+  public:
+    TModuloIMPSEP() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        setObjectName(QStringLiteral("dmIMPSEP"));
+        dmIMPSEP = &dm;
+        RegistraDataSets(this, {&dm.qr_cfg, &dm.qr_ivo, &dm.qr_par});
+    }
+    TdmIMPSEP dm;
+};
+
 } // namespace
 
 void RegistraExpedicao() {
     RegistraCriacaoInicial(QStringLiteral("TdmSeparacaoMer"), [] { return new TModuloSeparacao; });
+    RegistraCriacaoInicial(QStringLiteral("TdmIMPSEP"), [] { return new TModuloIMPSEP; });
+    RegistraTela(QStringLiteral("frmimpsep"), []() -> QWidget* {
+        auto* form = new TfrmIMPSEP;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
     RegistraTela(QStringLiteral("frmSeparacaoMer"), []() -> QWidget* {
         // the menu actions give the screen its mode once it is open
         if (frmMenu && !frmMenu->DefineModoSeparacao)

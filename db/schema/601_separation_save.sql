@@ -67,7 +67,8 @@ $$;
 -- CRIA_SEPARACAO: the open separation rows of the documents still to pick, made as the
 -- separation screen makes them at a first load: a row per stock line without one of every open
 -- order, and of every invoice not cancelled whose lines have no row yet and did not come from an
--- order line that has its own. The rows belong to the document's branch; no user is known.
+-- order line that has its own; a line of no quantity or a returned one (below 0) is not picked.
+-- The rows belong to the document's branch; no user is known.
 -- ---------------------------------------------------------------------------
 CREATE OR REPLACE PROCEDURE CRIA_SEPARACAO()
 LANGUAGE sql AS $$
@@ -77,7 +78,7 @@ LANGUAGE sql AS $$
    INNER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.CODFIL AND ORC.TIPPED = IOR.TIPPED AND ORC.NUMPED = IOR.NUMPED
    INNER JOIN TV_IPR_FAST IPR ON IPR.FILMAT = IOR.FILMAT AND IPR.CODMAT = IOR.CODMAT
                              AND IPR.CODCOR = IOR.CODCOR AND IPR.CODTAM = IOR.CODTAM
-   WHERE ORC.FLGEST = 'A' AND IPR.TIPPRO = '0'
+   WHERE ORC.FLGEST = 'A' AND IPR.TIPPRO = '0' AND IOR.QTDITE > 0
      AND NOT EXISTS (SELECT 1 FROM TT_IVO IVO
                       WHERE IVO.FILPED = IOR.CODFIL AND IVO.TIPPED = IOR.TIPPED
                         AND IVO.NUMPED = IOR.NUMPED AND IVO.NUMITE = IOR.NUMITE);
@@ -90,6 +91,7 @@ LANGUAGE sql AS $$
                              AND IPR.CODCOR = IVE.CODCOR
                              AND (CASE WHEN IVE.EMBORI IS NULL THEN IVE.CODTAM ELSE IVE.EMBORI END) = IPR.CODTAM
    WHERE COALESCE(VEN.FLGEST, 'A') <> 'C' AND IPR.TIPPRO = '0'
+     AND (CASE WHEN IVE.EMBORI IS NULL THEN IVE.QTDMOV ELSE IVE.EMBQTD END) > 0
      AND NOT EXISTS (SELECT 1 FROM TT_IVO IVO WHERE IVO.FILIVE = IVE.CODFIL AND IVO.SEQIVE = IVE.SEQUEN)
      AND NOT EXISTS (SELECT 1 FROM TT_IOR IOR
                       INNER JOIN TT_IVO IVO ON IVO.FILPED = IOR.CODFIL AND IVO.TIPPED = IOR.TIPPED

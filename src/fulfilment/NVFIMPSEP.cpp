@@ -75,7 +75,8 @@ TfrmIMPSEP::TfrmIMPSEP(TdmIMPSEP* dm, QWidget* parent) : QWidget(parent), dm_(dm
 TfrmIMPSEP::~TfrmIMPSEP() = default;
 
 void TfrmIMPSEP::MontaTela() {
-    resize(1000, 600);
+    // the main window's working area at 1366x768: every column of the result in sight
+    resize(1344, 618);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
 
@@ -214,7 +215,7 @@ void TfrmIMPSEP::MontaTela() {
     gd_dados->SetDataSource(&dm_->ds_ivo);
     gd_dados->SetReadOnly(true);
     gd_dados->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgRowSelect | dgAlwaysShowSelection);
-    gd_dados->Selected.Assign(QStringList{QStringLiteral("DOCUME\t16\tDocumento\tT"),
+    gd_dados->Selected.Assign(QStringList{QStringLiteral("DOCUME\t22\tDocumento\tT"),
                                           QStringLiteral("REFPRO\t20\tReferência\tT"),
                                           QStringLiteral("NOMCLI\t64\tNome/Razão Social\tT"),
                                           QStringLiteral("ULTNOM\t30\tSobrenome/Nome Fantasia\tT"),

@@ -157,6 +157,47 @@ TEST_F(TelaSeparacao, AnOrderIsPickedByScanning) {
     EXPECT_TRUE(tela->btFiltrar->isChecked());
 }
 
+// A pick short of goods closed with F12: the question answered yes, the supervisor's release
+// cancelled; the counted row partly separated and the lines split.
+TEST_F(TelaSeparacao, APartialPickIsSplitOnSave) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL(
+        QStringLiteral("INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, FLGEST, SIGNAT)"
+                       " VALUES ('001', 'O', '00000901', '001', '    12', LOCALTIMESTAMP(0), 'A', 2)"));
+    Db.ExecSQL(
+        QStringLiteral("INSERT INTO TT_IOR (CODFIL, NUMPED, TIPPED, NUMITE, ORDITE, FILMAT, CODMAT, CODCOR,"
+                       " CODTAM, QTDITE, QTDENT, FLGEST, VLRITE)"
+                       " SELECT '001', '00000901', 'O', N, N, '001', M, 0, 0, Q, 0, 'A', 10"
+                       "   FROM (VALUES (1, '  601', 10), (2, '  201', 4)) V (N, M, Q)"));
+    Abre(false);
+    Identifica();
+    Tecla(Qt::Key_F8);
+    Leitura(QStringLiteral("001O901"));
+    ASSERT_EQ(tela->lb_DataCabecalho->text(), QStringLiteral("001 O/00000901")) << Painel().toStdString();
+    Leitura(QStringLiteral("6XPINCEL-2"));
+    Leitura(QStringLiteral("F1XROLO-23"));
+    dialogos.script.Answers = {mrYes};
+    bool liberacao = false;
+    dialogos.script.OnModal = [&](QDialog*) {
+        liberacao = true; // the supervisor's release, cancelled
+        return int(mrCancel);
+    };
+    Tecla(Qt::Key_F12);
+    EXPECT_TRUE(liberacao);
+    EXPECT_EQ(Painel(), QStringLiteral("As quantidades não conferem"));
+    EXPECT_EQ(Db
+                  .SelectValue(QStringLiteral(
+                      "SELECT STRING_AGG(IOR.NUMITE || ':' || TO_CHAR(IOR.QTDITE, 'FM990') || ' ' ||"
+                      " COALESCE(IOR.ITEORI::TEXT, '-') || IVO.FLGEST, ' ' ORDER BY IOR.NUMITE)"
+                      "  FROM TT_IOR IOR JOIN TT_IVO IVO ON IVO.FILPED = IOR.CODFIL"
+                      "   AND IVO.TIPPED = IOR.TIPPED AND IVO.NUMPED = IOR.NUMPED AND IVO.NUMITE = IOR.NUMITE"
+                      " WHERE IOR.NUMPED = '00000901'"))
+                  .toString(),
+              QStringLiteral("1:6 -P 2:3 -A 3:4 1A 4:1 2F"));
+    EXPECT_EQ(Grade()->DataSet()->RecordCount(), 4);
+    EXPECT_EQ(Grade()->ColumnFooter(QStringLiteral("QTDITE")), QStringLiteral("14,0000"));
+}
+
 TEST_F(TelaSeparacao, CheckingAnInvoiceAndTheQuickLoad) {
     NV_REQUIRE_DB();
     Abre(true);

@@ -2152,7 +2152,7 @@ void TfrmOrder::BtnCancelaClick(const QString& /*Sender*/) {
                          "Produto é componente de uma tinta. Ao cancelar o item, todos os componentes da "
                          "tinta serão cancelados. \r\nProdutos envolvidos: \r\n") +
                          tinta.Produtos + QStringLiteral("Deseja prosseguir?"),
-                     QStringLiteral("Aviso."), 3) != mrYes)
+                     QStringLiteral("Aviso."), 3, mbNo) != mrYes)
             return;
         if (tinta.Encontrado)
             CancelaItemTinta(tinta.Itens, tinta);

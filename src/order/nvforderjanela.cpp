@@ -1413,8 +1413,8 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
         QChar c;
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
             c = QLatin1Char('\r');
-        else if (e->text().size() == 1)
-            c = e->text().at(0);
+        else if (e->text().size() == 1 && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab)
+            c = e->text().at(0); // Tab moves between boxes and is no typed character
         if (c.isNull()) return;
         if (o->objectName() == QLatin1String("DBNUMVOL")) pedido_->DBNUMVOLKeyPress(c);
         if (o->objectName() == QLatin1String("DBDOCNFP")) pedido_->DBDOCNFPKeyPress(c);

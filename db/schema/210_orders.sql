@@ -621,9 +621,10 @@ CREATE TABLE IF NOT EXISTS TT_ROM (
 );
 COMMENT ON TABLE TT_ROM IS 'Romaneios de Carga';
 
+CREATE SEQUENCE IF NOT EXISTS sqivo START 1;
 CREATE TABLE IF NOT EXISTS TT_IVO (
-    CODFIL              VARCHAR(3)      NOT NULL,
-    SEQUEN              VARCHAR(10)     NOT NULL,
+    FILVOL              VARCHAR(3)      NOT NULL,   -- branch of the separation
+    SEQUEN              VARCHAR(10)     NOT NULL DEFAULT LPAD(NEXTVAL('sqivo')::text, 10),
     FILPED              VARCHAR(3),
     TIPPED              CHAR(1),
     NUMPED              VARCHAR(8),
@@ -631,8 +632,9 @@ CREATE TABLE IF NOT EXISTS TT_IVO (
     QTDSEP              NUMERIC(15,4),
     FILROM              VARCHAR(3),                 -- load
     SEQROM              VARCHAR(10),
-    FLGEST              CHAR(1)         DEFAULT 'P',-- P pending, E separated, O checked, D delivered, C cancelled
-    CONSTRAINT PK_IVO PRIMARY KEY (CODFIL, SEQUEN)
+    FLGEST              CHAR(1)         DEFAULT 'P',-- A open, P partly separated, E separated, F missing,
+                                                    -- O checked, D delivered, C cancelled
+    CONSTRAINT PK_IVO PRIMARY KEY (FILVOL, SEQUEN)
 );
 CREATE INDEX IF NOT EXISTS IX_IVO_PED ON TT_IVO (FILPED, TIPPED, NUMPED, NUMITE);
 COMMENT ON TABLE TT_IVO IS 'Separação de Mercadorias';

@@ -98,16 +98,19 @@ TEST_F(DominioTest, BranchesAndUsers) {
 
     EXPECT_EQ(Carrega(39),
               (QStringList{"ANTIGO\tANTIGO", "CADASTRO\tCADASTRO", "CAIXA\tCAIXA", "CONTATO\tCONTATO",
-                           "NORVEL\tNORVEL", "SEMCONSUM\tSEMCONSUM", "SEMFINANC\tSEMFINANC",
-                           "SUPERVISOR\tSUPERVISOR", "VENDEDOR\tVENDEDOR"}));
-    EXPECT_EQ(Carrega(55), (QStringList{"ANTIGO\t001  5", "CADASTRO\t001  6", "CAIXA\t001  4",
-                                        "CONTATO\t001  7", "NORVEL\t001  1", "SEMCONSUM\t001  9",
-                                        "SEMFINANC\t001  8", "SUPERVISOR\t001  3", "VENDEDOR\t001  2"}));
+                           "ESTOQUISTA\tESTOQUISTA", "NORVEL\tNORVEL", "SEMCONSUM\tSEMCONSUM",
+                           "SEMFINANC\tSEMFINANC", "SEPARADOR\tSEPARADOR", "SUPERVISOR\tSUPERVISOR",
+                           "VENDEDOR\tVENDEDOR"}));
+    EXPECT_EQ(Carrega(55),
+              (QStringList{"ANTIGO\t001  5", "CADASTRO\t001  6", "CAIXA\t001  4", "CONTATO\t001  7",
+                           "ESTOQUISTA\t001 11", "NORVEL\t001  1", "SEMCONSUM\t001  9", "SEMFINANC\t001  8",
+                           "SEPARADOR\t001 10", "SUPERVISOR\t001  3", "VENDEDOR\t001  2"}));
     Db.ExecSQL("UPDATE TT_USU SET SIGNAT = -1 WHERE APEUSU = 'SUPERVISOR'");
     EXPECT_EQ(Carrega(126),
               (QStringList{"ANTIGO --> Desativado\t001  5F", "CADASTRO\t001  6T", "CAIXA\t001  4T",
-                           "CONTATO\t001  7T", "NORVEL\t001  1T", "SEMCONSUM\t001  9T", "SEMFINANC\t001  8T",
-                           "SUPERVISOR --> Desativado\t001  3F", "VENDEDOR\t001  2T"}));
+                           "CONTATO\t001  7T", "ESTOQUISTA\t001 11T", "NORVEL\t001  1T", "SEMCONSUM\t001  9T",
+                           "SEMFINANC\t001  8T", "SEPARADOR\t001 10T", "SUPERVISOR --> Desativado\t001  3F",
+                           "VENDEDOR\t001  2T"}));
     Db.ExecSQL("UPDATE TT_USU SET SIGNAT = 2 WHERE APEUSU = 'SUPERVISOR'");
 }
 

@@ -57,13 +57,14 @@ class Estoque : public DbTest {
 TEST_F(Estoque, ServerFunctionsOverTheDemoStock) {
     NV_REQUIRE_DB();
     const std::vector<std::pair<const char*, double>> casos{
-        {"PedidoPendente('001','001','  101',1,1)", 8}, // open and reserved lines
-        {"PedidoPendente('001','001','  101',1,1,'S')", 8},
-        {"PedidoPendente('001','001','  101',1,1,'E')", 12},              // purchase order 20, 8 received
-        {"PedidoPendente('001','001','  101',1,1,'R','F','S',0,'F')", 3}, // without the reserved line
+        // open and reserved lines (8 of them in the goods separation's open orders 301 and 302)
+        {"PedidoPendente('001','001','  101',1,1)", 16},
+        {"PedidoPendente('001','001','  101',1,1,'S')", 16},
+        {"PedidoPendente('001','001','  101',1,1,'E')", 12},               // purchase order 20, 8 received
+        {"PedidoPendente('001','001','  101',1,1,'R','F','S',0,'F')", 11}, // without the reserved line
         {"PedidoPendente('001','001','  101',1,1,'R','F','E',0,'F')", 12},
-        {"PedidoPendente('001','001','  101',1,1,'R','F','S',1,'F')", 0}, // another warehouse
-        {"PedidoPendente('002','001','  101',1,1,'R','F','S',0,'T')", 3}, // every branch
+        {"PedidoPendente('001','001','  101',1,1,'R','F','S',1,'F')", 0},  // another warehouse
+        {"PedidoPendente('002','001','  101',1,1,'R','F','S',0,'T')", 11}, // every branch
         {"SaldoEmTransito('001','  101',1,1,0,'001')", 6},
         {"SaldoVinculoFuturo('001',NULL,'001','  101',1,1,0)", 3},
         {"SaldoVinculoFuturo('001','00000002','001','  101',1,1,0)", 0},
@@ -124,8 +125,8 @@ TEST_F(Estoque, CurrentBalancesPerWarehouse) {
     // the real balance takes out the open DAV line (CONSID_SAIPEN_SALREA on) but not the
     // incoming purchase order (CONSID_ENTPEN_SALREA off)
     const std::vector<std::pair<QString, double>> esperado{
-        {"QTD1", 40},       {"RES1", 5},        {"SLD1", 32},        {"QTD2", 100},         {"RES2", 0},
-        {"SLD2", 100},      {"QTD3", 2},        {"RES3", 0},         {"SLD3", 2},           {"QTDPED", 8},
+        {"QTD1", 40},       {"RES1", 5},        {"SLD1", 24},        {"QTD2", 100},         {"RES2", 0},
+        {"SLD2", 100},      {"QTD3", 2},        {"RES3", 0},         {"SLD3", 2},           {"QTDPED", 16},
         {"EM_TRANSITO", 6}, {"NF_PENDENTE", 3}, {"CUSTOMEDIO1", 33}, {"TOTCOM", 145 * 50.0}};
     for (const auto& [c, v] : esperado)
         EXPECT_DOUBLE_EQ(r[c].toDouble(), v) << c.toStdString();
@@ -160,7 +161,7 @@ TEST_F(Estoque, BalancesOfADayFromTheMovements) {
     auto r =
         Linha(MontaSQLSaldoDepositos("ACR-BR-18", {0, 1, 2}, false, QDateTime(), QDate(2026, 11, 5), ""));
     const std::vector<std::pair<QString, double>> esperado{
-        {"QTD1", 50}, {"RES1", 0}, {"SLD1", 50}, {"QTD2", 100}, {"SLD2", 100}, {"QTD3", 2}, {"QTDPED", 8}};
+        {"QTD1", 50}, {"RES1", 0}, {"SLD1", 50}, {"QTD2", 100}, {"SLD2", 100}, {"QTD3", 2}, {"QTDPED", 16}};
     for (const auto& [c, v] : esperado)
         EXPECT_DOUBLE_EQ(r[c].toDouble(), v) << c.toStdString();
     EXPECT_DOUBLE_EQ(
@@ -194,7 +195,7 @@ TEST_F(Estoque, GridWithTotalsPerActiveWarehouse) {
     EXPECT_EQ(grade.ColumnFooter("QTD1"), "40,0000");
     EXPECT_EQ(grade.ColumnFooter("SLD1"), "35,0000");
     EXPECT_EQ(grade.ColumnFooter("QTD3"), "100,0000");
-    EXPECT_EQ(grade.ColumnFooter("QTDPED"), "8,0000");
+    EXPECT_EQ(grade.ColumnFooter("QTDPED"), "16,0000");
 
     // the base reference brings every item of the product; only active warehouses' rows
     // leave out the items without stock

@@ -89,7 +89,7 @@ TEST_F(BuscaDAV, FilterToStatementTableRunsOnPostgreSQL) {
          },
          false,
          {"WHERE TIPPED IN ('O')", "AND FLGEST = :FLGEST"},
-         {"001O03"}},
+         {"001O03", "001O04"}}, // 00000304: the goods separation's invoiced order
         {"block 12: zero-padded, the period ignored",
          [](TFiltrosDAV& f) {
              f.NumeroBloco = "12";

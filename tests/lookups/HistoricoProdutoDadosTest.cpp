@@ -121,10 +121,11 @@ TEST_F(HistoricoDados, PurchaseOrdersOfOneStateOrOfAll) {
         QVariant situacao;
         QStringList pedidos;
     } casos[] = {
-        {QVariant(), {"00000005", "00000011", "00000012", "00000010"}},
+        // "     401": the goods separation's replenishment order
+        {QVariant(), {"     401", "00000005", "00000011", "00000012", "00000010"}},
         {QString("C"), {"00000012"}},
         {QString("R"), {"00000010"}},
-        {QString(), {"00000005", "00000011", "00000012", "00000010"}},
+        {QString(), {"     401", "00000005", "00000011", "00000012", "00000010"}},
     };
     for (const Caso& c : casos) {
         dm.AbrePedidoDeCompra(Cimento, Dia(2026, 1, 1), Dia(2026, 12, 31, true), c.situacao);

@@ -81,7 +81,7 @@ TEST_F(AuxiliaresTelaTeste, CargaFechadaEItensEmAberto) {
     exec("INSERT INTO TT_ROM (CODFIL, SEQUEN, FLGEST) VALUES ('001', '       901', 'F'), ('001', '       "
          "902', 'A')");
     const QString doc = "'" + chave.CODFIL + "', '" + chave.TIPPED + "', '" + chave.NUMPED + "'";
-    exec("INSERT INTO TT_IVO (CODFIL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, FILROM, SEQROM, FLGEST) VALUES "
+    exec("INSERT INTO TT_IVO (FILVOL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, FILROM, SEQROM, FLGEST) VALUES "
          "('001', '       901', " +
          doc +
          ", 1, '001', '       901', 'E'), "

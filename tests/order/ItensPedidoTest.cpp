@@ -747,7 +747,7 @@ TEST_F(ItensPedidoTeste, CancelamentoPorModo) {
         Abre(d);
         if (c.separacao)
             exec(QStringLiteral(
-                     "INSERT INTO TT_IVO (CODFIL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, QTDSEP) VALUES"
+                     "INSERT INTO TT_IVO (FILVOL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, QTDSEP) VALUES"
                      " ('001', '%1', '%2', '%3', '%4', 2, 1)")
                      .arg(k.NUMPED.right(10), k.CODFIL, k.TIPPED, k.NUMPED));
         VaiPara(2);

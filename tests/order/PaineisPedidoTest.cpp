@@ -236,7 +236,7 @@ TEST_F(PaineisPedidoTeste, SeparationRowsOfALineOrOfTheWholeDocument) {
         return pedido->VerRegSepara(k.CODFIL, k.NUMPED, k.TIPPED, Item);
     };
     EXPECT_FALSE(separa(QStringLiteral("0")));
-    exec(QStringLiteral("INSERT INTO TT_IVO (CODFIL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, FLGEST) VALUES "
+    exec(QStringLiteral("INSERT INTO TT_IVO (FILVOL, SEQUEN, FILPED, TIPPED, NUMPED, NUMITE, FLGEST) VALUES "
                         "('001', 'T1', '%1', '%2', '%3', 2, 'P'), ('001', 'T2', '%1', '%2', '%3', 3, 'C')")
              .arg(k.CODFIL, k.TIPPED, k.NUMPED));
     const struct {
@@ -252,7 +252,7 @@ TEST_F(PaineisPedidoTeste, SeparationRowsOfALineOrOfTheWholeDocument) {
     exec(QStringLiteral("UPDATE TT_IOR SET FILIVE = '001', SEQIVE = 'V9', NUMIVE = 1 "
                         "WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3' AND NUMITE = 1")
              .arg(k.CODFIL, k.TIPPED, k.NUMPED));
-    exec(QStringLiteral("INSERT INTO TT_IVO (CODFIL, SEQUEN, FILIVE, SEQIVE, NUMIVE, FLGEST) "
+    exec(QStringLiteral("INSERT INTO TT_IVO (FILVOL, SEQUEN, FILIVE, SEQIVE, NUMIVE, FLGEST) "
                         "VALUES ('001', 'T3', '001', 'V9', 1, 'E')"));
     EXPECT_TRUE(separa(QStringLiteral("1")));
     EXPECT_FALSE(separa(QString()));

@@ -5,6 +5,7 @@
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoesBanco.h"
+#include "fulfilment/NVURegistroExpedicao.h"
 #include "lookups/NVURegistroLookups.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvdorder.h"
@@ -124,6 +125,7 @@ class LayoutTelas : public DbTest {
         RegistraTelasPedido();
         RegistraTelasPreferencias();
         RegistraLookups();
+        RegistraExpedicao();
         // the data modules and dialogs of the start-up, on the test's database
         for (const QString& c : ClassesIniciais())
             if (c != QLatin1String("TdmGeral"))

@@ -21,6 +21,8 @@
 #include <QDialog>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
@@ -46,12 +48,10 @@ int main(int argc, char** argv) {
                     monitor->grabWindow(0).save(shot);
                 else if (frmMenu)
                     frmMenu->grab().save(shot);
-                // the dialogs and screens still open are closed, so that the program ends without
-                // a question
-                for (int i = 0; i < 10; ++i)
-                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-                if (frmMenu) frmMenu->FechaTodas();
-                QApplication::quit();
+                // the picture is taken: the program ends at once, without the questions that
+                // closing a screen with typed data would ask (its database is a throw-away one)
+                std::fflush(nullptr);
+                std::_Exit(0);
             };
             // each step a moment after the one before (a step that opens a modal dialog returns
             // only when it closes: the later steps and the picture run inside its loop)

@@ -238,7 +238,8 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
             c.Add(QStringLiteral("   AND TAB.CATEG%1 = :CATEG%1  ").arg(n));
             c.Parametro(QStringLiteral("CATEG") + n, f.CodigoCategoria[i]);
         }
-    c.Add(QStringLiteral(" ORDER BY NOMCLI,ULTNOM,NUMDOC"));
+    // the partner's key last: a complete order, so that the rows can come page by page
+    c.Add(QStringLiteral(" ORDER BY NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI"));
     return c;
 }
 

@@ -207,6 +207,8 @@ struct TEstadoPedido {
     bool FAvisoFreteParcelamento = false;      // freight-in-instalments notice shown
     bool FAvisoLimitePeso = false;             // several-loads notice shown [FAvisouLimitePeso]
     bool FAcordoAjustado = false;              // a commercial agreement adjusted the line
+    bool FClienteSemAcordos = false;           // re-pricing: the customer has no commercial agreement
+    bool FLeiturasAntecipadas = true;          // re-pricing reads all lines ahead (off: line by line)
     bool FAlteraFaturado = false;              // invoiced lines count as editable (never set)
     bool FGerandoParcelas = false;             // instalments are being built
     bool FTotaisPlanoCalculados = false;
@@ -724,6 +726,13 @@ class TfrmOrder : public TEstadoPedido {
     void ExcluiLinhas(const std::function<bool()>& Remover);
     // The current line's tax parameters, substitution and detail lines under Tabela.
     void AtualizaDadosProdutoItem(const TTabelaPreco& Tabela);
+    // The reads the re-pricing of every line under Tabela makes, answered ahead in a few
+    // statements for all lines at once (the connection keeps the answers while a
+    // TRespostasAntecipadas lives): the price rows, the product data (DadosProduto), the
+    // substitution percentages of the products' classes and whether the customer has any
+    // commercial agreement.
+    void AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosProduto,
+                                const TItensVendidosList& Quantidades);
     double PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
                                   const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
                                   const QString& CATEG2, const QString& CATEG3, const QString& Filial);

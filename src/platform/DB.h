@@ -341,7 +341,16 @@ class TDataSet {
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return view_.empty() && state_ != TDataSetState::dsInsert; }
-    int RecordCount() const { return int(view_.size()); }
+    // Every row (a data set read page by page reads the rest first).
+    int RecordCount() const;
+    // A data set read page by page (a query with LinhasPorPagina): the rows read so far, whether
+    // more wait on the server, the next page, all of them. Whatever needs every row (the count,
+    // Last, moving past the last row read, Locate, Lookup, filters, a new row) reads the rest
+    // first; a grid asks for the next page as it scrolls.
+    int LinhasLidas() const { return int(view_.size()); }
+    bool MaisLinhas() const { return maisLinhas_; }
+    void LeMaisLinhas();
+    void LeTodasLinhas() const;
     int RecNo() const { return cur_ + 1; } // 1-based; 0 when empty
     void SetRecNo(int recNo);
 
@@ -438,6 +447,10 @@ class TDataSet {
     // Subclasses fill the field definitions and rows in InternalOpen (through BeginLoad/LoadRow).
     virtual void InternalOpen() {}
     virtual void InternalClose() {}
+    // Loads the next page of rows (through LoadRow, between BeginPage and EndPage) and tells
+    // whether still more remain.
+    virtual bool InternalFetch() { return false; }
+    bool maisLinhas_ = false;
     // Writes one row's change to the database when not in cached-updates mode; the default
     // uses the update object or OnUpdateRecord when present and otherwise keeps the row in memory.
     virtual void InternalApplyRow(TUpdateKind kind);

@@ -661,7 +661,7 @@ void TwwDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     if (syncing_ || !ds || !ds->Active() || !current.isValid() || current.row() == previous.row()) return;
     if (current.row() == model_->CurrentRow()) return;
     try {
-        if (current.row() < ds->RecordCount()) ds->SetRecNo(current.row() + 1);
+        if (current.row() < ds->LinhasLidas()) ds->SetRecNo(current.row() + 1);
     } catch (const std::exception& e) {
         HandleException(this, e);
     }

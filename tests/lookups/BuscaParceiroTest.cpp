@@ -228,7 +228,7 @@ TEST_F(BuscaParceiro, TypedTextsAreBoundNeverWrittenIntoTheStatement) {
     EXPECT_EQ(c.Linhas.first(),
               "SELECT DISTINCT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,"
               "PES.DATNAS ");
-    EXPECT_EQ(c.Linhas.last(), " ORDER BY NOMCLI,ULTNOM,NUMDOC");
+    EXPECT_EQ(c.Linhas.last(), " ORDER BY NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI");
 
     // roles only for the general kind
     TFiltrosParceiro papeis;

@@ -11,6 +11,7 @@
 #include "app/NVURegistroAtualizacaoImpostos.h"
 #include "lookups/NVURegistroLookups.h"
 #include "partners/NVURegistroParceiros.h"
+#include "credit/NVURegistroCredito.h"
 #include "shell/nvfConfi.h"
 #include "shell/nvfreeml.h"
 #include "order/NVURegistroPedido.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     RegistraTelasPedido();       // the order screen and its data module
     RegistraTelasPreferencias(); // the terminal settings screen
     RegistraLookups();           // the look-up dialogs and their data modules
+    RegistraCredito();           // the partner history and the payment promise
     TInicioNVORDER inicio(opcoes);
     return inicio.Executa();
 }

@@ -7,6 +7,7 @@
 
 #include "credit/NVUHIPAR.h"
 #include "foundation/NVUFuncoesBanco.h"
+#include "platform/Dialogs.h"
 #include "platform/Query.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,11 @@ const QString kCabecalhoVendas =
     " WHERE \n"
     "   EVE_VEN.FILCLI = :FILPAR\n"
     "   AND EVE_VEN.CODCLI = :CODPAR\n";
-const QString kSemPagto = "       (SELECT COUNT(*) FROM TT_REC REC WHERE REC.CODFIL = EVE_VEN.CODFIL  \n"
-                          "                         AND REC.SEQUEN = SUBSTR(EVE_VEN.CHVEVE,1,10)      \n"
-                          "                         AND REC.FLGEST = 'A' AND REC.CARTAO IS NULL AND REC.SEQCHE IS "
-                          "NULL) > 0\n";
+const QString kSemPagto =
+    "       (SELECT COUNT(*) FROM TT_REC REC WHERE REC.CODFIL = EVE_VEN.CODFIL  \n"
+    "                         AND REC.SEQUEN = SUBSTR(EVE_VEN.CHVEVE,1,10)      \n"
+    "                         AND REC.FLGEST = 'A' AND REC.CARTAO IS NULL AND REC.SEQCHE IS "
+    "NULL) > 0\n";
 
 class ConsultaEventos : public DbTest {
   protected:
@@ -57,7 +59,8 @@ class ConsultaEventos : public DbTest {
         q.Open();
         std::vector<std::pair<QString, QString>> r;
         for (q.First(); !q.Eof(); q.Next())
-            r.emplace_back(q.FieldByName("TIPEVE")->AsString(), q.FieldByName("CHVEVE")->AsString().trimmed());
+            r.emplace_back(q.FieldByName("TIPEVE")->AsString(),
+                           q.FieldByName("CHVEVE")->AsString().trimmed());
         return r;
     }
     std::set<QString> Tipos(const TComandoSQL& c) {
@@ -75,14 +78,12 @@ TEST(ConsultaEventosTexto, PartnerBoundAndTheVendaGroupsOfKind02) {
         QString Grupo; // the lines between the partner and the order
     };
     const std::vector<TCaso> casos{
-        {"Canceladas unticked: the OR test after 'A','Q','A'",
-         Venda(false, true, true, true),
+        {"Canceladas unticked: the OR test after 'A','Q','A'", Venda(false, true, true, true),
          "   AND (( EVE_VEN.FLGEST IN ('A','Q','A')\n"
          "        AND EVE_VEN.TIPEVE IN ('VEN'))\n"
          "    OR  EVE_VEN.FLGEST = 'A' AND                                         \n" +
              kSemPagto + " )\n"},
-        {"only Sem Pagto.: the group closes before the AND test",
-         Venda(false, false, false, true),
+        {"only Sem Pagto.: the group closes before the AND test", Venda(false, false, false, true),
          "   AND (( EVE_VEN.FLGEST IN ('A')\n"
          "        AND EVE_VEN.TIPEVE IN ('VEN'))\n"
          "  ) AND (EVE_VEN.FLGEST = 'A' AND                                        \n" +
@@ -100,7 +101,8 @@ TEST(ConsultaEventosTexto, PartnerBoundAndTheVendaGroupsOfKind02) {
             TParametrosEventos p = Parametros(2, "48");
             p.Ramos = {caso.Ramo};
             const TComandoSQL c = MontaSQLEventos(p);
-            EXPECT_EQ(c.Texto() + "\n", kCabecalhoVendas + caso.Grupo + " ORDER BY\nEVE_VEN.DATOPE\n") << caso.Nome;
+            EXPECT_EQ(c.Texto() + "\n", kCabecalhoVendas + caso.Grupo + " ORDER BY\nEVE_VEN.DATOPE\n")
+                << caso.Nome;
             EXPECT_EQ(c.ValorParametro("FILPAR").toString(), "001");
             EXPECT_EQ(c.ValorParametro("CODPAR").toString(), "    48") << "the code right-aligned to 6";
         }
@@ -228,6 +230,44 @@ TEST_F(ConsultaEventos, Kind12ReturnsTheRowsOfEachTickedGroup) {
     // unticked groups take no part; every group unticked restricts nothing
     p.Ramos = {{rmCheques, std::vector<bool>(8, false)}, {rmReceber, {false, false, false, true, false}}};
     EXPECT_EQ(Tipos(MontaSQLEventos(p)), (std::set<QString>{"REC"}));
+}
+
+TEST(AcessoHistorico, PermissionOneOrThirtyTwoOrThePrompt) {
+    struct TCaso {
+        const char* Nome;
+        QString Senha;      // the operation password preference
+        bool P1, P32;       // the session's permissions
+        int Resposta;       // the prompt: 0 confirmed, 2 cancelled; -1 not expected
+        QString Permissoes; // of the confirmed user
+        bool Concedido;
+        bool Mensagem;
+    };
+    const QString s1 = "S" + QString(31, 'N'), s32 = QString(31, 'N') + "S", nenhuma(40, 'N');
+    const std::vector<TCaso> casos{
+        {"session: permission 1", "0", true, false, -1, {}, true, false},
+        {"session: permission 32", "0", false, true, -1, {}, true, false},
+        {"session: neither", "0", false, false, -1, {}, false, true},
+        {"prompt: the confirmed user's 1", "1", false, false, 0, s1, true, false},
+        {"prompt: the confirmed user's 32", "1", false, false, 0, s32, true, false},
+        {"prompt: neither, whatever the session holds", "1", true, true, 0, nenhuma, false, true},
+        {"prompt cancelled: silent", "1", true, true, 2, {}, false, false},
+    };
+    for (const TCaso& c : casos) {
+        TScopedDialogs d;
+        bool perguntou = false;
+        const bool r = VerificaAcessoHistorico(c.Senha, c.P1, c.P32, [&](QString& Permissoes) {
+            perguntou = true;
+            Permissoes = c.Permissoes;
+            return c.Resposta;
+        });
+        EXPECT_EQ(r, c.Concedido) << c.Nome;
+        EXPECT_EQ(perguntou, c.Resposta >= 0) << c.Nome;
+        EXPECT_EQ(d.script.Messages.size(), c.Mensagem ? 1u : 0u) << c.Nome;
+        if (c.Mensagem && !d.script.Messages.empty()) {
+            EXPECT_EQ(d.script.Messages[0].text,
+                      "Usuário não tem permissão para acessar as informações dos clientes!");
+        }
+    }
 }
 
 } // namespace

@@ -51,9 +51,10 @@ class PromessaPagamento : public DbTest {
     }
     // The promise date of a call, as "dd/MM/yyyy" (empty: none).
     QString Data(int chamado) {
-        return Valor(QStringLiteral("SELECT TO_CHAR(DATPRO, 'DD/MM/YYYY') FROM TT_SUP WHERE CODFIL = '001' AND "
-                                    "SEQUEN = %1")
-                         .arg(chamado))
+        return Valor(
+                   QStringLiteral("SELECT TO_CHAR(DATPRO, 'DD/MM/YYYY') FROM TT_SUP WHERE CODFIL = '001' AND "
+                                  "SEQUEN = %1")
+                       .arg(chamado))
             .toString();
     }
     TSessao sessao;
@@ -93,8 +94,9 @@ TEST_F(PromessaPagamento, UnlinkedInstalmentGoesOnTheLatestOpenCall) {
     EXPECT_EQ(dm.GravaPromessa(Promessa(2)), TResultadoPromessa::Gravada);
     EXPECT_EQ(Data(60), "20/12/2026");
     EXPECT_EQ(Data(1), "");
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TT_SUP WHERE CODFIL = '002' AND SEQUEN = 40 AND DATPRO IS NULL").toInt(),
-              1);
+    EXPECT_EQ(
+        Valor("SELECT COUNT(*) FROM TT_SUP WHERE CODFIL = '002' AND SEQUEN = 40 AND DATPRO IS NULL").toInt(),
+        1);
     EXPECT_EQ(Vinculos(), antes + 1);
     EXPECT_EQ(Valor("SELECT FILSUP || '/' || SEQSUP || '/' || NUMPAR || '/' || TO_CHAR(DATVEN, 'DD/MM/YYYY') "
                     "FROM TT_COB WHERE SEQREC = '" +
@@ -109,9 +111,10 @@ TEST_F(PromessaPagamento, WithoutAnOpenCallANewOneForTheManager) {
     Db.ExecSQL("INSERT INTO TT_REC (CODFIL, SEQUEN, NUMPAR, SUBPAR, DATVEN, VLRPAR, VLRPGT, FLGEST) VALUES "
                "('001', '         7', 1, ' 0', TIMESTAMP '2026-12-30 00:00:00', 80.00, 0, 'A')");
     EXPECT_EQ(dm.GravaPromessa(Promessa(1, "    20", "         7")), TResultadoPromessa::Gravada);
-    auto q = AbreConsulta(&Db, {"SELECT CODFIL, SEQUEN, SITUAC, PERFIL, FLGCOB, FILRES, CODRES, DESSUP, VERSAO,"
-                                "       TO_CHAR(DATPRO, 'DD/MM/YYYY') AS DATPRO, TO_CHAR(DATREG, 'DD/MM/YYYY') AS DATREG"
-                                "  FROM TT_SUP WHERE FILCLI = '001' AND CODCLI = '    20'"});
+    auto q = AbreConsulta(
+        &Db, {"SELECT CODFIL, SEQUEN, SITUAC, PERFIL, FLGCOB, FILRES, CODRES, DESSUP, VERSAO,"
+              "       TO_CHAR(DATPRO, 'DD/MM/YYYY') AS DATPRO, TO_CHAR(DATREG, 'DD/MM/YYYY') AS DATREG"
+              "  FROM TT_SUP WHERE FILCLI = '001' AND CODCLI = '    20'"});
     ASSERT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(q->FieldByName("DESSUP")->AsString(), "Cobranca de CONSTRUTORA D'AVILA LTDA");
     EXPECT_EQ(q->FieldByName("SITUAC")->AsString(), "N");
@@ -126,7 +129,8 @@ TEST_F(PromessaPagamento, WithoutAnOpenCallANewOneForTheManager) {
               1);
 
     // a person's call carries the last name too
-    Db.ExecSQL("UPDATE TT_VEN SET FILCLI = '001', CODCLI = '   604' WHERE CODFIL = '001' AND SEQUEN = '         7'");
+    Db.ExecSQL(
+        "UPDATE TT_VEN SET FILCLI = '001', CODCLI = '   604' WHERE CODFIL = '001' AND SEQUEN = '         7'");
     Db.ExecSQL("DELETE FROM TT_COB WHERE FILCLI = '001' AND CODCLI = '    20'");
     EXPECT_EQ(dm.GravaPromessa(Promessa(1, "   604", "         7")), TResultadoPromessa::Gravada);
     EXPECT_EQ(Valor("SELECT DESSUP FROM TT_SUP WHERE CODCLI = '   604'").toString(),
@@ -135,9 +139,10 @@ TEST_F(PromessaPagamento, WithoutAnOpenCallANewOneForTheManager) {
 
 TEST_F(PromessaPagamento, PaidInstalmentWritesNothing) {
     NV_REQUIRE_DB();
-    Db.ExecSQL("UPDATE TT_REC SET FLGEST = 'P', PAGAME = TIMESTAMP '2026-12-14 10:00:00' WHERE CODFIL = '001' AND "
-               "SEQUEN = '" +
-               kVenda + "' AND NUMPAR = 2");
+    Db.ExecSQL(
+        "UPDATE TT_REC SET FLGEST = 'P', PAGAME = TIMESTAMP '2026-12-14 10:00:00' WHERE CODFIL = '001' AND "
+        "SEQUEN = '" +
+        kVenda + "' AND NUMPAR = 2");
     const int antes = Vinculos();
     EXPECT_EQ(dm.GravaPromessa(Promessa(2)), TResultadoPromessa::ParcelaPaga);
     EXPECT_EQ(Vinculos(), antes);
@@ -148,9 +153,10 @@ TEST_F(PromessaPagamento, PaidInstalmentWritesNothing) {
 TEST_F(PromessaPagamento, ASaleWhoseNumberReadsTheSameIsLeftAlone) {
     NV_REQUIRE_DB();
     // the same series, printer and number once trimmed, of another reduction counter
-    Db.ExecSQL("INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATHOR, FILCLI, CODCLI, FLGEST, CNT_RO, "
-               "FILPGT, CODPGT) VALUES ('001', '000', '1', '301', '       777', TIMESTAMP '2026-11-05 10:00:00', "
-               "'001', '    12', 'A', '002', '001', '  3')");
+    Db.ExecSQL(
+        "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATHOR, FILCLI, CODCLI, FLGEST, CNT_RO, "
+        "FILPGT, CODPGT) VALUES ('001', '000', '1', '301', '       777', TIMESTAMP '2026-11-05 10:00:00', "
+        "'001', '    12', 'A', '002', '001', '  3')");
     Db.ExecSQL("INSERT INTO TT_REC (CODFIL, SEQUEN, NUMPAR, SUBPAR, DATVEN, VLRPAR, VLRPGT, FLGEST) VALUES "
                "('001', '       777', 2, ' 0', TIMESTAMP '2027-01-05 00:00:00', 50.00, 0, 'A')");
     EXPECT_EQ(dm.GravaPromessa(Promessa(2)), TResultadoPromessa::Gravada);
@@ -189,9 +195,7 @@ class DialogoPromessa : public TelaHistorico {
     }
     // Types a date into the dialog's picker and clicks OK.
     static void Confirma(TFrmDatPro* f, const QString& data) {
-        f->dt_datapromessa->setFocus();
-        f->dt_datapromessa->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(f->dt_datapromessa, data);
+        Digita(f->dt_datapromessa, data);
         QTest::mouseClick(f->bt_Ok, Qt::LeftButton);
     }
 };
@@ -203,8 +207,8 @@ TEST_F(DialogoPromessa, YesterdayRefusedTodayWritten) {
     d.script.OnModal = [&](QDialog* f) {
         auto* p = dynamic_cast<TFrmDatPro*>(f);
         if (!p) return int(mrCancel);
-        rotulos = {p->lb_Codfil->text(), p->lb_Identificacao->text(), p->lb_Parcela->text(), p->lb_DatVen->text(),
-                   p->lb_VLRPAR->text()};
+        rotulos = {p->lb_Codfil->text(), p->lb_Identificacao->text(), p->lb_Parcela->text(),
+                   p->lb_DatVen->text(), p->lb_VLRPAR->text()};
         Confirma(p, "14122026");
         ++tentativas;
         if (p->result() == QDialog::Accepted) return int(mrOk);
@@ -217,11 +221,13 @@ TEST_F(DialogoPromessa, YesterdayRefusedTodayWritten) {
     EXPECT_EQ(tentativas, 2);
     EXPECT_EQ(Textos(), (QStringList{"Data de Promessa não pode ser vazia ou menor que a Data Atual!",
                                      "Data de Promessa atualizada com sucesso"}));
-    EXPECT_EQ(Db.SelectValue("SELECT TO_CHAR(DATPRO, 'DD/MM/YYYY') FROM TT_SUP WHERE CODFIL = '001' AND SEQUEN = 1")
-                  .toString(),
-              "15/12/2026");
-    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2").toInt(),
-              1);
+    EXPECT_EQ(
+        Db.SelectValue("SELECT TO_CHAR(DATPRO, 'DD/MM/YYYY') FROM TT_SUP WHERE CODFIL = '001' AND SEQUEN = 1")
+            .toString(),
+        "15/12/2026");
+    EXPECT_EQ(
+        Db.SelectValue("SELECT COUNT(*) FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2").toInt(),
+        1);
     EXPECT_TRUE(dm.Parcelas.Active()) << "the instalments read again";
     Db.ExecSQL("DELETE FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2");
     Db.ExecSQL("UPDATE TT_SUP SET DATPRO = NULL");
@@ -234,8 +240,9 @@ TEST_F(DialogoPromessa, PaidMeanwhileLeavesTheDialogOpenAndNothingWritten) {
         auto* p = dynamic_cast<TFrmDatPro*>(f);
         if (!p) return int(mrCancel);
         // another workstation receives the instalment while the dialog is open
-        Db.ExecSQL("UPDATE TT_REC SET FLGEST = 'P', PAGAME = TIMESTAMP '2026-12-15 09:00:00' WHERE SEQUEN = '" +
-                   kVenda + "' AND NUMPAR = 2");
+        Db.ExecSQL(
+            "UPDATE TT_REC SET FLGEST = 'P', PAGAME = TIMESTAMP '2026-12-15 09:00:00' WHERE SEQUEN = '" +
+            kVenda + "' AND NUMPAR = 2");
         Confirma(p, "20122026");
         aberto = p->result() != QDialog::Accepted;
         QTest::mouseClick(p->btcancelar, Qt::LeftButton);
@@ -244,10 +251,12 @@ TEST_F(DialogoPromessa, PaidMeanwhileLeavesTheDialogOpenAndNothingWritten) {
     Historico(2);
     EXPECT_TRUE(aberto);
     EXPECT_EQ(Textos(), QStringList{"Esta parcela já esta paga. Não é possível atualizar data da promessa!"});
-    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2").toInt(),
-              0);
+    EXPECT_EQ(
+        Db.SelectValue("SELECT COUNT(*) FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2").toInt(),
+        0);
     EXPECT_FALSE(geral.InTransaction());
-    Db.ExecSQL("UPDATE TT_REC SET FLGEST = 'A', PAGAME = NULL WHERE SEQUEN = '" + kVenda + "' AND NUMPAR = 2");
+    Db.ExecSQL("UPDATE TT_REC SET FLGEST = 'A', PAGAME = NULL WHERE SEQUEN = '" + kVenda +
+               "' AND NUMPAR = 2");
 }
 
 TEST_F(DialogoPromessa, RefusedBeforeTheDialog) {
@@ -271,8 +280,9 @@ TEST_F(DialogoPromessa, RefusedBeforeTheDialog) {
     d.script.Messages.clear();
     sessao.Permissoes[160] = false;
     QTest::mouseClick(tela->bt_Cobranca, Qt::LeftButton);
-    EXPECT_EQ(Textos(), QStringList{"Usuário não tem permissão para gerar ou alterar cobrança para cliente (Cobrança "
-                                    "-> 161 Gerar Cobrança)."});
+    EXPECT_EQ(Textos(),
+              QStringList{"Usuário não tem permissão para gerar ou alterar cobrança para cliente (Cobrança "
+                          "-> 161 Gerar Cobrança)."});
 }
 
 } // namespace

@@ -98,6 +98,12 @@ class TelaHistorico : public DbTest {
         QTest::mouseClick(tela->grdEventos->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(tela->grdEventos->viewport(), Qt::LeftButton, {}, p);
     }
+    // Types a date into a date box, day first, as the user does.
+    static void Digita(TDataFiltro* e, const QString& data) {
+        e->setFocus();
+        e->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(e, data);
+    }
     void Pesquisa() { QTest::mouseClick(tela->btPesquisar, Qt::LeftButton); }
     QStringList Textos() const {
         QStringList r;

@@ -8,6 +8,7 @@
 #include "TelaHistorico.h"
 
 #include "foundation/NVFRVIEW.h"
+#include "foundation/NVFckaut.h"
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/uTreeViewNorvel.h"
 #include "platform/DBControls.h"
@@ -70,14 +71,13 @@ TEST_F(TelaHistoricoParceiro, RefusalsOfTheSearch) {
     Tipo(2);
     Clica(t.CheckBoxPer);
     EXPECT_TRUE(t.DtInicial->isEnabled());
-    t.DtInicial->setFocus();
-    t.DtInicial->DefineData(QDate(2026, 12, 1));
-    t.DtFinal->DefineData(QDate(2026, 11, 1));
+    Digita(t.DtInicial, "01122026");
+    Digita(t.DtFinal, "01112026");
     Pesquisa();
     EXPECT_EQ(Textos(), QStringList{"Data inicial não pode ser maior que a data final!"});
     // every state unticked
     d.script.Messages.clear();
-    t.DtFinal->DefineData(QDate(2026, 12, 31));
+    Digita(t.DtFinal, "31122026");
     t.pcFiltros->setCurrentIndex(1);
     QTest::mouseClick(t.bt_Desmarca, Qt::LeftButton);
     Pesquisa();
@@ -89,6 +89,29 @@ TEST_F(TelaHistoricoParceiro, RefusalsOfTheSearch) {
     Pesquisa();
     EXPECT_EQ(Textos(), QStringList{"Usuário não tem permissão para acessar as informações dos clientes!"});
     EXPECT_FALSE(dm.DimEventos.Active());
+
+    // with an operation password the prompt decides: CONTATO holds 32; a cancel is silent
+    d.script.Messages.clear();
+    sessao.SenhaOperacao = "1";
+    t.pcFiltros->setCurrentIndex(0);
+    Clica(t.CheckBoxPer);
+    bool cancela = false;
+    d.script.OnModal = [&](QDialog* f) {
+        auto* a = dynamic_cast<TfrmAutoriza*>(f);
+        if (!a || cancela) return int(mrCancel);
+        a->edNome->setText("CONTATO");
+        a->edSenha->setText("contato");
+        QTest::mouseClick(a->btnOk, Qt::LeftButton);
+        return a->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    Pesquisa();
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
+    EXPECT_TRUE(dm.DimEventos.Active());
+    cancela = true;
+    Tipo(6);
+    Pesquisa();
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
+    EXPECT_EQ(dm.DimEventos.FieldByName("TIPEVE")->AsString(), "VEN") << "the last search stands";
 }
 
 TEST_F(TelaHistoricoParceiro, StatesUntickedAfterEnteringTheTree) {
@@ -252,14 +275,15 @@ TEST_F(TelaHistoricoParceiro, StateKeptInTheIniFileAndThePeriodGivenBack) {
     QTest::keyClick(t.DBComboOrd, Qt::Key_Down);
     QTest::keyClick(t.DBComboOrd, Qt::Key_Down);
     Clica(t.CheckBoxPer);
-    t.DtInicial->DefineData(QDate(2026, 6, 1));
+    Digita(t.DtInicial, "01062026");
     Pesquisa();
     ASSERT_EQ(t.DBComboOrd->currentIndex(), 1);
     t.close();
     EXPECT_EQ(sessao.DataInicialPadrao, QDate(2026, 6, 1));
     {
         TIniFile ini(ArquivoIni());
-        EXPECT_EQ(ini.ReadString(SecaoHistParc("VENDEDOR"), "SelEve", ""), QString::number(IndiceComboEvento(26)));
+        EXPECT_EQ(ini.ReadString(SecaoHistParc("VENDEDOR"), "SelEve", ""),
+                  QString::number(IndiceComboEvento(26)));
         EXPECT_EQ(ini.ReadString(SecaoHistParc("VENDEDOR"), "ComboOrdena", ""), "1");
         EXPECT_TRUE(ini.ValueExists(SecaoHistParc("VENDEDOR"), "pn_EventosTop"));
     }

@@ -27,32 +27,37 @@ void Popula(TCustomConnection& c) {
                              "  FROM GENERATE_SERIES(0, %1) P")
                   .arg(kParceiros - 1));
     // three sales a partner, the last still open
-    c.ExecSQL(QStringLiteral(
-                  "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, DATHOR, FILCLI, CODCLI, FLGEST, "
-                  "                    VLRTOT, FILPGT, CODPGT, FILUSU, CODUSU) "
-                  "SELECT '001', '900', 'B', LPAD((P * 3 + V)::TEXT, 10, '0'), LPAD((9000000 + P * 3 + V)::TEXT, 10, ' '), "
-                  "       TIMESTAMP '2025-01-01 00:00:00' + (P % 365) * INTERVAL '1 day' + V * INTERVAL '30 days', "
-                  "       TIMESTAMP '2025-01-01 00:00:00' + (P % 365) * INTERVAL '1 day' + V * INTERVAL '30 days', "
-                  "       '001', (100000 + P)::TEXT, CASE WHEN V = 2 THEN 'A' ELSE 'Q' END, 100 + V, '001', '  3', "
-                  "       '001', '  2' "
-                  "  FROM GENERATE_SERIES(0, %1) P, GENERATE_SERIES(0, 2) V")
-                  .arg(kParceiros - 1));
+    c.ExecSQL(
+        QStringLiteral(
+            "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, DATHOR, FILCLI, CODCLI, "
+            "FLGEST, "
+            "                    VLRTOT, FILPGT, CODPGT, FILUSU, CODUSU) "
+            "SELECT '001', '900', 'B', LPAD((P * 3 + V)::TEXT, 10, '0'), LPAD((9000000 + P * 3 + V)::TEXT, "
+            "10, ' '), "
+            "       TIMESTAMP '2025-01-01 00:00:00' + (P % 365) * INTERVAL '1 day' + V * INTERVAL '30 days', "
+            "       TIMESTAMP '2025-01-01 00:00:00' + (P % 365) * INTERVAL '1 day' + V * INTERVAL '30 days', "
+            "       '001', (100000 + P)::TEXT, CASE WHEN V = 2 THEN 'A' ELSE 'Q' END, 100 + V, '001', '  3', "
+            "       '001', '  2' "
+            "  FROM GENERATE_SERIES(0, %1) P, GENERATE_SERIES(0, 2) V")
+            .arg(kParceiros - 1));
     // two instalments a sale
-    c.ExecSQL(QStringLiteral(
-                  "INSERT INTO TT_REC (CODFIL, SEQUEN, NUMPAR, SUBPAR, DATVEN, PAGAME, VLRPAR, VLRPGT, FLGEST) "
-                  "SELECT '001', LPAD((9000000 + S)::TEXT, 10, ' '), N, ' 0', "
-                  "       TIMESTAMP '2025-02-01 00:00:00' + (S % 365) * INTERVAL '1 day' + N * INTERVAL '30 days', "
-                  "       CASE WHEN S % 3 = 2 THEN NULL ELSE TIMESTAMP '2025-02-01 00:00:00' END, 50, "
-                  "       CASE WHEN S % 3 = 2 THEN 0 ELSE 50 END, CASE WHEN S % 3 = 2 THEN 'A' ELSE 'P' END "
-                  "  FROM GENERATE_SERIES(0, %1) S, GENERATE_SERIES(1, 2) N")
-                  .arg(kParceiros * 3 - 1));
+    c.ExecSQL(
+        QStringLiteral(
+            "INSERT INTO TT_REC (CODFIL, SEQUEN, NUMPAR, SUBPAR, DATVEN, PAGAME, VLRPAR, VLRPGT, FLGEST) "
+            "SELECT '001', LPAD((9000000 + S)::TEXT, 10, ' '), N, ' 0', "
+            "       TIMESTAMP '2025-02-01 00:00:00' + (S % 365) * INTERVAL '1 day' + N * INTERVAL '30 days', "
+            "       CASE WHEN S % 3 = 2 THEN NULL ELSE TIMESTAMP '2025-02-01 00:00:00' END, 50, "
+            "       CASE WHEN S % 3 = 2 THEN 0 ELSE 50 END, CASE WHEN S % 3 = 2 THEN 'A' ELSE 'P' END "
+            "  FROM GENERATE_SERIES(0, %1) S, GENERATE_SERIES(1, 2) N")
+            .arg(kParceiros * 3 - 1));
     // one DAV a partner
-    c.ExecSQL(QStringLiteral("INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, FLGEST, VLRTOT, "
-                             "                    FILPGT, CODPGT) "
-                             "SELECT 'B01', 'O', LPAD(P::TEXT, 8, '0'), '001', (100000 + P)::TEXT, "
-                             "       TIMESTAMP '2025-06-01 00:00:00' + (P % 180) * INTERVAL '1 day', 'E', 80, '001', "
-                             "       '  1' "
-                             "  FROM GENERATE_SERIES(0, %1) P")
+    c.ExecSQL(QStringLiteral(
+                  "INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, FLGEST, VLRTOT, "
+                  "                    FILPGT, CODPGT) "
+                  "SELECT 'B01', 'O', LPAD(P::TEXT, 8, '0'), '001', (100000 + P)::TEXT, "
+                  "       TIMESTAMP '2025-06-01 00:00:00' + (P % 180) * INTERVAL '1 day', 'E', 80, '001', "
+                  "       '  1' "
+                  "  FROM GENERATE_SERIES(0, %1) P")
                   .arg(kParceiros - 1));
     for (const char* tabela : {"TT_CLI", "TT_VEN", "TT_REC", "TT_ORC"})
         c.ExecSQL(QStringLiteral("ANALYZE %1").arg(QLatin1String(tabela)));
@@ -99,8 +104,16 @@ void Vendas(benchmark::State& s) {
 
 } // namespace
 
-BENCHMARK(TodosOsEventos)->Name("Eventos/01 todos")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Vendas)->Name("Eventos/02 vendas")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TodosOsEventos)
+    ->Name("Eventos/01 todos")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(Vendas)
+    ->Name("Eventos/02 vendas")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

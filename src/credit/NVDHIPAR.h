@@ -18,7 +18,7 @@ class TdmHistParc {
 
     TQuery Parceiro; // NOMCLI, ULTNOM, NUMDOC, FILCLI, CODCLI of the partner (TV_PAR)
     TDataSource SrcParceiro{&Parceiro};
-    TQuery qr_Dev; // the debtor count
+    TQuery qr_Dev;  // the debtor count
     TQuery Produto; // the grade item of the sales filter (TV_IPR)
     TDataSource ds_Produto{&Produto};
     TQuery DimEventos; // the event list

@@ -88,10 +88,12 @@ bool TFrmDatPro::AbrePromessa(const QString& CodFil, const QString& Sequen, cons
                                                 QLatin1Char('-') + campo("NUMNOT"));
     lb_Parcela->setText(Parcela.left(2).trimmed() + QLatin1Char('/') + SubParcela.left(2).trimmed());
     if (dm.LocalizaParcela(numPar_, subPar_)) {
-        lb_DatVen->setText(d.FieldByName(QStringLiteral("DATVEN"))->AsDateTime().date().toString(
-            QStringLiteral("dd/MM/yyyy")));
-        lb_VLRPAR->setText(
-            FormatFloat(QStringLiteral("###,###,###,##0.00"), d.FieldByName(QStringLiteral("VLRPAR"))->AsFloat()));
+        lb_DatVen->setText(d.FieldByName(QStringLiteral("DATVEN"))
+                               ->AsDateTime()
+                               .date()
+                               .toString(QStringLiteral("dd/MM/yyyy")));
+        lb_VLRPAR->setText(FormatFloat(QStringLiteral("###,###,###,##0.00"),
+                                       d.FieldByName(QStringLiteral("VLRPAR"))->AsFloat()));
     } else {
         lb_DatVen->clear();
         lb_VLRPAR->clear();
@@ -108,7 +110,8 @@ void TFrmDatPro::bt_OkClick() {
     TdmDataPromessa& dm = *dm_;
     const QDate data = dt_datapromessa->Data();
     if (!data.isValid() || data < dm.Hoje()) {
-        Mensagem(QStringLiteral("Data de Promessa não pode ser vazia ou menor que a Data Atual!"), QString(), 1);
+        Mensagem(QStringLiteral("Data de Promessa não pode ser vazia ou menor que a Data Atual!"), QString(),
+                 1);
         return;
     }
     TPromessa p;
@@ -130,13 +133,13 @@ void TFrmDatPro::bt_OkClick() {
         throw;
     }
     if (r == TResultadoPromessa::ParcelaPaga) {
-        Mensagem(QStringLiteral("Esta parcela já esta paga. Não é possível atualizar data da promessa!"), QString(),
-                 1);
+        Mensagem(QStringLiteral("Esta parcela já esta paga. Não é possível atualizar data da promessa!"),
+                 QString(), 1);
         return;
     }
     if (r == TResultadoPromessa::NaoEmAberto) {
-        Mensagem(QStringLiteral("Esta parcela não esta em Aberto. Não é possível alterar Data Promessa"), QString(),
-                 1);
+        Mensagem(QStringLiteral("Esta parcela não esta em Aberto. Não é possível alterar Data Promessa"),
+                 QString(), 1);
         return;
     }
     gravada_ = true;

@@ -52,8 +52,8 @@ namespace {
 // The kinds in the order of their captions, as the sorted combo lists them (accents and
 // punctuation weigh less than letters: "Bônus" first, "E- Mail" before "Entrega").
 const std::vector<int>& OrdemCombo() {
-    static const std::vector<int> o{17, 6, 4, 26, 9, 20, 27, 7, 8, 25, 5, 14, 23, 12, 24,
-                                    10, 11, 29, 13, 21, 22, 3, 18, 28, 15, 19, 1, 2, 16};
+    static const std::vector<int> o{17, 6,  4,  26, 9,  20, 27, 7,  8,  25, 5,  14, 23, 12, 24,
+                                    10, 11, 29, 13, 21, 22, 3,  18, 28, 15, 19, 1,  2,  16};
     return o;
 }
 } // namespace
@@ -61,7 +61,8 @@ const std::vector<int>& OrdemCombo() {
 QStringList ItensComboEvento() {
     QStringList r;
     for (int codigo : OrdemCombo())
-        r << TipoEvento(codigo)->Legenda + QLatin1Char('\t') + QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0'));
+        r << TipoEvento(codigo)->Legenda + QLatin1Char('\t') +
+                 QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0'));
     return r;
 }
 
@@ -92,7 +93,8 @@ const std::vector<TRamoFiltro>& RamosFiltro() {
          QStringLiteral("ch_"),
          {QStringLiteral("CHR")},
          {f("A Depositar", {"A"}), f("Cancelados", {"X"}), f("Cobrados", {"B"}), f("Compensados", {"C"}),
-          f("Depositados", {"D"}), f("Devolvidos", {"V"}), f("Pré-Descontados", {"P"}), f("Substituídos", {"S"})}},
+          f("Depositados", {"D"}), f("Devolvidos", {"V"}), f("Pré-Descontados", {"P"}),
+          f("Substituídos", {"S"})}},
         {QStringLiteral("Compra"),
          QStringLiteral("cm_Root"),
          QStringLiteral("cm_"),
@@ -148,8 +150,8 @@ const std::vector<TRamoFiltro>& RamosFiltro() {
 std::vector<TRamo> RamosDoTipo(int Codigo) {
     switch (Codigo) {
     case 1:
-        return {rmCheques, rmCompra,  rmVenda,  rmEntrega,  rmMontagem,
-                rmDAVs,    rmPagar,   rmReceber, rmWorkflow, rmCorrespondencias};
+        return {rmCheques, rmCompra, rmVenda,   rmEntrega,  rmMontagem,
+                rmDAVs,    rmPagar,  rmReceber, rmWorkflow, rmCorrespondencias};
     case 2:
         return {rmVenda};
     case 3:
@@ -213,14 +215,18 @@ bool Marcado(const TRamoMarcado& m, size_t i) {
 // The "Sem Pagto." test of a sale or receivable: an open instalment paid neither by card nor by
 // cheque. Outro: another child of the branch is ticked too (OR), else the group closes first.
 void TesteSemPagamento(TComandoSQL& c, const QString& A, bool Outro, bool Parcela) {
-    c.Add(Outro ? QStringLiteral("    OR  %1.FLGEST = 'A' AND                                         ").arg(A)
-                : QStringLiteral("  ) AND (%1.FLGEST = 'A' AND                                        ").arg(A));
+    c.Add(
+        Outro
+            ? QStringLiteral("    OR  %1.FLGEST = 'A' AND                                         ").arg(A)
+            : QStringLiteral("  ) AND (%1.FLGEST = 'A' AND                                        ").arg(A));
     c.Add(QStringLiteral("       (SELECT COUNT(*) FROM TT_REC REC WHERE REC.CODFIL = %1.CODFIL  ").arg(A));
     c.Add(QStringLiteral("                         AND REC.SEQUEN = SUBSTR(%1.CHVEVE,1,10)      ").arg(A));
     if (Parcela) {
         // the instalment's number is numeric: the key's text is compared as a number
-        c.Add(QStringLiteral("                         AND REC.NUMPAR = TO_NUMBER(SUBSTR(%1.CHVEVE,11,2))").arg(A));
-        c.Add(QStringLiteral("                         AND REC.SUBPAR = SUBSTR(%1.CHVEVE,13,2)      ").arg(A));
+        c.Add(QStringLiteral("                         AND REC.NUMPAR = TO_NUMBER(SUBSTR(%1.CHVEVE,11,2))")
+                  .arg(A));
+        c.Add(
+            QStringLiteral("                         AND REC.SUBPAR = SUBSTR(%1.CHVEVE,13,2)      ").arg(A));
     }
     c.Add(QStringLiteral(
         "                         AND REC.FLGEST = 'A' AND REC.CARTAO IS NULL AND REC.SEQCHE IS NULL) > 0"));
@@ -233,8 +239,9 @@ TComandoSQL MontaSQLEventos(const TParametrosEventos& P) {
     const QString A = tipo ? tipo->Alias : QStringLiteral("EVE");
     TComandoSQL c;
     c.Add(QStringLiteral("SELECT %1.*, USU.APEUSU, USU.NOMUSU").arg(A));
-    c.Add(QStringLiteral("  FROM TV_%1 %1 LEFT OUTER JOIN TT_USU USU ON  USU.CODUSU = %1.CODUSU AND USU.FILUSU = "
-                         "%1.FILUSU  ")
+    c.Add(QStringLiteral(
+              "  FROM TV_%1 %1 LEFT OUTER JOIN TT_USU USU ON  USU.CODUSU = %1.CODUSU AND USU.FILUSU = "
+              "%1.FILUSU  ")
               .arg(A));
     c.Add(QStringLiteral(" WHERE "));
     c.Add(QStringLiteral("   %1.FILCLI = :FILPAR").arg(A));
@@ -247,8 +254,8 @@ TComandoSQL MontaSQLEventos(const TParametrosEventos& P) {
     }
 
     // the state groups of the named roots (kind 01 never has any: its tree is rebuilt unnamed)
-    const std::vector<TRamo> ordem{rmVenda, rmCompra, rmPagar,    rmReceber,          rmDAVs,
-                                   rmCheques, rmWorkflow, rmCorrespondencias, rmEntrega, rmMontagem};
+    const std::vector<TRamo> ordem{rmVenda,    rmCompra,           rmPagar,   rmReceber, rmDAVs, rmCheques,
+                                   rmWorkflow, rmCorrespondencias, rmEntrega, rmMontagem};
     std::vector<const TRamoMarcado*> grupos;
     for (TRamo r : ordem)
         for (const TRamoMarcado& m : P.Ramos)
@@ -260,9 +267,9 @@ TComandoSQL MontaSQLEventos(const TParametrosEventos& P) {
     for (size_t g = 0; g < grupos.size(); ++g) {
         const TRamoMarcado& m = *grupos[g];
         const TRamoFiltro& ramo = RamosFiltro()[size_t(m.Ramo)];
-        const QString abre = !varios   ? QStringLiteral("   AND ((")
-                             : g == 0  ? QStringLiteral("   AND (((")
-                                       : QStringLiteral("    OR ((");
+        const QString abre = !varios  ? QStringLiteral("   AND ((")
+                             : g == 0 ? QStringLiteral("   AND (((")
+                                      : QStringLiteral("    OR ((");
         c.Add(abre + QStringLiteral(" %1.FLGEST IN (%2)").arg(A, Codigos(m)));
         const QStringList tipos = ramo.TiposEvento.isEmpty() ? QStringList{A.mid(4, 3)} : ramo.TiposEvento;
         QStringList quoted;
@@ -278,7 +285,8 @@ TComandoSQL MontaSQLEventos(const TParametrosEventos& P) {
     if (varios) c.Add(QStringLiteral(" )"));
 
     if (P.Periodo)
-        c.Add(QStringLiteral("   AND %1 ").arg(ClausulaEntreDatas(A + QStringLiteral(".DATOPE"), P.Inicial, P.Final)));
+        c.Add(QStringLiteral("   AND %1 ")
+                  .arg(ClausulaEntreDatas(A + QStringLiteral(".DATOPE"), P.Inicial, P.Final)));
 
     if (P.FiltraProduto && P.Tipo == 2) {
         c.Add(QStringLiteral("   AND EXISTS                                                              "));
@@ -345,8 +353,9 @@ TPlanoDetalhes PlanoDetalhes(const QString& T, const QString& F, const QString& 
     if (T == QLatin1String("VEN")) {
         // a sale's lines (kit components left out; an ordinary line may have no kit mark) and
         // instalments, whatever has the focus
-        p.Itens = Carrega(QStringLiteral("IVE"), Chave(QStringLiteral("IVE"), "SEQUEN", F, K) +
-                                                    QStringLiteral(" AND COALESCE(IVE.SITKIT, ' ') <> '3' "));
+        p.Itens =
+            Carrega(QStringLiteral("IVE"), Chave(QStringLiteral("IVE"), "SEQUEN", F, K) +
+                                               QStringLiteral(" AND COALESCE(IVE.SITKIT, ' ') <> '3' "));
         p.Parcelas = Carrega(QStringLiteral("REC"), Chave(QStringLiteral("REC"), "SEQUEN", F, K));
         p.TextoLongo = false;
         return p;
@@ -373,13 +382,13 @@ TPlanoDetalhes PlanoDetalhes(const QString& T, const QString& F, const QString& 
     else if (T == QLatin1String("COM"))
         p.Itens = Carrega(QStringLiteral("ICO"), Chave(QStringLiteral("ICO"), "SEQUEN", F, K));
     else if (T == QLatin1String("ORC") || T == QLatin1String("PRE") || T == QLatin1String("DOS")) {
-        const QString tipo = T == QLatin1String("ORC") ? QStringLiteral("O")
+        const QString tipo = T == QLatin1String("ORC")   ? QStringLiteral("O")
                              : T == QLatin1String("PRE") ? QStringLiteral("P")
-                                                          : QStringLiteral("S");
+                                                         : QStringLiteral("S");
         p.Parcelas = Esconde();
-        p.Itens = Carrega(QStringLiteral("IOR"),
-                          Igual(QStringLiteral("IOR"), "TIPPED", tipo) + QStringLiteral(" AND ") +
-                              Chave(QStringLiteral("IOR"), "NUMPED", F, K));
+        p.Itens = Carrega(QStringLiteral("IOR"), Igual(QStringLiteral("IOR"), "TIPPED", tipo) +
+                                                     QStringLiteral(" AND ") +
+                                                     Chave(QStringLiteral("IOR"), "NUMPED", F, K));
     } else if (QStringList{QStringLiteral("LOG"), QStringLiteral("WOR"), QStringLiteral("RES"),
                            QStringLiteral("CCC"), QStringLiteral("COS"), QStringLiteral("FIN"),
                            QStringLiteral("RCP"), QStringLiteral("CHR")}
@@ -434,8 +443,9 @@ TRegistroEvento RegistroEvento(const QString& T, const QString& F, const QString
     }
     if (T == QLatin1String("REC") || T == QLatin1String("PAG")) {
         // the key holds the document (1-10), the instalment (11-12) and the sub-instalment (13-14)
-        const QString condicao = Igual(T, "CODFIL", F) + QStringLiteral(" AND ") + Igual(T, "SEQUEN", K.mid(0, 10)) +
-                                 QStringLiteral(" AND ") + Igual(T, "NUMPAR", K.mid(10, 2)) + QStringLiteral(" AND ") +
+        const QString condicao = Igual(T, "CODFIL", F) + QStringLiteral(" AND ") +
+                                 Igual(T, "SEQUEN", K.mid(0, 10)) + QStringLiteral(" AND ") +
+                                 Igual(T, "NUMPAR", K.mid(10, 2)) + QStringLiteral(" AND ") +
                                  Igual(T, "SUBPAR", K.mid(12, 2));
         return {T, condicao,
                 T == QLatin1String("REC") ? QStringLiteral("Detalhes do Recebimento")

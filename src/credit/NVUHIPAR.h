@@ -54,10 +54,10 @@ struct TFilhoRamo {
     QStringList Codigos; // states compared with the view's FLGEST
 };
 struct TRamoFiltro {
-    QString Legenda;           // the root's caption
-    QString Raiz;              // the root's name, "ve_Root"
-    QString Prefixo;           // the children's names, "ve_" + position
-    QStringList TiposEvento;   // the event types it restricts ("VEN"); empty: from the alias
+    QString Legenda;         // the root's caption
+    QString Raiz;            // the root's name, "ve_Root"
+    QString Prefixo;         // the children's names, "ve_" + position
+    QStringList TiposEvento; // the event types it restricts ("VEN"); empty: from the alias
     std::vector<TFilhoRamo> Filhos;
 };
 const std::vector<TRamoFiltro>& RamosFiltro(); // indexed by TRamo
@@ -76,16 +76,16 @@ struct TRamoMarcado {
 // ---- the event query ----
 
 struct TParametrosEventos {
-    int Tipo = 0;               // the kind's code
-    QString FilPar, CodPar;     // the partner, the code as typed
-    QString FilFil;             // the events' branch ("Filtrar por"); empty: every branch
-    bool Periodo = false;       // the period is ticked
+    int Tipo = 0;           // the kind's code
+    QString FilPar, CodPar; // the partner, the code as typed
+    QString FilFil;         // the events' branch ("Filtrar por"); empty: every branch
+    bool Periodo = false;   // the period is ticked
     QDate Inicial, Final;
     bool FiltraProduto = false; // kind 02 with a product
     QString FilMat, CodMat;
     int CodCor = 0, CodTam = 0;
     std::vector<TRamoMarcado> Ramos; // the named roots
-    int Ordem = 0;              // 0 date, 1 date desc., 2 event and date, 3 event and id., 4 id.
+    int Ordem = 0;                   // 0 date, 1 date desc., 2 event and date, 3 event and id., 4 id.
 };
 // The statement of the event view of the kind; the partner, the branch and the product are bound
 // (:FILPAR, :CODPAR, :FILFIL, :FILMAT, :CODMAT, :CODCOR, :CODTAM), the code right-aligned with
@@ -125,11 +125,11 @@ TRegistroEvento RegistroEvento(const QString& TipEve, const QString& F, const QS
 // user's permission string, 2 when cancelled); otherwise the session's permission 1 or 32.
 // A refusal says "Usuário não tem permissão para acessar as informações dos clientes!".
 bool VerificaAcessoHistorico(const QString& SenhaOperacao, bool Permissao1, bool Permissao32,
-                                const std::function<int(QString& Permissoes)>& Solicita);
+                             const std::function<int(QString& Permissoes)>& Solicita);
 
 // The screen's state in the per-user ini file (section "_frmHistParc" + login name).
 struct TEstadoHistParc {
-    int SelEve = 0;     // item of the kind combo (-1: none readable)
+    int SelEve = 0;       // item of the kind combo (-1: none readable)
     int ComboOrdena = -1; // -1: not stored
     QString EventosTop, ItensTop, ParcelasTop, EventosH, ItensH, ParcelasH;
 };

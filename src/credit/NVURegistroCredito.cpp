@@ -29,8 +29,7 @@ class TModuloHistParc : public QObject {
 
 class TModuloDataPromessa : public QObject {
   public:
-    TModuloDataPromessa()
-        : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+    TModuloDataPromessa() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
         setObjectName(QStringLiteral("dmDataPromessa"));
         RegistraDataSets(this, {&dm.qrDocumento});
         dmDataPromessa = &dm;

@@ -70,12 +70,15 @@ bool TemFoco(const QWidget* w) {
     return f && (f == w || w->isAncestorOf(f));
 }
 
-const QStringList kColunasEventos{
-    QStringLiteral("DATOPE\t10\tData\tF"),          QStringLiteral("DESEVE\t40\tEvento\tF"),
-    QStringLiteral("CODFIL\t4\tFilial\tF"),         QStringLiteral("EVE_ID\t15\tIdentificação\tF"),
-    QStringLiteral("SITEVE\t30\tSituação\tF"),      QStringLiteral("VLREVE\t15\tValor\tF"),
-    QStringLiteral("APEUSU\t15\tApelido\tF\tUsuário"), QStringLiteral("NOMUSU\t20\tNome\tF\tUsuário"),
-    QStringLiteral("CODPGT\t30\tPlano de Pagamento\tF")};
+const QStringList kColunasEventos{QStringLiteral("DATOPE\t10\tData\tF"),
+                                  QStringLiteral("DESEVE\t40\tEvento\tF"),
+                                  QStringLiteral("CODFIL\t4\tFilial\tF"),
+                                  QStringLiteral("EVE_ID\t15\tIdentificação\tF"),
+                                  QStringLiteral("SITEVE\t30\tSituação\tF"),
+                                  QStringLiteral("VLREVE\t15\tValor\tF"),
+                                  QStringLiteral("APEUSU\t15\tApelido\tF\tUsuário"),
+                                  QStringLiteral("NOMUSU\t20\tNome\tF\tUsuário"),
+                                  QStringLiteral("CODPGT\t30\tPlano de Pagamento\tF")};
 
 const QColor kAzul(0, 0, 255);
 
@@ -109,7 +112,8 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Histórico de Parceiro "));
     resize(1200, 640);
     TdmHistParc& dm = *dm_;
-    if (proprio_) RegistraDataSets(this, {&dm.Parceiro, &dm.Produto, &dm.DimEventos, &dm.Itens, &dm.Parcelas});
+    if (proprio_)
+        RegistraDataSets(this, {&dm.Parceiro, &dm.Produto, &dm.DimEventos, &dm.Itens, &dm.Parcelas});
 
     LocalizaParceiro = [](QString& Filial, QString& Codigo) {
         return AchaPar().LocalizaParceiro(Filial, Codigo, false);
@@ -210,8 +214,10 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     Tree->setHeaderHidden(true);
     lfi->addWidget(Tree, 1);
     auto* botoesArvore = new QGridLayout;
-    bt_Contrair = BotaoConsulta("bt_Contrair", QStringLiteral("&Contrai"), QStringLiteral("Contrai a árvore."));
-    bt_Expandir = BotaoConsulta("bt_Expandir", QStringLiteral("&Expande"), QStringLiteral("Expande a árvore."));
+    bt_Contrair =
+        BotaoConsulta("bt_Contrair", QStringLiteral("&Contrai"), QStringLiteral("Contrai a árvore."));
+    bt_Expandir =
+        BotaoConsulta("bt_Expandir", QStringLiteral("&Expande"), QStringLiteral("Expande a árvore."));
     bt_Desmarca = BotaoConsulta("bt_Desmarca", QStringLiteral("&Limpa"), QStringLiteral("Desmarca todos."));
     bt_Marca = BotaoConsulta("bt_Marca", QStringLiteral("&Marca"), QStringLiteral("Marca todos."));
     botoesArvore->addWidget(bt_Contrair, 0, 0);
@@ -283,8 +289,9 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     tb_Cobranca = Nomeado(new QWidget, "tb_Cobranca");
     auto* ltc = new QVBoxLayout(tb_Cobranca);
     ltc->setContentsMargins(0, 0, 0, 0);
-    bt_Cobranca = BotaoConsulta("bt_Cobranca", QStringLiteral("Promessa pagamento"),
-                                QStringLiteral("Registra a data em que o cliente promete pagar esta parcela."));
+    bt_Cobranca =
+        BotaoConsulta("bt_Cobranca", QStringLiteral("Promessa pagamento"),
+                      QStringLiteral("Registra a data em que o cliente promete pagar esta parcela."));
     ltc->addWidget(bt_Cobranca);
     lbe->addWidget(tb_BtnEmail);
     lbe->addWidget(tb_Cobranca);
@@ -301,7 +308,8 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     painel.Divisor->setStretchFactor(1, 1);
 
     // ---- colours ----
-    grdEventos->OnCalcCellColors = [this](TwwDBGrid*, TField*, int linha, QColor& texto, QColor& fundo, QFont&) {
+    grdEventos->OnCalcCellColors = [this](TwwDBGrid*, TField*, int linha, QColor& texto, QColor& fundo,
+                                          QFont&) {
         TDataSet& e = dm_->DimEventos;
         TField* cor = e.FindField(QStringLiteral("COREVE"));
         fundo = QColor(240, 240, 240);
@@ -405,14 +413,14 @@ void TfrmHistParc::FormShow() {
                               ? Sessao->DataInicialPadrao
                               : QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
     DtFinal->DefineData(Sessao && Sessao->DataFinalPadrao.isValid() ? Sessao->DataFinalPadrao
-                                                                     : QDate::currentDate());
+                                                                    : QDate::currentDate());
     LeIni();
     if (estado_.ComboOrdena >= 0 && estado_.ComboOrdena < DBComboOrd->count())
         DBComboOrd->setCurrentIndex(estado_.ComboOrdena);
     {
         const QSignalBlocker b(ComboEvento);
-        ComboEvento->setCurrentIndex(estado_.SelEve >= 0 && estado_.SelEve < ComboEvento->count() ? estado_.SelEve
-                                                                                                   : -1);
+        ComboEvento->setCurrentIndex(
+            estado_.SelEve >= 0 && estado_.SelEve < ComboEvento->count() ? estado_.SelEve : -1);
     }
     MontaFiltros();
     HabilitaProduto();
@@ -729,7 +737,8 @@ void TfrmHistParc::FalhaEventos(const std::exception& e) {
     dm_->Produto.Close();
     bt_EnviaMail->setEnabled(false);
     bt_AnexosMail->setEnabled(false);
-    Mensagem(QStringLiteral("Privilégios insuficientes.") + QStringLiteral("\n\r") + QString::fromUtf8(e.what()),
+    Mensagem(QStringLiteral("Privilégios insuficientes.") + QStringLiteral("\n\r") +
+                 QString::fromUtf8(e.what()),
              QString(), 0);
 }
 
@@ -745,7 +754,8 @@ void TfrmHistParc::AbreEventos() {
         p.Inicial = DtInicial->Data();
         p.Final = DtFinal->Data();
         TdmHistParc& dm = *dm_;
-        if (tipo == 2 && !comboProduto->text().trimmed().isEmpty() && dm.Produto.Active() && !dm.Produto.IsEmpty()) {
+        if (tipo == 2 && !comboProduto->text().trimmed().isEmpty() && dm.Produto.Active() &&
+            !dm.Produto.IsEmpty()) {
             p.FiltraProduto = true;
             p.FilMat = dm.Produto.FieldByName(QStringLiteral("FILMAT"))->AsString();
             p.CodMat = dm.Produto.FieldByName(QStringLiteral("CODMAT"))->AsString();
@@ -782,11 +792,13 @@ void TfrmHistParc::AbreEventos() {
 void TfrmHistParc::ColunasEventos(const QString& Alias) {
     grdEventos->Selected.Assign(kColunasEventos);
     if (Alias == QLatin1String("EVE_REC")) {
-        IncluiColunaGrade(grdEventos, QStringLiteral("DATVEN"), QStringLiteral("DATVEN\t10\tVencimento\tF"), 8);
-        IncluiColunaGrade(grdEventos, QStringLiteral("PAGAME"), QStringLiteral("PAGAME\t10\tPagamento\tF"), 9);
+        IncluiColunaGrade(grdEventos, QStringLiteral("DATVEN"), QStringLiteral("DATVEN\t10\tVencimento\tF"),
+                          8);
+        IncluiColunaGrade(grdEventos, QStringLiteral("PAGAME"), QStringLiteral("PAGAME\t10\tPagamento\tF"),
+                          9);
     } else if (Alias == QLatin1String("EVE_ORC") || Alias == QLatin1String("EVE_VEN")) {
-        IncluiColunaGrade(grdEventos, QStringLiteral("DESPGT"), QStringLiteral("DESPGT\t30\tPlano de Pagamento\tF"),
-                          -1);
+        IncluiColunaGrade(grdEventos, QStringLiteral("DESPGT"),
+                          QStringLiteral("DESPGT\t30\tPlano de Pagamento\tF"), -1);
     }
     grdEventos->ApplySelected();
     grdEventos->viewport()->update();
@@ -841,8 +853,8 @@ void TfrmHistParc::PreparaGrade(TwwDBGrid* Grade) {
     const QString arquivo = ArquivoIni();
     if (arquivo.isEmpty()) return;
     Grade->IniAttributes.FileName = arquivo;
-    Grade->IniAttributes.SectionName = QStringLiteral("_") + objectName() + Grade->objectName() + ApelidoUsuario() +
-                                       QStringLiteral("_") + ComboEvento->currentText();
+    Grade->IniAttributes.SectionName = QStringLiteral("_") + objectName() + Grade->objectName() +
+                                       ApelidoUsuario() + QStringLiteral("_") + ComboEvento->currentText();
     try {
         Grade->LoadFromIniFile();
     } catch (const Exception&) {
@@ -860,8 +872,10 @@ void TfrmHistParc::MostraDetalhesEvento() {
     const bool vazio = dm.DimEventos.IsEmpty();
     eventoF_ = vazio ? QString() : dm.DimEventos.FieldByName(QStringLiteral("CODFIL"))->AsString();
     eventoK_ = vazio ? QString() : dm.DimEventos.FieldByName(QStringLiteral("CHVEVE"))->AsString();
-    const QString tipo = vazio ? QString() : dm.DimEventos.FieldByName(QStringLiteral("TIPEVE"))->AsString().trimmed();
-    const TPlanoDetalhes plano = PlanoDetalhes(tipo, eventoF_, eventoK_, TemFoco(grdEventos), TemFoco(grdItens));
+    const QString tipo =
+        vazio ? QString() : dm.DimEventos.FieldByName(QStringLiteral("TIPEVE"))->AsString().trimmed();
+    const TPlanoDetalhes plano =
+        PlanoDetalhes(tipo, eventoF_, eventoK_, TemFoco(grdEventos), TemFoco(grdItens));
     ++cargasDetalhe_;
     eventoCarregado_ = tipo + eventoK_;
     switch (plano.Itens.Acao) {
@@ -908,7 +922,8 @@ void TfrmHistParc::grdParcelasRowChanged() {
     try {
         auto texto = [&p](const char* rotulo) {
             TField* f = p.FindField(QString::fromUtf8(rotulo));
-            if (!f) throw Exception(QStringLiteral("Campo '%1' não encontrado").arg(QString::fromUtf8(rotulo)));
+            if (!f)
+                throw Exception(QStringLiteral("Campo '%1' não encontrado").arg(QString::fromUtf8(rotulo)));
             return f->AsString();
         };
         if (tipoAtual_ != QLatin1String("VEN")) return; // only a sale's instalments have these labels
@@ -956,8 +971,8 @@ void TfrmHistParc::bt_CobrancaClick() {
         const QString sub = subParcela_.left(2);
         // the instalment as the database holds it, whatever the grid shows
         if (!dp->ParcelaEmAberto(eventoF_, eventoK_, numero.toInt(), sub)) {
-            Mensagem(QStringLiteral("Esta parcela não esta em Aberto. Não é possível alterar Data Promessa"), QString(),
-                     1);
+            Mensagem(QStringLiteral("Esta parcela não esta em Aberto. Não é possível alterar Data Promessa"),
+                     QString(), 1);
             return;
         }
         QString filial, codigo;

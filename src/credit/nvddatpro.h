@@ -20,9 +20,9 @@ struct TPromessa {
 };
 
 enum class TResultadoPromessa {
-    Gravada,      // the date is on the calls and the instalment on a call
-    ParcelaPaga,  // the instalment was paid meanwhile: nothing written
-    NaoEmAberto   // the instalment is no longer open: nothing written
+    Gravada,     // the date is on the calls and the instalment on a call
+    ParcelaPaga, // the instalment was paid meanwhile: nothing written
+    NaoEmAberto  // the instalment is no longer open: nothing written
 };
 
 class TdmDataPromessa {

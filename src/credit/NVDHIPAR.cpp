@@ -3,6 +3,8 @@
 #include "foundation/NVUFNGERDicionario.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
+
 TdmHistParc* dmHistParc = nullptr;
 
 TdmHistParc::TdmHistParc(TCustomConnection* Db) : db_(Db) {
@@ -77,4 +79,16 @@ void TdmHistParc::AbreDetalhe(TQuery& Query, const QString& Tabela, const QStrin
     Query.SetConnection(Conexao());
     AbreDetalheEvento(QStringLiteral("TT"), &Query, Tabela, Condicao);
     FormataCamposLayout(&Query, Tabela, QStringLiteral("NOMUSU"));
+    // each column at least as wide as its title and its dates
+    for (int i = 0; i < Query.FieldCount(); ++i) {
+        TField* f = Query.Fields(i);
+        const int titulo = int((f->DisplayLabel.isEmpty() ? f->FieldName : f->DisplayLabel).size()) + 1;
+        // a date and time reads whole ("dd/mm/yyyy hh:nn:ss")
+        const int minimo = f->DataType == TFieldType::ftDateTime ? 20
+                           : f->DataType == TFieldType::ftDate   ? 11
+                                                                 : 0;
+        const int largura =
+            std::max(minimo, f->DisplayWidth > 0 ? f->DisplayWidth : std::clamp(f->Size, 8, 30));
+        f->DisplayWidth = std::max(largura, titulo);
+    }
 }

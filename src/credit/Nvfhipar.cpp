@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -124,7 +125,6 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     // ---- left: the search panel ----
     const TPainelConsulta painel = MontaPainelConsulta(this, "nvSplitter1", false);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    painel.Painel->setFixedWidth(273);
     QVBoxLayout* le = painel.Condicoes;
 
     auto* barra = new QHBoxLayout;
@@ -136,17 +136,27 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     barra->addWidget(btCadastro);
     le->addLayout(barra);
 
+    // the branch combos show the code and as much of the name as fits
+    auto compacto = [](TMapListCombo* c) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(8);
+        c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    };
     auto* parceiro = new QGridLayout;
     edParFil = Nomeado(new TMapListCombo, "edParFil");
     edParFil->CharCase = TEditCharCase::ecUpperCase;
+    compacto(edParFil);
     PintaControle(edParFil, CorObrigatorio);
     ComboParCod = Nomeado(new QLineEdit, "ComboParCod");
     ComboParCod->setMaxLength(6);
+    ComboParCod->setFixedWidth(ComboParCod->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     PintaControle(ComboParCod, CorObrigatorio);
     btParCod = Nomeado(new QToolButton, "btParCod");
     btParCod->setText(QStringLiteral("..."));
     btParCod->setToolTip(QStringLiteral("Pesquisa o parceiro."));
     auto* codigo = new QHBoxLayout;
+    codigo->setSpacing(2);
+    codigo->addWidget(edParFil, 1);
     codigo->addWidget(ComboParCod);
     codigo->addWidget(btParCod);
     DBNOMPAR = CampoConsulta("DBNOMPAR", &dm.SrcParceiro, "NOMCLI");
@@ -158,15 +168,15 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     lb_spc->setStyleSheet(QStringLiteral("color: red"));
     lb_spc->hide();
     parceiro->addWidget(new QLabel(QStringLiteral("Parceiro:")), 0, 0);
-    parceiro->addWidget(edParFil, 0, 1);
-    parceiro->addLayout(codigo, 0, 2);
-    parceiro->addWidget(DBNOMPAR, 1, 0, 1, 3);
-    parceiro->addWidget(dbUltNom, 2, 0, 1, 3);
-    parceiro->addWidget(lb_spc, 3, 0, 1, 3);
+    parceiro->addLayout(codigo, 0, 1);
+    parceiro->addWidget(DBNOMPAR, 1, 0, 1, 2);
+    parceiro->addWidget(dbUltNom, 2, 0, 1, 2);
+    parceiro->addWidget(lb_spc, 3, 0, 1, 2);
     parceiro->addWidget(new QLabel(QStringLiteral("Filtrar por:")), 4, 0);
     edFilFil = Nomeado(new TMapListCombo, "edFilFil");
     edFilFil->CharCase = TEditCharCase::ecUpperCase;
-    parceiro->addWidget(edFilFil, 4, 1, 1, 2);
+    compacto(edFilFil);
+    parceiro->addWidget(edFilFil, 4, 1);
     le->addLayout(parceiro);
 
     pcFiltros = Nomeado(new QTabWidget, "pcFiltros");
@@ -175,6 +185,8 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     auto* lev = new QFormLayout(evento);
     ComboEvento = Nomeado(new TMapListCombo, "ComboEvento");
     ComboEvento->SetItems(ItensComboEvento());
+    ComboEvento->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboEvento->setMinimumContentsLength(16);
     ComboEvento->setCurrentIndex(-1);
     PintaControle(ComboEvento, CorObrigatorio);
     lev->addRow(QStringLiteral("Considerar:"), ComboEvento);
@@ -306,6 +318,10 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
 
     painel.Divisor->addWidget(PageControl2);
     painel.Divisor->setStretchFactor(1, 1);
+    // the search panel as wide as its contents ask, never clipped
+    painel.Painel->setFixedWidth(painel.Painel->widget()->minimumSizeHint().width() +
+                                 painel.Painel->verticalScrollBar()->sizeHint().width() +
+                                 2 * painel.Painel->frameWidth());
 
     // ---- colours ----
     grdEventos->OnCalcCellColors = [this](TwwDBGrid*, TField*, int linha, QColor& texto, QColor& fundo,
@@ -780,6 +796,9 @@ void TfrmHistParc::AbreEventos() {
         bt_Cobranca->setEnabled(Sessao && Sessao->Permissoes[160]);
         if (TField* valor = dm.DimEventos.FindField(QStringLiteral("VLREVE")))
             FormataCampoNumerico(valor, 12, 2, false, 4);
+        // the event's day reads whole in its column
+        if (TField* data = dm.DimEventos.FindField(QStringLiteral("DATOPE")))
+            data->DisplayFormat = QStringLiteral("dd/MM/yyyy");
         ColunasEventos(TipoEvento(tipo)->Alias);
         MostraDetalhesEvento();
     } catch (const EAbort&) {

@@ -101,7 +101,7 @@ bool TFrmDatPro::AbrePromessa(const QString& CodFil, const QString& Sequen, cons
     // the picker starts on the server's today, the earliest date a promise may take
     dt_datapromessa->DefineData(d.IsEmpty() ? dm.Hoje()
                                             : d.FieldByName(QStringLiteral("DATPRO"))->AsDateTime().date());
-    dt_datapromessa->setFocus();
+    EditaData();
     Dialogs().ShowModal(this);
     return gravada_;
 }
@@ -112,6 +112,7 @@ void TFrmDatPro::bt_OkClick() {
     if (!data.isValid() || data < dm.Hoje()) {
         Mensagem(QStringLiteral("Data de Promessa não pode ser vazia ou menor que a Data Atual!"), QString(),
                  1);
+        EditaData();
         return;
     }
     TPromessa p;
@@ -146,6 +147,12 @@ void TFrmDatPro::bt_OkClick() {
     Mensagem(QStringLiteral("Data de Promessa atualizada com sucesso"), QStringLiteral("Atenção"), 1);
     dm.Fecha();
     accept();
+}
+
+// The date ready to be typed over, day first.
+void TFrmDatPro::EditaData() {
+    dt_datapromessa->setFocus();
+    dt_datapromessa->setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void TFrmDatPro::btcancelarClick() {

@@ -37,6 +37,8 @@ class TFrmDatPro : public QDialog {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    void EditaData();
+
     std::unique_ptr<TdmDataPromessa> proprio_;
     TdmDataPromessa* dm_;
     QString codFil_, sequen_, subPar_;

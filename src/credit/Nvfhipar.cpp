@@ -1015,9 +1015,14 @@ void TfrmHistParc::bt_CobrancaClick() {
             dialogo = proprioDialogo.get();
         }
         if (dialogo->AbrePromessa(eventoF_, eventoK_, parcela_, subParcela_)) {
-            // the instalments are read again with their new link
-            dm_->Parcelas.Close();
-            dm_->Parcelas.Open();
+            // the instalments are read again, formatted as before, on the same instalment
+            const TDetalheGrade g = PlanoDetalhes(tipoAtual_, eventoF_, eventoK_, true, false).Parcelas;
+            const QString parcela = parcela_, sub = subParcela_;
+            if (g.Acao == TAcaoDetalhe::Carrega) {
+                dm_->Parcelas.Close();
+                dm_->AbreDetalhe(dm_->Parcelas, g.Tabela, g.Condicao);
+                dm_->Parcelas.Locate(QStringLiteral("Parcela;Sub-Parcela"), QVariantList{parcela, sub});
+            }
         }
     });
 }

@@ -193,9 +193,10 @@ class DialogoPromessa : public TelaHistorico {
             QTest::keyClick(tela->grdParcelas, Qt::Key_Down);
         QTest::mouseClick(tela->bt_Cobranca, Qt::LeftButton);
     }
-    // Types a date into the dialog's picker and clicks OK.
+    // Types a date into the dialog's picker as it stands (the day ready to be typed over) and
+    // clicks OK.
     static void Confirma(TFrmDatPro* f, const QString& data) {
-        Digita(f->dt_datapromessa, data);
+        QTest::keyClicks(f->dt_datapromessa, data);
         QTest::mouseClick(f->bt_Ok, Qt::LeftButton);
     }
 };
@@ -228,7 +229,8 @@ TEST_F(DialogoPromessa, YesterdayRefusedTodayWritten) {
     EXPECT_EQ(
         Db.SelectValue("SELECT COUNT(*) FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2").toInt(),
         1);
-    EXPECT_TRUE(dm.Parcelas.Active()) << "the instalments read again";
+    ASSERT_TRUE(dm.Parcelas.Active()) << "the instalments read again";
+    EXPECT_EQ(dm.Parcelas.FieldByName("Parcela")->AsString(), "2") << "on the same instalment";
     Db.ExecSQL("DELETE FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2");
     Db.ExecSQL("UPDATE TT_SUP SET DATPRO = NULL");
 }

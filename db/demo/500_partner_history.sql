@@ -198,3 +198,7 @@ VALUES ('001', '         1', '001', '    12', TIMESTAMP '2026-12-08 08:00:00', '
         'Aviso de parcela vencida', 'A parcela 1 da venda 1/000-301, vencida em 02/12/2026, consta em aberto.',
         '001', '  3')
 ON CONFLICT DO NOTHING;
+
+-- The seller records the payment promises of the customers she serves (161 "Gerar Cobrança").
+INSERT INTO TT_PUS (FILUSU, CODUSU, NUMPRM, PERMIT) VALUES ('001', '  2', 161, 'S')
+ON CONFLICT DO NOTHING;

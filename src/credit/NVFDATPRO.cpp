@@ -71,6 +71,11 @@ TFrmDatPro::~TFrmDatPro() {
     if (FrmDatPro == this) FrmDatPro = nullptr;
 }
 
+TFrmDatPro& DatPro() {
+    if (!FrmDatPro) FrmDatPro = new TFrmDatPro;
+    return *FrmDatPro;
+}
+
 bool TFrmDatPro::AbrePromessa(const QString& CodFil, const QString& Sequen, const QString& Parcela,
                               const QString& SubParcela) {
     codFil_ = CodFil;

@@ -47,3 +47,5 @@ class TFrmDatPro : public QDialog {
 };
 
 extern TFrmDatPro* FrmDatPro;
+// The process-wide dialog, created on first use.
+TFrmDatPro& DatPro();

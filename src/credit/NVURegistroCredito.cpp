@@ -45,10 +45,7 @@ class TModuloDataPromessa : public QObject {
 void RegistraCredito() {
     RegistraCriacaoInicial(QStringLiteral("TdmHistParc"), [] { return new TModuloHistParc; });
     RegistraCriacaoInicial(QStringLiteral("TdmDataPromessa"), [] { return new TModuloDataPromessa; });
-    RegistraCriacaoInicial(QStringLiteral("TFrmDatPro"), [] {
-        FrmDatPro = new TFrmDatPro(nullptr, frmMenu);
-        return FrmDatPro;
-    });
+    RegistraDialogoInicial(QStringLiteral("TFrmDatPro"), []() -> QWidget* { return &DatPro(); });
     RegistraTela(QStringLiteral("frmHistParc"), []() -> QWidget* {
         auto* form = new TfrmHistParc;
         form->setAttribute(Qt::WA_DeleteOnClose);

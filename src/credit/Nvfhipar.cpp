@@ -136,16 +136,9 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     barra->addWidget(btCadastro);
     le->addLayout(barra);
 
-    // the branch combos show the code and as much of the name as fits
-    auto compacto = [](TMapListCombo* c) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(8);
-        c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    };
     auto* parceiro = new QGridLayout;
     edParFil = Nomeado(new TMapListCombo, "edParFil");
     edParFil->CharCase = TEditCharCase::ecUpperCase;
-    compacto(edParFil);
     PintaControle(edParFil, CorObrigatorio);
     ComboParCod = Nomeado(new QLineEdit, "ComboParCod");
     ComboParCod->setMaxLength(6);
@@ -156,9 +149,9 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     btParCod->setToolTip(QStringLiteral("Pesquisa o parceiro."));
     auto* codigo = new QHBoxLayout;
     codigo->setSpacing(2);
-    codigo->addWidget(edParFil, 1);
     codigo->addWidget(ComboParCod);
     codigo->addWidget(btParCod);
+    codigo->addStretch();
     DBNOMPAR = CampoConsulta("DBNOMPAR", &dm.SrcParceiro, "NOMCLI");
     dbUltNom = CampoConsulta("dbUltNom", &dm.SrcParceiro, "ULTNOM");
     lb_spc = Nomeado(new QLabel(QStringLiteral("Registro no \"SPC\"")), "lb_spc");
@@ -168,15 +161,15 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     lb_spc->setStyleSheet(QStringLiteral("color: red"));
     lb_spc->hide();
     parceiro->addWidget(new QLabel(QStringLiteral("Parceiro:")), 0, 0);
-    parceiro->addLayout(codigo, 0, 1);
-    parceiro->addWidget(DBNOMPAR, 1, 0, 1, 2);
-    parceiro->addWidget(dbUltNom, 2, 0, 1, 2);
-    parceiro->addWidget(lb_spc, 3, 0, 1, 2);
-    parceiro->addWidget(new QLabel(QStringLiteral("Filtrar por:")), 4, 0);
+    parceiro->addWidget(edParFil, 0, 1);
+    parceiro->addLayout(codigo, 1, 1);
+    parceiro->addWidget(DBNOMPAR, 2, 0, 1, 2);
+    parceiro->addWidget(dbUltNom, 3, 0, 1, 2);
+    parceiro->addWidget(lb_spc, 4, 0, 1, 2);
+    parceiro->addWidget(new QLabel(QStringLiteral("Filtrar por:")), 5, 0);
     edFilFil = Nomeado(new TMapListCombo, "edFilFil");
     edFilFil->CharCase = TEditCharCase::ecUpperCase;
-    compacto(edFilFil);
-    parceiro->addWidget(edFilFil, 4, 1);
+    parceiro->addWidget(edFilFil, 5, 1);
     le->addLayout(parceiro);
 
     pcFiltros = Nomeado(new QTabWidget, "pcFiltros");
@@ -318,10 +311,6 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
 
     painel.Divisor->addWidget(PageControl2);
     painel.Divisor->setStretchFactor(1, 1);
-    // the search panel as wide as its contents ask, never clipped
-    painel.Painel->setFixedWidth(painel.Painel->widget()->minimumSizeHint().width() +
-                                 painel.Painel->verticalScrollBar()->sizeHint().width() +
-                                 2 * painel.Painel->frameWidth());
 
     // ---- colours ----
     grdEventos->OnCalcCellColors = [this](TwwDBGrid*, TField*, int linha, QColor& texto, QColor& fundo,
@@ -372,6 +361,15 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     });
     edParFil->setCurrentIndex(-1);
     edFilFil->setCurrentIndex(-1);
+    // the branch combos read whole, and the search panel is as wide as its contents ask
+    for (TMapListCombo* c : {edParFil, edFilFil}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->updateGeometry();
+    }
+    painel.Condicoes->activate();
+    painel.Painel->setFixedWidth(painel.Painel->widget()->sizeHint().width() +
+                                 painel.Painel->verticalScrollBar()->sizeHint().width() +
+                                 2 * painel.Painel->frameWidth());
     const QString filial = FilialParceiroSelecionado(), codigoSel = CodigoParceiroSelecionado();
     DefineParceiroHistorico(QString(), QString());
     if (!filial.isEmpty() && !codigoSel.isEmpty()) {

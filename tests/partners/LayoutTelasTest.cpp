@@ -1,6 +1,7 @@
 // The screen gallery (docs/screens.tsv) opened offscreen in a 1366x768 main window, each screen
 // and dialog by the steps a user takes: no label or button is narrower than its text, and every
 // screen lies within the display.
+#include "credit/NVURegistroCredito.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFNGER.h"
@@ -124,6 +125,7 @@ class LayoutTelas : public DbTest {
         RegistraTelasPedido();
         RegistraTelasPreferencias();
         RegistraLookups();
+        RegistraCredito();
         // the data modules and dialogs of the start-up, on the test's database
         for (const QString& c : ClassesIniciais())
             if (c != QLatin1String("TdmGeral"))

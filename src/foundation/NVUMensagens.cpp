@@ -6,7 +6,9 @@
 
 #include <QFile>
 
-int Mensagem(const QString& Texto, const QString& Titulo, int Tipo, const QString& Detalhe) {
+namespace {
+int MostraMensagem(const QString& Texto, const QString& Titulo, int Tipo, const QString& Detalhe,
+                   int BotaoPadrao) {
     const QString texto = Texto.left(4096);
     TMsgDlgType icone = TMsgDlgType::mtError;
     int botoes = mbOK;
@@ -32,7 +34,8 @@ int Mensagem(const QString& Texto, const QString& Titulo, int Tipo, const QStrin
     default:
         break;
     }
-    int resposta = Dialogs().MessageDlg(texto, Titulo, icone, botoes);
+    const int resposta = BotaoPadrao ? Dialogs().MessageDlgPadrao(texto, Titulo, icone, botoes, BotaoPadrao)
+                                     : Dialogs().MessageDlg(texto, Titulo, icone, botoes);
     if (Tipo == 0) {
         try {
             GravaLogErro(texto, Titulo, Detalhe);
@@ -41,6 +44,15 @@ int Mensagem(const QString& Texto, const QString& Titulo, int Tipo, const QStrin
         }
     }
     return resposta;
+}
+} // namespace
+
+int Mensagem(const QString& Texto, const QString& Titulo, int Tipo, const QString& Detalhe) {
+    return MostraMensagem(Texto, Titulo, Tipo, Detalhe, 0);
+}
+
+int Mensagem(const QString& Texto, const QString& Titulo, int Tipo, int BotaoPadrao) {
+    return MostraMensagem(Texto, Titulo, Tipo, QString(), BotaoPadrao);
 }
 
 void MensagemErroOriginal(const QString& Texto, const QString& TextoServidor) {

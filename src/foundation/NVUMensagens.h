@@ -8,6 +8,9 @@
 // log), 1 warning, 2 information, 3 Yes/No, 4 Yes/No/Cancel, 5 OK/Cancel, any other error.
 // Raises nothing: a log that cannot be written does not cost the caller the answer.
 int Mensagem(const QString& Texto, const QString& Titulo, int Tipo, const QString& Detalhe = QString());
+// A question (kinds 3 to 5) whose Enter answers BotaoPadrao (mbNo, mbCancel ...): a question whose
+// first answer would undo the user's work makes the safe one the default.
+int Mensagem(const QString& Texto, const QString& Titulo, int Tipo, int BotaoPadrao);
 // Shows and logs, titled "Erro", the program's own words with the server's text below them.
 void MensagemErroOriginal(const QString& Texto, const QString& TextoServidor);
 // The error log: the executable's name with ".LOG" in the private temporary folder.

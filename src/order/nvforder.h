@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <qnamespace.h>
 #include <vector>
@@ -165,11 +166,12 @@ struct TEstadoPedido {
     bool FClienteImportado = false;  // the restriction check imported a customer
     QString FChaveParceiroAnterior;  // customer key shown when a customer field was entered
     int FNumiteAtual = 0;            // line remembered by GuardaItemAtual
-    int FResultadoBusca = 0;         // 1 when the last entry by code chose a product
-    bool FInserindoSugestao = false; // suggested products are being inserted
-    QString FDescricaoAnterior;      // description suggested for the next line
-    QString FImagemProduto;          // picture file of the product last entered
-    bool FDigitacaoRapida = false;   // the line came from the quick entry
+    std::map<int, std::pair<int, double>> FEmbalagens; // size: its base size and units (VerificaEmbalagem)
+    int FResultadoBusca = 0;                           // 1 when the last entry by code chose a product
+    bool FInserindoSugestao = false;                   // suggested products are being inserted
+    QString FDescricaoAnterior;                        // description suggested for the next line
+    QString FImagemProduto;                            // picture file of the product last entered
+    bool FDigitacaoRapida = false;                     // the line came from the quick entry
     // lot chosen by the reference search, applied at the line's first quantity
     QString FLoteReferencia, FLoteFilFor, FLoteCodFor, FLoteFilRes;
     // confirmed keys of the referrer and the transporter, and the transporter's plate
@@ -327,8 +329,6 @@ class TfrmOrder : public TEstadoPedido {
     void AplicaConfiguracao();
     // The current line on the banner and, with the picture panel shown, its picture.
     void Banner(const QString& Arquivo = QString());
-    // Does nothing.
-    void btZoomClick(const QString& Sender = QString());
     // The multiple product choice of the reference entry (F4 there).
     void EscolhaMultiplaProdutos();
 
@@ -641,7 +641,7 @@ class TfrmOrder : public TEstadoPedido {
     void gd_ItemColEnter(const QString& Sender = QString());
     void gd_ItemColExit(const QString& Sender = QString());
     // The icon (index in the shared 16-pixel list) a cell shows instead of its text; -1 none.
-    int gd_ItemDrawDataCell(TField* Field);
+    int gd_ItemDrawDataCell(TField* Field, int Linha = -1);
     void gd_ItemExit(const QString& Sender = QString());
     void gd_ItemRowChanged(const QString& Sender = QString());
 
@@ -695,7 +695,11 @@ class TfrmOrder : public TEstadoPedido {
     // otherwise. The lines are read again only with LimpaCache.
     void TotaisProdutoPromocao(const QString& FILPGT, const QString& CODPGT, double& Total, double& Promocao,
                                double& PromocaoSemDesconto, bool LimpaCache);
-    void AjustaCustoEmbalagem();
+    // A line of a packed size (a size standing for a number of units of a base size): its cost
+    // and markup base are the base size's, in the branch and price table given, times the units.
+    void AjustaCustoEmbalagem(TDataSet* Item, const QString& Filial, const QString& FILMAT,
+                              const QString& CODMAT, int CODCOR, int CODTAM, const QString& FILPRE,
+                              int CODPRE);
     // True when the line's price must be recomputed.
     bool AplicaAcordoComercial(TDataSet* Cabecalho, TDataSet* Linha);
     // The fixed and variable operating-expense percentages.
@@ -1016,7 +1020,9 @@ class TfrmOrder : public TEstadoPedido {
     // nvforder_sugestao.cpp, nvforder_atacado.cpp) ----
 
     bool EhVendaConsumidor();
-    bool ExisteItemSemListaPresente(const QString& Referencia);
+    // NUMITE of the first line not cancelled and not linked to a gift list that holds the
+    // reference (exactly); 0 when none. The current line stays current.
+    int ExisteItemSemListaPresente(const QString& Referencia);
     void MarcaItemListaPresente(bool Marca, const QString& FilIli, const QString& SeqIli,
                                 const QString& NumIli);
     void PreencheEntregaItem();

@@ -208,7 +208,8 @@ bool TfrmOrder::LePedido(bool Novo) {
         if (!aberto.isEmpty()) {
             comandaAberta = true;
             numero = aberto;
-            Tela.DefineTexto(QStringLiteral("EditCodigo"), QStringLiteral("00") + aberto);
+            Tela.DefineTexto(QStringLiteral("EditCodigo"),
+                             PreencheEsquerda(aberto.trimmed(), QLatin1Char('0'), 8));
         }
     }
     FTabelaPedido = {s.FilialPreco, s.CodigoPreco};
@@ -801,7 +802,7 @@ void TfrmOrder::BtnDesfazClick(const QString& Sender) {
     }
     const bool semPergunta = Sender == QLatin1String("gd_Item") || Sender == QLatin1String("btnOk");
     if (!semPergunta &&
-        Mensagem(QStringLiteral("Desfaz este pedido?"), QStringLiteral("Confirmação"), 3) != mrYes)
+        Mensagem(QStringLiteral("Desfaz este pedido?"), QStringLiteral("Confirmação"), 3, mbNo) != mrYes)
         return;
     LiberaProducoesNaoGravadas();
     GravaLogPedido(QStringLiteral("****** FECHOU ******"), QStringLiteral("1"));
@@ -1021,7 +1022,8 @@ void TfrmOrder::btnBuscaClick(const QString& /*Sender*/) {
     Tela.DefineValor(QStringLiteral("EditFilial"), filial);
     if (Tela.Valor(QStringLiteral("EditFilial")).isEmpty())
         Tela.DefineTexto(QStringLiteral("EditFilial"), filial);
-    Tela.DefineTexto(QStringLiteral("EditCodigo"), QStringLiteral("00") + numero);
+    // the number as the box holds it (eight digits); read back it names the same document
+    Tela.DefineTexto(QStringLiteral("EditCodigo"), PreencheEsquerda(numero.trimmed(), QLatin1Char('0'), 8));
     Tela.DefineValor(QStringLiteral("cbTipOrc"), tipo);
     if (!LePedido(false)) return;
     if (Sessao->UsaFarmacia) Tela.Mostra(QStringLiteral("pnlFarmacia"), true);

@@ -11,6 +11,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "lookups/NVDLCDXC.h"
+#include "order/NVUConsultasPedido.h"
 #include "order/NVUConsultasPreco.h"
 #include "order/NVUPrecoLinha.h"
 #include "order/NVUTotaisPedido.h"
@@ -1258,6 +1259,12 @@ void TfrmOrder::CalculaMargemContribuicao() {
 
 void TfrmOrder::VerificaEmbalagem(int CODTAM, int& CodigoBase, double& Fator) {
     TPassosLog passos(dm.Log(), QStringLiteral("VerificaEmbalagem"));
+    // the sizes of the domain table are read once per screen: every line asks for its size
+    if (const auto e = FEmbalagens.find(CODTAM); e != FEmbalagens.end()) {
+        CodigoBase = e->second.first;
+        Fator = e->second.second;
+        return;
+    }
     auto q = AbreConsulta(Conexao(),
                           {QStringLiteral("SELECT DSUB.CODSAL, SUB.FATCON FROM TD_SUB DSUB"
                                           " INNER JOIN TT_SUB SUB ON SUB.CODSUB = DSUB.CODTAB"
@@ -1270,6 +1277,7 @@ void TfrmOrder::VerificaEmbalagem(int CODTAM, int& CodigoBase, double& Fator) {
         CodigoBase = int(Num(*q, "CODSAL"));
         Fator = Num(*q, "FATCON");
     }
+    FEmbalagens[CODTAM] = {CodigoBase, Fator};
 }
 
 double TfrmOrder::VerificaCustoMedio(const QString& FilialReserva, const QString& Modo, const QString& FILMAT,
@@ -1293,8 +1301,26 @@ double TfrmOrder::VerificaCustoMedio(const QString& FilialReserva, const QString
     return r;
 }
 
-void TfrmOrder::AjustaCustoEmbalagem() {
+void TfrmOrder::AjustaCustoEmbalagem(TDataSet* Item, const QString& Filial, const QString& FILMAT,
+                                     const QString& CODMAT, int CODCOR, int CODTAM, const QString& FILPRE,
+                                     int CODPRE) {
     GravaLogPedido(QStringLiteral("AjustaCustoEmbalagem"), QStringLiteral("1"));
+    if (!Item) return;
+    int base = CODTAM;
+    double fator = 1;
+    VerificaEmbalagem(CODTAM, base, fator);
+    if (base == CODTAM) return;
+    auto q = AbreConsulta(Conexao(), {ConsultasPedido::CustosGrade()},
+                          {{QStringLiteral("CODFIL"), Filial},
+                           {QStringLiteral("FILPRE"), FILPRE},
+                           {QStringLiteral("CODPRE"), CODPRE},
+                           {QStringLiteral("FILMAT"), FILMAT},
+                           {QStringLiteral("CODMAT"), CODMAT},
+                           {QStringLiteral("CODCOR"), CODCOR},
+                           {QStringLiteral("CODTAM"), base}});
+    Edita(*Item);
+    Define(*Item, "CUSPRO", Num(*q, "CUSPRO") * fator);
+    Define(*Item, "CUSMAR", R4(Num(*q, "CUSMAR")) * fator);
 }
 
 void TfrmOrder::CarregaTiposEntrega() {

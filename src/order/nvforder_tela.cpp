@@ -53,6 +53,7 @@ QStringList ColunasItemPadrao() {
         QStringLiteral("NOMITDIV\t12\tCor\tF"),
         QStringLiteral("NOMITSUB\t12\tTamanho\tF"),
         QStringLiteral("ESPMAT\t20\tEspecificação\tF"),
+        QStringLiteral("OBSERV_ITEM\t30\tObservação\tF"),
         QStringLiteral("DESMAR\t12\tMarca\tF"),
         QStringLiteral("DATINC\t10\tData da~Inclusão\tF"),
         QStringLiteral("CHVEND\t20\tEndereço de~Entrega\tF"),
@@ -403,7 +404,7 @@ bool TfrmOrder::FormCloseQuery() {
         const int resposta = Mensagem(
             QStringLiteral(
                 "Foram alterados dados do pedido. Deseja gravar as alterações antes de sair da tela?"),
-            QStringLiteral("Aviso"), 4);
+            QStringLiteral("Aviso"), 4, mbCancel); // Enter keeps the screen and what was typed
         GravacaoRecusada = false;
         if (resposta == mrYes) btnOkClick(QStringLiteral("btnOk"));
         // a save stopped on a check keeps the screen, so that nothing typed is lost
@@ -781,5 +782,3 @@ void TfrmOrder::Banner(const QString& Arquivo) {
     if (!caminho.isEmpty() && Tela.CarregaImagem(caminho)) return;
     if (!TextoCampo(l, "DESMAT").trimmed().isEmpty()) Tela.AvisoImagemAusente();
 }
-
-void TfrmOrder::btZoomClick(const QString& /*Sender*/) {}

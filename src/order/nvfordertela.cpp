@@ -206,7 +206,9 @@ const std::vector<TControlePedido>& Tabela() {
         C("dbNUMRCT", T::Edicao, "pnEditoresItem", "Receita:")
             .Liga("ds_Item", "NUMRCT")
             .EditaColuna("gd_Item"),
-        C("re_Observ", T::Memo, "pnEditoresItem", "Observação:").Liga("ds_Item", "OBSERV_ITEM"),
+        C("re_Observ", T::Memo, "pnEditoresItem", "Observação:")
+            .Liga("ds_Item", "OBSERV_ITEM")
+            .EditaColuna("gd_Item", "OBSERV_ITEM"),
         // additional services
         C("ts_SrvAdicionais", T::Pagina, "Fichario", "&2 - Serviços Adicionais (Alt + 2)", 'V'),
         C("gd_SrvAdicionais", T::Grade, "ts_SrvAdicionais", "").Liga("ds_SrvAdicionais", ""),

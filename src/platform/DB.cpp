@@ -1311,7 +1311,10 @@ void TDataSet::InternalApplyRow(TUpdateKind kind) {
     if (OnUpdateRecord) {
         TUpdateAction action = TUpdateAction::uaFail;
         OnUpdateRecord(this, kind, action);
-        if (action == TUpdateAction::uaApplied || action == TUpdateAction::uaSkip) return;
+        if (action == TUpdateAction::uaDefer) adiado_ = true;
+        if (action == TUpdateAction::uaApplied || action == TUpdateAction::uaSkip ||
+            action == TUpdateAction::uaDefer)
+            return;
         if (action == TUpdateAction::uaAbort) Abort();
         if (updateObject_) updateObject_->Apply(kind);
         return;
@@ -1319,19 +1322,20 @@ void TDataSet::InternalApplyRow(TUpdateKind kind) {
     if (updateObject_) updateObject_->Apply(kind);
 }
 
-void TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
+bool TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
     for (;;) {
         Record* saved = tempRec_;
         TDataSetState savedState = state_;
         tempRec_ = r;
         state_ = TDataSetState::dsApply;
+        adiado_ = false;
         try {
             if (!OnUpdateRecord && !updateObject_)
                 throw EDatabaseError(QStringLiteral("%1: não há objeto de atualização").arg(Name));
             InternalApplyRow(kind);
             tempRec_ = saved;
             state_ = savedState;
-            return;
+            return !adiado_;
         } catch (EAbort&) {
             tempRec_ = saved;
             state_ = savedState;
@@ -1346,7 +1350,9 @@ void TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
                 continue;
             case TUpdateAction::uaSkip:
             case TUpdateAction::uaApplied:
-                return;
+                return true;
+            case TUpdateAction::uaDefer:
+                return false;
             case TUpdateAction::uaAbort:
                 Abort();
             default:
@@ -1374,7 +1380,7 @@ void TDataSet::ApplyUpdates() {
             TUpdateKind kind = r->status == TUpdateStatus::usInserted  ? TUpdateKind::ukInsert
                                : r->status == TUpdateStatus::usDeleted ? TUpdateKind::ukDelete
                                                                        : TUpdateKind::ukModify;
-            ApplyOne(r, kind);
+            if (!ApplyOne(r, kind)) continue;
             r->appliedTx = tx ? tx : semTransacao;
             r->appliedMark = tx ? conn->MarcaEscrita() : 0;
         }

@@ -40,7 +40,9 @@ enum class TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter, dsApply };
 enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 enum class TUpdateKind { ukModify = 0, ukInsert = 1, ukDelete = 2 };
-enum class TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
+// uaSkip: the row counts as written without a statement; uaDefer: the row's change stays
+// pending for a later ApplyUpdates of the same transaction.
+enum class TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied, uaDefer };
 enum class TDataAction { daFail, daAbort, daRetry };
 enum class TDataEvent {
     deFieldChange,
@@ -466,7 +468,8 @@ class TDataSet {
     void SetState(TDataSetState s);
     void EnsureBrowse(const char* op);
     std::unique_ptr<Record> NewRecord();
-    void ApplyOne(Record* r, TUpdateKind kind);
+    // False when the row's handler left its change pending (uaDefer).
+    bool ApplyOne(Record* r, TUpdateKind kind);
     void RunEvent(const Event& e) {
         if (e) e(this);
     }
@@ -487,6 +490,7 @@ class TDataSet {
     int insertPos_ = -1;        // view position before which an inserted row goes (-1: at the end)
     Record* tempRec_ = nullptr; // filter / calc / apply buffer
     bool modified_ = false;
+    bool adiado_ = false; // the last row applied was left pending by its handler
     quint64 nextId_ = 1;
     QString filterText_;
     bool filtered_ = false;

@@ -262,6 +262,7 @@ void TDBLookupComboBox::FillList() {
 // ---- memo ----
 
 TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true); // Tab leaves the memo, as in every other box of a form
     link_.OnDataChange = [this] {
         if (!modified_) Show();
     };

@@ -327,6 +327,9 @@ void TwwDBGrid::SetDataSource(TDataSource* source) {
     model_->OnCellColors = [this](int row, TField* f, QColor& fg, QColor& bg, QFont& font) {
         if (OnCalcCellColors) OnCalcCellColors(this, f, row, fg, bg, font);
     };
+    model_->OnCellIcon = [this](int row, TField* f) {
+        return OnCalcCellIcon ? OnCalcCellIcon(this, f, row) : QIcon();
+    };
     setModel(model_.get());
     antigo.reset();
     connect(model_.get(), &TDataSetModel::currentRowChanged, this, [this](int row) { SyncCurrent(row); });

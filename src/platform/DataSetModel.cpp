@@ -69,7 +69,13 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (f->DataType == TFieldType::ftBoolean) return QVariant();
+        if (OnCellIcon && !OnCellIcon(index.row(), f).isNull()) return QVariant();
         return current ? f->DisplayText() : ds->DisplayTextAt(index.row(), f);
+    case Qt::DecorationRole: {
+        if (!OnCellIcon) return QVariant();
+        const QIcon icone = OnCellIcon(index.row(), f);
+        return icone.isNull() ? QVariant() : QVariant(icone);
+    }
     case Qt::EditRole:
         return current ? f->Text() : ds->ValueAt(index.row(), f);
     case Qt::CheckStateRole:

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 
 struct TGridColumn {
     QString FieldName;
@@ -32,6 +33,8 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
 
     // Colour and font of one cell; the callback may change any of them.
     std::function<void(int row, TField* field, QColor& text, QColor& background, QFont& font)> OnCellColors;
+    // A picture shown instead of the cell's text (a null icon: the text).
+    std::function<QIcon(int row, TField* field)> OnCellIcon;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -27,6 +27,30 @@ void TDialogService::Beep() {
     // no sound without a window system
 }
 
+int ResultadoDoBotao(int Botao) {
+    switch (Botao) {
+    case mbYes:
+        return mrYes;
+    case mbNo:
+        return mrNo;
+    case mbCancel:
+        return mrCancel;
+    case mbAbort:
+        return mrAbort;
+    case mbRetry:
+        return mrRetry;
+    case mbIgnore:
+        return mrIgnore;
+    default:
+        return mrOk;
+    }
+}
+
+int TDialogService::MessageDlgPadrao(const QString& text, const QString& title, TMsgDlgType type, int buttons,
+                                     int) {
+    return MessageDlg(text, title, type, buttons);
+}
+
 QString TDialogService::InputBox(const QString&, const QString&, const QString& initial) {
     return initial;
 }
@@ -62,6 +86,17 @@ int TScriptedDialogs::MessageDlg(const QString& text, const QString& title, TMsg
     if (buttons & mbOK) return mrOk;
     if (buttons & mbYes) return mrYes;
     return mrOk;
+}
+
+int TScriptedDialogs::MessageDlgPadrao(const QString& text, const QString& title, TMsgDlgType type,
+                                       int buttons, int defaultButton) {
+    if (!Answers.empty() || !(buttons & defaultButton)) {
+        const int r = MessageDlg(text, title, type, buttons);
+        Messages.back().defaultButton = defaultButton;
+        return r;
+    }
+    Messages.push_back({text, title, type, buttons, defaultButton});
+    return ResultadoDoBotao(defaultButton);
 }
 
 int TScriptedDialogs::ShowModal(QDialog* form) {

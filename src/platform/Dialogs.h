@@ -24,6 +24,8 @@ enum TModalResult {
     mrYes = 6,
     mrNo = 7
 };
+// The result a button answers.
+int ResultadoDoBotao(int Botao);
 
 // A progress bar shown while long work runs: counts up to its maximum.
 class TProgressWindow {
@@ -38,6 +40,10 @@ class TDialogService {
     virtual ~TDialogService() = default;
     // Shows a message with the buttons given (a TMsgDlgBtn set) and returns a TModalResult.
     virtual int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) = 0;
+    // The same with the button that Enter answers (one TMsgDlgBtn of the buttons): a question whose
+    // first answer would undo work names the safe one.
+    virtual int MessageDlgPadrao(const QString& text, const QString& title, TMsgDlgType type, int buttons,
+                                 int defaultButton);
     // Runs a form modally and returns its modal result.
     virtual int ShowModal(QDialog* form) = 0;
     // Asks for one line of text (title, prompt, initial text); cancelling returns the initial
@@ -68,6 +74,7 @@ class TScriptedDialogs : public TDialogService {
         QString text, title;
         TMsgDlgType type;
         int buttons;
+        int defaultButton = 0; // the button Enter answers (0: the first)
     };
     std::vector<Shown> Messages;
     std::vector<int> Answers;             // consumed in order; when empty the default button answers
@@ -82,6 +89,8 @@ class TScriptedDialogs : public TDialogService {
     std::vector<Input> Inputs;
     QString InputBox(const QString& title, const QString& prompt, const QString& initial) override;
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override;
+    int MessageDlgPadrao(const QString& text, const QString& title, TMsgDlgType type, int buttons,
+                         int defaultButton) override;
     int ShowModal(QDialog* form) override;
     void Beep() override { ++Beeps; }
     // Progress windows asked for: the title, the maximum and the steps counted so far.

@@ -43,6 +43,10 @@ class JanelaProgresso : public QDialog, public TProgressWindow {
 class QtDialogs : public TDialogService {
   public:
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override {
+        return MessageDlgPadrao(text, title, type, buttons, 0);
+    }
+    int MessageDlgPadrao(const QString& text, const QString& title, TMsgDlgType type, int buttons,
+                         int defaultButton) override {
         // centred on the window it speaks for, which may close (and take the box along) meanwhile
         QPointer<QMessageBox> caixa = new QMessageBox(QApplication::activeWindow());
         QMessageBox& box = *caixa;
@@ -81,6 +85,11 @@ class QtDialogs : public TDialogService {
         for (const B& b : all)
             if (buttons & b.flag) map.push_back({box.addButton(QString::fromUtf8(b.text), b.role), b.result});
         if (map.empty()) map.push_back({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
+        for (const auto& [botao, resultado] : map)
+            if (defaultButton && resultado == ResultadoDoBotao(defaultButton)) {
+                box.setDefaultButton(qobject_cast<QPushButton*>(botao));
+                if (defaultButton != mbYes && defaultButton != mbOK) box.setEscapeButton(botao);
+            }
         box.exec();
         int resultado = (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
         if (!caixa) return resultado; // its window went away meanwhile

@@ -120,8 +120,9 @@ class TfrmMenu : public QMainWindow {
     // minimised, "2" maximised; any other digit leaves the state as it is).
     void ReabreTela(const QString& Nome, const QString& Estado);
     // Stores the session's [GERAL] values and the open screens in the per-user ini file, closes
-    // the screens and copies the file to TT_INI (users who keep it there).
-    void SalvaSessao();
+    // the screens and copies the file to TT_INI (users who keep it there). FechaTelas false keeps
+    // the screens open: the price configuration is regenerated while a screen is working.
+    void SalvaSessao(bool FechaTelas = true);
     // Arms the idle timer from TT_CFG.LIBERASESSAOMIN (whole minutes; 0 or less: never).
     void ArmaTempoOcioso();
     // Saves the user's settings, logs him out and asks for the login again; a screen that

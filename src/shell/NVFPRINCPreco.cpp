@@ -77,6 +77,8 @@ bool TfrmMenu::GeraConfiguracaoPreco() {
                                          s.CodigoUsuarioPreco.trimmed() + s.SenhaOperacao + s.DataAlteracao +
                                          s.HoraAlteracao + s.Modulo);
     GravaIniOrder();
-    SalvaSessao();
+    // the order screen that asked for the regeneration goes on with its document: closing it
+    // under its own operation would lose the document and the screen
+    SalvaSessao(false);
     return achou;
 }

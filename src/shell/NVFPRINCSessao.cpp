@@ -186,7 +186,7 @@ void TfrmMenu::ReabreTela(const QString& Nome, const QString& Estado) {
 
 // ---- saving the session ----
 
-void TfrmMenu::SalvaSessao() {
+void TfrmMenu::SalvaSessao(bool FechaTelas) {
     const QString arquivo = ArquivoIni();
     TIniFile ini(arquivo);
     ini.WriteString(Geral, QStringLiteral("ULTIMO_USUARIO"), Sessao->ApelidoUsuario);
@@ -215,7 +215,7 @@ void TfrmMenu::SalvaSessao() {
         ini.WriteInteger(secao, QStringLiteral("status0"), 0);
     }
 
-    FechaTodas();
+    if (FechaTelas) FechaTodas();
 
     const bool conectado = DBGeral.Connected();
     if (!conectado) {

@@ -62,18 +62,31 @@ bool ExecutaPassoTela(TfrmMenu& Menu, const QString& Passo) {
         t->setCurrentIndex(valor.toInt());
         return true;
     }
-    if (tipo == QLatin1String("tecla")) {
-        const QKeySequence s(argumento);
-        if (s.isEmpty()) return false;
-        // the control with the focus in the window in front, also while that window is not active
+    // the control with the focus in the window in front, also while that window is not active
+    auto alvoDasTeclas = [&] {
         QPointer<QWidget> alvo = QApplication::focusWidget();
         if (!alvo || (frente != alvo && !frente->isAncestorOf(alvo))) alvo = frente->focusWidget();
         if (!alvo) alvo = frente;
-        const QKeyCombination k = s[0];
-        QKeyEvent aperta(QEvent::KeyPress, k.key(), k.keyboardModifiers());
-        QKeyEvent solta(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+        return alvo;
+    };
+    auto tecla = [&](Qt::Key Key, Qt::KeyboardModifiers Mods, const QString& Texto) {
+        QPointer<QWidget> alvo = alvoDasTeclas();
+        QKeyEvent aperta(QEvent::KeyPress, Key, Mods, Texto);
+        QKeyEvent solta(QEvent::KeyRelease, Key, Mods, Texto);
         QApplication::sendEvent(alvo, &aperta);
         if (alvo) QApplication::sendEvent(alvo, &solta);
+    };
+    if (tipo == QLatin1String("tecla")) {
+        const QKeySequence s(argumento);
+        if (s.isEmpty()) return false;
+        const QKeyCombination k = s[0];
+        tecla(k.key(), k.keyboardModifiers(), QString());
+        return true;
+    }
+    if (tipo == QLatin1String("digita")) {
+        // characters typed one by one where the focus is (it may move between them)
+        for (const QChar c : argumento)
+            tecla(Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
         return true;
     }
     return false;

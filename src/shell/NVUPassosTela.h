@@ -6,6 +6,7 @@
 //   botao:btnBusca        clicks the button of that name in the window in front
 //   texto:EditCodigo=20   types a text into the box of that name in the window in front
 //   tecla:F4              presses a key (Qt's key names: F4, Return, Alt+3) where the focus is
+//   digita:CIMENTO-50     types the characters where the focus is
 //   pagina:Fichario=2     shows a page of the tab set of that name in the window in front
 
 #include <QString>

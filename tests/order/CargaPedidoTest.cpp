@@ -141,7 +141,7 @@ TEST_F(CargaPedidoTeste, ComandaOpensItsPreSaleOrStartsOne) {
     pedido->EditCodigoExit(QStringLiteral("edNumBlo"));
     EXPECT_EQ(tela.Valor(QStringLiteral("cbTipOrc")), QStringLiteral("P"));
     EXPECT_EQ(Cabecalho("TIPPED") + Cabecalho("NUMPED"), QStringLiteral("P00000001"));
-    EXPECT_EQ(tela.Texto(QStringLiteral("EditCodigo")), QStringLiteral("0000000001"));
+    EXPECT_EQ(tela.Texto(QStringLiteral("EditCodigo")), QStringLiteral("00000001")); // fits the box: 8 digits
     EXPECT_EQ(Cabecalho("NUMBLO"), QStringLiteral("00000012"));
 
     pedido->BtnDesfazClick(QStringLiteral("gd_Item"));
@@ -386,7 +386,8 @@ TEST_F(CargaPedidoTeste, SearchLoadsTheChosenDocument) {
     };
     Tecla(Qt::Key_F4);
     EXPECT_EQ(operacoes, QStringLiteral("OSP"));
-    EXPECT_EQ(tela.Texto(QStringLiteral("EditCodigo")), QStringLiteral("0000000001"));
+    EXPECT_EQ(tela.Texto(QStringLiteral("EditCodigo")),
+              QStringLiteral("00000001")); // fits the box's 8 digits
     EXPECT_EQ(tela.Valor(QStringLiteral("cbTipOrc")), QStringLiteral("S"));
     EXPECT_EQ(Cabecalho("TIPPED") + Cabecalho("NUMPED"), QStringLiteral("S00000001"));
     // cancelled, nothing changes

@@ -3,6 +3,14 @@
 
 #include "JanelaPedidoTeste.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "lookups/NVDLCORD.h"
+#include "lookups/nvflcord.h"
+#include "order/NVURegistroPedido.h"
+#include "support/OrderFixture.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -180,4 +188,230 @@ TEST_F(JanelaPedidoTeste, TheCodeCellAnswersWhatIsTypedIntoIt) {
     Tecla(Qt::Key_F4);
     rastro = false;
     EXPECT_TRUE(Rodou(PassosDoRastro(), QStringLiteral("ed_CodigoCustomDlg"))) << Estado(j);
+}
+
+// The discount typed on "4 - Parcelamentos": 5 in "Desconto (%)" gives the value, then 10,00 in
+// "Desconto" gives the percentage; the totals follow, and the stored document carries them.
+TEST_F(JanelaPedidoTeste, TheDiscountTypedInPercentThenInValue) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& p = dm->qr_Pedido;
+    ASSERT_TRUE(dialogos.script.Messages.empty()) << Mensagens().toStdString();
+
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    ASSERT_EQ(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001  1"));
+    const double produtos = p.FieldByName(QStringLiteral("TOTITE"))->AsFloat();
+    ASSERT_GT(produtos, 0);
+    auto digita = [&](const char* caixa, const char* texto) {
+        Clica(QLatin1String(caixa));
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escreve(QLatin1String(texto));
+        Tecla(Qt::Key_Tab);
+    };
+    digita("ed_DescontoPer2", "5");
+    EXPECT_NEAR(p.FieldByName(QStringLiteral("VLRDES_DESC"))->AsFloat(), produtos * 0.05, 0.005)
+        << Mensagens().toStdString();
+    EXPECT_EQ(j->Texto(QStringLiteral("ed_DescontoPer")), j->Texto(QStringLiteral("ed_DescontoPer2")))
+        << "both pages show the one field";
+    dialogos.script.Answers = {mrYes}; // beyond the plan's own discount: the seller goes on
+    digita("ed_Desconto2", "10,00");
+    EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("VLRDES_DESC"))->AsFloat(), 10.0);
+    EXPECT_NEAR(p.FieldByName(QStringLiteral("TAXDES_DESC"))->AsFloat(), 10.0 / produtos * 100, 0.0001);
+    EXPECT_NEAR(p.FieldByName(QStringLiteral("VLRTOT"))->AsFloat(), produtos - 10.0, 0.005);
+    dialogos.script.Messages.clear();
+
+    Tecla(Qt::Key_F12);
+    const QRegularExpressionMatch gravado =
+        QRegularExpression(QStringLiteral("DAV (\\d{8}) gravado\\.")).match(Mensagens());
+    ASSERT_TRUE(gravado.hasMatch()) << Mensagens().toStdString();
+    const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("N"), gravado.captured(1)},
+                                                          {QStringLiteral("P"), produtos - 10}};
+    EXPECT_EQ(Db.SelectValue(QStringLiteral("SELECT CONCAT(VLRDES, '|', ROUND(VLRTOT - :P, 2)) FROM TT_ORC"
+                                            " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N"),
+                             chave)
+                  .toString(),
+              QStringLiteral("-10.00|0.00"));
+}
+
+// A stored DAV reopened by typing its number in the number box, and again from the DAV search (F4):
+// its lines show in the grid.
+TEST_F(JanelaPedidoTeste, AStoredDavReopensByItsNumberAndFromTheSearch) {
+    NV_REQUIRE_DB();
+    TDocumentoTeste d;
+    d.Itens = 2;
+    d.CODCLI = QStringLiteral("    20");
+    const TChavePedido k = CriaDocumentoTeste(Db, d);
+    TdmAchaOrd dmBusca(&geral->Db);
+    TfrmAchaOrd busca(&dmBusca);
+    RegistraBuscasPedido();
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& p = dm->qr_Pedido;
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+
+    // the number typed as the seller reads it: without its zeros
+    // the first number typed on this workstation asks to regenerate its price settings: Yes
+    dialogos.script.Answers = {mrYes};
+    Clica(QStringLiteral("EditCodigo"));
+    Escreve(k.NUMPED.mid(k.NUMPED.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("NUMPED"))->AsString(), k.NUMPED) << Mensagens().toStdString();
+    EXPECT_EQ(j->Texto(QStringLiteral("EditCodigo")), k.NUMPED);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(dialogos.script.Messages.size(), 1u) << Mensagens().toStdString();
+    dialogos.script.Messages.clear();
+
+    // Esc leaves it (the question's safe answer is No); F4 finds it again among the day's
+    dialogos.script.Answers = {mrYes};
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(p.IsEmpty() || p.FieldByName(QStringLiteral("NUMPED"))->AsString().isEmpty())
+        << Mensagens().toStdString();
+    bool mostrou = false;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAchaOrd*>(janela);
+        if (!f) return int(mrCancel);
+        mostrou = true;
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        QTest::mouseClick(f->btPesquisar, Qt::LeftButton);
+        // the day's documents are listed: a click on the one wanted, F12
+        TwwDBGrid* lista = f->gdPedido;
+        const int coluna = lista->ColumnIndex(QStringLiteral("LPNPED"));
+        int linha = -1;
+        for (int r = 0; r < lista->model()->rowCount() && coluna >= 0; ++r)
+            if (lista->model()->index(r, coluna).data().toString() == QStringLiteral("00") + k.NUMPED)
+                linha = r;
+        EXPECT_GE(linha, 0) << "the stored DAV is among the day's";
+        if (linha >= 0) {
+            const QModelIndex i = lista->model()->index(linha, coluna);
+            lista->scrollTo(i);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              lista->visualRect(i).center());
+        }
+        Tecla(Qt::Key_F12);
+        return f->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    Tecla(Qt::Key_F4);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("NUMPED"))->AsString(), k.NUMPED) << Mensagens().toStdString();
+    EXPECT_EQ(g->model()->rowCount(), 2);
+}
+
+namespace {
+
+// A box of the window, the page that shows it, what the user types and what its field then holds.
+struct TCaixaDigitada {
+    const char* Controle;
+    Qt::Key Pagina; // Alt and this key show the page
+    const char* Texto;
+    const char* Campo;
+    const char* Esperado;
+    bool NaLinha = false; // the field is the current item line's
+};
+
+// The boxes the seller types into, with a value each takes as typed.
+const TCaixaDigitada kCaixas[] = {
+    {"re_Observ", Qt::Key_1, "Lata amassada", "OBSERV_ITEM", "Lata amassada", true},
+    {"DBDOCNFP", Qt::Key_3, "12345678909", "DOCNFP", "12345678909"},
+    {"meObs", Qt::Key_9, "Entregar pela manhã", "OBSERV", "Entregar pela manhã"},
+    {"meObsOrc", Qt::Key_0, "Cliente volta na sexta", "OBSORC", "Cliente volta na sexta"},
+    {"ed_Acrescimo", Qt::Key_3, "5,00", "VLRDES_ACRE", "5"},
+    {"ed_Desconto", Qt::Key_3, "2,00", "VLRDES_DESC", "2"},
+    {"ed_PriPar", Qt::Key_4, "30/01/2027", "DATPRI", "30/01/2027"},
+    {"ed_SegPar", Qt::Key_4, "28/02/2027", "DATSEG", "28/02/2027"},
+    {"ed_Vezes", Qt::Key_4, "3", "QTDPAR", "3"},
+    {"DBNOMCLI", Qt::Key_O, "JOÃO COMPRADOR", "CLI_SEM_CADASTRO", "JOÃO COMPRADOR"},
+    {"DBDDDCLI", Qt::Key_O, "11", "DDDCLI", "11"},
+    {"DBTELCLI", Qt::Key_O, "999998888", "TELCLI", "999998888"},
+    {"DB_EMAILC", Qt::Key_O, "joao@exemplo.com", "EMAILC", "joao@exemplo.com"},
+    {"DBNUMVOL", Qt::Key_O, "3", "NUMVOL", "3"},
+    {"DBMARCA", Qt::Key_O, "NORVEL", "MARCAS", "NORVEL"},
+    {"DBNUMERACAO", Qt::Key_O, "1 A 3", "DESVOL", "1 A 3"},
+    {"db_NUMPEDCOM", Qt::Key_O, "PC-4455", "NUMPEDCOM", "PC-4455"},
+};
+
+// The typing boxes bound to a field that this table leaves out, and why: each has its own test
+// or is hidden on the demo's configuration.
+const std::map<QString, const char*> kCaixasFora = {
+    {"cb_CodCli", "the customer's code (the typical quote)"},
+    {"ed_DescontoPer", "the discount's percentage (its own test)"},
+    {"ed_DescontoPer2", "the discount's percentage (its own test)"},
+    {"ed_Desconto2", "the discount (its own test)"},
+    {"ed_AcrescimoPer", "the percentages follow the values"},
+    {"ed_AcrescimoPer2", "the percentages follow the values"},
+    {"ed_Acrescimo2", "the same field as ed_Acrescimo"},
+    {"ed_Saldo", "the instalment value follows the count"},
+    {"ed_QtdParEnt", "the entry instalments: plans with instalments in the entry only"},
+    {"ed_Total", "the total follows the document"},
+    {"ed_Placas", "the plate is checked against its owner (its own test)"},
+    {"ed_KM", "vehicle stores only"},
+    {"ed_Entrada", "the entry takes the instalments' rounding (the payment tests)"},
+    {"ed_Frete", "shown when the store's menu preference uses freight"},
+    {"ed_Entrega", "the delivery forecast follows the delivery type"},
+    {"ed_Adiantamento", "shown only for PAF photo stores"},
+    {"DBCODGUI", "a key confirmed by its search"},
+    {"DBCODTRA", "a key confirmed by its search"},
+    {"DBPLACAT", "a plate confirmed by its search"},
+    {"DBMSGVPE", "the lost-sale group is hidden"},
+    {"re_OBSERV_SRV", "an additional service's note: with an additional service only"},
+    {"dbQTDITE", "the pharmacy panel: pharmacies only"},
+    {"dbAPLICA", "the pharmacy panel: pharmacies only"},
+    {"dbREPETE", "the pharmacy panel: pharmacies only"},
+};
+
+} // namespace
+
+// Every box of the window that a seller types into takes the typed text into its field.
+TEST_F(JanelaPedidoTeste, EveryBoxTakesWhatIsTypedIntoIt) {
+    NV_REQUIRE_DB();
+    // every editable box bound to a field is in the table or among those left out with a reason
+    for (const TControlePedido& c : ControlesPedido()) {
+        if ((c.Tipo != TTipoControle::Edicao && c.Tipo != TTipoControle::Memo) || c.Fonte.isEmpty() ||
+            c.SoLeitura || !c.Grade.isEmpty())
+            continue;
+        const bool naTabela =
+            std::any_of(std::begin(kCaixas), std::end(kCaixas),
+                        [&](const TCaixaDigitada& x) { return c.Nome == QLatin1String(x.Controle); });
+        EXPECT_TRUE(naTabela || kCaixasFora.count(c.Nome)) << c.Nome.toStdString();
+    }
+
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& p = dm->qr_Pedido;
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("ESPECIAL")); // instalments typed freely
+    ASSERT_EQ(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 13"));
+    dialogos.script.Messages.clear();
+
+    for (const TCaixaDigitada& c : kCaixas) {
+        Tecla(c.Pagina, Qt::AltModifier);
+        auto* w = j->Controle<QWidget>(QLatin1String(c.Controle));
+        ASSERT_NE(w, nullptr) << c.Controle;
+        if (!c.NaLinha) {
+            EXPECT_TRUE(w->isVisible() && w->isEnabled()) << c.Controle;
+        }
+        if (c.NaLinha) {
+            ClicaCelula(QStringLiteral("gd_Item"), 0, QLatin1String(c.Campo));
+        } else {
+            Clica(QLatin1String(c.Controle));
+        }
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        dialogos.script.Answers = {mrYes, mrYes}; // beyond a plan's limits: the seller goes on
+        Escreve(QString::fromUtf8(c.Texto));
+        Tecla(Qt::Key_Tab);
+        TField* f = (c.NaLinha ? dm->qr_Item : p).FieldByName(QLatin1String(c.Campo));
+        const QString valor = f->DataType == TFieldType::ftDate || f->DataType == TFieldType::ftDateTime
+                                  ? f->AsDateTime().toString(QStringLiteral("dd/MM/yyyy"))
+                                  : f->AsString().trimmed();
+        EXPECT_EQ(valor, QString::fromUtf8(c.Esperado)) << c.Controle << ": " << Mensagens().toStdString();
+        dialogos.script.Messages.clear();
+    }
 }

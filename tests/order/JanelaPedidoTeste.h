@@ -3,6 +3,7 @@
 // database, and what a user does in it: typing into the focused control, keys, clicks on cells.
 
 #include "foundation/NVDDB.h"
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
 #include "TelaPedidoTeste.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSet>
 #include <QTabBar>
@@ -100,6 +102,8 @@ class JanelaPedidoTeste : public DbTest {
         s.OperacoesDisp = QStringLiteral("O,S,P");
         s.EmiteDAVNaoFiscal = true;
         s.Permissoes.fill(true);
+        s.FilialClienteConsumidor = QStringLiteral("001");    // the demo's consumer-sale customer, as the
+        s.CodigoClienteConsumidor = QStringLiteral("     1"); // login reads it from the configuration
         dm = std::make_unique<TdmOrder>(&Db, &log);
         dmOrder = dm.get();
         RegistraTelaPedido();
@@ -135,6 +139,24 @@ class JanelaPedidoTeste : public DbTest {
         j->DefineValor(QStringLiteral("cbTipOrc"), Tipo);
         return j;
     }
+    // A new document (F10) with one line typed into the item grid: its reference, Enter up to the
+    // quantity, the quantity and Enter.
+    TJanelaPedido* NovoComUmaLinha(const QString& Referencia, const QString& Quantidade) {
+        TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+        if (!j) return nullptr;
+        Tecla(Qt::Key_F10);
+        Tecla(Qt::Key_1, Qt::AltModifier);
+        ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+        Escreve(Referencia);
+        Tecla(Qt::Key_Return);
+        TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+        for (int i = 0; i < 6 && g->Column(g->currentIndex().column()).FieldName != QLatin1String("QTDITE");
+             ++i)
+            Tecla(Qt::Key_Return);
+        Escreve(Quantidade);
+        Tecla(Qt::Key_Return);
+        return j;
+    }
     // The screen on its items page showing a stored document of two lines.
     TJanelaPedido* AbreNosItens() {
         menu->AbreTela(QStringLiteral("frmorder"));
@@ -161,7 +183,14 @@ class JanelaPedidoTeste : public DbTest {
     void Escreve(const QString& Texto) {
         for (const QChar c : Texto) {
             QWidget* w = Foco();
-            QTest::keyClicks(w ? w : static_cast<QWidget*>(janela()), QString(c));
+            QWidget* alvo = w ? w : static_cast<QWidget*>(janela());
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(alvo, QString(c));
+            } else {
+                // accented letters as a Brazilian keyboard sends them: the key of the letter and its text
+                QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+            }
         }
     }
     // A key pressed where the focus is.

@@ -11,6 +11,7 @@
 #include "app/NVURegistroAtualizacaoImpostos.h"
 #include "lookups/NVURegistroLookups.h"
 #include "partners/NVURegistroParceiros.h"
+#include "credit/NVURegistroCredito.h"
 #include "fulfilment/NVURegistroExpedicao.h"
 #include "shell/nvfConfi.h"
 #include "shell/nvfreeml.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     RegistraTelasPedido();       // the order screen and its data module
     RegistraTelasPreferencias(); // the terminal settings screen
     RegistraLookups();           // the look-up dialogs and their data modules
+    RegistraCredito();           // the partner history and the payment promise
     RegistraExpedicao();         // the goods separation and its data module
     TInicioNVORDER inicio(opcoes);
     return inicio.Executa();

@@ -19,23 +19,23 @@ UPDATE TT_CFG SET COB_FIL_GERENTE = '001', COB_COD_GERENTE = '  3';
 -- ---------------------------------------------------------------------------
 INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, DATHOR, NATURE, FILCLI, CODCLI, FLGEST, CNT_RO,
                     VLRLIQ, VLRNOT, VLRTOT, FILUSU, CODUSU, FILVEN, CODVEN, FILPGT, CODPGT, FILCOB, ENDCOB)
-VALUES ('001', '000', '1', '   301', '       301', TIMESTAMP '2026-11-02 10:15:00', TIMESTAMP '2026-11-02 10:15:00',
+VALUES ('001', '000', '1', '   351', '       351', TIMESTAMP '2026-11-02 10:15:00', TIMESTAMP '2026-11-02 10:15:00',
         1, '001', '    12', 'A', NULL, 449.90, 449.90, 449.90, '001', '  2', '001', '  2', '001', '  3', NULL, NULL)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_IVE (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDITE, VLRITE, QTDMOV, VLRMOV, SITKIT,
                     SITMOV, VEN_DATHOR)
-VALUES ('001', '       301', 1, '001', '  501', 0, 0, 10, 32.00, 10, 320.00, NULL, 'N', TIMESTAMP '2026-11-02 10:15:00'),
-       ('001', '       301', 2, '001', '  900', 0, 0, 1, 129.90, 1, 129.90, '1', 'N', TIMESTAMP '2026-11-02 10:15:00'),
-       ('001', '       301', 3, '001', '  101', 1, 1, 1, 0.00, 1, 0.00, '3', 'N', TIMESTAMP '2026-11-02 10:15:00'),
-       ('001', '       301', 4, '001', '  201', 0, 0, 2, 0.00, 2, 0.00, '3', 'N', TIMESTAMP '2026-11-02 10:15:00')
+VALUES ('001', '       351', 1, '001', '  501', 0, 0, 10, 32.00, 10, 320.00, NULL, 'N', TIMESTAMP '2026-11-02 10:15:00'),
+       ('001', '       351', 2, '001', '  900', 0, 0, 1, 129.90, 1, 129.90, '1', 'N', TIMESTAMP '2026-11-02 10:15:00'),
+       ('001', '       351', 3, '001', '  101', 1, 1, 1, 0.00, 1, 0.00, '3', 'N', TIMESTAMP '2026-11-02 10:15:00'),
+       ('001', '       351', 4, '001', '  201', 0, 0, 2, 0.00, 2, 0.00, '3', 'N', TIMESTAMP '2026-11-02 10:15:00')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_REC (CODFIL, SEQUEN, NUMPAR, SUBPAR, DATVEN, PAGAME, VLRPAR, VLRPGT, FLGEST, TIPCOB, PORTAD, CARTAO,
                     FILUSU, CODUSU)
-VALUES ('001', '       301', 1, ' 0', TIMESTAMP '2026-12-02 00:00:00', NULL, 149.96, 0, 'A', 'B', 1, NULL, NULL, NULL),
-       ('001', '       301', 2, ' 0', TIMESTAMP '2027-01-02 00:00:00', NULL, 149.97, 0, 'A', 'B', 1, NULL, NULL, NULL),
-       ('001', '       301', 3, ' 0', TIMESTAMP '2027-02-02 00:00:00', TIMESTAMP '2026-11-30 11:00:00', 149.97,
+VALUES ('001', '       351', 1, ' 0', TIMESTAMP '2026-12-02 00:00:00', NULL, 149.96, 0, 'A', 'B', 1, NULL, NULL, NULL),
+       ('001', '       351', 2, ' 0', TIMESTAMP '2027-01-02 00:00:00', NULL, 149.97, 0, 'A', 'B', 1, NULL, NULL, NULL),
+       ('001', '       351', 3, ' 0', TIMESTAMP '2027-02-02 00:00:00', TIMESTAMP '2026-11-30 11:00:00', 149.97,
         149.97, 'P', 'B', 1, NULL, '001', '  4')
 ON CONFLICT DO NOTHING;
 
@@ -61,7 +61,7 @@ VALUES ('001', 2, 1, TIMESTAMP '2026-10-28 15:20:00', '001', '  2',
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_COB (CODFIL, SEQUEN, FILCLI, CODCLI, FILREC, SEQREC, NUMPAR, SUBPAR, DATVEN, FILSUP, SEQSUP, DATREG)
-VALUES ('001', 1, '001', '    12', '001', '       301', 1, ' 0', TIMESTAMP '2026-12-02 00:00:00', '001', 1,
+VALUES ('001', 1, '001', '    12', '001', '       351', 1, ' 0', TIMESTAMP '2026-12-02 00:00:00', '001', 1,
         TIMESTAMP '2026-12-05 09:00:00')
 ON CONFLICT DO NOTHING;
 
@@ -140,8 +140,8 @@ VALUES ('001', '       901', TIMESTAMP '2026-11-02 10:30:00', TIMESTAMP '2026-11
         '001', '  2', 'T')
 ON CONFLICT DO NOTHING;
 INSERT INTO TT_ANX (CODFIL, SEQUEN, SEQMAI, NOMANX, ANEXO)
-VALUES ('001', '       901', '       901', 'nota_fiscal_301.pdf', 'MAIL\001\0000000901_1.cps'),
-       ('001', '       902', '       901', 'boleto_301.pdf', 'MAIL\001\0000000901_2.cps')
+VALUES ('001', '       901', '       901', 'nota_fiscal_351.pdf', 'MAIL\001\0000000901_1.cps'),
+       ('001', '       902', '       901', 'boleto_351.pdf', 'MAIL\001\0000000901_2.cps')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_BON (CODFIL, SEQUEN, FILCLI, CODCLI, DATOPE, VLRLAN, DATRES)
@@ -168,7 +168,7 @@ INSERT INTO TT_MCC (CODFIL, SEQUEN, FILCLI, CODCLI, TIPCCC, DATOPE, VLRLAN, HIST
 VALUES ('001', '         1', '001', '    12', 2, TIMESTAMP '2026-10-20 10:00:00', 65.00,
         'Crédito da devolução de 2 sacos de cimento', '001', '  4'),
        ('001', '         2', '001', '    12', 2, TIMESTAMP '2026-11-02 10:15:00', -65.00,
-        'Crédito usado na venda 1/000-301', '001', '  2')
+        'Crédito usado na venda 1/000-351', '001', '  2')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_RCP (CODFIL, SEQUEN, FILCLI, CODCLI, DATREC, VLRTOT, DESCRI, FILUSU, CODUSU)
@@ -195,7 +195,7 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_COR (CODFIL, SEQUEN, FILCLI, CODCLI, DATENV, TIPCOR, ASSUNT, TEXTOS, FILUSU, CODUSU)
 VALUES ('001', '         1', '001', '    12', TIMESTAMP '2026-12-08 08:00:00', '1',
-        'Aviso de parcela vencida', 'A parcela 1 da venda 1/000-301, vencida em 02/12/2026, consta em aberto.',
+        'Aviso de parcela vencida', 'A parcela 1 da venda 1/000-351, vencida em 02/12/2026, consta em aberto.',
         '001', '  3')
 ON CONFLICT DO NOTHING;
 

@@ -192,16 +192,16 @@ TEST_F(ConsultaEventos, EveryKindRunsOnTheServer) {
 
 TEST_F(ConsultaEventos, StatesOfTheSalesAndTheProduct) {
     NV_REQUIRE_DB();
-    // sale 301 is open with an open instalment not paid by card or cheque; the others are issued
+    // sale 351 is open with an open instalment not paid by card or cheque; the others are issued
     TParametrosEventos p = Parametros(2);
     p.Ramos = {Venda(false, false, false, true)};
-    EXPECT_EQ(Executa(MontaSQLEventos(p)), (std::vector<std::pair<QString, QString>>{{"VEN", "301"}}));
+    EXPECT_EQ(Executa(MontaSQLEventos(p)), (std::vector<std::pair<QString, QString>>{{"VEN", "351"}}));
     p.Ramos = {Venda(true, false, false, false)};
     EXPECT_TRUE(Executa(MontaSQLEventos(p)).empty()) << "no cancelled sale";
     p.Ramos = {Venda(false, true, true, true)};
     EXPECT_EQ(Executa(MontaSQLEventos(p)).size(), 1u);
 
-    // the sales with a line of the cement: 301 and the boleto sale of September
+    // the sales with a line of the cement: 351 and the boleto sale of September
     p = Parametros(2);
     p.FiltraProduto = true;
     p.FilMat = "001";
@@ -209,7 +209,7 @@ TEST_F(ConsultaEventos, StatesOfTheSalesAndTheProduct) {
     std::set<QString> vendas;
     for (const auto& [tipo, chave] : Executa(MontaSQLEventos(p)))
         vendas.insert(chave);
-    EXPECT_TRUE(vendas.count("301"));
+    EXPECT_TRUE(vendas.count("351"));
     p.CodMat = "  999";
     EXPECT_TRUE(Executa(MontaSQLEventos(p)).empty());
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // The demo's boleto sale of "    12" (instalment 1 on her open call 001/1, 2 on none, 3 paid).
-const QString kVenda = "       301";
+const QString kVenda = "       351";
 
 class PromessaPagamento : public DbTest {
   protected:
@@ -218,7 +218,7 @@ TEST_F(DialogoPromessa, YesterdayRefusedTodayWritten) {
         return p->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
     };
     Historico(2);
-    EXPECT_EQ(rotulos, (QStringList{"001", "1/000-301", "2/0", "02/01/2027", "149,97"}));
+    EXPECT_EQ(rotulos, (QStringList{"001", "1/000-351", "2/0", "02/01/2027", "149,97"}));
     EXPECT_EQ(tentativas, 2);
     EXPECT_EQ(Textos(), (QStringList{"Data de Promessa não pode ser vazia ou menor que a Data Atual!",
                                      "Data de Promessa atualizada com sucesso"}));

@@ -129,7 +129,7 @@ TEST_F(TelaHistoricoParceiro, StatesUntickedAfterEnteringTheTree) {
     }
     Pesquisa();
     EXPECT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
-    EXPECT_EQ(Coluna(dm.DimEventos, "CHVEVE"), QStringList{"301"}) << "the open sale not paid";
+    EXPECT_EQ(Coluna(dm.DimEventos, "CHVEVE"), QStringList{"351"}) << "the open sale not paid";
     EXPECT_TRUE(dm.DimEventos.SQL.Text().contains("  ) AND (EVE_VEN.FLGEST = 'A' AND"));
 
     // every event: the tree is built again and restricts nothing, whatever was unticked
@@ -177,11 +177,11 @@ TEST_F(TelaHistoricoParceiro, ASaleShowsItsLinesAndInstalmentsWithoutFocus) {
     Parceiro("001", "12");
     Tipo(1);
     Pesquisa();
-    VaiPara("VEN", "301");
+    VaiPara("VEN", "351");
     // the focus leaves the grid before the shot: a sale loads all the same
     t.ComboParCod->setFocus();
     relogio.Advance(300);
-    EXPECT_EQ(t.EventoCarregado(), "VEN       301");
+    EXPECT_EQ(t.EventoCarregado(), "VEN       351");
     EXPECT_FALSE(t.pn_Itens->isHidden());
     EXPECT_FALSE(t.pn_Parcelas->isHidden());
     EXPECT_EQ(dm.Itens.RecordCount(), 2) << "the kit's components are left out";
@@ -209,7 +209,7 @@ TEST_F(TelaHistoricoParceiro, AnEmailShowsItselfItsAttachmentsAndTheResend) {
     ASSERT_EQ(Coluna(dm.DimEventos, "TIPEVE"), QStringList{"MAI"});
     EXPECT_EQ(dm.Itens.RecordCount(), 1);
     EXPECT_EQ(dm.Itens.FieldByName("Assunto")->AsString(), "Sua compra e o boleto");
-    EXPECT_EQ(Coluna(dm.Parcelas, "Nome do Arquivo"), (QStringList{"nota_fiscal_301.pdf", "boleto_301.pdf"}));
+    EXPECT_EQ(Coluna(dm.Parcelas, "Nome do Arquivo"), (QStringList{"nota_fiscal_351.pdf", "boleto_351.pdf"}));
     EXPECT_FALSE(t.pn_BtnEnviaMail->isHidden());
     EXPECT_TRUE(t.bt_EnviaMail->isEnabled());
     EXPECT_FALSE(t.tb_BtnEmail->isHidden());
@@ -230,12 +230,12 @@ TEST_F(TelaHistoricoParceiro, DoubleClickShowsTheSourceRecord) {
             if (auto* e = qobject_cast<QLineEdit*>(r->Editor("Sequência"))) registro = e->text();
         return int(mrOk);
     };
-    VaiPara("VEN", "301");
+    VaiPara("VEN", "351");
     DuploClique();
     EXPECT_EQ(legenda, "Detalhes da Venda");
     EXPECT_EQ(dm.Detalhes.RecordCount(), 1);
-    EXPECT_EQ(dm.Detalhes.FieldByName("Sequência")->AsString().trimmed(), "301");
-    EXPECT_EQ(registro.trimmed(), "301") << "the record panel shows it";
+    EXPECT_EQ(dm.Detalhes.FieldByName("Sequência")->AsString().trimmed(), "351");
+    EXPECT_EQ(registro.trimmed(), "351") << "the record panel shows it";
 
     // a pre-sale is a DAV of its own type
     VaiPara("PRE");

@@ -415,3 +415,100 @@ TEST_F(JanelaPedidoTeste, EveryBoxTakesWhatIsTypedIntoIt) {
         dialogos.script.Messages.clear();
     }
 }
+
+// The customer at his credit limit keyed into the window: "Sim" to his default plan brings his
+// instalment plan without a request; the save stops at the credit restriction and the
+// authorisation screen lists it; the supervisor's code and password typed there release it, the
+// seller stays the document's, and TT_AUT keeps the release.
+TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswordTypedIn) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& p = dm->qr_Pedido;
+    Tecla(Qt::Key_F10);
+    ASSERT_EQ(p.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
+
+    Tecla(Qt::Key_3, Qt::AltModifier);
+    Clica(QStringLiteral("cb_FilCli"));
+    Escreve(QStringLiteral("001"));
+    Clica(QStringLiteral("cb_CodCli"));
+    dialogos.script.Answers = {mrYes}; // his own plan
+    Escreve(QStringLiteral("107"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Mensagens(), QStringLiteral("Deseja usar o plano padrão do cliente?"));
+    EXPECT_EQ(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 12"));
+    dialogos.script.Messages.clear();
+
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+    Escreve(QStringLiteral("CIMENTO-50"));
+    Tecla(Qt::Key_Return);
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    for (int i = 0; i < 6 && g->Column(g->currentIndex().column()).FieldName != QLatin1String("QTDITE"); ++i)
+        Tecla(Qt::Key_Return);
+    Escreve(QStringLiteral("3"));
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos.script.Messages.empty()) << Mensagens().toStdString();
+    const QString numero = p.FieldByName(QStringLiteral("NUMPED"))->AsString();
+    ASSERT_FALSE(numero.isEmpty());
+
+    RegistraDialogosGravacao();
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    QStringList pedidos;
+    bool supervisorVisivel = false;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        TDataSet& a = j->Pedido().dmAutorizacao().qrAUT;
+        for (a.First(); !a.Eof(); a.Next())
+            pedidos << a.FieldByName(QStringLiteral("TIPAUT"))->AsString() + QLatin1Char('|') +
+                           a.FieldByName(QStringLiteral("COMPLE"))->AsString();
+        auto digita = [&](const char* caixa, const char* texto) {
+            auto* e = f->findChild<QLineEdit*>(QLatin1String(caixa));
+            EXPECT_NE(e, nullptr) << caixa;
+            if (!e) return;
+            e->setFocus();
+            Tecla(Qt::Key_A, Qt::ControlModifier);
+            Escreve(QLatin1String(texto));
+            Tecla(Qt::Key_Return);
+        };
+        digita("edVendedor", "VENDEDOR");
+        supervisorVisivel = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"))->isVisible();
+        digita("edSupervisor", "SUPERVISOR");
+        digita("edSenha", "supervisor");
+        Tecla(Qt::Key_F10);
+        return f->result();
+    };
+    // the first F12 brings the instalments and taxes of his plan up to date and asks to check them
+    Tecla(Qt::Key_F12);
+    EXPECT_EQ(Mensagens(),
+              QStringLiteral("Os dados do Plano de Pagamento e Impostos estavam desatualizados e foram "
+                             "recalculados. Confira se estão corretos e grave novamente."));
+    EXPECT_TRUE(pedidos.isEmpty());
+    dialogos.script.Messages.clear();
+    Tecla(Qt::Key_F12);
+    ASSERT_EQ(pedidos.size(), 1) << Mensagens().toStdString();
+    EXPECT_TRUE(pedidos[0].startsWith(QStringLiteral("12|LIMITE DE CRÉDITO EXCEDIDO. Limite: ")))
+        << pedidos[0].toStdString();
+    EXPECT_TRUE(supervisorVisivel);
+    EXPECT_EQ(Mensagens(), QStringLiteral("DAV %1 gravado.").arg(numero));
+    const std::vector<std::pair<QString, QVariant>> chave{{"C", "001"}, {"T", "O"}, {"N", numero}};
+    EXPECT_EQ(
+        Db.SelectValue(QStringLiteral("SELECT STRING_AGG(CONCAT(TIPAUT, '|', FLGEST, '|', FILUSU, CODUSU),"
+                                      " ',') FROM TT_AUT WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N"),
+                       chave)
+            .toString(),
+        QStringLiteral("12|A|001  3"));
+    EXPECT_EQ(
+        Db.SelectValue(QStringLiteral("SELECT CONCAT(APROVA, '|', FILVEN, CODVEN, '|', CODPGT) FROM TT_ORC"
+                                      " WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
+                       chave)
+            .toString(),
+        QStringLiteral("A|001  2| 12"));
+}

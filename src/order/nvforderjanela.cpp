@@ -44,6 +44,18 @@ namespace {
 
 using T = TTipoControle;
 
+// The first control of a page, in the tab order, that a user can type into or choose in.
+void FocaPrimeiroDe(QWidget* Pagina) {
+    for (QWidget* w = Pagina->nextInFocusChain(); w && w != Pagina; w = w->nextInFocusChain()) {
+        if (!Pagina->isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) ||
+            !w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
 const char* const PropCor = "NVCor";
 const char* const PropCorFonte = "NVCorFonte";
 const char* const PropSomenteLeitura = "NVSomenteLeitura";
@@ -604,6 +616,10 @@ void TJanelaPedido::LigaCarga() {
             Protegido(this, [&] { pedido_->FicharioChange(QStringLiteral("Fichario")); });
             if (atual == itens && anterior != itens)
                 Protegido(this, [&] { pedido_->FichaItensEnter(itens); });
+            // a page shown from the keyboard is typed into at once: when no control of the screen
+            // kept the focus it goes to the page's first control that takes it
+            if (QWidget* pagina = f->currentWidget(); pagina && QApplication::focusWidget() == this)
+                FocaPrimeiroDe(pagina);
         });
     }
 }

@@ -112,6 +112,11 @@ void TDBEdit::WriteText(TField* f, const QString& text) {
 void TDBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     if (!modified_) Show();
+    // reached from the keyboard, the box's text is selected: what is typed replaces it
+    const Qt::FocusReason r = e->reason();
+    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason) &&
+        inputMask().isEmpty())
+        selectAll();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* e) {

@@ -696,6 +696,21 @@ void TwwDBGrid::keyPressEvent(QKeyEvent* e) {
             MoveToNextColumn(true);
             return;
         }
+        // a character typed on a cell that cannot be edited goes to the row's first cell that can
+        if (editavel && model_ && state() != QAbstractItemView::EditingState && !e->text().isEmpty() &&
+            e->text().at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QModelIndex atual = currentIndex();
+            if (atual.isValid() && !(model()->flags(atual) & Qt::ItemIsEditable)) {
+                for (int v = 0; v < horizontalHeader()->count(); ++v) {
+                    const int c = horizontalHeader()->logicalIndex(v);
+                    const QModelIndex i = atual.siblingAtColumn(c);
+                    if (!isColumnHidden(c) && (model()->flags(i) & Qt::ItemIsEditable)) {
+                        setCurrentIndex(i);
+                        break;
+                    }
+                }
+            }
+        }
         // Down on the last row appends a row, where the grid allows it
         if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && editavel &&
             (KeyOptions & dgAllowInsert) && model_ && state() != QAbstractItemView::EditingState &&

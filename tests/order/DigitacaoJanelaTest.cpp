@@ -416,7 +416,7 @@ TEST_F(JanelaPedidoTeste, EveryBoxTakesWhatIsTypedIntoIt) {
     }
 }
 
-// The customer at his credit limit keyed into the window: "Sim" to his default plan brings his
+// The customer at his credit limit keyed into the window with keys only: "Sim" to his default plan brings his
 // instalment plan without a request; the save stops at the credit restriction and the
 // authorisation screen lists it; the supervisor's code and password typed there release it, the
 // seller stays the document's, and TT_AUT keeps the release.
@@ -429,10 +429,13 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
     Tecla(Qt::Key_F10);
     ASSERT_EQ(p.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
 
+    // keys only: Alt+3 shows "3 - Geral" with its first control focused, Tab up to the code
     Tecla(Qt::Key_3, Qt::AltModifier);
-    Clica(QStringLiteral("cb_FilCli"));
-    Escreve(QStringLiteral("001"));
-    Clica(QStringLiteral("cb_CodCli"));
+    ASSERT_NE(Foco(), nullptr);
+    EXPECT_EQ(Foco()->objectName(), QStringLiteral("CB_SERIE")) << Estado(j);
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco()->objectName(), QStringLiteral("cb_CodCli")) << Estado(j);
     dialogos.script.Answers = {mrYes}; // his own plan
     Escreve(QStringLiteral("107"));
     Tecla(Qt::Key_Tab);
@@ -440,8 +443,8 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
     EXPECT_EQ(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 12"));
     dialogos.script.Messages.clear();
 
+    // Alt+1 puts the focus in the grid; the code typed goes into the waiting line's code cell
     Tecla(Qt::Key_1, Qt::AltModifier);
-    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
     Escreve(QStringLiteral("CIMENTO-50"));
     Tecla(Qt::Key_Return);
     TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
@@ -511,4 +514,24 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
                        chave)
             .toString(),
         QStringLiteral("A|001  2| 12"));
+}
+
+// The line's observation typed in its cell and kept with "Salvar e Sair" (Ctrl+Enter): the text
+// goes into the line and the focus back to the item grid; Ctrl+Enter again changes nothing.
+TEST_F(JanelaPedidoTeste, TheLineObservationIsKeptWithSaveAndExit) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+    ASSERT_NE(j, nullptr);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("OBSERV_ITEM"));
+    Escreve(QStringLiteral("Cor conferida"));
+    ASSERT_NE(Foco(), nullptr);
+    EXPECT_EQ(Foco()->objectName(), QStringLiteral("re_Observ"));
+    Tecla(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(dm->qr_Item.FieldByName(QStringLiteral("OBSERV_ITEM"))->AsString(),
+              QStringLiteral("Cor conferida"))
+        << Mensagens().toStdString();
+    ASSERT_NE(Foco(), nullptr);
+    EXPECT_EQ(Foco()->objectName(), QStringLiteral("gd_Item"));
+    EXPECT_TRUE(dialogos.script.Messages.empty()) << Mensagens().toStdString();
 }

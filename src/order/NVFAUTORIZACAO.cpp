@@ -61,13 +61,18 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     QWidget* vendedor = painel(QStringLiteral("pnlVendedor"), true);
     Cria<QLabel>(QStringLiteral("lbvendedor"), vendedor)->setText(QStringLiteral("Vendedor"));
     auto* edVendedor = Cria<QLineEdit>(QStringLiteral("edVendedor"), vendedor);
-    Cria<QLineEdit>(QStringLiteral("ednomven"), vendedor)->setReadOnly(true);
+    // the names are shown, not typed: Tab and Enter go past them to the next box
+    auto* nomeVendedor = Cria<QLineEdit>(QStringLiteral("ednomven"), vendedor);
+    nomeVendedor->setReadOnly(true);
+    nomeVendedor->setFocusPolicy(Qt::ClickFocus);
     QObject::connect(edVendedor, &QLineEdit::editingFinished, this, [this] { Regras.edVendedorExit(); });
 
     QWidget* meio = painel(QStringLiteral("pnlMeio"), true);
     Cria<QLabel>(QStringLiteral("lbsup"), meio)->setText(QStringLiteral("Supervisor"));
     auto* edSupervisor = Cria<QLineEdit>(QStringLiteral("edSupervisor"), meio);
-    Cria<QLineEdit>(QStringLiteral("edNomSup"), meio)->setReadOnly(true);
+    auto* nomeSupervisor = Cria<QLineEdit>(QStringLiteral("edNomSup"), meio);
+    nomeSupervisor->setReadOnly(true);
+    nomeSupervisor->setFocusPolicy(Qt::ClickFocus);
     QObject::connect(edSupervisor, &QLineEdit::editingFinished, this, [this] { Regras.edSupervisorExit(); });
     Cria<QLabel>(QStringLiteral("lbsenha"), meio)->setText(QStringLiteral("Senha Vendedor"));
     auto* edSenha = Cria<QLineEdit>(QStringLiteral("edSenha"), meio);

@@ -696,13 +696,16 @@ void TwwDBGrid::keyPressEvent(QKeyEvent* e) {
             MoveToNextColumn(true);
             return;
         }
-        // a character typed on a cell that cannot be edited goes to the row's first cell that can
+        // a character typed on a cell that cannot be edited goes to the next cell of the row that
+        // can (the row's first one when none follows)
         if (editavel && model_ && state() != QAbstractItemView::EditingState && !e->text().isEmpty() &&
             e->text().at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const QModelIndex atual = currentIndex();
             if (atual.isValid() && !(model()->flags(atual) & Qt::ItemIsEditable)) {
-                for (int v = 0; v < horizontalHeader()->count(); ++v) {
-                    const int c = horizontalHeader()->logicalIndex(v);
+                const int n = horizontalHeader()->count();
+                const int daqui = horizontalHeader()->visualIndex(atual.column());
+                for (int k = 1; k < n; ++k) {
+                    const int c = horizontalHeader()->logicalIndex((daqui + k) % n);
                     const QModelIndex i = atual.siblingAtColumn(c);
                     if (!isColumnHidden(c) && (model()->flags(i) & Qt::ItemIsEditable)) {
                         setCurrentIndex(i);

@@ -422,6 +422,8 @@ TEST_F(JanelaPedidoTeste, EveryBoxTakesWhatIsTypedIntoIt) {
 // seller stays the document's, and TT_AUT keeps the release.
 TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswordTypedIn) {
     NV_REQUIRE_DB();
+    Sessao->FilialUsuario = QStringLiteral("001"); // the seller logged in, as the login makes him
+    Sessao->CodigoUsuario = QStringLiteral("  2");
     Ativa();
     TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
     ASSERT_NE(j, nullptr);
@@ -443,16 +445,17 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
     EXPECT_EQ(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 12"));
     dialogos.script.Messages.clear();
 
-    // Alt+1 puts the focus in the grid; the code typed goes into the waiting line's code cell
+    // Alt+1 puts the focus in the grid; the code typed goes into the waiting line's code cell,
+    // and the quantity typed on the description (which cannot be edited) into the quantity
     Tecla(Qt::Key_1, Qt::AltModifier);
     Escreve(QStringLiteral("CIMENTO-50"));
     Tecla(Qt::Key_Return);
-    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
-    for (int i = 0; i < 6 && g->Column(g->currentIndex().column()).FieldName != QLatin1String("QTDITE"); ++i)
-        Tecla(Qt::Key_Return);
     Escreve(QStringLiteral("3"));
     Tecla(Qt::Key_Return);
     EXPECT_TRUE(dialogos.script.Messages.empty()) << Mensagens().toStdString();
+    EXPECT_EQ(dm->qr_Item.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed(),
+              QStringLiteral("CIMENTO-50"));
+    EXPECT_EQ(dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat(), 3.0);
     const QString numero = p.FieldByName(QStringLiteral("NUMPED"))->AsString();
     ASSERT_FALSE(numero.isEmpty());
 
@@ -472,17 +475,15 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
         for (a.First(); !a.Eof(); a.Next())
             pedidos << a.FieldByName(QStringLiteral("TIPAUT"))->AsString() + QLatin1Char('|') +
                            a.FieldByName(QStringLiteral("COMPLE"))->AsString();
+        // the seller is offered; the screen opens on the supervisor, Enter goes past his name to
+        // the password
+        EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("edVendedor"))->text(), QStringLiteral("VENDEDOR"));
+        supervisorVisivel = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"))->isVisible();
         auto digita = [&](const char* caixa, const char* texto) {
-            auto* e = f->findChild<QLineEdit*>(QLatin1String(caixa));
-            EXPECT_NE(e, nullptr) << caixa;
-            if (!e) return;
-            e->setFocus();
-            Tecla(Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(Foco() ? Foco()->objectName() : QString(), QLatin1String(caixa));
             Escreve(QLatin1String(texto));
             Tecla(Qt::Key_Return);
         };
-        digita("edVendedor", "VENDEDOR");
-        supervisorVisivel = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"))->isVisible();
         digita("edSupervisor", "SUPERVISOR");
         digita("edSenha", "supervisor");
         Tecla(Qt::Key_F10);
@@ -497,7 +498,9 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
     dialogos.script.Messages.clear();
     Tecla(Qt::Key_F12);
     ASSERT_EQ(pedidos.size(), 1) << Mensagens().toStdString();
-    EXPECT_TRUE(pedidos[0].startsWith(QStringLiteral("12|LIMITE DE CRÉDITO EXCEDIDO. Limite: ")))
+    // the amounts written the Brazilian way by the server
+    EXPECT_TRUE(pedidos[0].startsWith(QStringLiteral(
+        "12|LIMITE DE CRÉDITO EXCEDIDO. Limite: 1.000,00. Dívida atual: 950,00. Novo valor: 1.0")))
         << pedidos[0].toStdString();
     EXPECT_TRUE(supervisorVisivel);
     EXPECT_EQ(Mensagens(), QStringLiteral("DAV %1 gravado.").arg(numero));

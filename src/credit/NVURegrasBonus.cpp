@@ -136,3 +136,65 @@ QString VerificaMultiplo(double QtdReg, double QtdMul, bool Arredonda, const QSt
     }
     return msg;
 }
+
+// ---- redemption as products ----
+
+double TProdutoBonus::TotBon() const {
+    return QtdReg * QtdBon;
+}
+
+TVerificacaoProdutos VerificaProdutosBonus(const std::vector<TProdutoBonus>& Linhas, Currency Saldo,
+                                           bool Arredonda) {
+    TVerificacaoProdutos r;
+    const QString fim = QStringLiteral("\n");
+    if (Linhas.empty() || Linhas.front().RefPro.trimmed().isEmpty()) {
+        r.Mensagens = QStringLiteral("Deve ser informado pelo menos um produto para resgate!") + fim;
+        return r;
+    }
+    for (const TProdutoBonus& l : Linhas) {
+        if (l.QtdReg <= 0)
+            r.Mensagens +=
+                QStringLiteral("\"Quantidade para Resgate\" deve ser superior a ZERO para o produto ") +
+                l.DesMat + QStringLiteral("!") + fim;
+        if (l.PreCom <= 0)
+            r.Mensagens += QStringLiteral("\"Preço de Compra\" não definido na grade para o produto ") +
+                           l.DesMat + QStringLiteral("!") + fim;
+        const QString multiplo = VerificaMultiplo(l.QtdReg, l.QtdMul, Arredonda, l.DesMat);
+        if (!multiplo.isEmpty()) r.Mensagens += multiplo + fim;
+        r.Total += Currency::FromDouble(ArredondaDecimais(l.TotBon(), 2));
+    }
+    if (r.Total > Saldo)
+        r.Mensagens += QStringLiteral("Quantidade a utilizar excede o saldo disponível!") + fim;
+    return r;
+}
+
+bool NumeroDAVBonus(qint64 Contador, QString& Numero, QString& Erro) {
+    const QString texto = QString::number(Contador);
+    Numero = texto.size() == 10 ? texto.mid(2) : PreencheEsquerda(texto, QLatin1Char('0'), 8);
+    if (Contador <= 0 || Numero.size() > 8) {
+        Erro = QStringLiteral("Não foi possível gerar o número do DAV: o contador chegou a %1.").arg(texto);
+        Numero.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ClienteIsentoPublico(const QString& FlgTip, const QString& DetTip, const QString& EntIse,
+                          const QString& SigEst, const QString& UfLoja) {
+    return FlgTip.trimmed() == QLatin1String("2") && DetTip.trimmed() == QLatin1String("E") &&
+           EntIse.trimmed() == QLatin1String("T") && SigEst.trimmed() == UfLoja.trimmed();
+}
+
+TIsencaoLinha IsencaoICMSLinha(bool Isento, double QtdIte, double VlrIte, double BasRed, double ResIcm,
+                               double DesRat, double FrtRat) {
+    TIsencaoLinha r;
+    const double bruto = QtdIte * VlrIte;
+    if (!Isento) {
+        r.VlrCus = ArredondaDecimais(bruto, 2);
+        return r;
+    }
+    const double base = ArredondaDecimais((1 - BasRed / 100) * (bruto + DesRat + FrtRat), 2);
+    r.IseIcm = ArredondaDecimais(ResIcm / 100 * base, 2);
+    r.VlrCus = bruto - r.IseIcm;
+    return r;
+}

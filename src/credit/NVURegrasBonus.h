@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TDataSet;
 
@@ -70,3 +71,39 @@ QString PerguntaDatasAjuste(const QString& Datas);
 // The sales-multiple rule of a redeemed quantity (in hundredths): empty when QtdReg is a multiple
 // of QtdMul not below it, else the message, with the suggested quantity when Arredonda.
 QString VerificaMultiplo(double QtdReg, double QtdMul, bool Arredonda, const QString& DesMat);
+
+// ---- redemption as products ----
+
+// A product row of the redemption as the checks read it.
+struct TProdutoBonus {
+    QString RefPro, DesMat;
+    double QtdBon = 0, QtdReg = 0, QtdMul = 0, PreCom = 0;
+    // TOTBON: the bonus the row spends
+    double TotBon() const;
+};
+
+// The checks of a product redemption's OK: the messages (each ended by a line break; empty when
+// it may go on) and the bonus the rows spend. The first row blank (or none) refuses at once.
+struct TVerificacaoProdutos {
+    QString Mensagens;
+    Currency Total;
+};
+TVerificacaoProdutos VerificaProdutosBonus(const std::vector<TProdutoBonus>& Linhas, Currency Saldo,
+                                           bool Arredonda);
+
+// The DAV number of a counter value: a ten-digit value loses its first two digits, anything else
+// is filled with "0" to 8; false (with Erro) when the number does not fit the 8 characters of a
+// DAV number.
+bool NumeroDAVBonus(qint64 Contador, QString& Numero, QString& Erro);
+
+// The customer is an exempt public entity of the branch's state (its ICMS is deducted).
+bool ClienteIsentoPublico(const QString& FlgTip, const QString& DetTip, const QString& EntIse,
+                          const QString& SigEst, const QString& UfLoja);
+
+// The ICMS deducted from a line sold to an exempt public customer and the line's net value.
+struct TIsencaoLinha {
+    double IseIcm = 0;
+    double VlrCus = 0;
+};
+TIsencaoLinha IsencaoICMSLinha(bool Isento, double QtdIte, double VlrIte, double BasRed, double ResIcm,
+                               double DesRat, double FrtRat);

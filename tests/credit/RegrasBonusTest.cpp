@@ -6,6 +6,7 @@
 #include "platform/Query.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -173,4 +174,65 @@ TEST(MultiploBonus, QuantityInHundredthsAgainstTheMultiple) {
                  {3, 0, false, ""}};
     for (const auto& c : casos)
         EXPECT_EQ(VerificaMultiplo(c.qtd, c.mul, c.arredonda, "TINTA"), c.msg) << c.qtd << " / " << c.mul;
+}
+
+TEST(ProdutosBonus, ChecksOfTheProductRedemption) {
+    auto linha = [](const char* ref, double qtdbon, double qtdreg, double qtdmul = 0, double precom = 10) {
+        return TProdutoBonus{ref, QStringLiteral("TINTA %1").arg(ref), qtdbon, qtdreg, qtdmul, precom};
+    };
+    const Currency saldo = C(50);
+    EXPECT_EQ(VerificaProdutosBonus({}, saldo, false).Mensagens,
+              "Deve ser informado pelo menos um produto para resgate!\n");
+    EXPECT_EQ(VerificaProdutosBonus({linha(" ", 0, 0)}, saldo, false).Mensagens,
+              "Deve ser informado pelo menos um produto para resgate!\n");
+
+    // 30 + 25 against 50 refused, against 55 they spend exactly 55
+    const std::vector<TProdutoBonus> duas{linha("A", 3, 10), linha("B", 5, 5)};
+    EXPECT_EQ(VerificaProdutosBonus(duas, C(50), false).Mensagens,
+              "Quantidade a utilizar excede o saldo disponível!\n");
+    const TVerificacaoProdutos ok = VerificaProdutosBonus(duas, C(55), false);
+    EXPECT_EQ(ok.Mensagens, "");
+    EXPECT_EQ(ok.Total, C(55));
+
+    // every row is checked and every message collected
+    EXPECT_EQ(VerificaProdutosBonus({linha("A", 3, 0), linha("B", 1, 10, 6, 0)}, C(100), true).Mensagens,
+              "\"Quantidade para Resgate\" deve ser superior a ZERO para o produto TINTA A!\n"
+              "\"Preço de Compra\" não definido na grade para o produto TINTA B!\n"
+              "A quantidade inserida deve ser um número múltiplo do número: 6 para o produto TINTA B.\n"
+              "O sistema sugere 12.\n");
+}
+
+TEST(ProdutosBonus, DavNumberOfTheCounter) {
+    const struct {
+        qint64 contador;
+        QString numero;
+        bool ok;
+    } casos[] = {{1000000123LL, "00000123", true}, {123, "00000123", true},    {12345678, "12345678", true},
+                 {123456789, "", false},           {99999999999LL, "", false}, {0, "", false}};
+    for (const auto& c : casos) {
+        QString numero, erro;
+        EXPECT_EQ(NumeroDAVBonus(c.contador, numero, erro), c.ok) << c.contador;
+        EXPECT_EQ(numero, c.numero) << c.contador;
+        EXPECT_EQ(erro.isEmpty(), c.ok) << c.contador;
+    }
+}
+
+TEST(ProdutosBonus, IcmsOfAnExemptPublicCustomer) {
+    EXPECT_TRUE(ClienteIsentoPublico("2", "E", "T", "SP", "SP"));
+    for (const auto& [flgtip, dettip, entise, uf] :
+         std::vector<std::tuple<QString, QString, QString, QString>>{
+             {"1", "E", "T", "SP"}, {"2", "P", "T", "SP"}, {"2", "E", "F", "SP"}, {"2", "E", "T", "RJ"}})
+        EXPECT_FALSE(ClienteIsentoPublico(flgtip, dettip, entise, uf, "SP"))
+            << flgtip.toStdString() << uf.toStdString();
+
+    // 2 x 50.00 with an ICMS of 18%: 18.00 deducted, 82.00 left
+    const TIsencaoLinha isento = IsencaoICMSLinha(true, 2, 50, 0, 18, 0, 0);
+    EXPECT_DOUBLE_EQ(isento.IseIcm, 18.0);
+    EXPECT_DOUBLE_EQ(isento.VlrCus, 82.0);
+    // a base reduced by 10% and a freight share
+    const TIsencaoLinha reduzido = IsencaoICMSLinha(true, 1, 100, 10, 18, 0, 10);
+    EXPECT_DOUBLE_EQ(reduzido.IseIcm, 17.82);
+    const TIsencaoLinha outro = IsencaoICMSLinha(false, 3, 33.333, 0, 18, 0, 0);
+    EXPECT_DOUBLE_EQ(outro.IseIcm, 0.0);
+    EXPECT_DOUBLE_EQ(outro.VlrCus, 100.0);
 }

@@ -1,6 +1,8 @@
 #include "credit/NVURegistroCredito.h"
 
+#include "credit/NVDCDBON.h"
 #include "credit/NVDHIPAR.h"
+#include "credit/NVFCDBON.h"
 #include "credit/NVFDATPRO.h"
 #include "credit/Nvfhipar.h"
 #include "credit/nvddatpro.h"
@@ -40,11 +42,31 @@ class TModuloDataPromessa : public QObject {
     TdmDataPromessa dm;
 };
 
+class TModuloResgateBonus : public QObject {
+  public:
+    TModuloResgateBonus() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmResgateBonus"));
+        RegistraDataSets(this, {&dm.qrCFG, &dm.qrParceiro, &dm.qrEndereco, &dm.qrFilial, &dm.qrSaldoBonus,
+                                &dm.qrBonus, &dm.qrResgateCCC, &dm.qrFinanceiro, &dm.qrUsoGeral});
+        dmResgateBonus = &dm;
+    }
+    ~TModuloResgateBonus() override {
+        if (dmResgateBonus == &dm) dmResgateBonus = nullptr;
+    }
+    TdmResgateBonus dm; // on the shared connection dmGeral->Db
+};
+
 } // namespace
 
 void RegistraCredito() {
     RegistraCriacaoInicial(QStringLiteral("TdmHistParc"), [] { return new TModuloHistParc; });
     RegistraCriacaoInicial(QStringLiteral("TdmDataPromessa"), [] { return new TModuloDataPromessa; });
+    RegistraCriacaoInicial(QStringLiteral("TdmResgateBonus"), [] { return new TModuloResgateBonus; });
+    RegistraTela(QStringLiteral("frmResgateBonus"), []() -> QWidget* {
+        auto* form = new TfrmResgateBonus;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
     RegistraDialogoInicial(QStringLiteral("TFrmDatPro"), []() -> QWidget* { return &DatPro(); });
     RegistraTela(QStringLiteral("frmHistParc"), []() -> QWidget* {
         auto* form = new TfrmHistParc;

@@ -1,0 +1,89 @@
+#pragma once
+// Data of the bonus redemption: the configuration, the partner with its addresses and the branch
+// state, the bonus balance, the bonus rows available for consumption (cached, written through
+// UpdateBonus), the credit entry, the current-account credit (TT_CCC) and the financial movement
+// (TT_FIN). Each operation writes in one transaction on the module's connection: everything or
+// nothing. A bonus row is consumed only while still unredeemed, so two workstations never spend
+// the same bonus.
+
+#include "business/Currency.h"
+#include "platform/Query.h"
+
+#include <QDateTime>
+#include <optional>
+
+// Who writes and where: the working branch and the session's user.
+struct TAutorBonus {
+    QString FilialAtual;
+    QString FilialUsuario, CodigoUsuario;
+};
+
+class TdmResgateBonus {
+  public:
+    // Db: the connection of every query (null: the shared connection dmGeral->Db).
+    explicit TdmResgateBonus(TCustomConnection* Db = nullptr);
+    TdmResgateBonus(const TdmResgateBonus&) = delete;
+    TdmResgateBonus& operator=(const TdmResgateBonus&) = delete;
+
+    TCustomConnection* Conexao() const;
+
+    TUniQuery qrCFG, qrParceiro, qrEndereco, qrFilial;
+    TUniQuery qrSaldoBonus;
+    TUniQuery qrBonus;
+    TUniUpdateSQL UpdateBonus;
+    TVirtualTable qrResgateCC; // QTDUTILIZADA, VLRCREDITO: the credit being typed
+    TUniQuery qrResgateCCC;
+    TUniUpdateSQL UpdateResgateCCC;
+    TUniQuery qrFinanceiro;
+    TUniUpdateSQL UpdateFinanceiro;
+    TUniQuery qrUsoGeral;
+    TDataSource dsParceiro, dsBonus, dsResgateCC;
+
+    // The configuration row and the working branch's state.
+    void AbreConfiguracao(const QString& FilialAtual);
+    Currency ValorBonus() const;
+    std::optional<int> DiasBonus() const;
+    QDate DataBonus() const;
+    bool Arredonda() const;
+
+    // The partner and its invoicing addresses.
+    void AbreParceiro(const QString& Filial, const QString& Codigo);
+    // The partner's limit (null or 0: none).
+    std::optional<Currency> LimiteBonus() const;
+
+    // The available balance (reads qrSaldoBonus again).
+    Currency AtualizaSaldoBonus(const QString& Filial, const QString& Codigo);
+    Currency Saldo() const;
+
+    // The bonus rows offered for consumption, oldest first; Vazio opens it without rows (an
+    // adjustment starts from an empty data set).
+    void AbreBonus(const QString& Filial, const QString& Codigo, bool Vazio);
+    // Appends a new bonus row of the partner, dated today without time.
+    void NovoLancamentoBonus(const TAutorBonus& Autor, const QString& Filial, const QString& Codigo,
+                             const QDate& Hoje);
+
+    // The credit entry, one row in edit.
+    void AbreResgateCC();
+
+    // The server's date and time.
+    QDateTime Agora();
+
+    // Turns Quantidade of bonus into a current-account credit of the partner: the TT_CCC credit,
+    // its TT_FIN movement and the consumed bonus rows linked to it, in one transaction. Raises
+    // on any failure with nothing written; the bonus rows offered must cover Quantidade.
+    // Returns the credit's value.
+    Currency GravaCredito(const TAutorBonus& Autor, const QString& Filial, const QString& Codigo,
+                          Currency Quantidade);
+    // Writes the adjustment row being edited with the time of day of Agora, in one transaction.
+    void GravaAjuste(const QDateTime& Agora);
+
+    // Closes the working data sets, dropping their pending changes; Todos also the partner, the
+    // addresses, the configuration and the branch.
+    void FechaConsultas(bool Todos);
+
+  private:
+    TCustomConnection* db_;
+    void Liga(TCustomQuery& q);
+};
+
+extern TdmResgateBonus* dmResgateBonus;

@@ -1,6 +1,7 @@
 #include "lookups/NVFLCLIS.h"
 
 #include "foundation/NVDDOMIN.h"
+#include "foundation/NVUArquivoIni.h"
 #include "foundation/NVSpliter.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoes.h"
@@ -10,6 +11,7 @@
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
 #include "platform/SysUtils.h"
+#include "shell/NVUSessao.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -86,9 +88,18 @@ TfrmAchaLis::TfrmAchaLis(TdmAchaLis* Dm, QWidget* parent) : TfrmLookupSelecao(pa
     lg->addWidget(validade);
     lg->addStretch();
     Fichario->addTab(tsGeral, QStringLiteral("&Geral"));
-    layout->addWidget(Fichario);
+    // the filters fold away to the left behind their splitter
+    sp_Filtros = new TnvSplitter(TAlign::alLeft);
+    sp_Filtros->setObjectName(QStringLiteral("sp_Filtros"));
+    sp_Filtros->addWidget(Fichario);
+    auto* resultado = new QWidget;
+    resultado->setObjectName(QStringLiteral("pnResultado"));
+    sp_Filtros->addWidget(resultado);
+    sp_Filtros->setStretchFactor(1, 1);
+    layout->addWidget(sp_Filtros);
 
-    auto* direita = new QVBoxLayout;
+    auto* direita = new QVBoxLayout(resultado);
+    direita->setContentsMargins(0, 0, 0, 0);
     direita->addLayout(BotoesPesquisaOk(btPesquisar, "btPesquisar", btOk, "btOk"));
     GridListas = new TwwDBGrid;
     GridListas->setObjectName(QStringLiteral("GridListas"));
@@ -130,7 +141,6 @@ TfrmAchaLis::TfrmAchaLis(TdmAchaLis* Dm, QWidget* parent) : TfrmLookupSelecao(pa
     sp_ListaItens->addWidget(GridListas);
     sp_ListaItens->addWidget(itens);
     direita->addWidget(sp_ListaItens, 1);
-    layout->addLayout(direita, 1);
     for (TwwDBGrid* g : {GridListas, GridListaItens})
         g->setEnabled(false);
     DefineGradeSelecao(GridListaItens, &Dm->qrDin_ListaItens, QStringLiteral("QTD"));
@@ -180,13 +190,24 @@ void TfrmAchaLis::AoMostrar() {
         CarregaComboDominio(*cbFilCli, 31);
         cbFilCli->SetValue(filial);
     }
-    if (sp_ListaItens->Recolhido()) sp_ListaItens->Restaura();
+    if (sp_Filtros->Recolhido()) sp_Filtros->Restaura();
     Fichario->setCurrentWidget(tsGeral);
     ckCliente->setFocus();
     listaAtual_.clear();
+    // the list grid's columns as the user left them
+    GridListas->IniAttributes.Enabled = true;
+    GridListas->IniAttributes.FileName = ArquivoIni();
+    GridListas->IniAttributes.SectionName = QStringLiteral("_") + objectName() + GridListas->objectName() +
+                                            (Sessao ? Sessao->ApelidoUsuario : QString());
+    try {
+        GridListas->LoadFromIniFile();
+    } catch (const Exception&) {
+        // a damaged layout leaves the columns as defined
+    }
 }
 
 void TfrmAchaLis::AoFechar() {
+    GridListas->SaveToIniFile();
     dm_->Fecha();
     for (TwwDBGrid* g : {GridListas, GridListaItens})
         g->setEnabled(false);

@@ -51,7 +51,8 @@ class TfrmAchaLis : public TfrmLookupSelecao {
     TnvFiltroData* FiltroData;
     QPushButton *btPesquisar, *btOk;
     TwwDBGrid *GridListas, *GridListaItens;
-    TnvSplitter* sp_ListaItens;
+    TnvSplitter* sp_Filtros;    // the filter pages, folded to the left
+    TnvSplitter* sp_ListaItens; // the items of the current list, folded down
 
   protected:
     void AoMostrar() override;

@@ -21,6 +21,9 @@ struct TProdutoPlanos {
 struct TDialogosLucratividade {
     // The profitability of the order's stored lines (modal). Not installed: nothing.
     std::function<void(TfrmOrder&)> Lucratividade;
+    // The permission prompt labelled "Usuário" for one permission, with the seller row when
+    // MostraVendedor; true when granted. Not installed: false.
+    std::function<bool(int Permissao, bool MostraVendedor)> AutorizaUsuario;
     // The plans of one product (not modal); false when the product is not found. Not installed:
     // false.
     std::function<bool(const TProdutoPlanos&)> PlanosProduto;

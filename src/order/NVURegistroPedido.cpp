@@ -5,6 +5,7 @@
 #include "foundation/NVFckaut.h"
 #include "lookups/NVFLCGRA.h"
 #include "lookups/NVULCGRA.h"
+#include "lookups/NVFLCHIVENSIM.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
 #include "order/NVFAUTORIZACAO.h"
@@ -69,6 +70,12 @@ void RegistraTelasPedido() {
 void RegistraDialogosLucratividade() {
     TDialogosLucratividade& d = DialogosLucratividade();
     d.Lucratividade = [](TfrmOrder& Pedido) { MostraLucratividade(Pedido); };
+    d.AutorizaUsuario = [](int Permissao, bool MostraVendedor) {
+        TfrmAutoriza prompt(Sessao ? Sessao->FormPedidoAtivo : nullptr);
+        prompt.MostraVendedor(MostraVendedor);
+        QString filial, codigo, permissoes;
+        return prompt.Autoriza(filial, codigo, false, Permissao, permissoes) == 0;
+    };
     DialogosGravacao().SugestaoPlano = [] {
         if (frmOrder) MostraSugestaoPlanos(*frmOrder);
     };
@@ -151,6 +158,11 @@ void RegistraBuscasPedido() {
         return frmAchaPar && frmAchaPar->LocalizaIndicador(Filial, Codigo);
     };
     b.GeraConfiguracaoPreco = [] { return frmMenu && frmMenu->GeraConfiguracaoPreco(); };
+    // the simplified sales history, pre-filtered by the branch and the customer
+    MostraHistoricoVendaSimplificado = [](const QString& Filial, const QString& FilCli,
+                                          const QString& CodCli) {
+        HistVenSim().MostraHistorico(Filial, FilCli, CodCli);
+    };
     b.VerificaRestricoes = [] {
         if (!dmOrder) return false;
         return ExecutaVerificacaoRestricoes(

@@ -4,6 +4,7 @@
 #include "order/NVUArredonda.h"
 
 #include <QSet>
+#include <cmath>
 
 namespace TotaisPedido {
 namespace {
@@ -87,6 +88,34 @@ TTotalGeral TotalGeral(const TCabecalho& c) {
         t.TAXDES_ACRE = t.TAXDES_DESC = t.VLRDES_ACRE = t.VLRDES_DESC = 0;
     }
     return t;
+}
+
+namespace {
+constexpr double LimiteLucro = 999999.9999;
+}
+
+double PercentualLucroLinha(double PercentualLucro) {
+    return std::fabs(PercentualLucro) <= LimiteLucro ? PercentualLucro
+                                                     : std::copysign(LimiteLucro, PercentualLucro);
+}
+
+TMargem MargemLinha(double DespesaFixa, double Lucro, double Base) {
+    const double s = DespesaFixa + Lucro;
+    const double p = Base != 0 ? R4(s / Base * 100) : 0;
+    if (R4(s) > 0 && Base != 0 && p < 1000) return {p, s};
+    return {};
+}
+
+double PercentualMargemCabecalho(double Margem, double Base) {
+    if (R4(Base) <= 0 || Margem <= 0) return 0;
+    const double p = R4(Margem / Base * 100);
+    return p > 999.9999 ? 9999999 : p;
+}
+
+double PercentualLucroCabecalho(double Lucro, double Base) {
+    if (R4(Base) <= 0) return 0;
+    const double p = R4(Lucro / Base * 100);
+    return std::fabs(p) >= LimiteLucro ? std::copysign(LimiteLucro, p) : p;
 }
 
 } // namespace TotaisPedido

@@ -69,4 +69,17 @@ struct TTotalGeral {
 
 TTotalGeral TotalGeral(const TCabecalho& Cabecalho);
 
+// The profit and contribution-margin figures the columns can hold. A line's profit rate stays
+// within ±999999.9999; its margin (fixed expense + profit over the line value with its
+// apportioned discount) is kept only when positive and under 1000 %, else rate and value are 0.
+// The header's margin rate of 1000 % or more is written as 9999999, its profit rate within
+// ±999999.9999.
+struct TMargem {
+    double PERMCO = 0, VLRMCO = 0;
+};
+double PercentualLucroLinha(double PercentualLucro);
+TMargem MargemLinha(double DespesaFixa, double Lucro, double Base);
+double PercentualMargemCabecalho(double Margem, double Base);
+double PercentualLucroCabecalho(double Lucro, double Base);
+
 } // namespace TotaisPedido

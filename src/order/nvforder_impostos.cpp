@@ -9,6 +9,7 @@
 #include "business/NVUImpostos.h"
 #include "foundation/NVUFuncoes.h"
 #include "order/NVUArredonda.h"
+#include "order/NVUTotaisPedido.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/Dialogs.h"
 #include "shell/NVUSessao.h"
@@ -342,23 +343,14 @@ void GravaResultadosItem(TDataSet& l, TImpostosItemDocumento& i, double PEROPEFI
     Define(l, "VLROPE", i.ValorDespesaVariavel);
     Define(l, "VLROPEFIX", i.ValorDespesaFixa);
     Define(l, "VLRLUC", i.ValorLucro);
-    const double limiteLucro = 999999.9999;
-    Define(l, "PERLUC",
-           std::fabs(i.PercentualLucro) <= limiteLucro ? i.PercentualLucro
-                                                       : std::copysign(limiteLucro, i.PercentualLucro));
+    Define(l, "PERLUC", TotaisPedido::PercentualLucroLinha(i.PercentualLucro));
     double fixo = i.PercentualDespesaFixa >= 0 ? i.PercentualDespesaFixa : PEROPEFIXFilial;
     if (std::fabs(fixo) > 999.9999) fixo = std::copysign(999.9999, fixo);
     Define(l, "PEROPEFIX", fixo);
-    const double s = i.ValorDespesaFixa + i.ValorLucro;
-    const double base = i.PrecoVenda() + i.DescontoAcrescimoRateado;
-    const double p = base != 0 ? R4(s / base * 100) : 0;
-    if (R4(s) > 0 && base != 0 && p < 1000) {
-        Define(l, "PERMCO", p);
-        Define(l, "VLRMCO", s);
-    } else {
-        Define(l, "PERMCO", 0.0);
-        Define(l, "VLRMCO", 0.0);
-    }
+    const TotaisPedido::TMargem m = TotaisPedido::MargemLinha(i.ValorDespesaFixa, i.ValorLucro,
+                                                              i.PrecoVenda() + i.DescontoAcrescimoRateado);
+    Define(l, "PERMCO", m.PERMCO);
+    Define(l, "VLRMCO", m.VLRMCO);
 }
 
 } // namespace
@@ -692,20 +684,9 @@ void TfrmOrder::CalculaImpostosDocumento(TDataSet* Cabecalho, TDataSet* Itens, b
             Define(cab, "TOTVLRIPIFRE", a.IPIFrete);
             Define(cab, "TOTITESUB", a.Valores + a.Sub + a.IPIFrete);
             const double base = a.Cus + a.Rateio;
-            double permco = 0;
-            if (R4(base) > 0 && a.MCO > 0) {
-                permco = R4(a.MCO / base * 100);
-                if (permco < -999.9999) permco = -9999999;
-                if (permco > 999.9999) permco = 9999999;
-            }
-            Define(cab, "PERMCOTOT", permco);
+            Define(cab, "PERMCOTOT", TotaisPedido::PercentualMargemCabecalho(a.MCO, base));
             Define(cab, "VLRMCOTOT", a.MCO);
-            double perluc = 0;
-            if (R4(base) > 0) {
-                perluc = R4(a.Luc / base * 100);
-                if (std::fabs(perluc) >= 999999.9999) perluc = std::copysign(999999.9999, perluc);
-            }
-            Define(cab, "PERLUCTOT", perluc);
+            Define(cab, "PERLUCTOT", TotaisPedido::PercentualLucroCabecalho(a.Luc, base));
             Define(cab, "VLRLUCTOT", a.Luc);
         }
         concluido = true;

@@ -155,11 +155,23 @@ void TfrmOrder::BtnLucClick(const QString& /*Sender*/) {
         FPedidoAlterado = true;
         CalculaImpostosComTotais(&p, &itens, true, &dm.qr_Plano);
     }
-    if (qRound64(Num(p, S("VLRTOT")) * 100) == 0)
-        Mensagem(S("O valor total do documento está zerado: os percentuais não podem ser calculados."),
-                 S("Aviso"), 1);
-    const auto& supervisor = DialogosGravacao().AutorizaSupervisor;
-    if (!TemPermissao(112) && !(supervisor && supervisor(112))) return;
+    if (qRound64(Num(p, S("VLRTOT")) * 100) == 0) {
+        Mensagem(
+            S("Não foi possível calcular a Lucratividade pois o Orçamento está com o Valor Total zerado. "
+              "Informe algum item no orçamento ou vá até a aba \"3 - Geral\" para que o sistema faça a "
+              "apuração dos valores."),
+            S("Lucratividade"), 0);
+        return;
+    }
+    // the seller is asked too when the plan's formula splits the commission by seller
+    const QVariant formula =
+        dm.qr_Plano.Active()
+            ? dm.qr_Plano.Lookup(S("FILPGT;CODPGT"), {Txt(p, S("FILPGT")), Txt(p, S("CODPGT"))}, S("FORMUL"))
+            : QVariant();
+    const int formul = formula.isNull() ? -1 : formula.toInt();
+    const bool vendedor = formul == 0 || formul == 3 || formul == 4 || formul == 6;
+    const auto& autoriza = DialogosLucratividade().AutorizaUsuario;
+    if (!autoriza || !autoriza(112, vendedor)) return;
     if (FPedidoEditavel) {
         try {
             TTransactionGuard guarda(Conexao(), TTransactionGuard::TMode::Savepoint);

@@ -232,6 +232,7 @@ class TdmParceiro {
 
     TDataSource dsClientes{&Clientes};
     TDataSource dsSPC{&SPC};
+    TDataSource dsOcupacoes{&Ocupacoes};
     TDataSource SrcEnderecos{&Enderecos};
     TDataSource dsParentes{&Parentes};
     TDataSource dsVeiculo{&Veiculo};

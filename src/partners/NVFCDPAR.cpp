@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -36,6 +37,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The width of each group of the credit-bureau page, centred across the page.
+constexpr int LarguraGrupoSPC = 860;
 
 template <class T> T* cria(QWidget* pai, const char* nome) {
     auto* w = new T(pai);
@@ -685,8 +689,10 @@ void TfrmParceiro::MontaFinanceiro() {
     DBNAODIV = editor<TDBCheckBox>(PnlFinanceiro, "DBNAODIV", cli, "NAODIV");
     DBNAODIV->setText(QStringLiteral("Não sujeito à restrição"));
     ed_limiteche = editor<TDBEdit>(PnlFinanceiro, "ed_limiteche", cli, "LIMCHE");
+    DBISECHE = editor<TDBCheckBox>(PnlFinanceiro, "DBISECHE", cli, "ISECHE");
+    DBISECHE->setText(QStringLiteral("Isenta taxa na troca de cheque"));
     l(nullptr, DBNAODIV)(rotulo(PnlFinanceiro, "lblLIMCHE", QStringLiteral("Limite de Cheque:")),
-                         ed_limiteche)
+                         ed_limiteche)(nullptr, DBISECHE)
         .Proxima();
     DBDESCON = editor<TDBEdit>(PnlFinanceiro, "DBDESCON", cli, "DESCON");
     cbTipoDesconto = editor<TDBComboBox>(PnlFinanceiro, "cbTipoDesconto", cli, "TIPDES");
@@ -697,7 +703,10 @@ void TfrmParceiro::MontaFinanceiro() {
     DBSIMPLE->setText(QStringLiteral("Optante pelo Simples"));
     DBREGMEI = editor<TDBCheckBox>(PnlFinanceiro, "DBREGMEI", cli, "REGMEI");
     DBREGMEI->setText(QStringLiteral("Optante pelo MEI"));
-    l(nullptr, DBSIMPLE)(nullptr, DBREGMEI).Proxima();
+    cb_SeriePadrao = cria<TMapListCombo>(PnlFinanceiro, "cb_SeriePadrao");
+    l(nullptr, DBSIMPLE)(nullptr, DBREGMEI)(
+        rotulo(PnlFinanceiro, "lblSeriePadrao", QStringLiteral("Série Padrão:")), cb_SeriePadrao)
+        .Proxima();
     auto* cnae = cria<QGroupBox>(PnlFinanceiro, "grbCNAE");
     cnae->setTitle(QStringLiteral("Código CNAE"));
     {
@@ -831,52 +840,162 @@ void TfrmParceiro::MontaContasBancarias() {
             [this] { Protegido(this, [this] { pg_finChange(); }); });
 }
 
-void TfrmParceiro::MontaOutrasPaginas() {
-    // credit bureau
-    TelaSPC = cria<QWidget>(Ficha4, "TelaSPC");
-    (new QVBoxLayout(Ficha4))->addWidget(TelaSPC);
+// The credit-bureau page: a natural person's groups on its first sheet, a notice on the
+// second (companies); every group centred across the page.
+void TfrmParceiro::MontaSPC() {
+    TDataSource* spc = &dm_->dsSPC;
+    auto* v = new QVBoxLayout(Ficha4);
+    v->setContentsMargins(0, 0, 0, 0);
+    pgSPC = cria<QStackedWidget>(Ficha4, "pgSPC");
+    v->addWidget(pgSPC);
+    auto* rolagem = cria<QScrollArea>(pgSPC, "sbSPC");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    TelaSPC = cria<QWidget>(rolagem, "TelaSPC");
+    rolagem->setWidget(TelaSPC);
+    pgSPC->addWidget(rolagem);
+    tsSPCJuridica = cria<QWidget>(pgSPC, "tsSPCJuridica");
+    auto* aviso =
+        rotulo(tsSPCJuridica, "lblSPCFisica", QStringLiteral("Somente utilizado para pessoa física"));
+    aviso->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(tsSPCJuridica))->addWidget(aviso);
+    pgSPC->addWidget(tsSPCJuridica);
+
+    auto* grupos = new QVBoxLayout(TelaSPC);
+    const auto grupo = [&](const char* nome, const QString& titulo) {
+        auto* g = cria<QGroupBox>(TelaSPC, nome);
+        g->setTitle(titulo);
+        g->setFixedWidth(LarguraGrupoSPC);
+        grupos->addWidget(g, 0, Qt::AlignHCenter);
+        return g;
+    };
+    const auto edita = [&](QWidget* pai, const char* campo, int largura = 0) {
+        const QByteArray nome = QByteArray("DB") + campo;
+        auto* e = editor<TDBEdit>(pai, nome.constData(), spc, campo);
+        if (largura > 0) e->setMaximumWidth(largura);
+        return e;
+    };
+    const auto texto = [](const char* t) { return QString::fromUtf8(t); };
+    const auto ocupacao = [&](QWidget* pai, const char* nome, const char* campo) {
+        auto* c = editor<TDBLookupComboBox>(pai, nome, spc, campo);
+        c->SetListSource(&dm_->dsOcupacoes, QStringLiteral("CODTAB"), {QStringLiteral("DESOCU")});
+        return c;
+    };
+    // years and months of a period, side by side
+    const auto periodo = [&](QWidget* pai, const char* anos, const char* meses) {
+        auto* w = new QWidget(pai);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(edita(w, anos, 40));
+        h->addWidget(new QLabel(QStringLiteral("anos"), w));
+        h->addWidget(edita(w, meses, 40));
+        h->addWidget(new QLabel(QStringLiteral("meses"), w));
+        h->addStretch(1);
+        return w;
+    };
+
     {
-        TLinhas l(TelaSPC);
-        l(rotulo(TelaSPC, "lblNACION", QStringLiteral("Nacionalidade:")),
-          editor<TDBEdit>(TelaSPC, "DBNACION", &dm_->dsSPC, "NACION"))(
-            rotulo(TelaSPC, "lblCIDNAS", QStringLiteral("Naturalidade:")),
-            editor<TDBEdit>(TelaSPC, "DBCIDNAS", &dm_->dsSPC, "CIDNAS"))
-            .Proxima();
-        l(rotulo(TelaSPC, "lblFIRATU", QStringLiteral("Empresa:")),
-          editor<TDBEdit>(TelaSPC, "DBFIRATU", &dm_->dsSPC, "FIRATU"), 3)
-            .Proxima();
-        grbSPCConjuge = cria<QGroupBox>(TelaSPC, "grbSPCConjuge");
-        grbSPCConjuge->setTitle(QStringLiteral("Cônjuge"));
-        (new QHBoxLayout(grbSPCConjuge))
-            ->addWidget(editor<TDBEdit>(grbSPCConjuge, "DBFIRCON", &dm_->dsSPC, "FIRCON"));
-        l.Layout()->addWidget(grbSPCConjuge, 5, 0, 1, 4);
-        // cheque book, cards, car and the consultations made
-        auto* posses = cria<QGroupBox>(TelaSPC, "grbSPCPosses");
-        posses->setTitle(QStringLiteral("Crédito"));
-        auto* gp = new QGridLayout(posses);
-        gp->addWidget(rotulo(posses, "lblTEM_TC", QStringLiteral("Talão de cheques:")), 0, 0);
-        gp->addWidget(comboFixo(posses, "DBTEM_TC", &dm_->dsSPC, "TEM_TC",
-                                {QStringLiteral("Não tem\tF"), QStringLiteral("Comum\tT"),
-                                 QStringLiteral("Especial\tE")}),
-                      0, 1);
-        const std::pair<const char*, const char*> caixas[] = {{"TEM_CC", "Cartão de crédito"},
-                                                              {"CARLOJ", "Cartão de loja"},
-                                                              {"TEMAUT", "Automóvel"},
-                                                              {"CONSPC", "Consultado no SPC"},
+        auto* g = grupo("grbSPCOrigem", QStringLiteral("Origem"));
+        TLinhas l(g);
+        l(rotulo(g, "lblNACION", QStringLiteral("Nacionalidade:")),
+          edita(g, "NACION"))(rotulo(g, "lblCIDNAS", QStringLiteral("Naturalidade:")), edita(g, "CIDNAS"));
+    }
+    {
+        auto* g = grupo("grbSPCEmprego", QStringLiteral("Emprego Atual"));
+        TLinhas l(g);
+        l(rotulo(g, "lblFIRATU", QStringLiteral("Empresa:")), edita(g, "FIRATU"), 3)
+            .Proxima()(rotulo(g, "lblENDERE", texto("Endereço:")), edita(g, "ENDERE"))(
+                rotulo(g, "lblCOMPLE", QStringLiteral("Complemento:")), edita(g, "COMPLE"))
+            .Proxima()(rotulo(g, "lblNUMTEL", QStringLiteral("Fone:")),
+                       edita(g, "NUMCOD", 50))(nullptr, edita(g, "NUMTEL"))
+            .Proxima()(rotulo(g, "lblCARPRO", QStringLiteral("Carteira Profissional:")),
+                       edita(g, "CARPRO"))(rotulo(g, "lblSERCAR", texto("Série:")), edita(g, "SERCAR"))
+            .Proxima()(rotulo(g, "lblSALBAS", texto("Salário:")), edita(g, "SALBAS"))(
+                rotulo(g, "lblNOMSUP", QStringLiteral("Superior:")), edita(g, "NOMSUP"))
+            .Proxima()(rotulo(g, "lblCODOCU", texto("Ocupação:")), ocupacao(g, "DBCODOCU", "CODOCU"))(
+                rotulo(g, "lblATUMES", QStringLiteral("Tempo:")), periodo(g, "ANOTRA", "MESTRA"));
+    }
+    {
+        auto* g = grupo("grbSPCempregoant", QStringLiteral("Emprego Anterior"));
+        TLinhas l(g);
+        l(rotulo(g, "lblFIRANT", QStringLiteral("Empresa:")), edita(g, "FIRANT"));
+    }
+    {
+        auto* g = grupo("grbSPCResidencia", texto("Residência"));
+        TLinhas l(g);
+        l(rotulo(g, "lblTIPRES", QStringLiteral("Tipo:")),
+          comboFixo(g, "DBTIPRES", spc, "TIPRES",
+                    {QStringLiteral("Alugada\t0"), QStringLiteral("Financiada\t1"), texto("Própria\t2"),
+                     QStringLiteral("Mora com parentes\t3"), QStringLiteral("Mora no trabalho\t4"),
+                     texto("Não Informada\t5")}))(rotulo(g, "lblALUFIN", texto("Aluguel/Prestação:")),
+                                                  edita(g, "ALUFIN"))(
+            rotulo(g, "lblMORMES", QStringLiteral("Tempo:")), periodo(g, "ANOMOR", "MESMOR"));
+    }
+    {
+        auto* g = grupo("grbSPCCredito", texto("Crédito"));
+        TLinhas l(g);
+        const auto marca = [&](const char* campo, const char* legenda) {
+            const QByteArray nome = QByteArray("DB") + campo;
+            auto* c = editor<TDBCheckBox>(g, nome.constData(), spc, campo);
+            c->setText(texto(legenda));
+            return c;
+        };
+        l(rotulo(g, "lblTEM_TC", texto("Talão de cheques:")),
+          comboFixo(g, "DBTEM_TC", spc, "TEM_TC",
+                    {texto("Não tem\tF"), QStringLiteral("Comum\tT"), QStringLiteral("Especial\tE")}))(
+            nullptr, marca("TEM_CC", "Cartão de crédito"))(nullptr, marca("CARLOJ", "Cartão de loja"))(
+            nullptr, marca("TEMAUT", "Automóvel"))
+            .Proxima()(rotulo(g, "lblNOMLO1", QStringLiteral("Loja 1:")), edita(g, "NOMLO1"),
+                       3)(rotulo(g, "lblENDLO1", texto("Endereço:")), edita(g, "ENDLO1"), 3)
+            .Proxima()(rotulo(g, "lblNOMLO2", QStringLiteral("Loja 2:")), edita(g, "NOMLO2"),
+                       3)(rotulo(g, "lblENDLO2", texto("Endereço:")), edita(g, "ENDLO2"), 3);
+    }
+    {
+        auto* g = grupo("grbSPCInfFinAdc", texto("Informações Financeiras Adicionais"));
+        TLinhas l(g);
+        DBORIRED = edita(g, "ORIRED");
+        DBVLRRED = edita(g, "VLRRED");
+        DBNUMDEP = edita(g, "NUMDEP", 60);
+        l(rotulo(g, "lblORIRED", QStringLiteral("Outra renda:")),
+          DBORIRED)(rotulo(g, "lblVLRRED", QStringLiteral("Valor:")),
+                    DBVLRRED)(rotulo(g, "lblNUMDEP", QStringLiteral("Dependentes:")), DBNUMDEP);
+    }
+    {
+        auto* g = grupo("grbSPCConsultas", QStringLiteral("Consultas"));
+        auto* h = new QHBoxLayout(g);
+        const std::pair<const char*, const char*> caixas[] = {{"CONSPC", "Consultado no SPC"},
                                                               {"CON_LR", "Residência consultada"},
                                                               {"CON_LT", "Local de trabalho consultado"},
                                                               {"CON_TC", "Talão de cheques consultado"}};
-        int posicao = 0;
-        for (const auto& [coluna, texto] : caixas) {
-            const QByteArray nome = QByteArray("DB") + coluna;
-            auto* c = editor<TDBCheckBox>(posses, nome.constData(), &dm_->dsSPC, coluna);
-            c->setText(QString::fromUtf8(texto));
-            gp->addWidget(c, 1 + posicao / 2, posicao % 2);
-            ++posicao;
+        for (const auto& [campo, legenda] : caixas) {
+            const QByteArray nome = QByteArray("DB") + campo;
+            auto* c = editor<TDBCheckBox>(g, nome.constData(), spc, campo);
+            c->setText(texto(legenda));
+            h->addWidget(c);
         }
-        l.Layout()->addWidget(posses, 6, 0, 1, 4);
-        l.Layout()->setRowStretch(7, 1);
     }
+    {
+        grbSPCConjuge = grupo("grbSPCConjuge", texto("Cônjuge"));
+        QGroupBox* g = grbSPCConjuge;
+        TLinhas l(g);
+        l(rotulo(g, "lblFIRCON", QStringLiteral("Empresa:")), edita(g, "FIRCON"), 3)
+            .Proxima()(rotulo(g, "lblENDCO1", texto("Endereço:")), edita(g, "ENDCO1"))(
+                rotulo(g, "lblENDCO2", QStringLiteral("Complemento:")), edita(g, "ENDCO2"))
+            .Proxima()(rotulo(g, "lblTELCONSPC", QStringLiteral("Fone:")),
+                       edita(g, "NUMCOC", 50))(nullptr, edita(g, "TELCON"))
+            .Proxima()(rotulo(g, "lblCARPRC", QStringLiteral("Carteira Profissional:")),
+                       edita(g, "CARPRC"))(rotulo(g, "lblSERCAC", texto("Série:")), edita(g, "SERCAC"))
+            .Proxima()(rotulo(g, "lblRGCONJ", QStringLiteral("RG:")),
+                       edita(g, "RGCONJ"))(rotulo(g, "lblSALBAC", texto("Salário:")), edita(g, "SALBAC"))
+            .Proxima()(rotulo(g, "lblCONOCU", texto("Ocupação:")), ocupacao(g, "DBCONOCU", "CONOCU"))(
+                rotulo(g, "lblANTMES", QStringLiteral("No emprego:")), periodo(g, "ANOANT", "MESANT"))
+            .Proxima()(rotulo(g, "lblCASMES", QStringLiteral("Casados há:")), periodo(g, "ANOCAS", "MESCAS"));
+    }
+    grupos->addStretch(1);
+}
+
+void TfrmParceiro::MontaOutrasPaginas() {
+    MontaSPC();
 
     // spouse and relatives
     {

@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
@@ -243,6 +244,10 @@ class TfrmParceiro : public QWidget {
     void DBDATOPEExit();
     void DBCODPAIExit();
     void DBNAODIVClick();
+    // Leaving the default-series combo after a change: CLISER takes the chosen series, or none.
+    void cb_SeriePadraoExit();
+    // The OK button's picture: saving only, or saving and printing the registration record.
+    static constexpr int ImagemSalva = 50, ImagemSalvaImprime = 33;
     void DBSIMPLEClick();
     void DBNUMDOCExit();
     void DBNUMDOCENDExit();
@@ -474,9 +479,10 @@ class TfrmParceiro : public QWidget {
     TDBCheckBox* ck_conjun;
     QWidget* PnlFinanceiro;
     TMapListCombo *cmbPlanos, *cmbPortador, *cmbVendedor;
+    TMapListCombo* cb_SeriePadrao; // the default invoice series (qr_Serie)
     TDBEdit *DBVALOR1, *ed_limiteche;
     TDBDateEdit* DBVALLIM;
-    TDBCheckBox *DBNAODIV, *DBNAOSPC, *DBSIMPLE, *DBREGMEI;
+    TDBCheckBox *DBNAODIV, *DBISECHE, *DBNAOSPC, *DBSIMPLE, *DBREGMEI;
     TDBComboBox* cbTipoDesconto;
     TDBEdit* DBDESCON;
     QLineEdit* ed_codcnae;
@@ -491,8 +497,10 @@ class TfrmParceiro : public QWidget {
     std::array<TDBComboBox*, 4> cbClasse{};
 
     // ---- credit bureau ----
-    QWidget* TelaSPC;
+    QStackedWidget* pgSPC; // a natural person's groups (TelaSPC), or the notice for companies
+    QWidget *TelaSPC, *tsSPCJuridica;
     QGroupBox* grbSPCConjuge;
+    TDBEdit *DBORIRED, *DBVLRRED, *DBNUMDEP;
 
     // ---- spouse and relatives ----
     QGroupBox* grbConjuge;
@@ -570,6 +578,7 @@ class TfrmParceiro : public QWidget {
     void MontaFinanceiro();
     void MontaContasBancarias();
     void MontaOutrasPaginas();
+    void MontaSPC();
     void LigaContatos();
     void LigaVeiculos();
     void LigaFarmacia();

@@ -145,6 +145,7 @@ void TfrmParceiro::FormShow() {
     gd_RefCredito->SetColumnReadOnly(QStringLiteral("ATU_EM"), true);
 
     ImprimeAposGravar = true;
+    CarregaGlifo(OkBtn, ImagemSalvaImprime, 16);
 }
 
 // ---- the code field ----

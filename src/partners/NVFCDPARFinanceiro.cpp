@@ -235,6 +235,7 @@ void TfrmParceiro::LigaFinanceiro() {
     escolha(cmbPlanos, &TfrmParceiro::cmbPlanosExit);
     escolha(cmbPortador, &TfrmParceiro::cmbPortadorExit);
     escolha(cmbVendedor, &TfrmParceiro::cmbVendedorExit);
+    escolha(cb_SeriePadrao, &TfrmParceiro::cb_SeriePadraoExit);
     liga(btIncluiFat, &TfrmParceiro::btIncluiFatClick);
     liga(btExcluiFat, &TfrmParceiro::btExcluiFatClick);
     escolha(lctipodatas, &TfrmParceiro::lctipodatasExit);
@@ -319,6 +320,8 @@ void TfrmParceiro::CarregaFinanceiro() {
     cmbPortador->SetItems(itens(d.Portador, {"DESCOB"}, {"TIPCOB", "CODTAB"}, QStringLiteral("|")));
     cmbVendedor->SetItems(itens(d.Vendedor, {"APEUSU", "NOMUSU"}, {"FILUSU", "CODUSU"}));
     cb_pgt->SetItems(itens(d.qr_pgt, {"APEPGT"}, {"FILPGT", "CODPGT"}));
+    cb_SeriePadrao->SetItems(QStringList{QStringLiteral("\t")} +
+                             itens(d.qr_Serie, {"CODSER", "DESSER"}, {"CODSER"}));
     Dominio().CarregaComboDominioFiltro(*cbPortadorFil, 62, QString());
 
     if (d.qrdxc.Active()) DiaSemanaPorNome(d.qrdxc);
@@ -327,6 +330,7 @@ void TfrmParceiro::CarregaFinanceiro() {
     cmbPlanos->SetValue(cli("FILPLA") + cli("CODPLA"));
     cmbPortador->SetValue(chaveCarteira(cli("TIPCOB"), cli("PORPAD")));
     cmbVendedor->SetValue(cli("FILVEN") + cli("CODVEN"));
+    cb_SeriePadrao->SetValue(cli("CLISER"));
 
     // the partners pointed to: their keys shown and remembered as confirmed
     const struct {
@@ -593,6 +597,16 @@ void TfrmParceiro::cmbPortadorExit() {
     const bool vazio = chave.size() != 2;
     termos_->PortadorPadrao(vazio, vazio ? QString() : chave[0]);
     if (!vazio && ClientesAberto()) Campo(dm_->Clientes, "PORPAD")->SetAsString(chave[1]);
+}
+
+void TfrmParceiro::cb_SeriePadraoExit() {
+    if (!ClientesAberto()) return;
+    Edita(dm_->Clientes);
+    const QString serie = cb_SeriePadrao->Value();
+    if (serie.isEmpty())
+        Campo(dm_->Clientes, "CLISER")->Clear();
+    else
+        Campo(dm_->Clientes, "CLISER")->SetAsString(serie);
 }
 
 void TfrmParceiro::cmbVendedorExit() {

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 using namespace CamposParceiro;
@@ -90,9 +91,10 @@ void TfrmParceiro::LigaIdentificacao() {
     TAoSair::Instala(this, DBDATOPE, [this] { Protegido(this, [this] { DBDATOPEExit(); }); });
     connect(DBCODPAI, &QComboBox::activated, this, [this] { Protegido(this, [this] { DBCODPAIExit(); }); });
     TAoSair::Instala(this, DBCODPAI, [this] { Protegido(this, [this] { DBCODPAIExit(); }); });
-    connect(DBNAODIV, &QCheckBox::clicked, this, [this] { Protegido(this, [this] { DBNAODIVClick(); }); });
+    for (TDBCheckBox* c : {DBNAODIV, DBISECHE})
+        connect(c, &QCheckBox::clicked, this, [this] { Protegido(this, [this] { DBNAODIVClick(); }); });
     connect(DBSIMPLE, &QCheckBox::clicked, this, [this] { Protegido(this, [this] { DBSIMPLEClick(); }); });
-    for (TDBEdit* e : {DBNUMDOC, DBID_ORG, DBID_EST, DBNOMTRA})
+    for (TDBEdit* e : {DBNUMDOC, DBID_ORG, DBID_EST, DBNOMTRA, DBORIRED, DBVLRRED, DBNUMDEP})
         TAoSair::Instala(this, e, [this, e] {
             Protegido(this, [this, e] {
                 e->UpdateRecord();
@@ -134,6 +136,7 @@ void TfrmParceiro::DBFLGTIPChange() {
                              fisica ? QStringLiteral("S&PC") : QStringLiteral("&Livre"));
         Fichario->setTabText(Fichario->indexOf(Ficha6),
                              fisica ? QStringLiteral("P&arentes") : QStringLiteral("Cont&atos"));
+        pgSPC->setCurrentIndex(fisica ? 0 : 1);
         Fichario->setTabVisible(Fichario->indexOf(CreditScore), UsaCreditScore);
         lblDATNAS->setText(fisica ? QStringLiteral("Nascimento:") : QStringLiteral("Fundação:"));
         Mostra({lblCelular, DBNUMCEL, lblEMail, DBEMAIL, DBDDDCEL, lblCODSEX, DBCODSEX, lblESTCIV, DBESTCIV},

@@ -1,6 +1,7 @@
 // The OK button's menu of the partner form ("Salva", "Salva e Imprime" with "Padrão" and the
 // templates of the report folder) and the registration record printed after a save.
 #include "foundation/NVUFNGER.h"
+#include "foundation/NVUFNGERControles.h"
 #include "partners/NVDFichaCadastral.h"
 #include "partners/NVFCDPAR.h"
 #include "partners/NVRFichaCadastral.h"
@@ -61,6 +62,7 @@ void TfrmParceiro::MenuItemSalvaClick() {
     MenuItemSalvaImprime->setChecked(false);
     ImprimeAposGravar = false;
     ModeloFicha.clear();
+    CarregaGlifo(OkBtn, ImagemSalva, 16);
     OKBtnClick();
 }
 
@@ -70,6 +72,7 @@ void TfrmParceiro::MenuPadraoClick(const QString& Modelo) {
     MenuItemSalvaImprime->setChecked(true);
     ImprimeAposGravar = true;
     ModeloFicha = Modelo;
+    CarregaGlifo(OkBtn, ImagemSalvaImprime, 16);
     OKBtnClick();
 }
 

@@ -11,6 +11,8 @@
 #include "platform/MapListCombo.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -169,6 +171,44 @@ TEST_F(TelaListasPedido, GiftListItemsUpToTheirBalanceReachTheOrderScreen) {
     // the dialog restores the panel when it shows: collapse it after showing
     EXPECT_FALSE(f.SelecionaItensLista(itens, "1"));
     EXPECT_EQ(Textos().value(0), "Nenhum item da lista foi selecionado");
+}
+
+// The filters folded away come back when the dialog shows again; the items panel stays as the
+// user left it; the list grid keeps the columns the user moved.
+TEST_F(TelaListasPedido, FoldedFiltersComeBackAndTheListGridKeepsItsColumns) {
+    NV_REQUIRE_DB();
+    sessao.ApelidoUsuario = QStringLiteral("VENDEDOR");
+    TdmAchaLis dm(&uni);
+    TfrmAchaLis f(&dm);
+    QStringList itens;
+    QString primeira;
+    Roteiro<TfrmAchaLis>({[&](TfrmAchaLis* l) {
+        l->show(); // laid out, as on the desktop
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(l->sp_Filtros->Recolhido());
+        l->sp_Filtros->Button()->click();
+        EXPECT_TRUE(l->sp_Filtros->Recolhido());
+        l->sp_ListaItens->Button()->click();
+        EXPECT_TRUE(l->sp_ListaItens->Recolhido());
+        primeira = l->GridListas->Column(0).FieldName;
+        l->GridListas->horizontalHeader()->moveSection(0, 2); // dragged by its title
+        QCoreApplication::processEvents();
+        EXPECT_NE(l->GridListas->Column(0).FieldName, primeira);
+        l->hide();
+    }});
+    EXPECT_FALSE(f.SelecionaItensLista(itens, "1"));
+    bool visto = false;
+    Roteiro<TfrmAchaLis>({[&](TfrmAchaLis* l) {
+        visto = true;
+        EXPECT_FALSE(l->sp_Filtros->Recolhido());
+        EXPECT_TRUE(l->sp_ListaItens->Recolhido());
+    }});
+    EXPECT_FALSE(f.SelecionaItensLista(itens, "1"));
+    EXPECT_TRUE(visto);
+    // a dialog made again reads the moved columns
+    TfrmAchaLis outro(&dm);
+    Roteiro<TfrmAchaLis>({[&](TfrmAchaLis* l) { EXPECT_EQ(l->GridListas->Column(2).FieldName, primeira); }});
+    EXPECT_FALSE(outro.SelecionaItensLista(itens, "1"));
 }
 
 } // namespace

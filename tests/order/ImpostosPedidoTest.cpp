@@ -100,6 +100,48 @@ TEST_F(ImpostosPedidoTeste, SoServicos) {
         EXPECT_EQ(NumCampo(dm->qr_Item, "VLRICM"), 0);
 }
 
+// The consumer-sale customer is taxed as an exempt consumer of the branch's own state, whatever
+// state the header's delivery address names.
+TEST_F(ImpostosPedidoTeste, ConsumidorFicaNoEstadoDaFilial) {
+    NV_REQUIRE_DB();
+    TDocumentoTeste d;
+    d.Itens = 1; // cement: 18% inside SP, 12% to RJ
+    d.CODCLI = QStringLiteral("     1");
+    Abre(d);
+    ASSERT_EQ(Campo(dm->qr_Pedido, "CFG_CHAVEPARCEIRO").trimmed(), QStringLiteral("001     1").trimmed());
+    dm->qr_Pedido.FieldByName(QStringLiteral("EENT_SIGEST"))->SetAsString(QStringLiteral("RJ"));
+    pedido->FPedidoAlterado = true;
+    pedido->CalculaImpostosComTotais(&dm->qr_Pedido, &dm->qr_Item, true, &dm->qr_Plano);
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(QLatin1Char('\n')).toStdString();
+    dm->qr_Item.First();
+    EXPECT_NEAR(NumCampo(dm->qr_Item, "TAXICM"), 18, 0.0001);
+    EXPECT_GT(NumCampo(dm->qr_Item, "VLRICM"), 0);
+}
+
+// An invoiced line counts with its delivered quantity in the total with taxes.
+TEST_F(ImpostosPedidoTeste, LinhaFaturadaContaOQueFoiEntregue) {
+    NV_REQUIRE_DB();
+    TDocumentoTeste d;
+    d.Itens = 2; // quantities 2 and 3
+    d.CODCLI = QStringLiteral("    13");
+    d.Grades = {{"001", "  301", 0, 0}}; // services: summed, not taxed
+    Abre(d);
+    dm->qr_Item.First();
+    dm->qr_Item.Edit();
+    dm->qr_Item.FieldByName(QStringLiteral("FLGEST"))->SetAsString(QStringLiteral("E"));
+    dm->qr_Item.FieldByName(QStringLiteral("QTDENT"))->SetAsFloat(1);
+    dm->qr_Item.Post();
+    double total = 0;
+    for (dm->qr_Item.First(); !dm->qr_Item.Eof(); dm->qr_Item.Next()) {
+        const bool faturada = Campo(dm->qr_Item, "FLGEST") == QLatin1String("E");
+        total += ArredondaDecimais(
+            NumCampo(dm->qr_Item, faturada ? "QTDENT" : "QTDITE") * NumCampo(dm->qr_Item, "VLRITE"), 2);
+    }
+    pedido->FPedidoAlterado = true;
+    pedido->CalculaImpostosComTotais(&dm->qr_Pedido, &dm->qr_Item, true, &dm->qr_Plano);
+    EXPECT_NEAR(NumCampo(dm->qr_Pedido, "TOTITESUB"), total, 0.001);
+}
+
 // The engine's failure: its report is shown, nothing is written to the header, and the request
 // is answered all the same.
 TEST_F(ImpostosPedidoTeste, ErroDoMotorMostraORelatorio) {

@@ -663,6 +663,33 @@ TEST_F(DetalhesPedidoTeste, RateioGravadoERelido) {
     EXPECT_NEAR(Soma("QTDITE"), 5, 1e-9);
 }
 
+// The taxes of the detail lines take no share of the document's discount, freight or insurance
+// and leave the header's totals alone.
+TEST_F(DetalhesPedidoTeste, ImpostosDosDetalhesSemRateioNemTotais) {
+    NV_REQUIRE_DB();
+    Prepara();
+    TDataSet& p = dm->qr_Pedido;
+    p.Edit();
+    const std::pair<const char*, double> cabecalho[] = {
+        {"VLRDES", -10}, {"VLRFRE", 5},     {"VLRSEG", 3},    {"TOTITESUB", 12345},
+        {"TOTSUB", 7},   {"PERMCOTOT", 77}, {"PERLUCTOT", 66}};
+    for (const auto& [campo, v] : cabecalho) {
+        TField* f = p.FieldByName(QLatin1String(campo));
+        f->ReadOnly = false;
+        f->SetAsFloat(v);
+    }
+    ASSERT_TRUE(pedido->IncluiDetalhes(kit, componentes));
+    for (const auto& [campo, v] : cabecalho)
+        EXPECT_DOUBLE_EQ(p.FieldByName(QLatin1String(campo))->AsFloat(), v) << campo;
+    TDataSet& det = dm->qr_IORXDET;
+    double baseICMS = 0;
+    for (det.First(); !det.Eof(); det.Next()) {
+        EXPECT_EQ(det.FieldByName(QStringLiteral("VLRSEG"))->AsFloat(), 0);
+        baseICMS += det.FieldByName(QStringLiteral("BASICM"))->AsFloat();
+    }
+    EXPECT_GT(baseICMS, 0); // the engine ran over them
+}
+
 TEST_F(DetalhesPedidoTeste, ComponentesSemPreco) {
     NV_REQUIRE_DB();
     TTransactionGuard desfaz(&Db);

@@ -2,6 +2,12 @@
 
 #include "JanelaPedidoTeste.h"
 
+#include "lookups/NVDLCHIVENSIM.h"
+#include "lookups/NVFLCHIVENSIM.h"
+#include "platform/MapListCombo.h"
+
+#include <QCheckBox>
+
 using namespace std::string_literals;
 
 TEST_F(JanelaPedidoTeste, OpensOnceByNameAsAChildOfTheMainWindowWithEveryControl) {
@@ -789,4 +795,41 @@ TEST_F(JanelaPedidoTeste, ItemGridShowsTheStateIconInsteadOfTheLetter) {
     ASSERT_FALSE(iconeCancelada.isNull());
     EXPECT_EQ(iconeAberta.pixmap(16).toImage(), DUMMY().img_forms_cor_16.Icon(24).pixmap(16).toImage());
     EXPECT_EQ(iconeCancelada.pixmap(16).toImage(), DUMMY().img_forms_cor_16.Icon(9).pixmap(16).toImage());
+}
+
+// The sales-history button opens the simplified sales history on the working branch, and on the
+// customer once one is keyed in.
+TEST_F(JanelaPedidoTeste, SalesHistoryButtonOpensTheSimplifiedHistoryOfTheBranchAndCustomer) {
+    NV_REQUIRE_DB();
+    TdmHistVenSim dmHistorico(&Db);
+    TfrmHistVenSim historico(&dmHistorico);
+    RegistraBuscasPedido();
+    struct Limpa {
+        ~Limpa() { MostraHistoricoVendaSimplificado = nullptr; }
+    } limpa;
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    struct Visto {
+        bool filial, parceiro;
+        QString codfil;
+    };
+    std::vector<Visto> vistos;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        if (auto* h = dynamic_cast<TfrmHistVenSim*>(d))
+            vistos.push_back({h->chfilial->isChecked(), h->chParceiro->isChecked(), h->cbFilial->Value()});
+        return int(mrCancel);
+    };
+    auto* botao = j->Controle<QAbstractButton>(QStringLiteral("btnBuscaHistoricoVendaSimplificado"));
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].filial);
+    EXPECT_EQ(vistos[0].codfil, QStringLiteral("001"));
+    EXPECT_FALSE(vistos[0].parceiro);
+
+    j->DefineValor(QStringLiteral("cb_FilCli"), QStringLiteral("001"));
+    j->DefineTexto(QStringLiteral("cb_CodCli"), QStringLiteral("12"));
+    botao->click();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[1].parceiro);
 }

@@ -5,11 +5,18 @@
 #include "TelaPedidoTeste.h"
 #include "foundation/NVUProximoCodigo.h"
 #include "order/NVUDialogosGravacao.h"
+#include "foundation/NVFckaut.h"
 #include "order/NVUDialogosLucratividade.h"
+#include "order/NVURegistroPedido.h"
 #include "order/NVULucratividade.h"
 #include "order/nvdlucratividade.h"
 
 #include <functional>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -274,27 +281,78 @@ TEST_F(LucratividadeTeste, FailedWriteRollsBackAndLeavesTheColumnsAtZero) {
     EXPECT_EQ(tela.Rodape(QStringLiteral("gd_Item"), QStringLiteral("MARKUP")), QStringLiteral("0,00"));
 }
 
-// The button: a supervisor must grant 112; the dialog opens once granted.
-TEST_F(LucratividadeTeste, ButtonAsksForThePermissionBeforeTheDialog) {
+// The button always asks the prompt for 112, labelled for the user; the seller row shows for
+// the plans whose formula splits the commission by seller (0, 3, 4, 6). The dialog opens only
+// once the prompt grants it.
+TEST_F(LucratividadeTeste, ButtonAsksThePromptForThePermissionAndTheSellerByFormula) {
     NV_REQUIRE_DB();
     const TChavePedido k = DocumentoComValores();
     Abre(k);
     pedido->FPedidoEditavel = false;
+    RegistraDialogosLucratividade();
     int abertos = 0;
-    std::vector<int> pedidas;
-    bool concede = false;
     DialogosLucratividade().Lucratividade = [&abertos](TfrmOrder&) { ++abertos; };
-    DialogosGravacao().AutorizaSupervisor = [&](int p) {
-        pedidas.push_back(p);
-        return concede;
+    TDataSet& p = dm->qr_Pedido;
+    ASSERT_TRUE(dm->qr_Plano.Active());
+    ASSERT_TRUE(dm->qr_Plano.Locate(QStringLiteral("FILPGT;CODPGT"),
+                                    {p.FieldByName(QStringLiteral("FILPGT"))->AsString(),
+                                     p.FieldByName(QStringLiteral("CODPGT"))->AsString()}));
+    struct Caso {
+        QVariant formul;
+        bool vendedor;
     };
-    Sessao->Permissoes[111] = false;
+    const Caso casos[] = {{0, true}, {1, false}, {2, false}, {3, true},
+                          {4, true}, {5, false}, {6, true},  {QVariant(), false}};
+    for (const Caso& c : casos) {
+        TDataSet& plano = dm->qr_Plano;
+        plano.Edit();
+        plano.FieldByName(QStringLiteral("FORMUL"))->SetValue(c.formul);
+        plano.Post();
+        bool vendedorVisivel = false;
+        QString rotulo;
+        dialogos.script.OnModal = [&](QDialog* d) {
+            auto* f = dynamic_cast<TfrmAutoriza*>(d);
+            if (!f) return 2;
+            vendedorVisivel = !f->edVendedor->isHidden();
+            rotulo = f->Label1->text();
+            QTest::mouseClick(f->btnSai, Qt::LeftButton);
+            return f->result();
+        };
+        pedido->BtnLucClick(QStringLiteral("BtnLuc"));
+        EXPECT_EQ(vendedorVisivel, c.vendedor) << c.formul.toString().toStdString();
+        EXPECT_EQ(rotulo, c.vendedor ? QStringLiteral("Responsável") : QStringLiteral("Usuário"));
+        EXPECT_EQ(abertos, 0) << "a cancelled prompt opens nothing";
+    }
+    // granted by the prompt, even for a user who holds 112 himself
+    std::vector<std::pair<int, bool>> pedidas;
+    DialogosLucratividade().AutorizaUsuario = [&](int Permissao, bool Vendedor) {
+        pedidas.emplace_back(Permissao, Vendedor);
+        return true;
+    };
     pedido->BtnLucClick(QStringLiteral("BtnLuc"));
-    EXPECT_EQ(abertos, 0);
-    EXPECT_EQ(pedidas, std::vector<int>{112});
-    concede = true;
-    pedido->BtnLucClick(QStringLiteral("BtnLuc"));
+    EXPECT_EQ(pedidas, (std::vector<std::pair<int, bool>>{{112, false}}));
     EXPECT_EQ(abertos, 1);
+}
+
+// A document whose total is zero: the error titled "Lucratividade", no prompt, no dialog.
+TEST_F(LucratividadeTeste, ZeroTotalStopsBeforeThePrompt) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = DocumentoComValores();
+    Abre(k);
+    pedido->FPedidoEditavel = false;
+    TField* total = dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"));
+    total->ReadOnly = false;
+    total->SetAsFloat(0);
+    int pedidas = 0, abertos = 0;
+    DialogosLucratividade().AutorizaUsuario = [&](int, bool) { return ++pedidas, true; };
+    DialogosLucratividade().Lucratividade = [&abertos](TfrmOrder&) { ++abertos; };
+    pedido->BtnLucClick(QStringLiteral("BtnLuc"));
+    ASSERT_FALSE(dialogos.script.Messages.empty());
+    EXPECT_EQ(dialogos.script.Messages.back().title, QStringLiteral("Lucratividade"));
+    EXPECT_TRUE(dialogos.script.Messages.back().text.startsWith(QStringLiteral(
+        "Não foi possível calcular a Lucratividade pois o Orçamento está com o Valor Total zerado.")));
+    EXPECT_EQ(pedidas, 0);
+    EXPECT_EQ(abertos, 0);
 }
 
 struct DialogoLucratividadeTeste : LucratividadeTeste {

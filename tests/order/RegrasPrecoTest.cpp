@@ -198,6 +198,38 @@ TEST(TotaisPedido, TaxaComBaseZeroEDescontoRemovido) {
     EXPECT_EQ(t.VLRDES_DESC, 0);
 }
 
+// The profit and margin figures the line and header columns can hold.
+TEST(TotaisPedido, LimitesDeLucroEMargem) {
+    EXPECT_DOUBLE_EQ(PercentualLucroLinha(1234567), 999999.9999);
+    EXPECT_DOUBLE_EQ(PercentualLucroLinha(-1234567), -999999.9999);
+    EXPECT_DOUBLE_EQ(PercentualLucroLinha(999999.9999), 999999.9999);
+    EXPECT_DOUBLE_EQ(PercentualLucroLinha(-12.5), -12.5);
+    struct Caso {
+        double fixa, lucro, base, permco, vlrmco;
+    };
+    const Caso linhas[] = {
+        {5, 15, 100, 20, 20},             // an ordinary line
+        {0, 999.99, 100, 999.99, 999.99}, // just under 1000 %
+        {0, 1000, 100, 0, 0},             // 1000 % and above: nothing
+        {0, 1500, 100, 0, 0},
+        {5, -10, 100, 0, 0}, // no margin
+        {10, 0, 0, 0, 0},    // no line value
+    };
+    for (const Caso& c : linhas) {
+        const TMargem m = MargemLinha(c.fixa, c.lucro, c.base);
+        EXPECT_DOUBLE_EQ(m.PERMCO, c.permco) << c.lucro;
+        EXPECT_DOUBLE_EQ(m.VLRMCO, c.vlrmco) << c.lucro;
+    }
+    EXPECT_DOUBLE_EQ(PercentualMargemCabecalho(25, 200), 12.5);
+    EXPECT_DOUBLE_EQ(PercentualMargemCabecalho(1000, 100), 9999999);
+    EXPECT_DOUBLE_EQ(PercentualMargemCabecalho(-5, 100), 0);
+    EXPECT_DOUBLE_EQ(PercentualMargemCabecalho(5, 0), 0);
+    EXPECT_DOUBLE_EQ(PercentualLucroCabecalho(-30, 200), -15);
+    EXPECT_DOUBLE_EQ(PercentualLucroCabecalho(-12345.67, 0.01), -999999.9999);
+    EXPECT_DOUBLE_EQ(PercentualLucroCabecalho(12345.67, 0.01), 999999.9999);
+    EXPECT_DOUBLE_EQ(PercentualLucroCabecalho(30, 0), 0);
+}
+
 } // namespace totais
 
 // ---- line price ----

@@ -161,6 +161,123 @@ TEST_F(ValidacaoPedidoTeste, HeaderCustomerAndDatesBlock) {
     EXPECT_EQ(Valida(), QString());
 }
 
+// The addresses of a registered customer: each one missing or deactivated blocks, unless the
+// document is only a quote; the consumer-sale customer needs none. A restricted address asks
+// for request 67 whatever the delivery.
+TEST_F(ValidacaoPedidoTeste, AddressChecksByDeliveryAndCustomer) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    AbreSemFrete();
+    struct Caso {
+        const char* campo;
+        QVariant valor;
+        const char* tipent; // the delivery type, "" for the document's own
+        bool consumidor;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"ENDENT", QVariant(), "", false, "O endereço de destino não foi informado."},
+        {"ENDCOB", QVariant(), "", false, "O endereço de cobrança não foi informado."},
+        {"ENDFAT", QVariant(), "", false, "O endereço de faturamento não foi informado."},
+        {"EENT_SIGNAT", -1, "", false,
+         "Não é possível registrar um orçamento com o endereço de destino desativado."},
+        {"ECOB_SIGNAT", -1, "", false,
+         "Não é possível registrar um orçamento com o endereço de cobrança desativado."},
+        {"EFAT_SIGNAT", -1, "", false,
+         "Não é possível registrar um orçamento com o endereço de fatura desativado."},
+        {"ENDENT", QVariant(), "6", false, ""},
+        {"EENT_SIGNAT", -1, "6", false, ""},
+        {"ENDENT", QVariant(), "", true, ""},
+        {"EFAT_SIGNAT", -1, "", true, ""},
+    };
+    const QString filcli = dm->qr_Pedido.FieldByName(QStringLiteral("FILCLI"))->AsString();
+    const QString codcli = dm->qr_Pedido.FieldByName(QStringLiteral("CODCLI"))->AsString();
+    for (const Caso& c : casos) {
+        Cabecalho(c.campo, c.valor);
+        if (*c.tipent) Cabecalho("TIPENT", QString::fromLatin1(c.tipent));
+        if (c.consumidor) {
+            Cabecalho("FILCLI", QStringLiteral("001"));
+            Cabecalho("CODCLI", QStringLiteral("     1"));
+        }
+        const QString r = Valida();
+        if (c.consumidor) // past the addresses, whatever else the consumer lacks
+            EXPECT_FALSE(r.contains(QStringLiteral("endereço"))) << c.campo << " " << r.toStdString();
+        else
+            EXPECT_EQ(r, QString::fromUtf8(c.mensagem)) << c.campo << " " << c.tipent;
+        dm->qr_Pedido.Cancel();
+        ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("CODCLI"))->AsString(), codcli);
+        ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("FILCLI"))->AsString(), filcli);
+    }
+
+    // a delivery address marked as refused, also on a quote; never for the consumer
+    TDataSet& entrega = dm->qr_Endereco;
+    ASSERT_FALSE(entrega.IsEmpty());
+    entrega.Edit();
+    for (const char* c : {"TIPARC", "DESARC"})
+        entrega.FieldByName(QLatin1String(c))->ReadOnly = false;
+    entrega.FieldByName(QStringLiteral("TIPARC"))->SetAsString(QStringLiteral("T"));
+    entrega.FieldByName(QStringLiteral("DESARC"))->SetAsString(QStringLiteral("RECUSADO"));
+    entrega.Post();
+    const QString pedido67 = QStringLiteral("67|O endereço de entrega marcado como RECUSADO");
+    for (const char* tipent : {"2", "6"}) {
+        Cabecalho("TIPENT", QString::fromLatin1(tipent));
+        ASSERT_EQ(Valida(), QString()) << tipent;
+        EXPECT_TRUE(Pendentes().contains(pedido67)) << tipent;
+        dm->qr_Pedido.Cancel();
+    }
+    Cabecalho("CODCLI", QStringLiteral("     1"));
+    Valida();
+    EXPECT_FALSE(Codigos().contains(67));
+    dm->qr_Pedido.Cancel();
+}
+
+// A price table changed on screen asks for request 16; a typed freight apart from the computed
+// one asks for request 102.
+TEST_F(ValidacaoPedidoTeste, PriceTableAndFreightRequests) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    AbreSemFrete();
+    const TTabelaPreco tabela{dm->qr_Pedido.FieldByName(QStringLiteral("FILPRE"))->AsString(),
+                              dm->qr_Pedido.FieldByName(QStringLiteral("CODPRE"))->AsString()};
+    struct Caso {
+        bool alterada;
+        QString codigoLido; // the table the document was read with
+        double frete, calculado;
+        QList<int> pedidos, semPedidos;
+    };
+    const Caso casos[] = {
+        {false, QStringLiteral("99"), 30, 30, {}, {16, 102}}, // the table not changed on screen
+        {true, tabela.Codigo, 30, 30, {}, {16, 102}},         // changed back to the document's
+        {true, QStringLiteral("99"), 30, 30, {16}, {102}},
+        {false, tabela.Codigo, 0, 30, {102}, {16}},
+        {false, tabela.Codigo, 30.001, 30, {}, {102}}, // the cents decide
+        {false, tabela.Codigo, 12, 0, {}, {102}},      // nothing computed
+    };
+    for (const Caso& c : casos) {
+        pedido->FPedidoLido = true;
+        pedido->FNovoPedido = false;
+        pedido->FTabelaAlterada = c.alterada;
+        pedido->FTabelaPedido = {tabela.Filial, c.codigoLido};
+        Cabecalho("VLRFRE", c.frete);
+        Cabecalho("VLRFRE_CALC", c.calculado);
+        ASSERT_EQ(Valida(), QString());
+        for (int p : c.pedidos)
+            EXPECT_TRUE(Codigos().contains(p)) << p << " " << c.frete;
+        for (int p : c.semPedidos)
+            EXPECT_FALSE(Codigos().contains(p)) << p << " " << c.frete;
+        dm->qr_Pedido.Cancel();
+    }
+    pedido->FTabelaAlterada = true;
+    pedido->FTabelaPedido = {tabela.Filial, QStringLiteral("99")};
+    Cabecalho("VLRFRE", 0);
+    Cabecalho("VLRFRE_CALC", 30);
+    ASSERT_EQ(Valida(), QString());
+    EXPECT_TRUE(Pendentes().contains(QStringLiteral("16|Tabela de preço não é a mesma do pedido atual.")));
+    EXPECT_TRUE(Pendentes().contains(
+        QStringLiteral("102|Frete informado 0,00 diverge do calculado pelo sistema 30,00.")));
+    dm->qr_Pedido.Cancel();
+}
+
 TEST_F(ValidacaoPedidoTeste, PlateQuestionsByConfiguration) {
     NV_REQUIRE_DB();
     TTransactionGuard desfaz(&Db);

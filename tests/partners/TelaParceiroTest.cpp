@@ -3,6 +3,7 @@
 // consumer-sale and branch partners, activation, CNAE and credit expiry.
 #include "foundation/NVDDB.h"
 #include "foundation/NVDDOMIN.h"
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVFckaut.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QFileDialog>
@@ -1169,6 +1171,67 @@ TEST_F(TelaParceiro, TheCreditBureauPageShowsAnUnknownChequeBookAsNone) {
     f.Fichario->setCurrentWidget(f.Ficha4);
     EXPECT_EQ(dm->SPC.FieldByName("TEM_TC")->AsString(), "F");
     EXPECT_EQ(f.findChild<TDBComboBox*>("DBTEM_TC")->currentText(), "Não tem");
+}
+
+// A person's credit-bureau sheet, the default series and the cheque-fee box, typed and clicked,
+// reach the partner's rows through "Salva", which gives OK its save-only picture; a company sees
+// the bureau page's notice instead.
+TEST_F(TelaParceiro, CreditBureauSheetSeriesAndChequeFeeAreSaved) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    const auto imagem = [&](int i) { return DUMMY().img_forms_cor_16.Icon(i).cacheKey(); };
+    EXPECT_EQ(f.OkBtn->icon().cacheKey(), imagem(TfrmParceiro::ImagemSalvaImprime));
+    digita("20"); // a company
+    f.Fichario->setCurrentWidget(f.Ficha4);
+    EXPECT_EQ(f.pgSPC->currentWidget(), f.tsSPCJuridica);
+    tecla(&f, Qt::Key_Escape);
+    ASSERT_FALSE(f.FEmEdicao);
+
+    digita("12"); // a married woman
+    f.Fichario->setCurrentWidget(f.Ficha4);
+    EXPECT_EQ(f.pgSPC->currentWidget()->findChild<QWidget*>("TelaSPC"), f.TelaSPC);
+    EXPECT_TRUE(f.grbSPCConjuge->isVisible());
+    const auto campo = [&](const char* nome) { return f.TelaSPC->findChild<TDBEdit*>(nome); };
+    for (const char* nome : {"DBFIRANT", "DBANOTRA", "DBMESTRA", "DBNUMDEP"})
+        ASSERT_NE(campo(nome), nullptr) << nome;
+    escreve(campo("DBFIRANT"), "ACME TINTAS");
+    escreve(campo("DBANOTRA"), "2");
+    escreve(campo("DBMESTRA"), "3");
+    escreve(campo("DBNUMDEP"), "2");
+    auto* residencia = f.TelaSPC->findChild<TDBComboBox*>("DBTIPRES");
+    ASSERT_NE(residencia, nullptr);
+    escolhe(residencia, residencia->IndexOfCodigo("2"));
+    auto* residencia_consultada = f.TelaSPC->findChild<QCheckBox*>("DBCON_LR");
+    ASSERT_NE(residencia_consultada, nullptr);
+    const QString conlr = residencia_consultada->isChecked() ? "F" : "T";
+    QTest::mouseClick(residencia_consultada, Qt::LeftButton);
+
+    f.Fichario->setCurrentWidget(f.Ficha3);
+    escolhe(f.cb_SeriePadrao, 0); // no series: none is kept
+    EXPECT_TRUE(cli("CLISER")->IsNull());
+    escolhe(f.cb_SeriePadrao, f.cb_SeriePadrao->IndexOfCodigo("2"));
+    EXPECT_EQ(cli("CLISER")->AsString(), "2");
+    const bool isenta = f.DBISECHE->isChecked();
+    QTest::mouseClick(f.DBISECHE, Qt::LeftButton);
+    EXPECT_EQ(cli("ISECHE")->AsString(), isenta ? "F" : "T");
+
+    f.Fichario->setCurrentWidget(f.Personalizado);
+    if (QTreeWidgetItem* segmento = f.frCaracterizacaoCliente->ItemAtributo(4);
+        segmento && segmento->text(1).isEmpty())
+        segmento->setText(1, "Revenda"); // required
+    dlg.script.Messages.clear();
+    f.MenuItemSalva->trigger();
+    EXPECT_FALSE(f.FEmEdicao) << textos(dlg.script).toStdString();
+    EXPECT_EQ(f.OkBtn->icon().cacheKey(), imagem(TfrmParceiro::ImagemSalva));
+    EXPECT_EQ(Db.SelectValue(
+                    "SELECT CLISER || '|' || ISECHE FROM TT_CLI WHERE FILCLI = '001' AND CODCLI = '    12'")
+                  .toString(),
+              QStringLiteral("2|") + (isenta ? "F" : "T"));
+    EXPECT_EQ(
+        Db.SelectValue("SELECT FIRANT || '|' || ATUMES || '|' || TIPRES || '|' || NUMDEP || '|' || CON_LR "
+                       "FROM TT_SPC WHERE FILCLI = '001' AND CODCLI = '    12'")
+            .toString(),
+        "ACME TINTAS|27|2|2|" + conlr);
 }
 
 TEST_F(TelaParceiro, LeavingABranchComboChecksTheIndicatorAgain) {

@@ -275,10 +275,12 @@ void TfrmOrder::btnBuscaHistoricoVendaSimplificadoClick(const QString& /*Sender*
         return;
     }
     TPassosLog passos(dm.Log(), QStringLiteral("btnBuscaHistoricoVendaSimplificadoClick"));
-    const bool semCliente = Tela.Texto(QStringLiteral("cb_FilCli")).trimmed().isEmpty();
+    // the branch's code, not the list's text with its name
+    const QString filial = Tela.Valor(QStringLiteral("cb_FilCli")).trimmed();
+    const bool semCliente = filial.isEmpty();
     if (MostraHistoricoVendaSimplificado)
         MostraHistoricoVendaSimplificado(Sessao ? Sessao->FilialAtual : QString(),
-                                         semCliente ? QString() : Tela.Texto(QStringLiteral("cb_FilCli")),
+                                         semCliente ? QString() : filial,
                                          semCliente ? QString() : Tela.Texto(QStringLiteral("cb_CodCli")));
 }
 

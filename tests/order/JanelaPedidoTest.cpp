@@ -811,12 +811,13 @@ TEST_F(JanelaPedidoTeste, SalesHistoryButtonOpensTheSimplifiedHistoryOfTheBranch
     ASSERT_NE(j, nullptr);
     struct Visto {
         bool filial, parceiro;
-        QString codfil;
+        QString codfil, nome;
     };
     std::vector<Visto> vistos;
     dialogos.script.OnModal = [&](QDialog* d) {
         if (auto* h = dynamic_cast<TfrmHistVenSim*>(d))
-            vistos.push_back({h->chfilial->isChecked(), h->chParceiro->isChecked(), h->cbFilial->Value()});
+            vistos.push_back({h->chfilial->isChecked(), h->chParceiro->isChecked(), h->cbFilial->Value(),
+                              h->ednome->text().trimmed()});
         return int(mrCancel);
     };
     auto* botao = j->Controle<QAbstractButton>(QStringLiteral("btnBuscaHistoricoVendaSimplificado"));
@@ -832,4 +833,6 @@ TEST_F(JanelaPedidoTeste, SalesHistoryButtonOpensTheSimplifiedHistoryOfTheBranch
     botao->click();
     ASSERT_EQ(vistos.size(), 2u);
     EXPECT_TRUE(vistos[1].parceiro);
+    EXPECT_EQ(vistos[1].nome, QStringLiteral("MARIA DA SILVA"))
+        << "the customer keyed in, by his branch's code";
 }

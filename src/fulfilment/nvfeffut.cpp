@@ -7,6 +7,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "foundation/nvcFiltroData.h"
+#include "fulfilment/NVFControles.h"
 #include "fulfilment/NVRENTFUT.h"
 #include "fulfilment/NVUEntregaFutura.h"
 #include "lookups/NVFLCLOT.h"
@@ -47,23 +48,6 @@ namespace {
 
 const QString kLista = QStringLiteral("mi_ImprimirBoleto=\\SERVICOAVULSO");
 const QString kTiposOferecidos = QStringLiteral(" TIPENT IN ('0','2','3','5','7') ");
-
-template <class T> T* Nomeado(T* w, const char* nome) {
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
-QLineEdit* Edicao(const char* nome, int tamanho, const char* padrao = nullptr, bool maiusculas = false) {
-    auto* e = Nomeado(new QLineEdit, nome);
-    e->setMaxLength(tamanho);
-    if (padrao)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(padrao)), e));
-    if (maiusculas)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t != t.toUpper()) e->setText(t.toUpper());
-        });
-    return e;
-}
 
 QToolButton* BotaoLateral(const char* nome, const QString& texto, const QString& dica) {
     auto* b = Nomeado(new QToolButton, nome);
@@ -365,7 +349,9 @@ void TfrmEfetivaEntregaFutura::MontaTela() {
     ToolBar->setFixedWidth(86);
     ld->addWidget(ToolBar);
     divisor->addWidget(direita);
+    divisor->setStretchFactor(0, 0);
     divisor->setStretchFactor(1, 1);
+    divisor->setSizes({257, 1080});
     connect(gridEntrega->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { AtualizaReplicar(); });
 

@@ -4,7 +4,7 @@
 // the order links, a whole change of type, and the rollback when a row fails or another
 // workstation changed an item after the search.
 
-#include "AmbienteSeparacao.h"
+#include "AmbienteEntregaFutura.h"
 
 #include "fulfilment/NVUEntregaFutura.h"
 #include "fulfilment/nvdeffut.h"
@@ -141,17 +141,11 @@ TEST(RegrasEntregaFutura, NumerosNosFormatosDasColunas) {
 
 // ---- against the demonstration's future deliveries ----
 
-class EntregaFutura : public AmbienteSeparacao {
+class EntregaFutura : public AmbienteEntregaFutura {
   protected:
     void SetUp() override {
-        // every test splits the demonstration's items: each starts from a fresh copy
-        if (TestDbConfig::Get().available) {
-            delete database_;
-            database_ = new TestDatabase();
-        }
-        AmbienteSeparacao::SetUp();
+        AmbienteEntregaFutura::SetUp();
         if (IsSkipped()) return;
-        dm = std::make_unique<TdmEfetivaEntregaFutura>(&Db);
         dm->LeFuncionalidades();
     }
     QVariant Valor(const QString& sql) { return Db.SelectValue(sql); }
@@ -195,7 +189,6 @@ class EntregaFutura : public AmbienteSeparacao {
             .arg(Item)
             .arg(QLatin1String(Coluna));
     }
-    std::unique_ptr<TdmEfetivaEntregaFutura> dm;
 };
 
 TEST_F(EntregaFutura, PesquisaMostraAsQuantidadesDeCadaItem) {

@@ -3,7 +3,7 @@
 // and the replicate menu, F12 confirms (what reached the database), a failing check that writes
 // nothing, the receipt read back from its PDF, and "Consulta Nota".
 
-#include "AmbienteSeparacao.h"
+#include "AmbienteEntregaFutura.h"
 
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFuncoesBanco.h"
@@ -25,22 +25,16 @@
 
 namespace {
 
-class TelaEntregaFutura : public AmbienteSeparacao {
+class TelaEntregaFutura : public AmbienteEntregaFutura {
   protected:
     void SetUp() override {
-        // every test splits the demonstration's items: each starts from a fresh copy
-        if (TestDbConfig::Get().available) {
-            delete database_;
-            database_ = new TestDatabase();
-        }
-        AmbienteSeparacao::SetUp();
+        AmbienteEntregaFutura::SetUp();
         if (IsSkipped()) return;
         DefineTipoBanco(TTipoBanco::tbPostgreSQL);
         database_->Configure(uni);
         uni.Connect();
         dominioAnterior = dmDominio;
         dmDominio = &dominio;
-        dm = std::make_unique<TdmEfetivaEntregaFutura>(&Db);
         tela = std::make_unique<TfrmEfetivaEntregaFutura>(dm.get());
         tela->show();
         QApplication::setActiveWindow(tela.get());
@@ -49,7 +43,7 @@ class TelaEntregaFutura : public AmbienteSeparacao {
         tela.reset();
         dm.reset();
         dmDominio = dominioAnterior;
-        AmbienteSeparacao::TearDown();
+        AmbienteEntregaFutura::TearDown();
     }
     void Pesquisa() {
         QTest::keyClick(tela->btPesquisar, Qt::Key_F4);
@@ -108,7 +102,6 @@ class TelaEntregaFutura : public AmbienteSeparacao {
     TUniConnection uni{QStringLiteral("Db")};
     TdmDominio dominio{&uni};
     TdmDominio* dominioAnterior = nullptr;
-    std::unique_ptr<TdmEfetivaEntregaFutura> dm;
     std::unique_ptr<TfrmEfetivaEntregaFutura> tela;
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
+#include "fulfilment/NVFControles.h"
 #include "fulfilment/NVRIMPSEP.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/NVFLookup.h"
@@ -30,23 +31,6 @@
 namespace {
 
 const QString kLista = QStringLiteral("<< RAIZ >>=\\IMPSEP");
-
-template <class T> T* Nomeado(T* w, const char* nome) {
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
-QLineEdit* Edicao(const char* nome, int tamanho, const char* padrao = nullptr, bool maiusculas = false) {
-    auto* e = Nomeado(new QLineEdit, nome);
-    e->setMaxLength(tamanho);
-    if (padrao)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(padrao)), e));
-    if (maiusculas)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t != t.toUpper()) e->setText(t.toUpper());
-        });
-    return e;
-}
 
 TMapListCombo* Combo(const char* nome) {
     auto* c = Nomeado(new TMapListCombo, nome);

@@ -2,7 +2,9 @@
 
 #include "fulfilment/NVDIMPSEP.h"
 #include "fulfilment/NVFIMPSEP.h"
+#include "fulfilment/nvdeffut.h"
 #include "fulfilment/nvdsepme.h"
+#include "fulfilment/nvfeffut.h"
 #include "fulfilment/nvfsepme.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -34,11 +36,30 @@ class TModuloIMPSEP : public QObject {
     TdmIMPSEP dm;
 };
 
+// The future-delivery fulfilment's data module, on the main database.
+class TModuloEntregaFutura : public QObject {
+  public:
+    TModuloEntregaFutura()
+        : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        setObjectName(QStringLiteral("dmEfetivaEntregaFutura"));
+        dmEfetivaEntregaFutura = &dm;
+        RegistraDataSets(this, {&dm.qrDinNotas, &dm.qrDin_End, &dm.qrDin_Ivo, &dm.Parceiro});
+    }
+    TdmEfetivaEntregaFutura dm;
+};
+
 } // namespace
 
 void RegistraExpedicao() {
     RegistraCriacaoInicial(QStringLiteral("TdmSeparacaoMer"), [] { return new TModuloSeparacao; });
     RegistraCriacaoInicial(QStringLiteral("TdmIMPSEP"), [] { return new TModuloIMPSEP; });
+    RegistraCriacaoInicial(QStringLiteral("TdmEfetivaEntregaFutura"),
+                           [] { return new TModuloEntregaFutura; });
+    RegistraTela(QStringLiteral("frmEfetivaEntregaFutura"), []() -> QWidget* {
+        auto* form = new TfrmEfetivaEntregaFutura;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
     RegistraTela(QStringLiteral("frmimpsep"), []() -> QWidget* {
         auto* form = new TfrmIMPSEP;
         form->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #pragma once
 // Plugs the fulfilment screens into the shell: the goods separation "frmSeparacaoMer" opened by
-// name (the two menu actions then set its mode) and its data module among the start-up's.
+// name (the two menu actions then set its mode), the future-delivery fulfilment
+// "frmEfetivaEntregaFutura", and their data modules among the start-up's.
 
 void RegistraExpedicao();

@@ -1,7 +1,10 @@
 #include "fulfilment/NVURegistroExpedicao.h"
 
 #include "fulfilment/NVDIMPSEP.h"
+#include "fulfilment/NVDCONNT.h"
+#include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFIMPSEP.h"
+#include "fulfilment/NVFLCNOT.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfsepme.h"
 #include "shell/NVFPRINC.h"
@@ -34,9 +37,39 @@ class TModuloIMPSEP : public QObject {
     TdmIMPSEP dm;
 };
 
+// The issued-invoice search's data module, on the main database.
+class TModuloLocalizaNF : public QObject {
+  public:
+    TModuloLocalizaNF() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        setObjectName(QStringLiteral("dmLocalizaNF"));
+        if (!dmLocalizaNF) dmLocalizaNF = &dm;
+        RegistraDataSets(this, {&dm.qr_DinLocalizaNF, &dm.qr_Parceiro});
+    }
+    TdmLocalizaNF dm;
+};
+
+// The invoice maintenance's data module, on the main database.
+class TModuloConsultaNota : public QObject {
+  public:
+    TModuloConsultaNota() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        setObjectName(QStringLiteral("DmConsultaNota"));
+        if (!DmConsultaNota) DmConsultaNota = &dm;
+        RegistraDataSets(this, {&dm.Venda, &dm.qrDin_Itens, &dm.qrDin_Parcelas, &dm.qrCheques, &dm.qr_Ope});
+    }
+    TDmConsultaNota dm;
+};
+
 } // namespace
 
 void RegistraExpedicao() {
+    RegistraCriacaoInicial(QStringLiteral("TDmConsultaNota"), [] { return new TModuloConsultaNota; });
+    RegistraTela(QStringLiteral("frmconnot"), []() -> QWidget* {
+        auto* form = new TFrmConNot;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    RegistraCriacaoInicial(QStringLiteral("TdmLocalizaNF"), [] { return new TModuloLocalizaNF; });
+    RegistraDialogoInicial(QStringLiteral("TfrmLocalizaNF"), []() -> QWidget* { return &LocalizaNF(); });
     RegistraCriacaoInicial(QStringLiteral("TdmSeparacaoMer"), [] { return new TModuloSeparacao; });
     RegistraCriacaoInicial(QStringLiteral("TdmIMPSEP"), [] { return new TModuloIMPSEP; });
     RegistraTela(QStringLiteral("frmimpsep"), []() -> QWidget* {

@@ -1,0 +1,569 @@
+#include "fulfilment/NVFCONNT.h"
+
+#include "foundation/NVDDOMIN.h"
+#include "foundation/NVUFNGER.h"
+#include "foundation/NVUFNGERControles.h"
+#include "foundation/NVUFuncoes.h"
+#include "foundation/NVUMensagens.h"
+#include "fulfilment/NVFLCNOT.h"
+#include "fulfilment/NVUControlesTela.h"
+#include "lookups/NVFLookup.h"
+#include "platform/DBControls.h"
+#include "platform/DBGrid.h"
+#include "platform/MapListCombo.h"
+#include "shell/NVUSessao.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&)>
+    MostraLancamentosVenda;
+
+namespace {
+
+bool Permissao(int Numero) {
+    return Sessao && Sessao->Permissoes[size_t(Numero)];
+}
+
+// Enables a control in the colour of the convention (Cor when enabled, clBtnFace when not).
+void Libera(QWidget* w, bool Habilita, const QColor& Cor = CorJanela) {
+    w->setEnabled(Habilita);
+    PintaControle(w, Habilita ? Cor : CorDesabilitado);
+    if (auto* e = dynamic_cast<TCampoEditor*>(w)) e->SetReadOnly(!Habilita);
+}
+
+} // namespace
+
+TFrmConNot::TFrmConNot(TDmConsultaNota* dm, QWidget* parent)
+    : QWidget(parent), dm_(dm ? dm : DmConsultaNota) {
+    if (!dm_) throw Exception(QStringLiteral("O módulo da manutenção de notas não foi criado."));
+    setObjectName(QStringLiteral("frmconnot"));
+    setWindowTitle(QStringLiteral("Manutenção de Notas"));
+    MontaTela();
+}
+
+TFrmConNot::~TFrmConNot() {
+    dm_->FechaTudo();
+}
+
+void TFrmConNot::MontaTela() {
+    resize(1344, 618);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(6, 6, 6, 6);
+
+    // ---- the key and the buttons ----
+    auto* topo = new QHBoxLayout;
+    raiz->addLayout(topo);
+    Edfilial = Nomeado(new TMapListCombo, "Edfilial");
+    Edfilial->SetMapList(true);
+    EdECF = Nomeado(new QLineEdit, "EdECF");
+    EdECF->setMaxLength(3);
+    EdECF->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), EdECF));
+    EdECF->setFixedWidth(48);
+    cb_Serie = Nomeado(new QComboBox, "cb_Serie");
+    cb_Serie->setEditable(true);
+    cb_Serie->setFixedWidth(64);
+    cb_Serie->lineEdit()->setMaxLength(2);
+    connect(cb_Serie->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) cb_Serie->lineEdit()->setText(t.toUpper());
+    });
+    Ednota = Nomeado(new QLineEdit, "Ednota");
+    Ednota->setMaxLength(6);
+    Ednota->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), Ednota));
+    Ednota->setFixedWidth(72);
+    topo->addWidget(new QLabel(QStringLiteral("Filial:")));
+    topo->addWidget(Edfilial);
+    topo->addWidget(new QLabel(QStringLiteral("ECF:")));
+    topo->addWidget(EdECF);
+    topo->addWidget(new QLabel(QStringLiteral("Série:")));
+    topo->addWidget(cb_Serie);
+    topo->addWidget(new QLabel(QStringLiteral("Nota:")));
+    topo->addWidget(Ednota);
+    CB_IMPRIM = Nomeado(new QCheckBox(QStringLiteral("Disponível para impressão")), "CB_IMPRIM");
+    topo->addWidget(CB_IMPRIM);
+    auto* kit = new QGroupBox(QStringLiteral("Produtos Kit"));
+    auto* lKit = new QHBoxLayout(kit);
+    const char* nomesKit[] = {"Itens", "Headers", "Impresso"};
+    for (int i = 0; i < 3; ++i) {
+        rgKit[i] = new QRadioButton(QLatin1String(nomesKit[i]));
+        rgKit[i]->setObjectName(QStringLiteral("rgKit%1").arg(i));
+        lKit->addWidget(rgKit[i]);
+        connect(rgKit[i], &QRadioButton::clicked, this, [this] {
+            if (carregada_) EdnotaExit();
+        });
+    }
+    rgKit[0]->setChecked(true);
+    topo->addWidget(kit);
+    lb_Devolucao = Nomeado(new QLabel, "lb_Devolucao");
+    lb_Estorno = Nomeado(new QLabel, "lb_Estorno");
+    topo->addWidget(lb_Devolucao);
+    topo->addWidget(lb_Estorno);
+    topo->addStretch();
+    btnFinanceiro =
+        BotaoTexto("btnFinanceiro", QStringLiteral("Financeiro"), QStringLiteral("Lançamentos financeiros"));
+    btBusca = BotaoTexto("btBusca", QStringLiteral("&Busca"), QStringLiteral("Busca (F4)"));
+    btDesfaz = BotaoTexto("btDesfaz", QStringLiteral("&Desfaz"), QStringLiteral("Desfaz"));
+    btOk = BotaoTexto("btOk", QStringLiteral("O&K"), QStringLiteral("OK (F12)"));
+    for (QToolButton* b : {btnFinanceiro, btBusca, btDesfaz, btOk})
+        topo->addWidget(b);
+    // the ledger entries come from the module that owns them; without it there is nothing to show
+    btnFinanceiro->setVisible(bool(MostraLancamentosVenda));
+    connect(btnFinanceiro, &QToolButton::clicked, this, [this] { btnFinanceiroClick(); });
+    connect(btBusca, &QToolButton::clicked, this, [this] { btBuscaClick(); });
+    connect(btDesfaz, &QToolButton::clicked, this, [this] { btDesfazClick(); });
+    connect(EdECF, &QLineEdit::editingFinished, this,
+            [this] { EdECF->setText(PreencheEsquerda(EdECF->text().trimmed(), QLatin1Char('0'), 3)); });
+    connect(Ednota, &QLineEdit::editingFinished, this, [this] {
+        if (Ednota->isModified()) {
+            Ednota->setModified(false);
+            EdnotaExit();
+        }
+    });
+
+    const auto edicao = [this](const char* nome, const char* campo, int largura = 0) {
+        auto* e = Nomeado(new TDBEdit, nome);
+        e->SetDataSource(&dm_->dsVenda);
+        e->SetDataField(QLatin1String(campo));
+        e->SetReadOnly(true);
+        PintaControle(e, CorDesabilitado);
+        if (largura) e->setFixedWidth(largura);
+        return e;
+    };
+
+    // ---- the customer ----
+    auto* cli = new QHBoxLayout;
+    raiz->addLayout(cli);
+    Edfilcli = edicao("Edfilcli", "FILCLI", 48);
+    Maskcli = edicao("Maskcli", "CODCLI", 72);
+    btMaskcli = Nomeado(new QPushButton(QStringLiteral("...")), "btMaskcli");
+    btMaskcli->setFixedWidth(28);
+    Ednomecli = edicao("Ednomecli", "NOMCLI");
+    Edsobrecli = edicao("Edsobrecli", "ULTNOM");
+    DBPLACAS = edicao("DBPLACAS", "PLACAS", 90);
+    DBQTD_KM = edicao("DBQTD_KM", "QTD_KM", 80);
+    cli->addWidget(new QLabel(QStringLiteral("Cliente:")));
+    for (QWidget* w : std::initializer_list<QWidget*>{Edfilcli, Maskcli, btMaskcli, Ednomecli, Edsobrecli})
+        cli->addWidget(w);
+    cli->addWidget(new QLabel(QStringLiteral("Placas:")));
+    cli->addWidget(DBPLACAS);
+    cli->addWidget(new QLabel(QStringLiteral("Km:")));
+    cli->addWidget(DBQTD_KM);
+
+    // ---- the pages ----
+    PageControl1 = Nomeado(new QTabWidget, "PageControl1");
+    raiz->addWidget(PageControl1, 1);
+
+    auto* dados = new QWidget;
+    auto* g = new QGridLayout(dados);
+    int linha = 0, coluna = 0;
+    const auto par = [&](const QString& rotulo, QWidget* w) {
+        g->addWidget(new QLabel(rotulo), linha, coluna * 2);
+        g->addWidget(w, linha, coluna * 2 + 1);
+        if (++coluna == 3) {
+            coluna = 0;
+            ++linha;
+        }
+    };
+    par(QStringLiteral("Data:"), DBDATHOR = edicao("DBDATHOR", "DATHOR"));
+    par(QStringLiteral("CRO:"), DBCNT_RO = edicao("DBCNT_RO", "CRO"));
+    par(QStringLiteral("Natureza:"), DBNATUREZA = edicao("DBNATUREZA", "NOMNAT"));
+    par(QStringLiteral("Unidade de Negócios"), DBCODCTR = edicao("DBCODCTR", "DESCTR"));
+    par(QStringLiteral("E-mail:"), DBEMAILC = edicao("DBEMAILC", "EMAILC"));
+    par(QStringLiteral("Situação:"), DBSITUACAO = edicao("DBSITUACAO", "FLGEST"));
+    par(QStringLiteral("Plano:"), DBAPEPGT = edicao("DBAPEPGT", "APEPGT"));
+    par(QStringLiteral("Valor Bruto da Venda:"), DBVLRNOT = edicao("DBVLRNOT", "VLRNOT"));
+    par(QStringLiteral("Desconto/Acréscimo (%):"), DBDESCONTO_PER = edicao("DBDESCONTO_PER", "DESCONTO_PER"));
+    par(QStringLiteral("Desconto/Acréscimo Valor:"),
+        DBDESCONTO_VAL = edicao("DBDESCONTO_VAL", "DESCONTO_VAL"));
+    par(QStringLiteral("Valor Líquido da Venda:"), DBVLRLIQ = edicao("DBVLRLIQ", "VLRLIQ"));
+    par(QStringLiteral("Base de Cálculo da ST:"), DBBASUBS1 = edicao("DBBASUBS1", "BASUBS1"));
+    par(QStringLiteral("Valor Subst.Tributária:"), DBSUBSTT1 = edicao("DBSUBSTT1", "SUBSTT1"));
+    par(QStringLiteral("Operador:"), DBAPEUSU = edicao("DBAPEUSU", "APEUSU"));
+    par(QStringLiteral("Valor do Frete:"), DBVLRFRE1 = edicao("DBVLRFRE1", "VLRFRE1"));
+    par(QStringLiteral("Desconto Especial:"), DBDESESP = edicao("DBDESESP", "DESESP"));
+    cb_apeven = Nomeado(new TMapListCombo, "cb_apeven");
+    cb_vdd_principal = Nomeado(new TMapListCombo, "cb_vdd_principal");
+    par(QStringLiteral("Vendedor:"), cb_apeven);
+    par(QStringLiteral("Vendedor Principal:"), cb_vdd_principal);
+    ed_IndFil = Nomeado(new TMapListCombo, "ed_IndFil");
+    cd_Indicador = Nomeado(new QLineEdit, "cd_Indicador");
+    ed_NomInd = Nomeado(new QLineEdit, "ed_NomInd");
+    ed_NomInd->setReadOnly(true);
+    par(QStringLiteral("Indicador:"), ed_IndFil);
+    par(QStringLiteral("Código:"), cd_Indicador);
+    par(QStringLiteral("Nome:"), ed_NomInd);
+    par(QStringLiteral("% de comissão para indicador:"), DBCMSIND = edicao("DBCMSIND", "CMSIND_PER"));
+    par(QStringLiteral("Situação no SEFAZ:"), DBFLGNFE = edicao("DBFLGNFE", "FLGNFE"));
+    par(QStringLiteral("Chave de cancelamento:"), DBCHVCAN = edicao("DBCHVCAN", "SATSER"));
+    par(QStringLiteral("CF-e de cancelamento:"), DBSATCAN = edicao("DBSATCAN", "SATCFE"));
+    auto* doc = new QGroupBox(QStringLiteral(
+        "Documento para Cupons Fiscais de Venda ao Consumidor (Nota Fiscal Paulista, Viva Nota, etc.)"));
+    auto* lDoc = new QHBoxLayout(doc);
+    ck_docnfp = Nomeado(new QCheckBox(QStringLiteral("Não exportar documento deste cliente")), "ck_docnfp");
+    ed_docnfp = edicao("ed_docnfp", "DOCNFP", 160);
+    lDoc->addWidget(ck_docnfp);
+    lDoc->addWidget(ed_docnfp);
+    lDoc->addStretch();
+    g->addWidget(doc, ++linha, 0, 1, 6);
+    lb_MsgSefaz = Nomeado(new QLabel(QStringLiteral("Mensagem SEFAZ:")), "lb_MsgSefaz");
+    DB_GUA_MSG = edicao("DB_GUA_MSG", "GUA_MSG");
+    g->addWidget(lb_MsgSefaz, ++linha, 0);
+    g->addWidget(DB_GUA_MSG, linha, 1, 1, 5);
+    g->setRowStretch(linha + 1, 1);
+    PageControl1->addTab(dados, QStringLiteral("&1 - Dados da Nota"));
+
+    const auto grade = [](const char* nome, TDataSource* fonte) {
+        auto* gr = Nomeado(new TwwDBGrid, nome);
+        gr->SetDataSource(fonte);
+        gr->SetReadOnly(true);
+        gr->SetTitleLines(2);
+        return gr;
+    };
+    grdItens = grade("grdItens", &dm_->dsItens);
+    PageControl1->addTab(grdItens, QStringLiteral("&2 - Itens"));
+
+    auto* obs = new QWidget;
+    auto* lObs = new QHBoxLayout(obs);
+    rtObs = Nomeado(new QPlainTextEdit, "rtObs");
+    rtObsFat = Nomeado(new QPlainTextEdit, "rtObsFat");
+    for (auto [t, w] : {std::pair{"Observação Registro", rtObs}, std::pair{"Observação Fiscal", rtObsFat}}) {
+        auto* gb = new QGroupBox(QString::fromUtf8(t));
+        (new QVBoxLayout(gb))->addWidget(w);
+        w->setReadOnly(true);
+        lObs->addWidget(gb);
+    }
+    PageControl1->addTab(obs, QStringLiteral("&4 - Observações"));
+
+    auto* parcelas = Nomeado(new QSplitter(Qt::Vertical), "spParcelas");
+    grdParcelas = grade("grdParcelas", &dm_->dsParcelas);
+    parcelas->addWidget(grdParcelas);
+    pnParcelas = Nomeado(new QGroupBox(QStringLiteral("Cheques")), "pnParcelas");
+    gdCheques = grade("gdCheques", &dm_->dsCheques);
+    gdCheques->Selected.Assign(QStringList{
+        QStringLiteral("STATUS\t12\tSituação\tF"), QStringLiteral("CODBCO\t5\tBanco\tF"),
+        QStringLiteral("CODAGE\t6\tAgência\tF"), QStringLiteral("NUMCHE\t8\tCheque\tF"),
+        QStringLiteral("NUMCON\t10\tConta\tF"), QStringLiteral("SERCHE\t5\tSérie do~Cheque\tF"),
+        QStringLiteral("NUMDOC\t10\tDocumento\tF"), QStringLiteral("DATVEN\t10\tData~Vencimento\tF"),
+        QStringLiteral("DATOPE\t10\tData~Operação\tF"), QStringLiteral("PAGAME\t10\tData~Pagamento\tF"),
+        QStringLiteral("VLRCHE\t10\tValor~Cheque\tF"), QStringLiteral("APEUSU\t10\tUsuário\tF"),
+        QStringLiteral("DESCOB\t14\tPortador\tF"), QStringLiteral("FILCLI\t4\tFilial\tF\tCliente"),
+        QStringLiteral("CODCLI\t7\tCódigo\tF\tCliente"), QStringLiteral("NOMCLI\t20\tNome\tF\tCliente")});
+    gdCheques->ApplySelected();
+    (new QVBoxLayout(pnParcelas))->addWidget(gdCheques);
+    parcelas->addWidget(pnParcelas);
+    PageControl1->addTab(parcelas, QStringLiteral("&5 - Parcelas"));
+    connect(grdParcelas->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { grdParcelasRowChanged(); });
+    grdParcelas->installEventFilter(this);
+    grdParcelas->viewport()->installEventFilter(this);
+
+    gd_Ope = grade("gd_Ope", &dm_->ds_Ope);
+    gd_Ope->Selected.Assign(
+        QStringList{QStringLiteral("NUMITE\t5\tItem\tF"), QStringLiteral("CUPFIS\t10\tCupom Fiscal\tF"),
+                    QStringLiteral("VLROPE\t12\tValor\tF"), QStringLiteral("TIPOPE\t30\tTipo\tF"),
+                    QStringLiteral("DOCUME\t30\tDocumento\tF"), QStringLiteral("DATOPE\t18\tData\tF"),
+                    QStringLiteral("CLIENTE\t30\tCliente\tF")});
+    gd_Ope->ApplySelected();
+    PageControl1->addTab(gd_Ope, QStringLiteral("&9 - Operações"));
+
+    gdVendasFaturadas = grade("gdVendasFaturadas", &dm_->dsVendasFaturadas);
+    gdVendasFaturadas->Selected.Assign(QStringList{
+        QStringLiteral("CODFIL\t5\tFilial\tF"), QStringLiteral("CODSER\t5\tSérie\tF"),
+        QStringLiteral("NUMECF\t5\tECF\tF"), QStringLiteral("NUMNOT\t8\tNota\tF"),
+        QStringLiteral("DATHOR\t18\tData\tF"), QStringLiteral("VLRNOT\t12\tValor Total\tF"),
+        QStringLiteral("DESCON\t12\tDesconto\tF"), QStringLiteral("VLRLIQ\t12\tValor Líquido\tF")});
+    gdVendasFaturadas->ApplySelected();
+    tsVendasFaturadas = gdVendasFaturadas;
+
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    LimpaTela();
+}
+
+void TFrmConNot::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (mostrado_) return;
+    mostrado_ = true;
+    FormShow();
+}
+
+void TFrmConNot::FormShow() {
+    CarregaComboDominio(*Edfilial, 31);
+    CarregaComboDominio(*ed_IndFil, 31);
+    CarregaComboDominio(*cb_apeven, 55);
+    CarregaComboDominio(*cb_vdd_principal, 55);
+    cb_Serie->clear();
+    cb_Serie->addItems(dm_->Series());
+    cb_Serie->setCurrentIndex(-1);
+    PageControl1->setCurrentIndex(0);
+    pnParcelas->hide();
+    Edfilial->setFocus();
+}
+
+TExibeKit TFrmConNot::Kit() const {
+    return rgKit[1]->isChecked()   ? TExibeKit::Headers
+           : rgKit[2]->isChecked() ? TExibeKit::Impresso
+                                   : TExibeKit::Itens;
+}
+
+bool TFrmConNot::Carregada() const {
+    return carregada_;
+}
+
+void TFrmConNot::EdnotaExit() {
+    TChaveNotaFiscal k;
+    k.Filial = Edfilial->Value();
+    k.Serie = PreencheDireita(cb_Serie->currentText().trimmed(), QLatin1Char(' '), 2);
+    k.ECF = EdECF->text();
+    k.Nota = PreencheEsquerda(Ednota->text().trimmed(), QLatin1Char(' '), 6);
+    if (!LocalizaNF().LocalizaNota(k)) return;
+    Carrega(k.Filial, k.ECF, k.Serie, k.Nota, k.CRO);
+}
+
+void TFrmConNot::AbreNota(const QString& Filial, const QString& ECF, const QString& Serie,
+                          const QString& Nota) {
+    Edfilial->SetValue(Filial);
+    EdECF->setText(ECF);
+    cb_Serie->setCurrentText(Serie.trimmed());
+    Ednota->setText(Nota);
+    EdnotaExit();
+}
+
+void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QString& Serie, const QString& Nota,
+                         int CRO) {
+    Edfilial->SetValue(Filial);
+    cb_Serie->setCurrentText(PreencheDireita(Serie.trimmed(), QLatin1Char(' '), 2));
+    EdECF->setText(ECF);
+    Ednota->setText(PreencheEsquerda(Nota.trimmed(), QLatin1Char(' '), 6));
+    carregada_ = false;
+    if (!dm_->AbreVenda(Filial, ECF, Serie, Ednota->text(), CRO)) {
+        Mensagem(QStringLiteral("Esta nota não existe!"), QStringLiteral("Aviso"), 1);
+        LimpaTela();
+        Edfilial->setFocus();
+        return;
+    }
+    for (const char* c :
+         {"VLRNOT", "VLRLIQ", "DESCON", "DESCONTO_PER", "DESCONTO_VAL", "BASUBS1", "SUBSTT1", "CMSIND_PER"})
+        FormataCampoNumerico(dm_->Venda.FieldByName(QLatin1String(c)), 10, 2);
+    for (const char* c : {"DESESP", "VLRFRE1", "VLRADU"})
+        FormataCampoNumerico(dm_->Venda.FieldByName(QLatin1String(c)), 12, 2);
+    setUpdatesEnabled(false);
+    try {
+        dm_->AbreItens(Kit());
+        for (const char* c : {"Valor~Item", "VLRMOV", "Valor Líquido~Proporcional", "Valor~Unitário"})
+            FormataCampoNumerico(dm_->qrDin_Itens.FieldByName(QString::fromUtf8(c)), 10, 2);
+        QString obs = dm_->Campo("OBSERV");
+        try {
+            const QString nota = dm_->NotaRelacionada();
+            if (!nota.isEmpty()) obs = obs.isEmpty() ? nota : obs + QLatin1Char('\n') + nota;
+        } catch (const std::exception&) {
+            // the related-invoice note is a courtesy: the invoice is shown without it
+        }
+        rtObs->setPlainText(obs);
+        rtObsFat->setPlainText(dm_->Campo("OBSFIS"));
+        dm_->AbreParcelas();
+        for (const char* c : {"CODFIL", "SEQCHE", "NUMPAR", "SEQAUX", "SUBAUX"})
+            if (TField* f = dm_->qrDin_Parcelas.FindField(QLatin1String(c))) f->Visible = false;
+        grdParcelas->ApplySelected();
+        dm_->AbreOperacoes();
+        FormataCampoNumerico(dm_->qr_Ope.FieldByName(QStringLiteral("VLROPE")), 16, 2);
+        const bool cc = dm_->Campo("CODSER").trimmed() == QLatin1String("CC");
+        const int pagina = PageControl1->indexOf(tsVendasFaturadas);
+        if (cc && pagina < 0) PageControl1->addTab(tsVendasFaturadas, QStringLiteral("Vendas Faturadas"));
+        if (!cc && pagina >= 0) PageControl1->removeTab(pagina);
+        if (cc) dm_->AbreVendasFaturadas();
+        dm_->AbreCheques();
+        FormataCampoNumerico(dm_->qrCheques.FieldByName(QStringLiteral("VLRCHE")), 10, 2);
+    } catch (const EAbort&) {
+        setUpdatesEnabled(true);
+        throw;
+    } catch (const std::exception& e) {
+        setUpdatesEnabled(true);
+        Mensagem(QStringLiteral("Erro ao abrir nota fiscal.\n\r") + QString::fromUtf8(e.what()),
+                 QStringLiteral("Erro"), 0);
+        dm_->Venda.Close();
+        dm_->qrDin_Itens.Close();
+        Edfilial->setFocus();
+        return;
+    }
+    carregada_ = true;
+    lb_Devolucao->setText(dm_->Campo("TIPO_DEVOLUCAO"));
+    lb_Estorno->setText(dm_->Campo("TIPO_ESTORNO"));
+    const bool msg = !dm_->Campo("GUA_MSG").trimmed().isEmpty();
+    lb_MsgSefaz->setVisible(msg);
+    DB_GUA_MSG->setVisible(msg);
+    pnParcelas->setVisible(!dm_->qrCheques.IsEmpty());
+    if (!dm_->qrCheques.IsEmpty()) grdParcelasRowChanged();
+    dm_->AbreParceiro(dm_->Campo("FILGUI"), dm_->Campo("CODGUI"));
+    ed_IndFil->SetValue(dm_->Campo("FILGUI"));
+    cd_Indicador->setText(dm_->Campo("CODGUI"));
+    ed_NomInd->setText(dm_->qr_Parceiro.IsEmpty()
+                           ? QString()
+                           : dm_->qr_Parceiro.FieldByName(QStringLiteral("NOMCLI"))->AsString());
+    cb_apeven->SetValue(dm_->Campo("USUVEN"));
+    cb_vdd_principal->SetValue(dm_->Campo("USUVENP"));
+    CB_IMPRIM->setChecked(dm_->Campo("IMPRIM") == QLatin1String("T"));
+    AplicaRegras();
+    PageControl1->setCurrentIndex(0);
+    setUpdatesEnabled(true);
+}
+
+void TFrmConNot::AplicaRegras() {
+    // the customer: with right 195, while no current-account entry of the sale is already billed
+    const bool cliente = Permissao(195);
+    for (QWidget* w : {static_cast<QWidget*>(Edfilcli), static_cast<QWidget*>(Maskcli)})
+        Libera(w, cliente, CorObrigatorio);
+    btMaskcli->setVisible(cliente);
+    // the SEFAZ situation of a cancelled invoice
+    Libera(DBFLGNFE, dm_->Campo("FLGEST") == QLatin1String("C"));
+    Libera(DBCODCTR, true);
+    // sellers with right 260
+    const bool vendedor = Permissao(260);
+    Libera(cb_apeven, vendedor, CorObrigatorio);
+    Libera(cb_vdd_principal, vendedor);
+    // the indicator with right 331 once the financial entries exist
+    const bool indicador = Permissao(331) && dm_->Campo("FINANC") == QLatin1String("T");
+    for (QWidget* w : {static_cast<QWidget*>(ed_IndFil), static_cast<QWidget*>(cd_Indicador),
+                       static_cast<QWidget*>(DBCMSIND)})
+        Libera(w, indicador);
+    // the consumer document of coupons only (model other than 1); zeros: not exported
+    const QString modelo = dm_->Campo("MODNOT").trimmed();
+    Libera(ck_docnfp, modelo != QLatin1String("1"));
+    Libera(ed_docnfp, modelo != QLatin1String("1"));
+    ck_docnfp->setChecked(false);
+    if (dm_->Campo("DOCNFP").trimmed() == QLatin1String("00000000000000")) {
+        ck_docnfp->setChecked(true);
+        Libera(ed_docnfp, false);
+    }
+    // the SAT cancellation of model 59
+    Libera(DBCHVCAN, modelo == QLatin1String("59"));
+    Libera(DBSATCAN, modelo == QLatin1String("59"));
+    CB_IMPRIM->setEnabled(true);
+    btOk->setEnabled(true);
+    btnFinanceiro->setEnabled(true);
+    rtObs->setEnabled(true);
+    rtObsFat->setEnabled(true);
+}
+
+void TFrmConNot::LimpaTela() {
+    carregada_ = false;
+    btnFinanceiro->setEnabled(false);
+    btDesfaz->setEnabled(false);
+    btOk->setEnabled(false);
+    btBusca->setEnabled(true);
+    dm_->FechaTudo();
+    for (QWidget* w : std::initializer_list<QWidget*>{Edfilcli, Maskcli, cb_apeven, DBFLGNFE, DBCODCTR,
+                                                      cb_vdd_principal, ck_docnfp, ed_docnfp, ed_IndFil,
+                                                      cd_Indicador, DBCMSIND, DBCHVCAN, DBSATCAN})
+        Libera(w, false);
+    btMaskcli->hide();
+    const int pagina = PageControl1->indexOf(tsVendasFaturadas);
+    if (pagina >= 0) PageControl1->removeTab(pagina);
+    pnParcelas->hide();
+    lb_Devolucao->clear();
+    lb_Estorno->clear();
+    rtObs->clear();
+    rtObsFat->clear();
+    ed_NomInd->clear();
+    cd_Indicador->clear();
+}
+
+void TFrmConNot::btBuscaClick() {
+    Edfilial->setCurrentIndex(-1);
+    EdECF->clear();
+    cb_Serie->setCurrentIndex(-1);
+    cb_Serie->setCurrentText(QString());
+    Ednota->clear();
+    EdnotaExit();
+}
+
+void TFrmConNot::btDesfazClick() {
+    LimpaTela();
+    Edfilial->setFocus();
+}
+
+void TFrmConNot::btnFinanceiroClick() {
+    if (!carregada_ || !MostraLancamentosVenda) return;
+    MostraLancamentosVenda(QStringLiteral("REC"), dm_->Campo("CODFIL"), dm_->Campo("SEQUEN"), QString(),
+                           QString());
+}
+
+void TFrmConNot::grdParcelasRowChanged() {
+    TDataSet& p = dm_->qrDin_Parcelas;
+    TDataSet& c = dm_->qrCheques;
+    if (!p.Active() || !c.Active()) return;
+    try {
+        const QString seqche = p.IsEmpty() ? QString() : p.FieldByName(QStringLiteral("SEQCHE"))->AsString();
+        const QString numpar = p.IsEmpty() ? QString() : p.FieldByName(QStringLiteral("NUMPAR"))->AsString();
+        const QString subpar = p.IsEmpty() ? QString() : p.FieldByName(QStringLiteral("SUBAUX"))->AsString();
+        c.SetFiltered(false);
+        c.OnFilterRecord = [seqche, numpar, subpar](TDataSet* d, bool& aceita) {
+            aceita = d->FieldByName(QStringLiteral("SEQUEN"))->AsString() == seqche &&
+                     d->FieldByName(QStringLiteral("NUMPAR"))->AsString() == numpar &&
+                     d->FieldByName(QStringLiteral("SUBPAR"))->AsString() == subpar;
+        };
+        c.SetFiltered(true);
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro filtrando dados: ") + QString::fromUtf8(e.what()),
+                 QStringLiteral("Erro"), 0);
+    }
+}
+
+void TFrmConNot::grdParcelasDblClick() {
+    TDataSet& p = dm_->qrDin_Parcelas;
+    if (!p.Active() || p.IsEmpty()) return;
+    if (p.FieldByName(QStringLiteral("SEQCHE"))->AsString().trimmed().isEmpty()) {
+        Mensagem(QStringLiteral("Meio de Pagamento não é cheque!"), QStringLiteral("Aviso"), 1);
+        return;
+    }
+    PageControl1->setCurrentWidget(pnParcelas->parentWidget());
+    gdCheques->setFocus();
+}
+
+bool TFrmConNot::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && o == grdParcelas->viewport()) {
+        grdParcelasDblClick();
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress || QApplication::activeModalWidget()) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    switch (k->key()) {
+    case Qt::Key_F4:
+        btBuscaClick();
+        return true;
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (qobject_cast<QAbstractItemView*>(o) || qobject_cast<QPlainTextEdit*>(o))
+            return QWidget::eventFilter(o, e);
+        if (o == Ednota) {
+            Ednota->setModified(false);
+            EdnotaExit();
+            return true;
+        }
+        focusNextChild();
+        return true;
+    default:
+        return QWidget::eventFilter(o, e);
+    }
+}

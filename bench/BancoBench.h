@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 
 inline QString VariavelBench(const char* nome, const char* padrao) {
@@ -50,3 +53,51 @@ inline int ExecutaBenchmarks(int argc, char** argv, const std::function<void(TCu
     benchmark::Shutdown();
     return 0;
 }
+
+// What a benchmark's iterations cost on the server: the counters "instrucoes" and
+// "idas_e_voltas" (per iteration) and, when the mean time of an iteration is above the goal,
+// the plan of the slowest statement (EXPLAIN ANALYZE) on the standard error.
+class TMedicaoBanco {
+  public:
+    TMedicaoBanco(benchmark::State& State, TCustomConnection& C, double MetaMs)
+        : state_(State), c_(C), meta_(MetaMs), inicio_(std::chrono::steady_clock::now()) {
+        c_.ZeraEstatisticas();
+    }
+    ~TMedicaoBanco() {
+        const double iteracoes = double(std::max<benchmark::IterationCount>(state_.iterations(), 1));
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio_).count() /
+            iteracoes;
+        const auto e = c_.Estatisticas();
+        state_.counters["instrucoes"] = double(e.Instrucoes) / iteracoes;
+        state_.counters["idas_e_voltas"] = double(e.IdasEVoltas) / iteracoes;
+        if (ms <= meta_ || e.MaisLenta.isEmpty()) return;
+        const QString texto = e.MaisLenta.trimmed();
+        if (!texto.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+            !texto.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
+            return;
+        std::vector<const TParam*> valores;
+        for (const TParam& p : e.ValoresMaisLenta)
+            valores.push_back(&p);
+        try {
+            auto r = c_.Execute(QStringLiteral("EXPLAIN ANALYZE ") + texto, valores);
+            QByteArray plano = "\n" + QByteArray::number(ms, 'f', 1) + " ms, goal " +
+                               QByteArray::number(meta_, 'f', 0) + " ms; slowest statement (" +
+                               QByteArray::number(e.MaisLentaMs, 'f', 1) + " ms):\n" + texto.toUtf8() + "\n";
+            for (int i = 0; i < r->Rows(); ++i)
+                plano += r->Value(i, 0).toString().toUtf8() + "\n";
+            fputs(plano.constData(), stderr);
+        } catch (const std::exception& x) {
+            fprintf(stderr, "slowest statement (%.1f ms), no plan (%s):\n%s\n", e.MaisLentaMs, x.what(),
+                    texto.toUtf8().constData());
+        }
+    }
+    TMedicaoBanco(const TMedicaoBanco&) = delete;
+    TMedicaoBanco& operator=(const TMedicaoBanco&) = delete;
+
+  private:
+    benchmark::State& state_;
+    TCustomConnection& c_;
+    double meta_;
+    std::chrono::steady_clock::time_point inicio_;
+};

@@ -1,6 +1,7 @@
 // The partner search by a fragment of the name over 200,000 partners: the statement the search
-// dialog builds, run on the database given by `scripts/db env`. The partners are inserted inside
-// a transaction that is rolled back at the end, so the database is left as it was.
+// dialog builds, its first page of rows against every row at once, run on the database given by `scripts/db
+// env`. The partners are inserted inside a transaction that is rolled back at the end, so the database is
+// left as it was.
 
 #include "BancoBench.h"
 #include "lookups/NVDLCPAR.h"
@@ -32,15 +33,19 @@ void Popula(TCustomConnection& c) {
     c.ExecSQL(QStringLiteral("ANALYZE TT_CLI"));
 }
 
-void Busca(benchmark::State& state, void (*filtro)(TFiltrosParceiro&)) {
+// Opens the search as the dialog does: the first page of rows on screen (Paginas) or every row
+// at once (the baseline).
+void Busca(benchmark::State& state, void (*filtro)(TFiltrosParceiro&), bool Paginas) {
     TdmAchaPar dm(conexao);
+    if (!Paginas) dm.qrDin_Parceiro.LinhasPorPagina = 0;
     TFiltrosParceiro f;
     filtro(f);
     const TComandoSQL comando = MontaSQLParceiro(f, QStringLiteral("TV_PAR"), false);
     int linhas = 0;
+    TMedicaoBanco medicao(state, *conexao, Paginas ? 100 : 1e9);
     for (auto _ : state) {
         dm.AbrePesquisa(comando);
-        linhas = dm.qrDin_Parceiro.RecordCount();
+        linhas = dm.qrDin_Parceiro.LinhasLidas();
         dm.FechaResultado();
     }
     state.counters["linhas"] = linhas;
@@ -48,30 +53,44 @@ void Busca(benchmark::State& state, void (*filtro)(TFiltrosParceiro&)) {
 
 // A rare fragment: one row.
 void ContemRaro(benchmark::State& s) {
-    Busca(s, [](TFiltrosParceiro& f) { f.NomeContem = "MACHADO 1850"; });
+    Busca(
+        s, [](TFiltrosParceiro& f) { f.NomeContem = "MACHADO 1850"; }, true);
 }
 // A first and middle name inside the name: about 670 rows.
 void ContemNomes(benchmark::State& s) {
-    Busca(s, [](TFiltrosParceiro& f) { f.NomeContem = "MARCOS OLIVEIRA"; });
+    Busca(
+        s, [](TFiltrosParceiro& f) { f.NomeContem = "MARCOS OLIVEIRA"; }, true);
 }
 // A surname with an apostrophe anywhere in the name: about 14,000 rows.
 void ContemApostrofo(benchmark::State& s) {
-    Busca(s, [](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA"; });
+    Busca(
+        s, [](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA"; }, true);
+}
+void ContemApostrofoTodas(benchmark::State& s) {
+    Busca(
+        s, [](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA"; }, false);
 }
 // Names starting with a first name, active partners only: about 10,000 rows.
+void IniciaComFiltro(TFiltrosParceiro& f) {
+    f.NomeInicia = "JOAO";
+    f.Situacao = TFiltrosParceiro::Ativos;
+}
 void IniciaCom(benchmark::State& s) {
-    Busca(s, [](TFiltrosParceiro& f) {
-        f.NomeInicia = "JOAO";
-        f.Situacao = TFiltrosParceiro::Ativos;
-    });
+    Busca(s, IniciaComFiltro, true);
+}
+void IniciaComTodas(benchmark::State& s) {
+    Busca(s, IniciaComFiltro, false);
 }
 
 } // namespace
 
+// the first page on screen; "Todas": every row at once, as before the pages
 BENCHMARK(ContemRaro)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ContemNomes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ContemApostrofo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ContemApostrofoTodas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(IniciaCom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(IniciaComTodas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     return ExecutaBenchmarks(argc, argv, Popula, conexao);

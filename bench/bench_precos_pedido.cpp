@@ -1,9 +1,12 @@
-// Re-pricing and re-taxing a document of 200 lines on the order screen without its window:
+// Re-pricing and re-taxing a document of 200 lines, a product of its own on each, on the order
+// screen without its window:
 // every line priced again under its price table (promotion query, agreements, product data)
-// and the tax engine run over the document, as after a change of plan. Reports the time per
-// line.
+// and the tax engine run over the document, as after a change of plan; straight to the database
+// and through a relay that delays each direction by 10 ms. Reports the time per line and the
+// statements and round trips of one re-pricing.
 
 #include "BancoBench.h"
+#include "ReleTcp.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "order/nvforder.h"
 #include "platform/Dialogs.h"
@@ -13,6 +16,8 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -26,10 +31,15 @@ struct Tela {
     std::unique_ptr<TdmOrder> dm;
     TTelaPedidoMemoria tela;
     std::unique_ptr<TfrmOrder> pedido;
-    Tela() {
+    const TReleTcp* rele;
+    explicit Tela(const TReleTcp* Rele) : rele(Rele) {
         DefinePastaTemporaria(pasta.path() + QStringLiteral("/tmp/"));
         SetExecutableDir(pasta.path() + QStringLiteral("/bin/"));
         ConfiguraConexaoBench(c);
+        if (rele) {
+            c.Server = QStringLiteral("127.0.0.1");
+            c.Port = rele->Porta();
+        }
         c.Connect();
         c.StartTransaction();
         TipoBancoAtual = TTipoBanco::tbPostgreSQL;
@@ -43,10 +53,29 @@ struct Tela {
         TDocumentoTeste d;
         d.Itens = kLinhas;
         d.CODCLI = QStringLiteral("    13");
-        // cement, putty and the 3.6 l paint: every line has a price in the table
-        d.Grades = {{QStringLiteral("001"), QStringLiteral("  501"), 0, 0},
-                    {QStringLiteral("001"), QStringLiteral("  401"), 0, 0},
-                    {QStringLiteral("001"), QStringLiteral("  101"), 1, 2}};
+        // a product of its own on every line: copies of the cement with their prices and stock
+        c.ExecSQL(
+            QStringLiteral("DO $$\n"
+                           "DECLARE T TEXT; N INTEGER;\n"
+                           "BEGIN\n"
+                           "  FOREACH T IN ARRAY ARRAY['TT_PRO', 'TT_GRA', 'TT_PRE', 'TT_SAL'] LOOP\n"
+                           "    EXECUTE FORMAT('CREATE TEMPORARY TABLE NV_COPIA AS SELECT * FROM %s"
+                           " WHERE FILMAT = ''001'' AND CODMAT = ''  501''', T);\n"
+                           "    FOR N IN 1..%1 LOOP\n"
+                           "      UPDATE NV_COPIA SET CODMAT = 'B' || LPAD(CAST(N AS TEXT), 4, '0');\n"
+                           "      IF T = 'TT_GRA' THEN UPDATE NV_COPIA SET REFPRO = 'BENCH-' || N; END IF;\n"
+                           "      IF T = 'TT_PRE' THEN UPDATE NV_COPIA SET SEQUEN = MOD(SEQUEN, 100000) + N "
+                           "* 100000; END "
+                           "IF;\n"
+                           "      EXECUTE FORMAT('INSERT INTO %s SELECT * FROM NV_COPIA', T);\n"
+                           "    END LOOP;\n"
+                           "    DROP TABLE NV_COPIA;\n"
+                           "  END LOOP;\n"
+                           "END $$")
+                .arg(kLinhas));
+        for (int n = 1; n <= kLinhas; ++n)
+            d.Grades.push_back(
+                {QStringLiteral("001"), QStringLiteral("B%1").arg(n, 4, 10, QLatin1Char('0')), 0, 0});
         chave = CriaDocumentoTeste(c, d);
         dm = std::make_unique<TdmOrder>(&c);
         pedido = std::make_unique<TfrmOrder>(*dm, tela);
@@ -63,9 +92,18 @@ struct Tela {
         c.Rollback();
         LiberaSessao();
     }
-    static Tela& Uma() {
-        static Tela t;
+    // The screen of the benchmark running (one at a time: the session is global).
+    static std::unique_ptr<Tela>& Atual() {
+        static std::unique_ptr<Tela> t;
         return t;
+    }
+    static Tela& Uma(const TReleTcp* Rele = nullptr) {
+        std::unique_ptr<Tela>& t = Atual();
+        if (!t || t->rele != Rele) {
+            t.reset();
+            t = std::make_unique<Tela>(Rele);
+        }
+        return *t;
     }
 };
 
@@ -75,8 +113,14 @@ void Counters(benchmark::State& state) {
         double(kLinhas), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void RepreciaEImpostos(benchmark::State& state) {
-    Tela& t = Tela::Uma();
+void Reprecia(benchmark::State& state, const TReleTcp* rele, double metaMs, bool antecipa = true) {
+    Tela& t = Tela::Uma(rele);
+    t.pedido->FLeiturasAntecipadas = antecipa;
+    // NV_BENCH_TRACE=1: how many times each statement went, the most frequent first
+    std::map<QString, int> vezes;
+    if (qEnvironmentVariableIntValue("NV_BENCH_TRACE"))
+        t.c.OnTrace = [&](const QString& sql) { ++vezes[sql]; };
+    TMedicaoBanco medicao(state, t.c, metaMs);
     for (auto _ : state) {
         t.pedido->AtualizaTodosPrecos(QStringLiteral("PRECOV"), false, false);
         t.pedido->FPedidoAlterado = true;
@@ -84,11 +128,40 @@ void RepreciaEImpostos(benchmark::State& state) {
         if (t.dm->qr_Item.RecordCount() != kLinhas) state.SkipWithError("linhas faltando");
     }
     Counters(state);
+    t.c.OnTrace = nullptr;
+    std::vector<std::pair<int, QString>> lista;
+    for (const auto& [sql, n] : vezes)
+        lista.emplace_back(n, sql);
+    std::sort(lista.rbegin(), lista.rend());
+    for (const auto& [n, sql] : lista)
+        fprintf(stderr, "%6d  %s\n", n,
+                sql.simplified()
+                    .left(qEnvironmentVariableIntValue("NV_BENCH_TRACE") > 1 ? 100000 : 160)
+                    .toUtf8()
+                    .constData());
+}
+
+void RepreciaEImpostos(benchmark::State& state) {
+    Reprecia(state, nullptr, 50);
 }
 BENCHMARK(RepreciaEImpostos)->Unit(benchmark::kMillisecond);
 
+// the baseline: each line reads alone
+void RepreciaEImpostosLinhaALinha(benchmark::State& state) {
+    Reprecia(state, nullptr, 50, false);
+}
+BENCHMARK(RepreciaEImpostosLinhaALinha)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void RepreciaEImpostosRele10ms(benchmark::State& state) {
+    TReleTcp rele(VariavelBench("NV_PGPORT", "5432").toInt(), 10);
+    Reprecia(state, &rele, 150);
+    Tela::Atual().reset(); // before the relay goes
+}
+BENCHMARK(RepreciaEImpostosRele10ms)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void SoImpostos(benchmark::State& state) {
     Tela& t = Tela::Uma();
+    TMedicaoBanco medicao(state, t.c, 50);
     for (auto _ : state) {
         t.pedido->FPedidoAlterado = true;
         t.pedido->CalculaImpostosComTotais(&t.dm->qr_Pedido, &t.dm->qr_Item, true, &t.dm->qr_Plano);

@@ -241,10 +241,12 @@ INSERT INTO TT_DOM (CODARQ, NOMCPO, CODSTR, CODCHR, CODINT, DESDOM) VALUES
     ('CLI', 'FLGTIP', '3', NULL, 3, 'Especial'),
     ('CLI', 'FLGTIP', '4', NULL, 4, 'M.E.'),
     ('CLI', 'FLGTIP', '5', NULL, 5, 'Filial'),
-    -- tax substitution situations of the state rules
-    ('IUF', 'SUBTRI', '0', '0', NULL, 'Sem substituição tributária'),
-    ('IUF', 'SUBTRI', '1', '1', NULL, 'Substituído'),
-    ('IUF', 'SUBTRI', '2', '2', NULL, 'Substituto'),
+    -- taxation kinds of the state rules, as the tax service reads them
+    ('IUF', 'SUBTRI', '0', '0', NULL, 'Tributado'),
+    ('IUF', 'SUBTRI', '1', '1', NULL, 'Não tributado'),
+    ('IUF', 'SUBTRI', '2', '2', NULL, 'Isento'),
+    ('IUF', 'SUBTRI', '3', '3', NULL, 'Substituição tributária'),
+    ('IUF', 'SUBTRI', '4', '4', NULL, 'Isento nas operações internas'),
     -- tinting systems
     ('TIN', 'SISTIN', '0', NULL, 0, 'SelfColor'),
     ('TIN', 'SISTIN', '1', NULL, 1, 'ShotColor'),

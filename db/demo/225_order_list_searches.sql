@@ -22,9 +22,9 @@ ON CONFLICT (FILMAT, CODMAT, CODCOR, CODTAM) DO NOTHING;
 -- the base C has no price in the retail table: a formula on it has no sale price there
 INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, PRECUS, DESMAX, DESIDE, CODMOE,
                     FLGEST, PERLUC, PEROPEFIX, ATU_EM) VALUES
-    ('001', 1, '001', '  851', 0, 0, 40.00, 25.00, 0, 0, 1, 'A', 30, 8, TIMESTAMP '2026-01-02 08:00:00'),
-    ('001', 1, '001', '  852', 0, 0, 96.00, 60.00, 0, 0, 1, 'A', 30, 8, TIMESTAMP '2026-01-02 08:00:00'),
-    ('001', 1, '001', '  853', 0, 0, 0.333, 0.20, 0, 0, 1, 'A', 30, 8, TIMESTAMP '2026-01-02 08:00:00')
+    ('001', 1, '001', '  851', 0, 0, 40.00, 25.00, 0, 0, 1, 'T', 30, 8, TIMESTAMP '2026-01-02 08:00:00'),
+    ('001', 1, '001', '  852', 0, 0, 96.00, 60.00, 0, 0, 1, 'T', 30, 8, TIMESTAMP '2026-01-02 08:00:00'),
+    ('001', 1, '001', '  853', 0, 0, 0.333, 0.20, 0, 0, 1, 'T', 30, 8, TIMESTAMP '2026-01-02 08:00:00')
 ON CONFLICT DO NOTHING;
 UPDATE TT_CFG SET FILMAT_TIN = '001', CODMAT_TIN = '  850', CODCOR_TIN = 0, CODTAM_TIN = 0
  WHERE FILMAT_TIN IS NULL;

@@ -19,5 +19,5 @@ ON CONFLICT DO NOTHING;
 
 -- the commission of every plan: on the value sold, at the product's percentage (plan 3 is kept
 -- to customers of category 1 = 2)
-UPDATE TT_PLA SET COMSOB = 0, FORMUL = '0' WHERE FORMUL IS NULL;
+UPDATE TT_PLA SET COMSOB = 0, FORMUL = 0 WHERE FORMUL IS NULL;
 UPDATE TT_PLA SET CODEXT = '0000000001' WHERE FILPGT = '001' AND CODPGT = '  1';

@@ -75,10 +75,20 @@ BEGIN
 END
 $$;
 
--- The server clock: the current local date and time, without time zone, to the second.
+-- The server clock: the current local date and time, without time zone, to the second. On a
+-- cluster started for tests (its cluster_name "nvorder-testes", which only the server's command
+-- line or configuration can give) a session may stand the clock still at the time of its setting
+-- nvorder.agora, so that "today" follows the tests' clock.
 CREATE FUNCTION agora() RETURNS timestamp
-LANGUAGE sql VOLATILE AS $$
-  SELECT date_trunc('second', clock_timestamp())::timestamp
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  relogio text := current_setting('nvorder.agora', true);
+BEGIN
+  IF relogio IS NOT NULL AND relogio <> '' AND current_setting('cluster_name') = 'nvorder-testes' THEN
+    RETURN date_trunc('second', relogio::timestamp);
+  END IF;
+  RETURN date_trunc('second', clock_timestamp())::timestamp;
+END
 $$;
 
 -- A date plus whole days.

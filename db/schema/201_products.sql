@@ -172,8 +172,8 @@ CREATE TABLE IF NOT EXISTS TT_IUF (
     REDUC1              NUMERIC(4),                 -- reductions 1 and 2 (TD_IR1, TD_IR2)
     REDUC2              NUMERIC(4),
     CODCFP              NUMERIC(4),                 -- CFOP rule (TD_CFP)
-    SUBTRI              CHAR(1)         DEFAULT 'F',-- substitution tax
-    CALSUB              CHAR(1)         DEFAULT 'F',
+    SUBTRI              CHAR(1)         DEFAULT '0',-- taxation kind (TT_DOM IUF/SUBTRI): 0 taxed ... 3 substitution
+    CALSUB              CHAR(1),                    -- substitution calculation: "D" or none
     LUCSUB              NUMERIC(7,4),
     MVAVEN              NUMERIC(7,4),
     MVAC07              NUMERIC(7,4),
@@ -191,6 +191,13 @@ CREATE TABLE IF NOT EXISTS TT_IUF (
     CONSTRAINT FK_IUF_PRO FOREIGN KEY (FILMAT, CODMAT) REFERENCES TT_PRO (FILMAT, CODMAT)
 );
 COMMENT ON TABLE TT_IUF IS 'Impostos dos Produtos por Estado';
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'ck_iuf_subtri') THEN
+    ALTER TABLE TT_IUF ADD CONSTRAINT CK_IUF_SUBTRI CHECK (SUBTRI IN ('0', '1', '2', '3', '4'));
+  END IF;
+END
+$$;
 
 ALTER TABLE TD_CFP ADD COLUMN IF NOT EXISTS VENCON VARCHAR(4);     -- CFOP of sales to consumers
 ALTER TABLE TD_CFP ADD COLUMN IF NOT EXISTS VENREV VARCHAR(4);     -- CFOP of sales for resale

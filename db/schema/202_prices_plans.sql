@@ -24,7 +24,7 @@ CREATE TABLE IF NOT EXISTS TT_PRE (
     DESMAX              NUMERIC(7,4),               -- largest discount % (0 or null: the product's)
     DESIDE              NUMERIC(7,4),               -- ideal discount %
     CODMOE              NUMERIC(4),                 -- currency (TD_MOE)
-    FLGEST              CHAR(1)         DEFAULT 'A',-- "A" on sale, "I" blocked
+    FLGEST              CHAR(1)         DEFAULT 'T',-- "T" on sale, "F" deactivated in the table
     PERLUC              NUMERIC(7,4),               -- profitability parameters
     PEROPEFIX           NUMERIC(7,4),
     DESFIX              NUMERIC(7,4),
@@ -37,6 +37,9 @@ CREATE TABLE IF NOT EXISTS TT_PRE (
 );
 CREATE INDEX IF NOT EXISTS IX_PRE_GRA ON TT_PRE (FILMAT, CODMAT, CODCOR, CODTAM);
 COMMENT ON TABLE TT_PRE IS 'Preços';
+-- a database made when the rows on sale were marked "A" (and blocked ones "I") keeps them
+ALTER TABLE TT_PRE ALTER COLUMN FLGEST SET DEFAULT 'T';
+UPDATE TT_PRE SET FLGEST = CASE FLGEST WHEN 'I' THEN 'F' ELSE 'T' END WHERE FLGEST IN ('A', 'I');
 
 -- Promotional campaigns: a price of a grade in a price table until a day, for one plan or all.
 CREATE TABLE IF NOT EXISTS TT_CPM (
@@ -106,7 +109,16 @@ ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS INDDES NUMERIC(7,4);    -- discount 
 ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS PERENT NUMERIC(7,4);    -- down payment % of the plan
 ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS PERCOM NUMERIC(7,4);    -- commission %
 ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS NIVUSU NUMERIC(1) DEFAULT 2; -- lowest user level that may use it
-ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS FORMUL VARCHAR(254);    -- instalment formula
+ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS FORMUL NUMERIC(1);      -- commission formula (TT_DOM PLA/FORMUL)
+DO $$
+BEGIN
+  -- a database made when the column was text keeps its numbers
+  IF EXISTS (SELECT 1 FROM information_schema.columns
+              WHERE table_name = 'tt_pla' AND column_name = 'formul' AND data_type <> 'numeric') THEN
+    ALTER TABLE TT_PLA ALTER COLUMN FORMUL TYPE NUMERIC(1) USING NULLIF(TRIM(FORMUL), '')::NUMERIC(1);
+  END IF;
+END
+$$;
 ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS CATEG1 NUMERIC(4);     -- customer categories of the plan
 ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS CATEG2 NUMERIC(4);
 ALTER TABLE TT_PLA ADD COLUMN IF NOT EXISTS CATEG3 NUMERIC(4);

@@ -52,15 +52,16 @@ ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS CATEG2  VARCHAR(30);
 ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS CATEG3  VARCHAR(30);
 
 -- ---------------------------------------------------------------------------
--- BuscaTexto: the search form of a text (accents and cedilla dropped, upper case), the same
--- the program gives a typed text. Plain SQL, so that the planner inlines it and the indexes
--- on it serve the views' search columns.
+-- BuscaTexto: the search form of a text (accents and cedilla dropped, "ß" written "SS", upper
+-- case), the same the program gives a typed text. Plain SQL, so that the planner inlines it and
+-- the indexes on it serve the views' search columns.
 -- ---------------------------------------------------------------------------
 CREATE OR REPLACE FUNCTION BuscaTexto(Texto TEXT) RETURNS TEXT
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT UPPER(TRANSLATE(Texto,
-                           'áàâãäåéèêëíìîïóòôõöúùûüçñýÿÁÀÂÃÄÅÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝ',
-                           'aaaaaaeeeeiiiiooooouuuucnyyAAAAAAEEEEIIIIOOOOOUUUUCNY'))
+    SELECT UPPER(REPLACE(TRANSLATE(Texto,
+                                   'áàâãäåéèêëíìîïóòôõöúùûüçñýÿÁÀÂÃÄÅÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝ',
+                                   'aaaaaaeeeeiiiiooooouuuucnyyAAAAAAEEEEIIIIOOOOOUUUUCNY'),
+                         'ß', 'ss'))
 $$;
 
 -- Trigram indexes serve "Contém" and "Inicia com" alike; the plain ones short prefixes.

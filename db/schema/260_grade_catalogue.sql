@@ -248,6 +248,12 @@ BEGIN
 END
 $$;
 
+-- A text taken as it stands inside a LIKE pattern whose escape character is the backslash.
+CREATE OR REPLACE FUNCTION LiteralLike(Texto TEXT) RETURNS TEXT
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT REPLACE(REPLACE(REPLACE(Texto, '\', '\\'), '%', '\%'), '_', '\_')
+$$;
+
 -- The grade items whose words (product name, product details, grade description, division and
 -- subdivision) hold every word typed. p_grafia 1 compares the sound of the words (spelling
 -- ignored); p_concatenacao 0 also accepts a number and the word after it written together
@@ -265,8 +271,9 @@ DECLARE
   w TEXT;
   j TEXT;
 BEGIN
+  -- a word of symbols only restricts nothing; the others are taken as typed ("%" and "_" too)
   palavras := ARRAY(SELECT x FROM REGEXP_SPLIT_TO_TABLE(BuscaTexto(TRIM(COALESCE(p_palavras, ''))), '\s+') x
-                     WHERE x <> '');
+                     WHERE x ~ '[[:alnum:]]');
   n := COALESCE(ARRAY_LENGTH(palavras, 1), 0);
   IF n = 0 THEN
     RETURN;
@@ -275,15 +282,17 @@ BEGIN
   i := 1;
   WHILE i <= n LOOP
     w := CASE WHEN p_grafia = 1 THEN fonetica(palavras[i]) ELSE palavras[i] END;
-    cond := col || ' LIKE ' || QUOTE_LITERAL('%' || w || '%');
+    cond := col || ' LIKE ' || QUOTE_LITERAL('%' || LiteralLike(w) || '%') || ' ESCAPE ''\''';
     IF COALESCE(p_concatenacao, 0) = 0 AND palavras[i] ~ '^[0-9]+([.,][0-9]+)?$' AND i < n THEN
       j := palavras[i] || palavras[i + 1];
       IF p_grafia = 1 THEN
         j := fonetica(j);
       END IF;
       cond := '((' || cond || ' AND ' || col || ' LIKE '
-              || QUOTE_LITERAL('%' || CASE WHEN p_grafia = 1 THEN fonetica(palavras[i + 1]) ELSE palavras[i + 1] END || '%')
-              || ') OR ' || col || ' LIKE ' || QUOTE_LITERAL('%' || j || '%') || ')';
+              || QUOTE_LITERAL('%' || LiteralLike(CASE WHEN p_grafia = 1 THEN fonetica(palavras[i + 1])
+                                                       ELSE palavras[i + 1] END) || '%')
+              || ' ESCAPE ''\'') OR ' || col || ' LIKE ' || QUOTE_LITERAL('%' || LiteralLike(j) || '%')
+              || ' ESCAPE ''\'')';
       i := i + 1;
     END IF;
     conds := conds || ' AND ' || cond;

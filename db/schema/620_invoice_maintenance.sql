@@ -89,39 +89,21 @@ COMMENT ON TABLE TP_VEN IS 'Campos personalizados das vendas';
 -- The vehicle of a sale.
 ALTER TABLE TT_VXP ADD COLUMN IF NOT EXISTS QTD_KM  NUMERIC(9);      -- odometer
 
--- Cheques received.
-CREATE TABLE IF NOT EXISTS TT_CHR (
-    CODFIL              VARCHAR(3)      NOT NULL,
-    SEQUEN              VARCHAR(10)     NOT NULL,
-    FLGEST              CHAR(1)         DEFAULT 'A', -- TT_DOM CHR/FLGEST
-    FILCLI              VARCHAR(3),
-    CODCLI              VARCHAR(6),
-    CODBCO              VARCHAR(3),
-    CODAGE              VARCHAR(6),
-    NUMCHE              VARCHAR(10),
-    NUMCON              VARCHAR(15),
-    SERCHE              VARCHAR(5),
-    NUMDOC              VARCHAR(20),
-    ATU_EM              TIMESTAMP(0),
-    DATVEN              TIMESTAMP(0),
-    DATOPE              TIMESTAMP(0),
-    PAGAME              TIMESTAMP(0),
-    NUMDEP              VARCHAR(10),
-    ALINEA              VARCHAR(3),
-    AUTORI              VARCHAR(20),
-    OBSLOG              VARCHAR(200),
-    CDCMC7              VARCHAR(34),
-    VLRCHE              NUMERIC(14,2),
-    VLRDIF              NUMERIC(14,2),
-    VLRORI              NUMERIC(14,2),
-    PLACAS              VARCHAR(10),
-    FILUSU              VARCHAR(3),
-    CODUSU              VARCHAR(3),
-    TIPCOB              CHAR(1),
-    PORTAD              NUMERIC(4),
-    CONSTRAINT PK_CHR PRIMARY KEY (CODFIL, SEQUEN)
-);
-COMMENT ON TABLE TT_CHR IS 'Cheques Recebidos';
+-- What the cheques received (TT_CHR) also keep: the deposit and its return, the CMC7 line, the
+-- values and the bearer.
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS SERCHE  VARCHAR(5);      -- series of the cheque
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS NUMDOC  VARCHAR(20);     -- document
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS ATU_EM  TIMESTAMP(0);    -- last change
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS PAGAME  TIMESTAMP(0);    -- paid (collected or cleared) on
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS NUMDEP  VARCHAR(10);     -- deposit
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS ALINEA  VARCHAR(3);      -- reason of a return
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS AUTORI  VARCHAR(20);     -- authorisation of the check service
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS CDCMC7  VARCHAR(34);     -- CMC7 line
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS VLRDIF  NUMERIC(14,2);   -- difference
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS VLRORI  NUMERIC(14,2);   -- value at origin
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS PLACAS  VARCHAR(10);     -- vehicle plates
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS TIPCOB  CHAR(1);         -- bearer (TD_COB)
+ALTER TABLE TT_CHR ADD COLUMN IF NOT EXISTS PORTAD  NUMERIC(4);
 
 -- The cheque that paid an instalment.
 ALTER TABLE TT_REC ADD COLUMN IF NOT EXISTS FILREC  VARCHAR(3);      -- branch of the cheque
@@ -243,3 +225,53 @@ $$;
 
 -- The electronic-document messaging of the installation.
 ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS SISDFE  VARCHAR(2);
+
+-- The entries of a customer's current account that a sale generated: the sale, the instalment
+-- they stand for (none: the whole sale), their state and what the cashier noted on them, and
+-- the "CC" invoice that billed them.
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS CODVEN  VARCHAR(3);      -- the sale (TT_VEN.CODFIL, SEQUEN)
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS SEQVEN  VARCHAR(10);
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS NUMPAR  NUMERIC(3);      -- its instalment (TT_REC), if any
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS SUBPAR  VARCHAR(2);
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS STATUS  CHAR(1) DEFAULT 'A'; -- TT_DOM MCC/STATUS: A open, P paid, C cancelled
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS NUMDOC  VARCHAR(20);     -- document
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS COMPLE  VARCHAR(60);     -- complement
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS PLACAS  VARCHAR(10);     -- vehicle plates
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS NUMECF  VARCHAR(3);      -- fiscal printer of the sale
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS CHKFAT  CHAR(1) DEFAULT 'F'; -- "T": to be billed
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS FILFAT  VARCHAR(3);      -- the invoice that billed it (TT_VEN)
+ALTER TABLE TT_MCC ADD COLUMN IF NOT EXISTS SEQFAT  VARCHAR(10);
+CREATE INDEX IF NOT EXISTS I_MCC_VEN ON TT_MCC (CODVEN, SEQVEN);
+CREATE INDEX IF NOT EXISTS I_MCC_FAT ON TT_MCC (FILFAT, SEQFAT);
+
+-- Titles of the columns above in the data dictionary.
+CREATE TEMPORARY TABLE TMP_TITULOS_NOTA (CODTAB VARCHAR(15), NOMCPO VARCHAR(30), NOMUSU VARCHAR(60));
+INSERT INTO TMP_TITULOS_NOTA (CODTAB, NOMCPO, NOMUSU) VALUES
+    ('CHR', 'SERCHE', 'Série do Cheque'), ('CHR', 'NUMDOC', 'Documento'), ('CHR', 'ATU_EM', 'Atualizado Em'),
+    ('CHR', 'PAGAME', 'Data Pagamento'), ('CHR', 'NUMDEP', 'Nº Depósito'), ('CHR', 'ALINEA', 'Alínea'),
+    ('CHR', 'AUTORI', 'Autorização'), ('CHR', 'CDCMC7', 'Código CMC7'), ('CHR', 'VLRDIF', 'Valor Diferença'),
+    ('CHR', 'VLRORI', 'Valor Origem'), ('CHR', 'PLACAS', 'Placas'), ('CHR', 'TIPCOB', 'Tipo de Cobrança'),
+    ('CHR', 'PORTAD', 'Portador'),
+    ('MCC', 'CODVEN', 'Filial da Venda'), ('MCC', 'SEQVEN', 'Número Seq. Venda'), ('MCC', 'NUMPAR', 'Parcela'),
+    ('MCC', 'SUBPAR', 'Sub-Parcela'), ('MCC', 'STATUS', 'Situação'), ('MCC', 'NUMDOC', 'Documento'),
+    ('MCC', 'COMPLE', 'Complemento'), ('MCC', 'PLACAS', 'Placas'), ('MCC', 'NUMECF', 'ECF'),
+    ('MCC', 'CHKFAT', 'Faturar?'), ('MCC', 'FILFAT', 'Filial da Fatura'), ('MCC', 'SEQFAT', 'Fatura');
+
+INSERT INTO TT_LAY (CODTAB, NOMCPO, NOMUSU, EXPRES, TIPFIL, TIPCPO, OUJOIN, CODGRU, SEQUEN, TAMCPO, NUMDEC)
+SELECT TIT.CODTAB, TIT.NOMCPO, TIT.NOMUSU, TIT.NOMCPO, 'N',
+       CASE
+         WHEN COL.DATA_TYPE = 'numeric' THEN 'F'
+         WHEN COL.DATA_TYPE LIKE 'timestamp%' OR COL.DATA_TYPE = 'date' THEN 'D'
+         WHEN COL.DATA_TYPE = 'text' THEN 'M'
+         ELSE 'C'
+       END,
+       'F', 1, COL.ORDINAL_POSITION,
+       COALESCE(COL.CHARACTER_MAXIMUM_LENGTH, COL.NUMERIC_PRECISION), COALESCE(COL.NUMERIC_SCALE, 0)
+  FROM TMP_TITULOS_NOTA TIT
+       INNER JOIN TT_ARQ ARQ ON ARQ.CODTAB = TIT.CODTAB
+       INNER JOIN INFORMATION_SCHEMA.COLUMNS COL
+               ON COL.TABLE_SCHEMA = CURRENT_SCHEMA()
+              AND COL.TABLE_NAME = LOWER(ARQ.PATH)
+              AND COL.COLUMN_NAME = LOWER(TIT.NOMCPO)
+ON CONFLICT (CODTAB, NOMCPO) DO NOTHING;
+DROP TABLE TMP_TITULOS_NOTA;

@@ -11,6 +11,7 @@
 #include "app/NVURegistroAtualizacaoImpostos.h"
 #include "lookups/NVURegistroLookups.h"
 #include "partners/NVURegistroParceiros.h"
+#include "credit/NVURegistroCredito.h"
 #include "fulfilment/NVURegistroExpedicao.h"
 #include "shell/nvfConfi.h"
 #include "shell/nvfreeml.h"
@@ -21,6 +22,8 @@
 #include <QDialog>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
@@ -46,12 +49,10 @@ int main(int argc, char** argv) {
                     monitor->grabWindow(0).save(shot);
                 else if (frmMenu)
                     frmMenu->grab().save(shot);
-                // the dialogs and screens still open are closed, so that the program ends without
-                // a question
-                for (int i = 0; i < 10; ++i)
-                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-                if (frmMenu) frmMenu->FechaTodas();
-                QApplication::quit();
+                // the picture is taken: the program ends at once, without the questions that
+                // closing a screen with typed data would ask (its database is a throw-away one)
+                std::fflush(nullptr);
+                std::_Exit(0);
             };
             // each step a moment after the one before (a step that opens a modal dialog returns
             // only when it closes: the later steps and the picture run inside its loop)
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     RegistraTelasPedido();       // the order screen and its data module
     RegistraTelasPreferencias(); // the terminal settings screen
     RegistraLookups();           // the look-up dialogs and their data modules
+    RegistraCredito();           // the partner history and the payment promise
     RegistraExpedicao();         // the goods separation and its data module
     TInicioNVORDER inicio(opcoes);
     return inicio.Executa();

@@ -91,7 +91,9 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
     qrDin_Parcelas.Name = QStringLiteral("qrDin_Parcelas");
     qrCheques.Name = QStringLiteral("qrCheques");
     qrCheques.SQL.Assign(QStringList{
-        QStringLiteral("SELECT CHR.*, CLI.NOMCLI, USU.APEUSU, COB.DESCOB, REC.NUMPAR, REC.SUBPAR,"),
+        QStringLiteral("SELECT CHR.*, CHR.NUMBCO AS CODBCO, CHR.NUMAGE AS CODAGE, CHR.NUMCTA AS NUMCON,"),
+        QStringLiteral("       CHR.DATEMI AS DATOPE, CHR.OBSERV AS OBSLOG,"),
+        QStringLiteral("       CLI.NOMCLI, USU.APEUSU, COB.DESCOB, REC.NUMPAR, REC.SUBPAR,"),
         QStringLiteral("       DOM.DESDOM AS STATUS"), QStringLiteral("  FROM TT_REC REC"),
         QStringLiteral(" INNER JOIN TT_CHR CHR ON CHR.CODFIL = REC.FILREC AND CHR.SEQUEN = REC.SEQCHE"),
         QStringLiteral("  LEFT JOIN TT_CLI CLI ON CLI.FILCLI = CHR.FILCLI AND CLI.CODCLI = CHR.CODCLI"),
@@ -102,6 +104,30 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
             " CHR.FLGEST"),
         QStringLiteral(" WHERE REC.CODFIL = :CODFIL AND REC.SEQUEN = :SEQUEN"),
         QStringLiteral(" ORDER BY REC.NUMPAR, REC.SUBPAR")});
+    qrLanca.Name = QStringLiteral("qrLanca");
+    qrLanca.SQL.Assign(QStringList{
+        QStringLiteral("SELECT MCC.*, USU.APEUSU,"),
+        QStringLiteral("       TRIM(CLI.NOMCLI)||' '||TRIM(COALESCE(CLI.ULTNOM,'')) AS CLIENTE, CCC.DESCCC,"),
+        QStringLiteral("       CASE WHEN MCC.CHKFAT = 'T' THEN 'Sim' ELSE 'Não' END AS FATURAR,"),
+        QStringLiteral("       DOM.DESDOM AS SITUACAO,"),
+        QStringLiteral("       CASE WHEN MCC.SEQFAT IS NULL THEN 'Não' ELSE 'Sim' END AS FATURA"),
+        QStringLiteral("  FROM TT_MCC MCC"),
+        QStringLiteral("  LEFT JOIN TT_USU USU ON USU.FILUSU = MCC.FILUSU AND USU.CODUSU = MCC.CODUSU"),
+        QStringLiteral("  LEFT JOIN TT_CLI CLI ON CLI.FILCLI = MCC.FILCLI AND CLI.CODCLI = MCC.CODCLI"),
+        QStringLiteral("  LEFT JOIN TD_CCC CCC ON CCC.CODTAB = MCC.TIPCCC"),
+        QStringLiteral("  LEFT JOIN TT_DOM DOM ON DOM.CODARQ = 'MCC' AND DOM.NOMCPO = 'STATUS' AND "
+                       "DOM.CODCHR = MCC.STATUS"),
+        QStringLiteral(" WHERE MCC.CODVEN = :CODFIL AND MCC.SEQVEN = :SEQUEN"),
+        QStringLiteral(" ORDER BY MCC.NUMPAR NULLS LAST, MCC.SUBPAR, MCC.SEQUEN")});
+    qrLanca.CachedUpdates = true;
+    upLanca.ModifySQL.Assign(QStringList{
+        QStringLiteral(
+            "UPDATE TT_MCC SET NUMDOC = :NUMDOC, VLRLAN = :VLRLAN, TIPCCC = :TIPCCC, COMPLE = :COMPLE,"),
+        QStringLiteral("       PLACAS = :PLACAS"),
+        QStringLiteral(" WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN")});
+    upLanca.InsertSQL.Assign(QStringList{QStringLiteral("--")});
+    upLanca.DeleteSQL.Assign(QStringList{QStringLiteral("--")});
+    qrLanca.SetUpdateObject(&upLanca);
     qr_Ope.Name = QStringLiteral("qr_Ope");
     qr_Ope.SQL.Assign(QStringList{
         QStringLiteral("SELECT OPE.CODFIL, OPE.NUMECF, OPE.TRN_ID,"),
@@ -118,7 +144,12 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
         QStringLiteral("SELECT VEN.CODFIL, RPAD(VEN.SERNOT, 2) AS CODSER, VEN.NUMECF, VEN.NUMNOT, VEN.DATHOR,"
                        " VEN.VLRNOT, VEN.DESCON, VEN.VLRLIQ"),
         QStringLiteral("  FROM TT_VEN VEN"),
-        QStringLiteral(" WHERE VEN.CODFIL = :pFILFAT AND VEN.SEQFAT = :pSEQFAT"),
+        QStringLiteral(
+            " WHERE EXISTS (SELECT 1 FROM TT_MCC MCC WHERE MCC.CODVEN = VEN.CODFIL AND MCC.SEQVEN ="
+            " VEN.SEQUEN"),
+        QStringLiteral(
+            "                  AND MCC.FILFAT = :pFILFAT AND MCC.SEQFAT = :pSEQFAT AND MCC.STATUS IN"
+            " ('P','A'))"),
         QStringLiteral(" ORDER BY VEN.DATHOR")});
     qr_Parceiro.Name = QStringLiteral("qr_Parceiro");
     qr_Parceiro.SQL.Assign(QStringList{
@@ -299,6 +330,19 @@ void TDmConsultaNota::AbreCheques() {
     qrCheques.Open();
 }
 
+bool TDmConsultaNota::AbreLancamentos() {
+    Prepara(qrLanca);
+    qrLanca.SetFiltered(false);
+    qrLanca.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
+    qrLanca.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(Campo("SEQUEN"));
+    qrLanca.Open();
+    bool pago = false;
+    for (qrLanca.First(); !qrLanca.Eof() && !pago; qrLanca.Next())
+        pago = qrLanca.FieldByName(QStringLiteral("STATUS"))->AsString() == QLatin1String("P");
+    qrLanca.First();
+    return pago;
+}
+
 void TDmConsultaNota::AbreOperacoes() {
     Prepara(qr_Ope);
     qr_Ope.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
@@ -323,8 +367,8 @@ void TDmConsultaNota::AbreParceiro(const QString& Filial, const QString& Codigo)
 }
 
 void TDmConsultaNota::FechaTudo() {
-    for (TQuery* q : {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qr_Ope, &qrVendasFaturadas,
-                      &qr_Parceiro, &qrNotaTP})
+    for (TQuery* q : {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qrLanca, &qr_Ope,
+                      &qrVendasFaturadas, &qr_Parceiro, &qrNotaTP})
         q->Close();
 }
 

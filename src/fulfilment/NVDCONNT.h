@@ -21,10 +21,13 @@ class TDmConsultaNota {
 
     TCustomConnection* Conexao() const;
 
-    TQuery Venda, qrDin_Itens, qrDin_Parcelas, qrCheques, qr_Ope, qrVendasFaturadas, qr_Parceiro, qrNotaTP,
-        qr_Nota;
+    TQuery Venda, qrDin_Itens, qrDin_Parcelas, qrCheques, qrLanca, qr_Ope, qrVendasFaturadas, qr_Parceiro,
+        qrNotaTP, qr_Nota;
     TDataSource dsVenda{&Venda}, dsItens{&qrDin_Itens}, dsParcelas{&qrDin_Parcelas}, dsCheques{&qrCheques},
-        ds_Ope{&qr_Ope}, dsVendasFaturadas{&qrVendasFaturadas}, ds_Parceiro{&qr_Parceiro};
+        dsLanca{&qrLanca}, ds_Ope{&qr_Ope}, dsVendasFaturadas{&qrVendasFaturadas}, ds_Parceiro{&qr_Parceiro};
+    // The corrections of the current-account entries (document, value, type, complement, plates);
+    // an appended or deleted entry writes nothing.
+    TUniUpdateSQL upLanca;
 
     // Opens the header of the invoice with this key; false when no row (or a row missing one of
     // its operator, seller, plan, customer, nature, series or business unit) carries it.
@@ -39,6 +42,9 @@ class TDmConsultaNota {
     // Instalments, cheques, operations and (series "CC") the billed sales of the open sale.
     void AbreParcelas();
     void AbreCheques();
+    // The current-account entries the sale generated, kept for correction until the save; true
+    // when one of them is already paid ("P").
+    bool AbreLancamentos();
     void AbreOperacoes();
     void AbreVendasFaturadas();
     void AbreParceiro(const QString& Filial, const QString& Codigo);

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -255,19 +256,70 @@ void TFrmConNot::MontaTela() {
     auto* parcelas = Nomeado(new QSplitter(Qt::Vertical), "spParcelas");
     grdParcelas = grade("grdParcelas", &dm_->dsParcelas);
     parcelas->addWidget(grdParcelas);
-    pnParcelas = Nomeado(new QGroupBox(QStringLiteral("Cheques")), "pnParcelas");
+    pnParcelas = Nomeado(new QWidget, "pnParcelas");
+    nbParcelas = Nomeado(new QStackedWidget, "nbParcelas");
+    (new QVBoxLayout(pnParcelas))->addWidget(nbParcelas);
+    pnParcelas->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* grupoCheques = new QGroupBox(QStringLiteral("Cheques"));
     gdCheques = grade("gdCheques", &dm_->dsCheques);
     gdCheques->Selected.Assign(QStringList{
-        QStringLiteral("STATUS\t12\tSituação\tF"), QStringLiteral("CODBCO\t5\tBanco\tF"),
-        QStringLiteral("CODAGE\t6\tAgência\tF"), QStringLiteral("NUMCHE\t8\tCheque\tF"),
-        QStringLiteral("NUMCON\t10\tConta\tF"), QStringLiteral("SERCHE\t5\tSérie do~Cheque\tF"),
-        QStringLiteral("NUMDOC\t10\tDocumento\tF"), QStringLiteral("DATVEN\t10\tData~Vencimento\tF"),
-        QStringLiteral("DATOPE\t10\tData~Operação\tF"), QStringLiteral("PAGAME\t10\tData~Pagamento\tF"),
-        QStringLiteral("VLRCHE\t10\tValor~Cheque\tF"), QStringLiteral("APEUSU\t10\tUsuário\tF"),
-        QStringLiteral("DESCOB\t14\tPortador\tF"), QStringLiteral("FILCLI\t4\tFilial\tF\tCliente"),
-        QStringLiteral("CODCLI\t7\tCódigo\tF\tCliente"), QStringLiteral("NOMCLI\t20\tNome\tF\tCliente")});
+        QStringLiteral("STATUS\t12\tSituação\tT"),        QStringLiteral("CODBCO\t5\tBanco\tT"),
+        QStringLiteral("CODAGE\t6\tAgência\tT"),          QStringLiteral("NUMCHE\t8\tCheque\tT"),
+        QStringLiteral("NUMCON\t10\tConta\tT"),           QStringLiteral("SERCHE\t5\tSérie do~Cheque\tT"),
+        QStringLiteral("NUMDOC\t10\tDocumento\tT"),       QStringLiteral("ATU_EM\t10\tAtualizado~Em\tT"),
+        QStringLiteral("DATVEN\t10\tData~Vencimento\tT"), QStringLiteral("DATOPE\t10\tData~Operação\tT"),
+        QStringLiteral("PAGAME\t10\tData~Pagamento\tT"),  QStringLiteral("NUMDEP\t8\tNº~Depósito\tT"),
+        QStringLiteral("ALINEA\t5\tAlínea\tT"),           QStringLiteral("AUTORI\t10\tAutorização\tT"),
+        QStringLiteral("OBSLOG\t20\tObservação\tT"),      QStringLiteral("CDCMC7\t20\tCódigo~CMC7\tT"),
+        QStringLiteral("VLRCHE\t10\tValor~Cheque\tT"),    QStringLiteral("VLRDIF\t10\tValor~Diferença\tT"),
+        QStringLiteral("VLRORI\t10\tValor~Origem\tT"),    QStringLiteral("PLACAS\t8\tPlacas\tT"),
+        QStringLiteral("APEUSU\t10\tUsuário\tT"),         QStringLiteral("DESCOB\t14\tPortador\tT"),
+        QStringLiteral("FILCLI\t4\tFilial\tT\tCliente"),  QStringLiteral("CODCLI\t7\tCódigo\tT\tCliente"),
+        QStringLiteral("NOMCLI\t20\tNome\tT\tCliente")});
     gdCheques->ApplySelected();
-    (new QVBoxLayout(pnParcelas))->addWidget(gdCheques);
+    (new QVBoxLayout(grupoCheques))->addWidget(gdCheques);
+    nbParcelas->addWidget(grupoCheques);
+    auto* grupoLanca = new QGroupBox(QStringLiteral("Lançamentos em Conta Corrente"));
+    gdLanca = grade("gdLanca", &dm_->dsLanca);
+    gdLanca->SetReadOnly(false);
+    gdLanca->Selected.Assign(QStringList{
+        QStringLiteral("FILCLI\t4\tFilial\tT\tCliente"), QStringLiteral("CODCLI\t7\tCódigo\tT\tCliente"),
+        QStringLiteral("CLIENTE\t22\tNome\tT\tCliente"), QStringLiteral("APEUSU\t10\tUsuário\tT"),
+        QStringLiteral("DATOPE\t16\tData\tT"), QStringLiteral("VLRLAN\t11\tValor~Lançamento\tF"),
+        QStringLiteral("SITUACAO\t10\tSituação\tT"), QStringLiteral("TIPCCC\t22\tTipo~Conta Corrente\tF"),
+        QStringLiteral("PLACAS\t9\tPlacas\tF"), QStringLiteral("COMPLE\t22\tComplemento\tF"),
+        QStringLiteral("NUMDOC\t11\tDocumento\tF"), QStringLiteral("FATURA\t7\tFaturado\tT"),
+        QStringLiteral("NUMECF\t4\tECF\tT"), QStringLiteral("FATURAR\t7\tFaturar?\tT")});
+    gdLanca->ApplySelected();
+    PintaControle(gdLanca, CorDesabilitado);
+    cbTipCCC = Nomeado(new TDBComboBox, "cbTipCCC");
+    cbTipCCC->SetMapList(true);
+    cbTipCCC->SetDataSource(&dm_->dsLanca);
+    cbTipCCC->SetDataField(QStringLiteral("TIPCCC"));
+    edPlacas = Nomeado(new TDBEdit, "edPlacas");
+    edPlacas->SetDataSource(&dm_->dsLanca);
+    edPlacas->SetDataField(QStringLiteral("PLACAS"));
+    connect(edPlacas, &QLineEdit::textEdited, edPlacas, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int c = edPlacas->cursorPosition();
+            edPlacas->setText(t.toUpper());
+            edPlacas->setCursorPosition(c);
+        }
+    });
+    edVlrLan = Nomeado(new TDBEdit, "edVlrLan");
+    edVlrLan->SetDataSource(&dm_->dsLanca);
+    edVlrLan->SetDataField(QStringLiteral("VLRLAN"));
+    for (auto [campo, editor] :
+         {std::pair<const char*, QWidget*>{"TIPCCC", cbTipCCC}, {"PLACAS", edPlacas}, {"VLRLAN", edVlrLan}}) {
+        editor->hide();
+        editor->setParent(grupoLanca);
+        gdLanca->SetColumnEditor(QLatin1String(campo), editor);
+    }
+    (new QVBoxLayout(grupoLanca))->addWidget(gdLanca);
+    nbParcelas->addWidget(grupoLanca);
+    dm_->dsLanca.OnDataChange = [this](TDataSource*, TField* f) {
+        if (!f) AplicaRegraLancamentos();
+    };
     parcelas->addWidget(pnParcelas);
     PageControl1->addTab(parcelas, QStringLiteral("&5 - Parcelas"));
     connect(grdParcelas->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -310,6 +362,7 @@ void TFrmConNot::FormShow() {
     CarregaComboDominio(*ed_IndFil, 31);
     CarregaComboDominio(*cb_apeven, 55);
     CarregaComboDominio(*cb_vdd_principal, 55);
+    CarregaComboDominio(*cbTipCCC, 73);
     cb_Serie->clear();
     cb_Serie->addItems(dm_->Series());
     cb_Serie->setCurrentIndex(-1);
@@ -392,6 +445,11 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         if (cc) dm_->AbreVendasFaturadas();
         dm_->AbreCheques();
         FormataCampoNumerico(dm_->qrCheques.FieldByName(QStringLiteral("VLRCHE")), 10, 2);
+        lancamentoPago_ = dm_->AbreLancamentos();
+        FormataCampoNumerico(dm_->qrLanca.FieldByName(QStringLiteral("VLRLAN")), 10, 2);
+        for (int i = 0; i < dm_->qrLanca.FieldCount(); ++i)
+            dm_->qrLanca.Fields(i)->ReadOnly = true;
+        AplicaRegraLancamentos();
     } catch (const EAbort&) {
         setUpdatesEnabled(true);
         throw;
@@ -410,8 +468,9 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
     const bool msg = !dm_->Campo("GUA_MSG").trimmed().isEmpty();
     lb_MsgSefaz->setVisible(msg);
     DB_GUA_MSG->setVisible(msg);
-    pnParcelas->setVisible(!dm_->qrCheques.IsEmpty());
-    if (!dm_->qrCheques.IsEmpty()) grdParcelasRowChanged();
+    const bool pagamentos = !dm_->qrCheques.IsEmpty() || !dm_->qrLanca.IsEmpty();
+    pnParcelas->setVisible(pagamentos);
+    if (pagamentos) grdParcelasRowChanged();
     dm_->AbreParceiro(dm_->Campo("FILGUI"), dm_->Campo("CODGUI"));
     ed_IndFil->SetValue(dm_->Campo("FILGUI"));
     cd_Indicador->setText(dm_->Campo("CODGUI"));
@@ -427,8 +486,8 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
 }
 
 void TFrmConNot::AplicaRegras() {
-    // the customer: with right 195, while no current-account entry of the sale is already billed
-    const bool cliente = Permissao(195);
+    // the customer: with right 195, while no current-account entry of the sale is paid
+    const bool cliente = Permissao(195) && !lancamentoPago_;
     for (QWidget* w : {static_cast<QWidget*>(Edfilcli), static_cast<QWidget*>(Maskcli)})
         Libera(w, cliente, CorObrigatorio);
     btMaskcli->setVisible(cliente);
@@ -465,6 +524,7 @@ void TFrmConNot::AplicaRegras() {
 
 void TFrmConNot::LimpaTela() {
     carregada_ = false;
+    lancamentoPago_ = false;
     btnFinanceiro->setEnabled(false);
     btDesfaz->setEnabled(false);
     btOk->setEnabled(false);
@@ -508,23 +568,61 @@ void TFrmConNot::btnFinanceiroClick() {
 
 void TFrmConNot::grdParcelasRowChanged() {
     TDataSet& p = dm_->qrDin_Parcelas;
-    TDataSet& c = dm_->qrCheques;
-    if (!p.Active() || !c.Active()) return;
+    if (!p.Active()) return;
     try {
-        const QString seqche = p.IsEmpty() ? QString() : p.FieldByName(QStringLiteral("SEQCHE"))->AsString();
-        const QString numpar = p.IsEmpty() ? QString() : p.FieldByName(QStringLiteral("NUMPAR"))->AsString();
-        const QString subpar = p.IsEmpty() ? QString() : p.FieldByName(QStringLiteral("SUBAUX"))->AsString();
-        c.SetFiltered(false);
-        c.OnFilterRecord = [seqche, numpar, subpar](TDataSet* d, bool& aceita) {
-            aceita = d->FieldByName(QStringLiteral("SEQUEN"))->AsString() == seqche &&
-                     d->FieldByName(QStringLiteral("NUMPAR"))->AsString() == numpar &&
-                     d->FieldByName(QStringLiteral("SUBPAR"))->AsString() == subpar;
+        const auto valor = [&p](const char* c) {
+            return p.IsEmpty() ? QString() : p.FieldByName(QLatin1String(c))->AsString();
         };
-        c.SetFiltered(true);
+        const QString filial = valor("CODFIL"), sequen = valor("SEQAUX"), seqche = valor("SEQCHE"),
+                      numpar = valor("NUMPAR"), subpar = valor("SUBAUX");
+        if (seqche.trimmed().isEmpty()) {
+            // the entries of this instalment, and those of the whole sale under every instalment
+            nbParcelas->setCurrentIndex(1);
+            TDataSet& l = dm_->qrLanca;
+            if (!l.Active()) return;
+            l.SetFiltered(false);
+            l.OnFilterRecord = [filial, sequen, numpar, subpar](TDataSet* d, bool& aceita) {
+                const auto campo = [d](const char* c) {
+                    return d->FieldByName(QLatin1String(c))->AsString();
+                };
+                const bool semParcela =
+                    campo("NUMPAR").trimmed().isEmpty() || campo("SUBPAR").trimmed().isEmpty();
+                aceita = campo("CODVEN") == filial && campo("SEQVEN") == sequen &&
+                         (semParcela || (campo("NUMPAR") == numpar && campo("SUBPAR") == subpar));
+            };
+            l.SetFiltered(true);
+            AplicaRegraLancamentos();
+        } else {
+            nbParcelas->setCurrentIndex(0);
+            TDataSet& c = dm_->qrCheques;
+            if (!c.Active()) return;
+            c.SetFiltered(false);
+            c.OnFilterRecord = [filial, seqche, numpar, subpar](TDataSet* d, bool& aceita) {
+                aceita = d->FieldByName(QStringLiteral("SEQUEN"))->AsString() == seqche &&
+                         d->FieldByName(QStringLiteral("NUMPAR"))->AsString() == numpar &&
+                         d->FieldByName(QStringLiteral("SUBPAR"))->AsString() == subpar;
+            };
+            c.SetFiltered(true);
+        }
     } catch (const std::exception& e) {
         Mensagem(QStringLiteral("Erro filtrando dados: ") + QString::fromUtf8(e.what()),
                  QStringLiteral("Erro"), 0);
     }
+}
+
+void TFrmConNot::AplicaRegraLancamentos() {
+    TDataSet& l = dm_->qrLanca;
+    if (!l.Active()) return;
+    // the type with right 196; document, value, complement and plates with 196 or 197; nothing
+    // of a paid entry
+    const bool aberto =
+        !l.IsEmpty() && l.FieldByName(QStringLiteral("STATUS"))->AsString() != QLatin1String("P");
+    const bool tipo = aberto && Permissao(196);
+    const bool valores = aberto && (Permissao(196) || Permissao(197));
+    l.FieldByName(QStringLiteral("TIPCCC"))->ReadOnly = !tipo;
+    for (const char* c : {"NUMDOC", "VLRLAN", "COMPLE", "PLACAS"})
+        l.FieldByName(QLatin1String(c))->ReadOnly = !valores;
+    gdLanca->viewport()->update();
 }
 
 void TFrmConNot::grdParcelasDblClick() {

@@ -18,8 +18,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
+class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class TDBComboBox;
 class TDBEdit;
 class TMapListCombo;
 class TwwDBGrid;
@@ -71,8 +73,13 @@ class TFrmConNot : public QWidget {
     QLineEdit *cd_Indicador, *ed_NomInd;
     QCheckBox* ck_docnfp;
     QPlainTextEdit *rtObs, *rtObsFat;
-    TwwDBGrid *grdItens, *grdParcelas, *gdCheques, *gd_Ope, *gdVendasFaturadas;
+    TwwDBGrid *grdItens, *grdParcelas, *gdCheques, *gdLanca, *gd_Ope, *gdVendasFaturadas;
+    // under the instalments: the cheques of a cheque instalment, the current-account entries of
+    // the others
     QWidget* pnParcelas;
+    QStackedWidget* nbParcelas;
+    TDBComboBox* cbTipCCC;
+    TDBEdit *edPlacas, *edVlrLan;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -85,8 +92,12 @@ class TFrmConNot : public QWidget {
     void AplicaRegras();
     TExibeKit Kit() const;
     void MostraCampos();
+    // The current-account columns that the user's rights and the current entry's state let be
+    // corrected.
+    void AplicaRegraLancamentos();
 
     TDmConsultaNota* dm_;
     bool mostrado_ = false;
     bool carregada_ = false;
+    bool lancamentoPago_ = false; // an entry of the sale is paid: the customer stays
 };

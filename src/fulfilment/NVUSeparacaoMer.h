@@ -28,8 +28,8 @@ struct TBotaoSeparacao {
 // The product panel: a product's data, or a message (alert in red with its sound).
 struct TPainelSeparacao {
     QString Titulo = QStringLiteral("Produto");
-    QString Linha1, Linha2;    // description and specification, or the message's two lines
-    QColor Cor;                // invalid: the window text's colour
+    QString Linha1, Linha2; // the product's description and its detail (ESPMAT), or the message's two lines
+    QColor Cor;             // invalid: the window text's colour
     bool LinhasProduto = true; // division, sub-division and location lines shown
     QString Divisao, SubDivisao, Localizacao, Saldo;
     QString Imagem;        // the picture's file, empty: none

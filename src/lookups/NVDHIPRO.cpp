@@ -42,10 +42,10 @@ void SelecaoInterna(TComandoSQL& c, const TFiltroGrafico& f, const QStringList& 
           (tituloAgrupado ? ExpressaoTitulo(f.Apresentacao) + QStringLiteral(", ") : QString()) + grupo +
           QStringLiteral(", MOV.FILMAT, MOV.CODMAT, MOV.CODCOR, MOV.CODTAM") + AgrupamentoExtra +
           (f.FiltraEstoque ? QStringLiteral(", MOV.CODMUL") : QString()) + QStringLiteral(") INT"));
-    c.Parametro(QStringLiteral("FILMAT"), f.Chave.FILMAT);
-    c.Parametro(QStringLiteral("CODMAT"), f.Chave.CODMAT);
-    c.Parametro(QStringLiteral("CODCOR"), f.Chave.CODCOR);
-    c.Parametro(QStringLiteral("CODTAM"), f.Chave.CODTAM);
+    c.Parametro(QStringLiteral("FILMAT"), f.Chave.FilMat);
+    c.Parametro(QStringLiteral("CODMAT"), f.Chave.CodMat);
+    c.Parametro(QStringLiteral("CODCOR"), f.Chave.CodCor);
+    c.Parametro(QStringLiteral("CODTAM"), f.Chave.CodTam);
     if (f.FiltraEstoque) c.Parametro(QStringLiteral("CODMUL"), f.Estoque);
     c.Parametro(QStringLiteral("DATINI"), QDateTime(f.Inicial, QTime(0, 0)));
     c.Parametro(QStringLiteral("DATFIM"), f.Final);
@@ -279,11 +279,11 @@ void TDmhispro::Prepara(TCustomQuery& q) {
     q.SetConnection(Conexao());
 }
 
-void TDmhispro::Chave(TCustomQuery& q, const TChaveHistorico& c, const QString& prefixo) {
-    q.ParamByName(prefixo + QStringLiteral("FILMAT"))->SetAsString(c.FILMAT);
-    q.ParamByName(prefixo + QStringLiteral("CODMAT"))->SetAsString(c.CODMAT);
-    if (TParam* p = q.FindParam(prefixo + QStringLiteral("CODCOR"))) p->SetAsInteger(c.CODCOR);
-    if (TParam* p = q.FindParam(prefixo + QStringLiteral("CODTAM"))) p->SetAsInteger(c.CODTAM);
+void TDmhispro::Chave(TCustomQuery& q, const TChaveGrade& c, const QString& prefixo) {
+    q.ParamByName(prefixo + QStringLiteral("FILMAT"))->SetAsString(c.FilMat);
+    q.ParamByName(prefixo + QStringLiteral("CODMAT"))->SetAsString(c.CodMat);
+    if (TParam* p = q.FindParam(prefixo + QStringLiteral("CODCOR"))) p->SetAsInteger(c.CodCor);
+    if (TParam* p = q.FindParam(prefixo + QStringLiteral("CODTAM"))) p->SetAsInteger(c.CodTam);
 }
 
 bool TDmhispro::AbreProduto(const QString& Referencia) {
@@ -297,23 +297,23 @@ QString TDmhispro::ReferenciaProduto() const {
     return Produto.ParamByName(QStringLiteral("REFPRO"))->AsString();
 }
 
-TChaveHistorico TDmhispro::ChaveProduto() const {
-    TChaveHistorico c;
+TChaveGrade TDmhispro::ChaveProduto() const {
+    TChaveGrade c;
     if (!Produto.Active() || Produto.IsEmpty()) return c;
-    c.FILMAT = Produto.FieldByName(QStringLiteral("FILMAT"))->AsString();
-    c.CODMAT = Produto.FieldByName(QStringLiteral("CODMAT"))->AsString();
-    c.CODCOR = Produto.FieldByName(QStringLiteral("CODCOR"))->AsInteger();
-    c.CODTAM = Produto.FieldByName(QStringLiteral("CODTAM"))->AsInteger();
+    c.FilMat = Produto.FieldByName(QStringLiteral("FILMAT"))->AsString();
+    c.CodMat = Produto.FieldByName(QStringLiteral("CODMAT"))->AsString();
+    c.CodCor = Produto.FieldByName(QStringLiteral("CODCOR"))->AsInteger();
+    c.CodTam = Produto.FieldByName(QStringLiteral("CODTAM"))->AsInteger();
     return c;
 }
 
-void TDmhispro::AbreVenda(const TChaveHistorico& c) {
+void TDmhispro::AbreVenda(const TChaveGrade& c) {
     Prepara(Venda);
     Chave(Venda, c);
     Venda.Open();
 }
 
-void TDmhispro::AbrePeriodo(TCustomQuery& q, const TChaveHistorico& c, const QDateTime& Inicio,
+void TDmhispro::AbrePeriodo(TCustomQuery& q, const TChaveGrade& c, const QDateTime& Inicio,
                             const QDateTime& Fim) {
     Prepara(q);
     Chave(q, c);
@@ -322,21 +322,21 @@ void TDmhispro::AbrePeriodo(TCustomQuery& q, const TChaveHistorico& c, const QDa
     q.Open();
 }
 
-void TDmhispro::AbreCompras(const TChaveHistorico& c, const QDateTime& Inicio, const QDateTime& Fim) {
+void TDmhispro::AbreCompras(const TChaveGrade& c, const QDateTime& Inicio, const QDateTime& Fim) {
     AbrePeriodo(Compras, c, Inicio, Fim);
 }
 
-void TDmhispro::AbreConcor(const TChaveHistorico& c) {
+void TDmhispro::AbreConcor(const TChaveGrade& c) {
     Prepara(Concor);
     Chave(Concor, c);
     Concor.Open();
 }
 
-void TDmhispro::AbreTLPre(const TChaveHistorico& c, const QDateTime& Inicio, const QDateTime& Fim) {
+void TDmhispro::AbreTLPre(const TChaveGrade& c, const QDateTime& Inicio, const QDateTime& Fim) {
     AbrePeriodo(TLPre, c, Inicio, Fim);
 }
 
-void TDmhispro::AbreTLProTLGra(const TChaveHistorico& c, const QDateTime& Inicio, const QDateTime& Fim) {
+void TDmhispro::AbreTLProTLGra(const TChaveGrade& c, const QDateTime& Inicio, const QDateTime& Fim) {
     Prepara(TLProTLGra);
     Chave(TLProTLGra, c, QStringLiteral("G"));
     Chave(TLProTLGra, c, QStringLiteral("P"));
@@ -345,7 +345,7 @@ void TDmhispro::AbreTLProTLGra(const TChaveHistorico& c, const QDateTime& Inicio
     TLProTLGra.Open();
 }
 
-void TDmhispro::AbrePedidoDeCompra(const TChaveHistorico& c, const QDateTime& Inicio, const QDateTime& Fim,
+void TDmhispro::AbrePedidoDeCompra(const TChaveGrade& c, const QDateTime& Inicio, const QDateTime& Fim,
                                    const QVariant& Situacao) {
     qrPedidoDeCompra.Close();
     TParam* situacao = qrPedidoDeCompra.ParamByName(QStringLiteral("FLGEST"));
@@ -420,7 +420,7 @@ void TDmhispro::AbreGiro(const TFiltroGrafico& Filtro) {
     qrDin_Giro.Open();
 }
 
-void TDmhispro::CalculaCustoMedioFiliais(const TChaveHistorico& c) {
+void TDmhispro::CalculaCustoMedioFiliais(const TChaveGrade& c) {
     const QStringList filiais = CodigosFiliais();
     TCustomConnection* db = Conexao();
     TTransactionGuard transacao(db);
@@ -429,11 +429,11 @@ void TDmhispro::CalculaCustoMedioFiliais(const TChaveHistorico& c) {
         QStringLiteral("CALCULACUSTOMEDIO(:CODFIL, :FILMAT, :CODMAT, :CODCOR, :CODTAM)")));
     for (const QString& filial : filiais) {
         calculo_.ParamByName(QStringLiteral("CODFIL"))->SetAsString(filial);
-        calculo_.ParamByName(QStringLiteral("FILMAT"))->SetAsString(c.FILMAT);
-        calculo_.ParamByName(QStringLiteral("CODMAT"))->SetAsString(c.CODMAT);
+        calculo_.ParamByName(QStringLiteral("FILMAT"))->SetAsString(c.FilMat);
+        calculo_.ParamByName(QStringLiteral("CODMAT"))->SetAsString(c.CodMat);
         // colour and size go as texts, as the function takes them
-        calculo_.ParamByName(QStringLiteral("CODCOR"))->SetAsString(QString::number(c.CODCOR));
-        calculo_.ParamByName(QStringLiteral("CODTAM"))->SetAsString(QString::number(c.CODTAM));
+        calculo_.ParamByName(QStringLiteral("CODCOR"))->SetAsString(QString::number(c.CodCor));
+        calculo_.ParamByName(QStringLiteral("CODTAM"))->SetAsString(QString::number(c.CodTam));
         calculo_.ExecSQL();
     }
     transacao.Commit();

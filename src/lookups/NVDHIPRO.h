@@ -11,19 +11,13 @@
 
 #include <QDateTime>
 
-// The grade key of the item under inquiry.
-struct TChaveHistorico {
-    QString FILMAT, CODMAT;
-    int CODCOR = 0, CODTAM = 0;
-};
-
 // How the chart groups the movements.
 enum class TApresentacao { Mensal = 0, Semanal = 1, Diario = 2 };
 
 // What the chart and turnover statements select.
 struct TFiltroGrafico {
     QStringList Filiais; // branch codes of the movements (never empty)
-    TChaveHistorico Chave;
+    TChaveGrade Chave;
     bool FiltraEstoque = false; // one warehouse only
     int Estoque = 0;
     QDate Inicial;
@@ -85,15 +79,15 @@ class TDmhispro {
     // The reference the product query was last opened with.
     QString ReferenciaProduto() const;
     // The grade key of the product query's row.
-    TChaveHistorico ChaveProduto() const;
+    TChaveGrade ChaveProduto() const;
 
-    void AbreVenda(const TChaveHistorico& Chave);
-    void AbreCompras(const TChaveHistorico& Chave, const QDateTime& Inicio, const QDateTime& Fim);
-    void AbreConcor(const TChaveHistorico& Chave);
-    void AbreTLPre(const TChaveHistorico& Chave, const QDateTime& Inicio, const QDateTime& Fim);
-    void AbreTLProTLGra(const TChaveHistorico& Chave, const QDateTime& Inicio, const QDateTime& Fim);
+    void AbreVenda(const TChaveGrade& Chave);
+    void AbreCompras(const TChaveGrade& Chave, const QDateTime& Inicio, const QDateTime& Fim);
+    void AbreConcor(const TChaveGrade& Chave);
+    void AbreTLPre(const TChaveGrade& Chave, const QDateTime& Inicio, const QDateTime& Fim);
+    void AbreTLProTLGra(const TChaveGrade& Chave, const QDateTime& Inicio, const QDateTime& Fim);
     // Purchase orders of the period; a null state lists every state.
-    void AbrePedidoDeCompra(const TChaveHistorico& Chave, const QDateTime& Inicio, const QDateTime& Fim,
+    void AbrePedidoDeCompra(const TChaveGrade& Chave, const QDateTime& Inicio, const QDateTime& Fim,
                             const QVariant& Situacao);
     void AbreFiliais();
     void AbreEstoques();
@@ -111,13 +105,12 @@ class TDmhispro {
 
     // Rebuilds the average-cost movements of the item in every branch (CALCULACUSTOMEDIO), in
     // one transaction; any error rolls everything back and reaches the caller.
-    void CalculaCustoMedioFiliais(const TChaveHistorico& Chave);
+    void CalculaCustoMedioFiliais(const TChaveGrade& Chave);
 
   private:
     void Prepara(TCustomQuery& q);
-    void Chave(TCustomQuery& q, const TChaveHistorico& c, const QString& prefixo = QString());
-    void AbrePeriodo(TCustomQuery& q, const TChaveHistorico& c, const QDateTime& Inicio,
-                     const QDateTime& Fim);
+    void Chave(TCustomQuery& q, const TChaveGrade& c, const QString& prefixo = QString());
+    void AbrePeriodo(TCustomQuery& q, const TChaveGrade& c, const QDateTime& Inicio, const QDateTime& Fim);
     TCustomConnection* db_;
     TQuery kit_;
     TQuery calculo_;

@@ -1,6 +1,7 @@
 #include "lookups/NVDLCGRA.h"
 
 #include "foundation/NVDDB.h"
+#include "shell/NVDSEMBDE.h"
 #include "platform/SysUtils.h"
 
 TdmAchaGra* dmAchaGra = nullptr;
@@ -99,6 +100,10 @@ QString TdmAchaGra::NomeClasse(int Nivel) {
 bool TdmAchaGra::PermitePrecoZero() {
     AbreConfiguracao();
     return !CFG.IsEmpty() && CFG.FieldByName(QStringLiteral("PREZER"))->AsString() == QLatin1String("T");
+}
+
+bool TdmAchaGra::PromocaoPorFilial() {
+    return ExisteFuncionalidade(Conexao(), QStringLiteral("FILPRO_FPP"));
 }
 
 void TdmAchaGra::AbreMarca(const QString& Filial, const QString& Codigo) {

@@ -42,6 +42,8 @@ class TdmAchaGra {
     int TamanhoClasse(int Nivel);
     QString NomeClasse(int Nivel);
     bool PermitePrecoZero();
+    // The promotional price takes the working branch: the database has the feature "FILPRO_FPP".
+    bool PromocaoPorFilial();
 
     void AbreMarca(const QString& Filial, const QString& Codigo);
     void AbreFornecedor(const QString& Filial, const QString& Codigo);

@@ -8,6 +8,8 @@ TdmAchaPar* dmAchaPar = nullptr;
 TdmAchaPar::TdmAchaPar(TCustomConnection* Db) : db_(Db) {
     qrDin_Parceiro.Name = QStringLiteral("qrDin_Parceiro");
     qrDin_Parceiro.CachedUpdates = true;
+    // the first rows on screen at once, the rest as the grid scrolls
+    qrDin_Parceiro.LinhasPorPagina = 100;
     qrDin_Comando.Name = QStringLiteral("qrDin_Comando");
     qrCfg.Name = QStringLiteral("qrCfg");
     qrCfg.SQL.Assign(QStringList{QStringLiteral("SELECT UNE_NOME_SOBRENOME, CATEG1, CATEG2, CATEG3"),

@@ -38,7 +38,7 @@ struct TQuadrosSaldo {
     std::function<QWidget*(TCustomConnection*Geral)> Natureza, Reservas;
     std::function<void(QWidget* Quadro, const QString& RefPro)> CarregaNatureza;
     std::function<void(QWidget* Quadro)> FechaNatureza;
-    std::function<void(QWidget* Quadro, const TChaveHistorico& Chave)> CarregaReservas;
+    std::function<void(QWidget* Quadro, const TChaveGrade& Chave)> CarregaReservas;
 };
 void RegistraQuadrosSaldo(TQuadrosSaldo Quadros);
 

@@ -234,9 +234,6 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     CaixaCombo(ckPrecoVenda, edPrecoDe);
     CaixaCombo(ckPrecoVenda, edPrecoAte);
     ComboDlgMarca->installEventFilter(this);
-    // the grade-description boxes share the grid's Ctrl+Left / Ctrl+Right on the filter panel
-    edGradeInicia->installEventFilter(this);
-    edGradeCom->installEventFilter(this);
     edCodFor->installEventFilter(this);
     cb_seqcla->installEventFilter(this);
 
@@ -461,6 +458,9 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     HabilitaPaineis(false);
     for (QToolButton* b : {bt_InvSelecao, bt_MarcaTodos, bt_DesmarcaTodos})
         b->setVisible(false);
+    // the form previews Ctrl+Left and Ctrl+Right wherever the focus is: they fold the filter panel
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     resize(1100, 700);
 }
 
@@ -1266,8 +1266,7 @@ bool TfrmAchaGra::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        if ((o == GridItens || o == edGradeInicia || o == edGradeCom) && ctrl &&
-            (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
+        if (ctrl && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
             pnlEsq->setVisible(k->key() == Qt::Key_Right);
             return true;
         }

@@ -120,7 +120,7 @@ TfrmAchaPar::TfrmAchaPar(TdmAchaPar* Dm, QWidget* parent) : TfrmLookup(parent), 
     ch_Usuario = CaixaFiltro("ch_Usuario", QStringLiteral("Usuário"));
     lp->addWidget(ch_Usuario, 0, 0);
     for (int i = 0; i < int(chPapeis.size()); ++i) {
-        const TPapelParceiro& p = PapeisParceiro()[i];
+        const TCaixaPapelParceiro& p = PapeisParceiro()[i];
         chPapeis[i] = CaixaFiltro(p.Controle, QString::fromUtf8(p.Rotulo));
         lp->addWidget(chPapeis[i], (i + 1) % 6, (i + 1) / 6);
     }

@@ -231,7 +231,7 @@ void THistoricoProduto::RecalculaCustos() {
 
 void THistoricoProduto::CarregaAba(int Tipo, const TOpcoesHistorico& o) {
     if (Tipo < 1 || Tipo > 10 || AbaCarregada(Tipo)) return;
-    const TChaveHistorico chave = dm_.ChaveProduto();
+    const TChaveGrade chave = dm_.ChaveProduto();
     switch (Tipo) {
     case taPrecos:
         dm_.AbreVenda(chave);
@@ -265,8 +265,8 @@ void THistoricoProduto::CarregaAba(int Tipo, const TOpcoesHistorico& o) {
         break;
     case taCustoMedio:
         RecalculaCustos();
-        dm_.AbreCustoMedio(MontaSQLMovimentoCustoMedio(o.FilialCustoMedio, chave.FILMAT, chave.CODMAT,
-                                                       chave.CODCOR, chave.CODTAM, Inicial,
+        dm_.AbreCustoMedio(MontaSQLMovimentoCustoMedio(o.FilialCustoMedio, chave.FilMat, chave.CodMat,
+                                                       chave.CodCor, chave.CodTam, Inicial,
                                                        FimPeriodo().date(), o.Consolidado));
         Formata(dm_.qrDin_CusMed, {"QTDMOV", "SALDO"}, 12, 4);
         Formata(dm_.qrDin_CusMed, {"VLRMOV"}, 14, 4);

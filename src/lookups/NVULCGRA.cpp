@@ -71,9 +71,10 @@ bool TFiltrosGrade::SemOutrosFiltros() const {
 bool TFiltrosGrade::SemTexto() const {
     for (const QString* s :
          {&NomeInicia, &NomeContem, &MarIni, &MarCon, &Divisao, &Subdivisao, &EspIni, &EspCon, &DesGraIni,
-          &DesGraCon, &RefEAN, &Montadora, &Motor, &Modelo, &Veiculo, &Ano, &Cilindradas, &Palavras})
+          &DesGraCon, &RefEAN, &Montadora, &Motor, &Modelo, &Veiculo, &Ano, &Cilindradas})
         if (!Branco(*s)) return false;
-    return !PrecoVenda && !RefGrade && !RefBasica && !RefVenda;
+    // words of symbols only are no words
+    return !TemLetraOuDigito(Palavras) && !PrecoVenda && !RefGrade && !RefBasica && !RefVenda;
 }
 
 bool TFiltrosGrade::FiltroFornecedor() const {
@@ -210,12 +211,12 @@ void CabecalhoPedido(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGrad
     c.AddIf(QStringLiteral("OR IPR.SIGNAT < 0"), f.TodasTabelas);
     c.Add(QStringLiteral(")"));
     if (ean) {
-        c.Add(QStringLiteral(" AND EAN.CODEAN LIKE :CODEAN"));
-        c.Parametro(QStringLiteral("CODEAN"), f.RefEAN);
+        c.Add(QStringLiteral(" AND EAN.CODEAN LIKE :CODEAN ESCAPE '\\'"));
+        c.Parametro(QStringLiteral("CODEAN"), LiteralLike(f.RefEAN, true));
     }
     if (refFor) {
-        c.Add(QStringLiteral(" AND REF.REFFOR LIKE :REFFOR"));
-        c.Parametro(QStringLiteral("REFFOR"), f.RefFor);
+        c.Add(QStringLiteral(" AND REF.REFFOR LIKE :REFFOR ESCAPE '\\'"));
+        c.Parametro(QStringLiteral("REFFOR"), LiteralLike(f.RefFor, true));
         if (f.Fornecedor && !f.CodFor.isEmpty()) {
             c.Add(QStringLiteral(" AND REF.CODFOR = :REFCODFOR"));
             c.Parametro(QStringLiteral("REFCODFOR"), f.CodFor);
@@ -247,8 +248,8 @@ void CabecalhoPedido(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGrad
         "(SELECT COALESCE(FILMAT_AUX, '000'), CODMAT_AUX, CODCOR_AUX, CODTAM_AUX FROM TT_CFG)"));
     if (!x.PrecoZero) {
         c.Add(QStringLiteral("AND COALESCE(IPR.PRECOV,0) > 0"));
-        // prices on sale are marked "A" in TT_PRE ("I" blocked)
-        c.Add(QStringLiteral("AND IPR.FLGEST = 'A'"));
+        // the price rows on sale ("F": deactivated in the table)
+        c.Add(QStringLiteral("AND IPR.FLGEST = 'T'"));
     }
 }
 
@@ -325,12 +326,12 @@ void CabecalhoSimples(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGra
     }
     c.Add(QStringLiteral(")"));
     if (ean) {
-        c.Add(QStringLiteral(" AND EAN.CODEAN LIKE :CODEAN"));
-        c.Parametro(QStringLiteral("CODEAN"), f.RefEAN);
+        c.Add(QStringLiteral(" AND EAN.CODEAN LIKE :CODEAN ESCAPE '\\'"));
+        c.Parametro(QStringLiteral("CODEAN"), LiteralLike(f.RefEAN, true));
     }
     if (refFor) {
-        c.Add(QStringLiteral(" AND REF.REFFOR LIKE :REFFOR"));
-        c.Parametro(QStringLiteral("REFFOR"), f.RefFor);
+        c.Add(QStringLiteral(" AND REF.REFFOR LIKE :REFFOR ESCAPE '\\'"));
+        c.Parametro(QStringLiteral("REFFOR"), LiteralLike(f.RefFor, true));
         if (f.Fornecedor && !f.CodFor.isEmpty()) {
             c.Add(QStringLiteral(" AND REF.CODFOR = :REFCODFOR"));
             c.Parametro(QStringLiteral("REFCODFOR"), f.CodFor);
@@ -342,8 +343,11 @@ void CabecalhoSimples(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGra
 
 void Condicoes(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGrade& x) {
     const bool livre = !f.PorReferencia();
+    // a LIKE takes its pattern as a typed text escaped (LiteralLike)
     auto like = [&](const char* linha, const char* nome, const QString& valor) {
-        c.Add(QLatin1String(linha) + QStringLiteral(" :") + QLatin1String(nome));
+        const QString l = QLatin1String(linha);
+        c.Add(l + QStringLiteral(" :") + QLatin1String(nome) +
+              (l.endsWith(QLatin1String("LIKE")) ? EscapeLike() : QString()));
         c.Parametro(QLatin1String(nome), valor);
     };
     c.AddIf(QStringLiteral(" AND IPR.SIGNAT > 0"), f.Ativos);
@@ -385,7 +389,7 @@ void Condicoes(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGrade& x) 
         }
     c.AddIf(QStringLiteral(" AND IPR.ENVECO = 'T'"), f.EnviadosEcommerce);
     if (!x.TipoServico.isEmpty()) like(" AND IPR.FLGSER =", "FLGSER", x.TipoServico);
-    if (f.RefBasica) like(" AND IPR.REFBAS LIKE", "REFBAS", f.RefBas);
+    if (f.RefBasica) like(" AND IPR.REFBAS LIKE", "REFBAS", LiteralLike(f.RefBas, true));
     if (livre && f.ProprioTerceiro && !f.Proprio.isEmpty()) like(" AND IPR.IIPTPR =", "IIPTPR", f.Proprio);
     if (livre && f.Lpc && !Branco(f.CodLpc)) {
         c.Add(QStringLiteral(" AND PRO.CODLPC = :CODLPC"));
@@ -395,7 +399,8 @@ void Condicoes(TComandoSQL& c, const TFiltrosGrade& f, const TContextoGrade& x) 
         like(" AND PRO.FILCLA =", "FILCLA", f.FilCla);
         like(" AND PRO.SEQCLA =", "SEQCLA", f.SeqCla);
     }
-    if (livre && !f.Palavras.isEmpty()) {
+    // a word of symbols only restricts nothing
+    if (livre && TemLetraOuDigito(f.Palavras)) {
         c.Add(QStringLiteral(" and (IPR.filmat,IPR.codmat,IPR.codcor,IPR.codtam) in"));
         if (x.Oracle)
             c.Add(QStringLiteral(" (select filmat,codmat,codcor,codtam from table "
@@ -442,11 +447,11 @@ TComandoSQL MontaSQLGrade(const TFiltrosGrade& f, const TContextoGrade& x) {
     const bool livre = !f.PorReferencia();
     const QString marca = pedido ? QStringLiteral(" AND MARCA LIKE") : QStringLiteral(" AND MAR.DESMAR LIKE");
     if (livre && !f.MarIni.isEmpty()) {
-        c.Add(marca + QStringLiteral(" :MARINI"));
+        c.Add(marca + QStringLiteral(" :MARINI") + EscapeLike());
         c.Parametro(QStringLiteral("MARINI"), PadraoIniciaCom(f.MarIni));
     }
     if (livre && !f.MarCon.isEmpty()) {
-        c.Add(marca + QStringLiteral(" :MARCON"));
+        c.Add(marca + QStringLiteral(" :MARCON") + EscapeLike());
         c.Parametro(QStringLiteral("MARCON"), PadraoContem(f.MarCon));
     }
     double de = 0, ate = 0;
@@ -591,7 +596,9 @@ bool TAchaGrade::ExisteGrade(const QString& Codigo, const QString& TipoServico, 
             "GRA.CODMAT"));
         c.Add(QStringLiteral("                              AND EAN.CODCOR = GRA.CODCOR AND EAN.CODTAM = "
                              "GRA.CODTAM"));
-        c.Add(QStringLiteral(" WHERE EAN.CODEAN LIKE :CODIGO"));
+        // "%" in the code is the user's wildcard over the sale references
+        c.Add(QStringLiteral(" WHERE EAN.CODEAN LIKE :CODEAN ESCAPE '\\'"));
+        c.Parametro(QStringLiteral("CODEAN"), LiteralLike(Codigo, true));
         c.AddIf(condBonus, bonus);
     } else {
         c.Add(QStringLiteral("SELECT ") + colunas);
@@ -737,6 +744,7 @@ TAchaGrade::TResultado TAchaGrade::Pesquisa(const TFiltrosGrade& f, TParadaGrade
     }
     TContextoGrade x = Contexto;
     x.PrecoZero = dm_.PermitePrecoZero();
+    if (!Branco(x.FilialPromocao) && !dm_.PromocaoPorFilial()) x.FilialPromocao.clear();
     const TComandoSQL c = MontaSQLGrade(f, x);
     LimpaChaveEscolhida();
     dm_.Abre(dm_.qrDin_Grade, c);

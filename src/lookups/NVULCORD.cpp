@@ -9,7 +9,16 @@
 bool TFiltrosDAV::TemCondicao() const {
     return FiltraSituacao() || FiltraTipo() || FiltraFilial() || FiltraVendedor() || FiltraCliente() ||
            !NumeroReserva.trimmed().isEmpty() || FiltraBloco() || FiltraPeriodo() ||
-           !Placas.trimmed().isEmpty() || !Km.trimmed().isEmpty() || AprovacaoCredito || AprovacaoCliente;
+           !Placas.trimmed().isEmpty() || Quilometragem() || AprovacaoCredito || AprovacaoCliente;
+}
+
+std::optional<qlonglong> TFiltrosDAV::Quilometragem() const {
+    const QString t = Km.trimmed();
+    bool ok = !t.isEmpty();
+    for (QChar c : t)
+        ok = ok && c.isDigit() && c.unicode() < 128;
+    const qlonglong n = ok ? t.toLongLong(&ok) : 0;
+    return ok ? std::optional<qlonglong>(n) : std::nullopt;
 }
 
 TComandoSQL MontaSQLDAV(const TFiltrosDAV& f, bool OcultarComandas) {
@@ -86,9 +95,9 @@ TComandoSQL MontaSQLDAV(const TFiltrosDAV& f, bool OcultarComandas) {
         c.Add(QStringLiteral("       AND ORC.PLACAS = :PLACAS"));
         c.Parametro(QStringLiteral("PLACAS"), f.Placas);
     }
-    if (!f.Km.trimmed().isEmpty()) {
+    if (const std::optional<qlonglong> km = f.Quilometragem()) {
         c.Add(QStringLiteral("       AND ORC.QTD_KM = :QTD_KM"));
-        c.Parametro(QStringLiteral("QTD_KM"), f.Km.trimmed());
+        c.Parametro(QStringLiteral("QTD_KM"), *km);
     }
     if (f.FiltraProduto()) {
         c.Add(QStringLiteral("       AND (CODFIL,TIPPED,NUMPED) IN (SELECT CODFIL,TIPPED,NUMPED"));

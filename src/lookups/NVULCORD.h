@@ -8,6 +8,7 @@
 #include <QDate>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TdmAchaOrd;
 class TTimer;
@@ -58,6 +59,8 @@ struct TFiltrosDAV {
     }
     bool FiltraProduto() const { return Produto && !Referencia.trimmed().isEmpty() && !FILMAT.isEmpty(); }
     bool FiltraBloco() const { return !NumeroBloco.trimmed().isEmpty(); }
+    // The kilometres typed, when they are a whole number (the box takes digits only).
+    std::optional<qlonglong> Quilometragem() const;
     bool FiltraPeriodo() const { return De.isValid() && Ate.isValid() && !FiltraBloco(); }
     bool FiltraTarefas() const {
         return ValorTipo == QLatin1String("S") && Tarefas && !TipoTarefa.isEmpty() &&

@@ -71,8 +71,8 @@ TTextosLookup TextosTipoParceiro(TTipoParceiro Tipo) {
             QString::fromUtf8(i.DicaOK),         QString::fromUtf8(i.DicaPesquisar)};
 }
 
-const std::array<TPapelParceiro, 10>& PapeisParceiro() {
-    static const std::array<TPapelParceiro, 10> papeis{{
+const std::array<TCaixaPapelParceiro, 10>& PapeisParceiro() {
+    static const std::array<TCaixaPapelParceiro, 10> papeis{{
         {"ch_Produtor", "Produtor", 'M'},
         {"ch_Fornece", "Fornecedor", 'F'},
         {"ch_Transp", "Transportador", 'T'},
@@ -143,25 +143,26 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     const QString nomeContem = FormaBusca(f.NomeContem);
     if (!Branco(f.NomeInicia)) {
         if (!UnirNomes) {
-            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI"));
+            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI ESCAPE '\\'"));
         } else {
-            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI1"));
-            c.Add(QStringLiteral("   AND ") + nomesUnidos + QStringLiteral(" LIKE :NOMINI"));
+            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI1 ESCAPE '\\'"));
+            c.Add(QStringLiteral("   AND ") + nomesUnidos + QStringLiteral(" LIKE :NOMINI ESCAPE '\\'"));
             c.Parametro(QStringLiteral("NOMINI1"), PadraoIniciaCom(PrimeiraPalavra(nomeInicia)));
         }
         c.Parametro(QStringLiteral("NOMINI"), PadraoIniciaCom(nomeInicia));
     }
     if (!UnirNomes && !f.NomeContem.isEmpty()) {
-        c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMCON"));
+        c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMCON ESCAPE '\\'"));
         c.Parametro(QStringLiteral("NOMCON"), PadraoContem(nomeContem));
     } else if (UnirNomes && !Branco(f.NomeContem)) {
-        c.Add(QStringLiteral("   AND (PES.BUSCA1 LIKE :NOMCON1"));
-        c.Add(QStringLiteral("   OR ") + nomesUnidos + QStringLiteral(" LIKE :NOMCON)"));
+        c.Add(QStringLiteral("   AND (PES.BUSCA1 LIKE :NOMCON1 ESCAPE '\\'"));
+        c.Add(QStringLiteral("   OR ") + nomesUnidos + QStringLiteral(" LIKE :NOMCON ESCAPE '\\')"));
         c.Parametro(QStringLiteral("NOMCON1"), PadraoContem(PrimeiraPalavra(nomeContem)));
         c.Parametro(QStringLiteral("NOMCON"), PadraoContem(nomeContem));
     }
     auto par = [&](const QString& inicia, const QString& contem, const char* coluna, const char* nome) {
-        const QString linha = QStringLiteral("   AND PES.%1 LIKE :%2").arg(QLatin1String(coluna));
+        const QString linha =
+            QStringLiteral("   AND PES.%1 LIKE :%2").arg(QLatin1String(coluna)) + EscapeLike();
         if (!inicia.isEmpty()) {
             c.Add(linha.arg(QLatin1String(nome) + QLatin1String("INI")));
             c.Parametro(QLatin1String(nome) + QLatin1String("INI"), PadraoIniciaCom(FormaBusca(inicia)));
@@ -175,8 +176,8 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     par(f.TratInicia, f.TratContem, "BUSCA3", "TRA");
 
     if (documento) {
-        c.Add(QStringLiteral("   AND PES.NUMDOC like  :NUMDOC "));
-        c.Parametro(QStringLiteral("NUMDOC"), f.Documento.trimmed() + QLatin1Char('%'));
+        c.Add(QStringLiteral("   AND PES.NUMDOC like  :NUMDOC ESCAPE '\\' "));
+        c.Parametro(QStringLiteral("NUMDOC"), LiteralLike(f.Documento.trimmed()) + QLatin1Char('%'));
     }
     c.AddIf(QStringLiteral("   AND TAB.PP_FLG =    'T' "), f.Prospeccao);
     if (papeis) {
@@ -205,9 +206,9 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
             "SELECT FILCLI, CODCLI, TELCON AS FONCLI, NUMCEL AS CELCLI, NUMTEL AS FAXCLI FROM TT_SPC",
             "UNION ALL",
             "SELECT FILCLI, CODCLI, TELCON AS FONCLI, CELCON AS CELCLI, NUMFAX AS FAXCLI FROM TT_CON) TAB",
-            "WHERE (FONCLI LIKE :FONE",
-            "OR  CELCLI LIKE :FONE",
-            "OR  FAXCLI LIKE :FONE ))"};
+            "WHERE (FONCLI LIKE :FONE ESCAPE '\\'",
+            "OR  CELCLI LIKE :FONE ESCAPE '\\'",
+            "OR  FAXCLI LIKE :FONE ESCAPE '\\' ))"};
         c.Add(QStringLiteral("   AND (PES.FILCLI,PES.CODCLI) IN (SELECT FILCLI,CODCLI"));
         for (const char* linha : fones)
             c.Add(QStringLiteral("                                    ") + QLatin1String(linha));
@@ -216,7 +217,7 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     if (!f.CodigoExterno.isEmpty()) {
         c.Add(QStringLiteral("   AND (PES.FILCLI, PES.CODCLI) IN (SELECT FILCLI, CODCLI  "));
         c.Add(QStringLiteral("                                      FROM TT_CLI          "));
-        c.Add(QStringLiteral("                                     WHERE CODEXT LIKE :CODEXT)"));
+        c.Add(QStringLiteral("                                     WHERE CODEXT LIKE :CODEXT ESCAPE '\\')"));
         c.Parametro(QStringLiteral("CODEXT"), PadraoContem(f.CodigoExterno));
     }
     if (f.TipoPessoa != QLatin1Char('N')) {
@@ -237,7 +238,8 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
             c.Add(QStringLiteral("   AND TAB.CATEG%1 = :CATEG%1  ").arg(n));
             c.Parametro(QStringLiteral("CATEG") + n, f.CodigoCategoria[i]);
         }
-    c.Add(QStringLiteral(" ORDER BY NOMCLI,ULTNOM,NUMDOC"));
+    // the partner's key last: a complete order, so that the rows can come page by page
+    c.Add(QStringLiteral(" ORDER BY NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI"));
     return c;
 }
 

@@ -18,12 +18,12 @@ QString ViewTipoParceiro(TTipoParceiro Tipo);
 TTextosLookup TextosTipoParceiro(TTipoParceiro Tipo);
 
 // The role boxes of the "Tipos" page, in the order their letters are listed.
-struct TPapelParceiro {
+struct TCaixaPapelParceiro {
     const char* Controle; // the box's name
     const char* Rotulo;   // its caption
     char Letra;           // TT_REL.TIPPAR
 };
-const std::array<TPapelParceiro, 10>& PapeisParceiro();
+const std::array<TCaixaPapelParceiro, 10>& PapeisParceiro();
 
 struct TFiltrosParceiro {
     QString NomeInicia, NomeContem;   // "Nome/Razão Social:"

@@ -126,16 +126,40 @@ QString FormaBusca(const QString& Texto) {
     QString r;
     r.reserve(decomposto.size());
     for (QChar c : decomposto)
-        if (c.category() != QChar::Mark_NonSpacing) r += c;
+        if (c == QChar(0x00DF))
+            r += QLatin1String("ss"); // as the server writes it, whatever its locale's upper case
+        else if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
     return r.toUpper();
 }
 
+QString LiteralLike(const QString& Texto, bool Curinga) {
+    QString r;
+    r.reserve(Texto.size() + 4);
+    for (QChar c : Texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('_') || (c == QLatin1Char('%') && !Curinga))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+QString EscapeLike() {
+    return QStringLiteral(" ESCAPE '\\'");
+}
+
 QString PadraoIniciaCom(const QString& Texto) {
-    return Texto + QLatin1Char('%');
+    return LiteralLike(Texto) + QLatin1Char('%');
 }
 
 QString PadraoContem(const QString& Texto) {
-    return QLatin1Char('%') + Texto + QLatin1Char('%');
+    return QLatin1Char('%') + LiteralLike(Texto) + QLatin1Char('%');
+}
+
+bool TemLetraOuDigito(const QString& Texto) {
+    for (QChar c : Texto)
+        if (c.isLetterOrNumber()) return true;
+    return false;
 }
 
 QString PrimeiraPalavra(const QString& Texto) {

@@ -114,11 +114,20 @@ void PercorreMarcadas(TDataSet& Dados, const std::function<void()>& Linha);
 // ---- typed texts ----
 
 // The search form of a text, as the search columns of the views keep it: accents and cedilla
-// dropped, upper case. The server function BuscaTexto gives the same.
+// dropped, "ß" written "SS", upper case. The server function BuscaTexto gives the same.
 QString FormaBusca(const QString& Texto);
-// Patterns of the filter pairs "Inicia com" (text followed by "%") and "Contém" ("%", text, "%").
+// A typed text taken as it stands inside a LIKE pattern: its backslash, "%" and "_" are escaped
+// with a backslash, the escape character the statement names after the pattern (EscapeLike). Curinga keeps
+// the "%" the user typed as a wildcard, where a box offers it as one.
+QString LiteralLike(const QString& Texto, bool Curinga = false);
+// What follows a LIKE whose pattern holds a typed text: the ESCAPE clause naming the backslash.
+QString EscapeLike();
+// Patterns of the filter pairs "Inicia com" (text followed by "%") and "Contém" ("%", text, "%"),
+// the text taken as it stands (LiteralLike).
 QString PadraoIniciaCom(const QString& Texto);
 QString PadraoContem(const QString& Texto);
+// The text has a letter or a digit (a word made only of symbols restricts no search).
+bool TemLetraOuDigito(const QString& Texto);
 // The text up to its first blank.
 QString PrimeiraPalavra(const QString& Texto);
 

@@ -186,10 +186,10 @@ void RegistraQuadrosSaldoEstoque() {
     quadros.FechaNatureza = [](QWidget* Quadro) {
         if (auto* q = qobject_cast<TfreSaldoNatureza*>(Quadro)) q->Fecha();
     };
-    quadros.CarregaReservas = [](QWidget* Quadro, const TChaveHistorico& Chave) {
+    quadros.CarregaReservas = [](QWidget* Quadro, const TChaveGrade& Chave) {
         if (auto* q = qobject_cast<TfreOrigemReservas*>(Quadro))
-            q->CarregaReservas(Chave.FILMAT, Chave.CODMAT, QString::number(Chave.CODCOR),
-                               QString::number(Chave.CODTAM));
+            q->CarregaReservas(Chave.FilMat, Chave.CodMat, QString::number(Chave.CodCor),
+                               QString::number(Chave.CodTam));
     };
     RegistraQuadrosSaldo(std::move(quadros));
 }

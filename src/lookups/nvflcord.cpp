@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -170,6 +171,8 @@ TfrmAchaOrd::TfrmAchaOrd(TdmAchaOrd* Dm, QWidget* parent) : TfrmLookup(parent), 
         if (t != t.toUpper()) ed_Placas->setText(t.toUpper());
     });
     ed_Km = Nomeado(new QLineEdit, "ed_Km");
+    ed_Km->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), ed_Km));
     lv->addRow(QStringLiteral("Placas:"), ed_Placas);
     lv->addRow(QStringLiteral("Km:"), ed_Km);
     lm->addWidget(gbVeiculo, 1, 0);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +56,11 @@ TfrmSugestaoServicosAdicionais::TfrmSugestaoServicosAdicionais(TSugestaoSrvAdici
     mostrando_ = false;
     connect(gd_ServicosAdicionais, &QTableWidget::cellChanged, this,
             [this](int l, int c) { CelulaAlterada(l, c); });
+    // every column readable at once: the service's name and its values side by side
+    gd_ServicosAdicionais->resizeColumnsToContents();
+    gd_ServicosAdicionais->setColumnWidth(cServico,
+                                          std::max(gd_ServicosAdicionais->columnWidth(cServico), 260));
+    resize(820, 320);
     if (gd_ServicosAdicionais->rowCount() > 0) gd_ServicosAdicionais->setCurrentCell(0, cQuantidade);
 }
 

@@ -789,6 +789,32 @@ QString DetalhesItens() {
     return Junta(s);
 }
 
+QString ColunasCusto(const QString& Grade) {
+    const QString chave = QStringLiteral(":CODFIL, %1.FILMAT, %1.CODMAT, %1.CODCOR, %1.CODTAM").arg(Grade);
+    return QStringLiteral("CASE CFG.CUSTO_LUCRO_MARKUP WHEN '1' THEN SAL.PRECMP"
+                          " WHEN '2' THEN CUSTOMEDIO(%1, 2, AGORA())"
+                          " WHEN '3' THEN CUSTOMEDIO(%1, 4, AGORA())"
+                          " WHEN '4' THEN PRE.PRECUS"
+                          " ELSE COALESCE(SAL.REPCMP, 0) + COALESCE(SAL.FRECMP, 0) END AS CUSPRO,\n       "
+                          "CASE CFG.BASE_MARKUP WHEN '1' THEN SAL.REPCMP WHEN '2' THEN PRE.PRECUS"
+                          " ELSE COALESCE(SAL.REPCMP, 0) + COALESCE(SAL.FRECMP, 0) END AS CUSMAR")
+        .arg(chave);
+}
+
+QString CustosGrade() {
+    return QStringLiteral("SELECT ") + ColunasCusto(QStringLiteral("GRA")) +
+           QStringLiteral(
+               "\n  FROM TT_GRA GRA CROSS JOIN TT_CFG CFG\n"
+               "  LEFT OUTER JOIN TT_PRE PRE ON PRE.FILMAT = GRA.FILMAT AND PRE.CODMAT = GRA.CODMAT"
+               " AND PRE.CODCOR = GRA.CODCOR AND PRE.CODTAM = GRA.CODTAM"
+               " AND PRE.FILPRE = :FILPRE AND PRE.CODPRE = :CODPRE\n"
+               "  LEFT OUTER JOIN TT_SAL SAL ON SAL.CODFIL = :CODFIL AND SAL.FILMAT = GRA.FILMAT"
+               " AND SAL.CODMAT = GRA.CODMAT AND SAL.CODCOR = GRA.CODCOR AND SAL.CODTAM = GRA.CODTAM"
+               " AND SAL.CODMUL = 0\n"
+               " WHERE GRA.FILMAT = :FILMAT AND GRA.CODMAT = :CODMAT AND GRA.CODCOR = :CODCOR"
+               " AND GRA.CODTAM = :CODTAM");
+}
+
 QString DetalheProduto() {
     const TImpostos imp = Impostos(QStringLiteral("V"), QStringLiteral("FIL.UFLOJA"),
                                    QStringLiteral("FIL.REGESP"), QStringLiteral("FIL.CODCID"));
@@ -845,14 +871,7 @@ QString DetalheProduto() {
         QStringLiteral("V.CLASS3"),
         QStringLiteral("V.CLASS4"),
         QStringLiteral("V.DEPART"),
-        QStringLiteral(
-            "CASE CFG.CUSTO_LUCRO_MARKUP WHEN '1' THEN SAL.PRECMP"
-            " WHEN '2' THEN CUSTOMEDIO(:CODFIL, V.FILMAT, V.CODMAT, V.CODCOR, V.CODTAM, 2, AGORA())"
-            " WHEN '3' THEN CUSTOMEDIO(:CODFIL, V.FILMAT, V.CODMAT, V.CODCOR, V.CODTAM, 4, AGORA())"
-            " WHEN '4' THEN PRE.PRECUS"
-            " ELSE COALESCE(SAL.REPCMP, 0) + COALESCE(SAL.FRECMP, 0) END AS CUSPRO"),
-        QStringLiteral("CASE CFG.BASE_MARKUP WHEN '1' THEN SAL.REPCMP WHEN '2' THEN PRE.PRECUS"
-                       " ELSE COALESCE(SAL.REPCMP, 0) + COALESCE(SAL.FRECMP, 0) END AS CUSMAR"),
+        ColunasCusto(QStringLiteral("V")),
         QStringLiteral("PLA.PREINF")};
     c << ColunasFederaisDoProduto(QStringLiteral("FIL")) << ColunasDespesas(QStringLiteral(":DCODFIL"));
     c << ColunasEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"), false,

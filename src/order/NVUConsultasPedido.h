@@ -43,6 +43,13 @@ QString DetalhesItens();
 // FILPGT, CODPGT, FILMAT, CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE.
 QString DetalheProduto();
 
+// The cost (CUSPRO) and markup base (CUSMAR) of a grade as the configuration values them, over
+// the grade alias given joined to TT_CFG CFG, TT_SAL SAL and TT_PRE PRE; parameter CODFIL.
+QString ColunasCusto(const QString& Grade);
+// The two of one grade of TT_GRA: parameters CODFIL, FILPRE, CODPRE, FILMAT, CODMAT, CODCOR,
+// CODTAM.
+QString CustosGrade();
+
 // Service lines attached to other lines: parameters numped, codfil, tipped.
 QString Servicos();
 

@@ -1,5 +1,7 @@
 #include "order/NVUDialogosItens.h"
 
+#include "lookups/NVUBuscasProdutoPedido.h"
+
 #include "foundation/NVUMensagens.h"
 #include "platform/Query.h"
 
@@ -42,7 +44,7 @@ int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
     return 1;
 }
 
-bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteItemEscolhido& Lote) {
+bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote) {
     QStringList sql{
         QStringLiteral("SELECT LOT.CODFIL, LOT.SEQUEN, LOT.NUMLOT, LOT.FLGPON, LOT.FILFOR, LOT.CODFOR,"),
         QStringLiteral("       LOT.PERABA, FORN.NOMCLI, FORN.ULTNOM"),
@@ -67,15 +69,15 @@ bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteI
     auto q = AbreConsulta(Db, sql, valores);
     if (q->RecordCount() != 1) return false;
     auto texto = [&](const char* c) { return q->FieldByName(QLatin1String(c))->AsString(); };
-    Lote.FILLOT = texto("CODFIL");
-    Lote.SEQLOT = texto("SEQUEN");
-    Lote.NumeroLote = texto("NUMLOT");
-    Lote.FLGPON = texto("FLGPON");
-    Lote.FilialFornecedor = texto("FILFOR");
-    Lote.CodigoFornecedor = texto("CODFOR");
-    Lote.NomeFornecedor = texto("NOMCLI");
-    Lote.UltimoNome = texto("ULTNOM");
-    Lote.PercentualAbatimento = q->FieldByName(QStringLiteral("PERABA"))->AsFloat();
+    Lote.CodFil = texto("CODFIL");
+    Lote.Sequen = texto("SEQUEN");
+    Lote.NumLot = texto("NUMLOT");
+    Lote.FlgPon = texto("FLGPON");
+    Lote.FilFor = texto("FILFOR");
+    Lote.CodFor = texto("CODFOR");
+    Lote.NomFor = texto("NOMCLI");
+    Lote.UltNomFor = texto("ULTNOM");
+    Lote.PerAba = q->FieldByName(QStringLiteral("PERABA"))->AsFloat();
     return true;
 }
 
@@ -84,11 +86,26 @@ int BuscaReferencia(TCustomConnection* Db, TEscolhaReferencia& Escolha, const TP
     return LocalizaReferenciaDireta(Db, Escolha, Pedido);
 }
 
-bool BuscaLote(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteItemEscolhido& Lote) {
+bool BuscaLote(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote) {
     // a single matching lot is taken without the dialog
     if (LocalizaLoteDireto(Db, Pedido, Lote)) return true;
     if (DialogosItens().LocalizaLote) return DialogosItens().LocalizaLote(Db, Pedido, Lote);
-    return false;
+    // the look-ups' lot search, on the product and the number typed (none: every lot of it)
+    const auto& busca = BuscasProdutoPedido().LocalizaLote;
+    if (!busca) return false;
+    TArgumentosLote a;
+    a.FilMat = Pedido.FILMAT;
+    a.CodMat = Pedido.CODMAT;
+    a.CodCor = QString::number(Pedido.CODCOR);
+    a.CodTam = QString::number(Pedido.CODTAM);
+    a.NumLot = Pedido.NumeroLote.trimmed();
+    a.FlgPon = Pedido.FLGPON;
+    a.FilFor = Pedido.FilialFornecedor;
+    a.CodFor = Pedido.CodigoFornecedor;
+    if (!busca(a, a.NumLot.isEmpty(), Pedido.SoEstoquesAtivos, false) || a.NumLot.isEmpty()) return false;
+    Lote = {a.CodFil,    a.Sequen,  a.FilFor, a.CodFor, a.NomFor,
+            a.UltNomFor, QString(), a.NumLot, a.FlgPon, a.PerAba};
+    return true;
 }
 
 bool EscolheItensGrade(const TPedidoGrade& Pedido, QStringList& Referencias, QStringList& Quantidades) {

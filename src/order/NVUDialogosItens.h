@@ -6,6 +6,8 @@
 // choose nothing, the permission prompt grants what the session grants and is cancelled
 // otherwise.
 
+#include "lookups/NVULCLOT.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,13 +28,8 @@ struct TPedidoReferencia {
 };
 
 // The lot search: the product, the lot number typed (empty: all of the product), the
-// supplier filter; out: the lot chosen (NumeroLote empty: nothing chosen).
-struct TLoteItemEscolhido {
-    QString NumeroLote, FLGPON;
-    QString FILLOT, SEQLOT;
-    QString FilialFornecedor, CodigoFornecedor, NomeFornecedor, UltimoNome;
-    double PercentualAbatimento = 0;
-};
+// supplier filter; out: the lot chosen (TLoteEscolhido of the lot search, NumLot empty: nothing
+// chosen).
 struct TPedidoLote {
     QString FILMAT, CODMAT;
     int CODCOR = 0, CODTAM = 0;
@@ -54,8 +51,7 @@ struct TDialogosItens {
     // 1 when one grade item was chosen (Escolha.RefPro then holds its reference), else 0.
     std::function<int(TCustomConnection* Db, TEscolhaReferencia& Escolha, const TPedidoReferencia& Pedido)>
         LocalizaReferencia;
-    std::function<bool(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteItemEscolhido& Lote)>
-        LocalizaLote;
+    std::function<bool(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote)> LocalizaLote;
     std::function<bool(const TPedidoGrade& Pedido, QStringList& Referencias, QStringList& Quantidades)>
         SelecionaItens;
     // The permission prompt with the label "Supervisor" or "Usuário".
@@ -68,11 +64,11 @@ TDialogosItens& DialogosItens();
 // The answers without a dialog, used where nothing is registered.
 int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
                              const TPedidoReferencia& Pedido);
-bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteItemEscolhido& Lote);
+bool LocalizaLoteDireto(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote);
 
 // Calls the registered dialog, or the answer without one. Concedida: the session already
 // grants the permission (the prompt is not shown).
 int BuscaReferencia(TCustomConnection* Db, TEscolhaReferencia& Escolha, const TPedidoReferencia& Pedido);
-bool BuscaLote(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteItemEscolhido& Lote);
+bool BuscaLote(TCustomConnection* Db, const TPedidoLote& Pedido, TLoteEscolhido& Lote);
 bool EscolheItensGrade(const TPedidoGrade& Pedido, QStringList& Referencias, QStringList& Quantidades);
 TRespostaAutoriza PedeAutorizacao(int Permissao, bool Supervisor, bool Concedida);

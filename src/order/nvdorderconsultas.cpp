@@ -220,14 +220,14 @@ void TdmOrder::AbreQueryEndFat(const QString& FILCLI, const QString& CODCLI) {
            {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}});
 }
 
-void TdmOrder::AbreQueryDetalhe(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,
-                                int CODMUL, const QString& FILPGT, const QString& CODPGT,
-                                const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
-                                const QString& DCODFIL, const QString& UFCLIENTE) {
+namespace {
+std::vector<std::pair<QString, QVariant>>
+ParametrosDetalhe(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE, int CODMUL,
+                  const QString& FILPGT, const QString& CODPGT, const QString& FILMAT, const QString& CODMAT,
+                  int CODCOR, int CODTAM, const QString& DCODFIL, const QString& UFCLIENTE) {
     bool ok = false;
     const int codigoPreco = CODPRE.trimmed().toInt(&ok);
-    Reabre(qr_Detalhe, qr_Detalhe.SQL.Text(),
-           {{QStringLiteral("CODFIL"), CODFIL},
+    return {{QStringLiteral("CODFIL"), CODFIL},
             {QStringLiteral("FILPRE"), FILPRE},
             {QStringLiteral("CODPRE"), ok ? codigoPreco : 0},
             {QStringLiteral("CODMUL"), CODMUL},
@@ -238,7 +238,30 @@ void TdmOrder::AbreQueryDetalhe(const QString& CODFIL, const QString& FILPRE, co
             {QStringLiteral("CODCOR"), CODCOR},
             {QStringLiteral("CODTAM"), CODTAM},
             {QStringLiteral("DCODFIL"), DCODFIL},
-            {QStringLiteral("UFCLIENTE"), UFCLIENTE}});
+            {QStringLiteral("UFCLIENTE"), UFCLIENTE}};
+}
+} // namespace
+
+void TdmOrder::AbreQueryDetalhe(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,
+                                int CODMUL, const QString& FILPGT, const QString& CODPGT,
+                                const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
+                                const QString& DCODFIL, const QString& UFCLIENTE) {
+    Reabre(qr_Detalhe, qr_Detalhe.SQL.Text(),
+           ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT, CODMAT, CODCOR, CODTAM,
+                             DCODFIL, UFCLIENTE));
+}
+
+TCustomConnection::TInstrucao TdmOrder::InstrucaoDetalhe(TUniQuery& Consulta, const QString& CODFIL,
+                                                         const QString& FILPRE, const QString& CODPRE,
+                                                         int CODMUL, const QString& FILPGT,
+                                                         const QString& CODPGT, const QString& FILMAT,
+                                                         const QString& CODMAT, int CODCOR, int CODTAM,
+                                                         const QString& DCODFIL, const QString& UFCLIENTE) {
+    Consulta.SetConnection(qr_Detalhe.Connection());
+    if (Consulta.SQL.Text() != qr_Detalhe.SQL.Text()) Consulta.SQL.SetText(qr_Detalhe.SQL.Text());
+    DefineParametros(Consulta, ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT,
+                                                 CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE));
+    return Consulta.Instrucao();
 }
 
 bool TdmOrder::ExistePagamentoLojaVirtual(const QString& CODFIL, const QString& NUMPED,

@@ -72,8 +72,7 @@ void TdmOrder::AtualizaVendasPerdidas(const QString& CODFIL, const QString& TIPP
                        "  FROM TT_ORC ORC\n"
                        " INNER JOIN TT_IOR IOR ON ORC.CODFIL = IOR.CODFIL AND ORC.TIPPED = IOR.TIPPED\n"
                        "                      AND ORC.NUMPED = IOR.NUMPED\n"
-                       " WHERE ORC.CODFIL = :CODFIL AND ORC.TIPPED = :TIPPED AND ORC.NUMPED = :NUMPED\n"
-                       "   AND IOR.QTDITE > 0"),
+                       " WHERE ORC.CODFIL = :CODFIL AND ORC.TIPPED = :TIPPED AND ORC.NUMPED = :NUMPED"),
         chave);
 }
 

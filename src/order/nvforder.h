@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <qnamespace.h>
 #include <vector>
@@ -165,11 +166,12 @@ struct TEstadoPedido {
     bool FClienteImportado = false;  // the restriction check imported a customer
     QString FChaveParceiroAnterior;  // customer key shown when a customer field was entered
     int FNumiteAtual = 0;            // line remembered by GuardaItemAtual
-    int FResultadoBusca = 0;         // 1 when the last entry by code chose a product
-    bool FInserindoSugestao = false; // suggested products are being inserted
-    QString FDescricaoAnterior;      // description suggested for the next line
-    QString FImagemProduto;          // picture file of the product last entered
-    bool FDigitacaoRapida = false;   // the line came from the quick entry
+    std::map<int, std::pair<int, double>> FEmbalagens; // size: its base size and units (VerificaEmbalagem)
+    int FResultadoBusca = 0;                           // 1 when the last entry by code chose a product
+    bool FInserindoSugestao = false;                   // suggested products are being inserted
+    QString FDescricaoAnterior;                        // description suggested for the next line
+    QString FImagemProduto;                            // picture file of the product last entered
+    bool FDigitacaoRapida = false;                     // the line came from the quick entry
     // lot chosen by the reference search, applied at the line's first quantity
     QString FLoteReferencia, FLoteFilFor, FLoteCodFor, FLoteFilRes;
     // confirmed keys of the referrer and the transporter, and the transporter's plate
@@ -205,6 +207,8 @@ struct TEstadoPedido {
     bool FAvisoFreteParcelamento = false;      // freight-in-instalments notice shown
     bool FAvisoLimitePeso = false;             // several-loads notice shown [FAvisouLimitePeso]
     bool FAcordoAjustado = false;              // a commercial agreement adjusted the line
+    bool FClienteSemAcordos = false;           // re-pricing: the customer has no commercial agreement
+    bool FLeiturasAntecipadas = true;          // re-pricing reads all lines ahead (off: line by line)
     bool FAlteraFaturado = false;              // invoiced lines count as editable (never set)
     bool FGerandoParcelas = false;             // instalments are being built
     bool FTotaisPlanoCalculados = false;
@@ -327,8 +331,6 @@ class TfrmOrder : public TEstadoPedido {
     void AplicaConfiguracao();
     // The current line on the banner and, with the picture panel shown, its picture.
     void Banner(const QString& Arquivo = QString());
-    // Does nothing.
-    void btZoomClick(const QString& Sender = QString());
     // The multiple product choice of the reference entry (F4 there).
     void EscolhaMultiplaProdutos();
 
@@ -641,7 +643,7 @@ class TfrmOrder : public TEstadoPedido {
     void gd_ItemColEnter(const QString& Sender = QString());
     void gd_ItemColExit(const QString& Sender = QString());
     // The icon (index in the shared 16-pixel list) a cell shows instead of its text; -1 none.
-    int gd_ItemDrawDataCell(TField* Field);
+    int gd_ItemDrawDataCell(TField* Field, int Linha = -1);
     void gd_ItemExit(const QString& Sender = QString());
     void gd_ItemRowChanged(const QString& Sender = QString());
 
@@ -695,7 +697,11 @@ class TfrmOrder : public TEstadoPedido {
     // otherwise. The lines are read again only with LimpaCache.
     void TotaisProdutoPromocao(const QString& FILPGT, const QString& CODPGT, double& Total, double& Promocao,
                                double& PromocaoSemDesconto, bool LimpaCache);
-    void AjustaCustoEmbalagem();
+    // A line of a packed size (a size standing for a number of units of a base size): its cost
+    // and markup base are the base size's, in the branch and price table given, times the units.
+    void AjustaCustoEmbalagem(TDataSet* Item, const QString& Filial, const QString& FILMAT,
+                              const QString& CODMAT, int CODCOR, int CODTAM, const QString& FILPRE,
+                              int CODPRE);
     // True when the line's price must be recomputed.
     bool AplicaAcordoComercial(TDataSet* Cabecalho, TDataSet* Linha);
     // The fixed and variable operating-expense percentages.
@@ -720,6 +726,13 @@ class TfrmOrder : public TEstadoPedido {
     void ExcluiLinhas(const std::function<bool()>& Remover);
     // The current line's tax parameters, substitution and detail lines under Tabela.
     void AtualizaDadosProdutoItem(const TTabelaPreco& Tabela);
+    // The reads the re-pricing of every line under Tabela makes, answered ahead in a few
+    // statements for all lines at once (the connection keeps the answers while a
+    // TRespostasAntecipadas lives): the price rows, the product data (DadosProduto), the
+    // substitution percentages of the products' classes and whether the customer has any
+    // commercial agreement.
+    void AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosProduto,
+                                const TItensVendidosList& Quantidades);
     double PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
                                   const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
                                   const QString& CATEG2, const QString& CATEG3, const QString& Filial);
@@ -1016,7 +1029,9 @@ class TfrmOrder : public TEstadoPedido {
     // nvforder_sugestao.cpp, nvforder_atacado.cpp) ----
 
     bool EhVendaConsumidor();
-    bool ExisteItemSemListaPresente(const QString& Referencia);
+    // NUMITE of the first line not cancelled and not linked to a gift list that holds the
+    // reference (exactly); 0 when none. The current line stays current.
+    int ExisteItemSemListaPresente(const QString& Referencia);
     void MarcaItemListaPresente(bool Marca, const QString& FilIli, const QString& SeqIli,
                                 const QString& NumIli);
     void PreencheEntregaItem();

@@ -131,9 +131,9 @@ void TfrmOrder::CoresCelulaItem(int Linha, TField* Field, bool Destacada, TColor
     Fonte = c.Fonte;
 }
 
-int TfrmOrder::gd_ItemDrawDataCell(TField* Field) {
+int TfrmOrder::gd_ItemDrawDataCell(TField* Field, int Linha) {
     if (!Field || !dm.qr_Item.Active() || dm.qr_Item.IsEmpty()) return -1;
-    return GradeItens::IconeCelula(Field->FieldName.toUpper(), LeLinha(*this, -1),
+    return GradeItens::IconeCelula(Field->FieldName.toUpper(), LeLinha(*this, Linha),
                                    CampoPedido(QStringLiteral("FLGBON")));
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/NVUFNGERUsuario.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
+#include "order/NVUValoresGravados.h"
 #include "order/NVUDialogosGravacao.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUGravacaoPedido.h"
@@ -295,10 +296,15 @@ void TfrmOrder::GravaOrcamento() {
     TDecisoesGravacao d;
     QString CODFIL, TIPPED, NUMPED;
     GravacaoRecusada = false;
+    // the lines' copies of their values as last written go back with a failed save
+    const TValoresGravados gravados = GuardaValoresGravados(*this);
     try {
         TTransactionGuard guarda(Conexao());
         // the rows' writes travel together, sent before each read and at the commit
         TEscritasAdiadas juntas(Conexao());
+        // the screen shows another branch's document read-only; the save itself refuses it too
+        if (Txt(p, "CODFIL") != Sessao->FilialAtual && !TemPermissao(168))
+            Recusa(QStringLiteral("Usuário sem permissão 168 - Acessar DAV de outra filial."));
         if (NumeroPedidoPendente) PreencheNumPed();
         CODFIL = Txt(p, "CODFIL");
         TIPPED = Txt(p, "TIPPED");
@@ -314,11 +320,13 @@ void TfrmOrder::GravaOrcamento() {
     } catch (const TNorvelException& e) {
         // the guard has rolled the whole save back; the document stays on screen with its edits
         GravacaoRecusada = true;
+        RestauraValoresGravados(*this, gravados);
         if (!e.Mensagem.trimmed().isEmpty()) Mensagem(e.Mensagem, QStringLiteral("Aviso"), 1);
         LeSignatPedido();
         return;
     } catch (...) {
         // the document stays on screen with every edit, ready for a retry
+        RestauraValoresGravados(*this, gravados);
         if (p.Active() && !p.IsEmpty()) Edita(p);
         if (FMostraServicos && dm.qr_Servicos.Active()) dm.qr_Servicos.SetFiltered(true);
         LeSignatPedido();
@@ -905,11 +913,10 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
 
     const bool desistencia = Txt(p, "FLGEST") == QLatin1String("X");
     const bool aprovado = Txt(p, "APROVA") == QLatin1String("A");
-    struct TEncomenda {
-        int NUMITE;
-        double Quantidade;
-    };
-    std::vector<TEncomenda> encomendas;
+    // the special orders to process and the quantity changes of those already placed; every
+    // order is processed before any quantity changes
+    std::vector<int> encomendas;
+    std::vector<std::pair<int, double>> quantidades;
     PorItem(f, [&](TDataSet& i) {
         const QString ordem = Txt(i, "ORDITE").trimmed();
         if (Txt(i, "FLGEST") != QLatin1String("O")) {
@@ -919,7 +926,7 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
                                    Txt(i, "TIPENT") == QLatin1String("7") && !desistencia;
             if (encomenda) {
                 Define(i, "FLGENC", QStringLiteral("T"));
-                encomendas.push_back({int(Num(i, "NUMITE")), -1});
+                encomendas.push_back(int(Num(i, "NUMITE")));
                 if (Txt(i, "OLD_FLGENC") == QLatin1String("T")) {
                     const double antes = ArredondaDecimais(Num(i, "OLD_QTDITE"), 4);
                     const double agora = ArredondaDecimais(Num(i, "QTDITE"), 4);
@@ -928,7 +935,7 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
                             QStringLiteral("O item ") + ordem +
                             QStringLiteral(
                                 " não pode ter a quantidade aumentada porque está vinculado a um pedido."));
-                    if (agora != antes) encomendas.push_back({int(Num(i, "NUMITE")), agora});
+                    if (agora != antes) quantidades.push_back({int(Num(i, "NUMITE")), agora});
                 }
             } else {
                 log("26");
@@ -1018,8 +1025,10 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
     f.GravaServicosItens();
     log("31");
 
-    for (const TEncomenda& e : encomendas)
-        f.dm.ProcessaEncomenda(Txt(p, "CODFIL"), Txt(p, "TIPPED"), Txt(p, "NUMPED"), e.NUMITE, e.Quantidade);
+    for (int numite : encomendas)
+        f.dm.ProcessaEncomenda(Txt(p, "CODFIL"), Txt(p, "TIPPED"), Txt(p, "NUMPED"), numite);
+    for (const auto& [numite, quantidade] : quantidades)
+        f.dm.ProcessaEncomenda(Txt(p, "CODFIL"), Txt(p, "TIPPED"), Txt(p, "NUMPED"), numite, quantidade);
     log("32");
 
     // tasks of a service order

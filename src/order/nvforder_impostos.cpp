@@ -169,7 +169,12 @@ void TfrmOrder::CopiaParametrosFiscaisItem(TDataSet* Destino, TDataSet* Origem) 
           "PRO_VENCOF", "PRO_TIPMPB", "PRO_CODENQ", "PRO_IIPTPR", "PRO_VENPISIMP", "PRO_VENCOFIMP",
           "CUSPRO",     "CUSMAR",     "CLSABC",     "PRO_FOR060"})
         copia(QLatin1String(c), QLatin1String(c));
-    AjustaCustoEmbalagem();
+    {
+        const TTabelaPreco tabela = TabelaUtilizada();
+        AjustaCustoEmbalagem(Destino, FilialDocumento(), Txt(d, "FILMAT"), Txt(d, "CODMAT"),
+                             int(Num(d, "CODCOR")), int(Num(d, "CODTAM")), tabela.Filial,
+                             tabela.Codigo.trimmed().toInt());
+    }
     for (const char* c : {"PERSOC", "PERCOM", "PRO_PROCON", "NCM_QTDLIM_PJ", "NCM_QTDLIM_PF"})
         copia(QLatin1String(c), QLatin1String(c));
     CalculaMargemContribuicao(Destino, Origem);
@@ -545,7 +550,7 @@ void TfrmOrder::CalculaImpostosDocumento(TDataSet* Cabecalho, TDataSet* Itens, b
                 if (Txt(*Plano, "FILPGT") == Txt(cab, "FILPGT") &&
                     Txt(*Plano, "CODPGT") == Txt(cab, "CODPGT")) {
                     comSob = Txt(*Plano, "COMSOB").trimmed().toInt();
-                    formul = Txt(*Plano, "FORMUL").trimmed().toInt();
+                    formul = Num(*Plano, "FORMUL");
                     perComPlano = Num(*Plano, "PERCOM");
                     perEnt = Num(*Plano, "PERENT");
                     break;

@@ -1317,23 +1317,23 @@ void TfrmOrder::db_NUMLOTCustomDlg(const QString& Sender) {
         pedido.FilialFornecedor = Texto(it, "LOT_FILFOR");
         pedido.CodigoFornecedor = Texto(it, "LOT_CODFOR");
     }
-    TLoteItemEscolhido lote;
-    if (!BuscaLote(Conexao(), pedido, lote) || lote.NumeroLote.isEmpty()) {
+    TLoteEscolhido lote;
+    if (!BuscaLote(Conexao(), pedido, lote) || lote.NumLot.isEmpty()) {
         LimpaLote();
         return;
     }
     Edita(it);
-    Poe(it, "FILLOT", lote.FILLOT);
-    Poe(it, "SEQLOT", lote.SEQLOT);
-    Poe(it, "LOT_FILFOR", lote.FilialFornecedor);
-    Poe(it, "LOT_CODFOR", lote.CodigoFornecedor);
-    Poe(it, "LOT_NOMFOR", lote.NomeFornecedor);
-    Poe(it, "LOT_ULTNOM", lote.UltimoNome);
-    Poe(it, "LOT_PERABA", lote.PercentualAbatimento);
+    Poe(it, "FILLOT", lote.CodFil);
+    Poe(it, "SEQLOT", lote.Sequen);
+    Poe(it, "LOT_FILFOR", lote.FilFor);
+    Poe(it, "LOT_CODFOR", lote.CodFor);
+    Poe(it, "LOT_NOMFOR", lote.NomFor);
+    Poe(it, "LOT_ULTNOM", lote.UltNomFor);
+    Poe(it, "LOT_PERABA", lote.PerAba);
     {
         TCampoAlteradoDesligado desligado(*this);
-        Poe(it, "NUMLOT", lote.NumeroLote);
-        Poe(it, "FLGPON", lote.FLGPON);
+        Poe(it, "NUMLOT", lote.NumLot);
+        Poe(it, "FLGPON", lote.FlgPon);
     }
     VerificaSaldoLote(false);
 }

@@ -5,6 +5,7 @@
 // options. The calculations themselves are the plain rules of NVUTotaisPlano and NVUParcelas.
 
 #include "order/nvforder.h"
+#include "order/NVUDescontoPedido.h"
 #include "order/NVUDialogosLucratividade.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/nvdplanoseproduto.h"
@@ -598,9 +599,6 @@ double DiferencaManual(const TDataSet& cab, int Parcelas) {
               N(cab, "TOTSUB"));
 }
 
-const QString kForaDesconto = QStringLiteral("O valor do desconto/acréscimo (incluindo itens) \r\n"
-                                             "está fora dos limites para este plano\r\nContinuar?");
-
 // The previous entry, instalment value, discount and rate come back.
 void RestauraValores(TDataSet& cab) {
     Edita(cab);
@@ -642,7 +640,7 @@ void TfrmOrder::ed_EntradaExit(const QString& /*Sender*/) {
             Define(cab, "SINAL", R2(ValorSemJuros() - qtd * parcela));
         }
         if (!CheckDesconto(PercentualDesconto(cab, 4)))
-            aceito = Mensagem(kForaDesconto, kConfirmacao, 3) == mrYes;
+            aceito = Mensagem(PerguntaDescontoForaDosLimites, kConfirmacao, 3) == mrYes;
         if (aceito)
             GuardaValoresPlano();
         else
@@ -682,7 +680,7 @@ void TfrmOrder::ed_SaldoExit(const QString& /*Sender*/) {
                 Define(cab, "VLRPAR", R2(N(cab, "OLD_VLRPAR")));
         }
         if (aceito && !CheckDesconto(PercentualDesconto(cab, 2)))
-            aceito = Mensagem(kForaDesconto, kConfirmacao, 3) == mrYes;
+            aceito = Mensagem(PerguntaDescontoForaDosLimites, kConfirmacao, 3) == mrYes;
         if (aceito) {
             GuardaValoresPlano();
             GeraParcelas(true, false, true, false, false);
@@ -1383,182 +1381,64 @@ void TfrmOrder::DBTIPMEIKeyUp(int Key) {
 
 namespace {
 
-// The four boxes: a discount or a surcharge, typed as a value or as a percentage.
-struct TLadoDesconto {
-    bool Desconto;
-    bool Percentual;
-    const char* Valor; // VLRDES_DESC or VLRDES_ACRE
-    const char* Taxa;  // TAXDES_DESC or TAXDES_ACRE
-    const char* OutroValor;
-    const char* OutraTaxa;
-    const char* Nome; // the handler's name in the trace
-    double Sinal() const { return Desconto ? -1 : 1; }
-    const char* Digitado() const { return Percentual ? Taxa : Valor; }
-    const char* Companheiro() const { return Percentual ? Valor : Taxa; }
-    const char* Assinado() const { return Percentual ? "TAXDES" : "VLRDES"; }
-};
-
-const QString kPromocaoSemDesconto = QStringLiteral("Produto em Promoção não aceita desconto.");
-
-// A box of the discount or the surcharge was left.
-void SaidaDesconto(TfrmOrder& f, const TLadoDesconto& l) {
-    TDataSet& cab = f.dm.qr_Pedido;
-    if (!EmEdicao(cab)) return;
-    TPassosLog passos(f.dm.Log(), S(l.Nome));
-    const double s = l.Sinal();
-    auto zera = [&](std::initializer_list<const char*> campos) {
-        for (const char* c : campos)
-            Define(cab, c, 0.0);
-    };
-    // 1: a discount must leave something to pay
-    if (l.Desconto) {
-        const double total = R4(N(cab, "TOTITE") + N(cab, "VLRFRE"));
-        if (total != 0 && (R4(N(cab, "TAXDES_DESC")) >= 100 || R4(N(cab, "VLRDES_DESC")) >= total)) {
-            zera({"TAXDES_DESC", "VLRDES_DESC"});
-            Mensagem(S("Valor total menor, ou igual a zero."), S("Erro"), 0);
-            return;
-        }
-    }
-    // 2 to 4: a negative or empty entry is none
-    if (N(cab, l.Digitado()) < 0) zera({l.Digitado(), l.Companheiro()});
-    if (cab.FieldByName(S(l.Digitado()))->IsNull()) {
-        zera({l.Digitado(), l.Companheiro(), "VLRDES", "TAXDES"});
-        Define(cab, l.Digitado(), 0.0);
-    }
-    // 5: the entry accepted last
-    const double antigo = N(cab, l.Percentual ? "OLD_TAXDES" : "OLD_VLRDES");
-    if (R4(std::fabs(antigo - s * N(cab, l.Digitado()))) <= 0.001) return;
-    // 7 to 9: neither side, or the other side stands
-    const char* outro = l.Percentual ? l.OutraTaxa : l.OutroValor;
-    if (R4(N(cab, l.Digitado())) == 0 && R4(N(cab, outro)) == 0)
-        zera({"VLRDES", "TAXDES", l.Percentual ? "VLRDES_DESC" : "TAXDES_ACRE",
-              l.Percentual ? "VLRDES_ACRE" : "TAXDES_DESC"});
-    if (R4(N(cab, l.Digitado())) != 0) Define(cab, l.Assinado(), s * N(cab, l.Digitado()));
-    if (R4(N(cab, l.Digitado())) == 0 && N(cab, outro) > 0) return;
-
-    // 10: the percentage on the base: the lines that take it, less the ideal entry where the
-    // plan charges only above it (with instalments)
-    const double ideal = f.EntradaIdeal();
-    const double base =
-        l.Desconto ? N(cab, "TOTITE") - N(cab, "TOTPRMSEMDES") - ideal : N(cab, "TOTITE") - ideal;
-    const double digitado = N(cab, l.Digitado());
-    double pct = 0;
-    const bool temBase = R4(base) != 0 && (!l.Desconto || l.Percentual || R4(digitado) < R4(base));
-    if (R4(digitado) != 0 && temBase) {
-        pct = l.Percentual ? digitado : digitado / base * 100;
-    } else {
-        if (R4(digitado) != 0) {
-            if (l.Desconto && !l.Percentual)
-                Mensagem(S("Desconto concedido ($") + Numero(R2(digitado)) +
-                             S(") é superior ao valor total dos produtos ($") + Numero(R2(base)) + S("). ") +
-                             CRLF + S("Desconsiderando os produtos em promoção."),
-                         S("Informação"), 1);
-            else
-                Mensagem(kPromocaoSemDesconto, S("Informação"), 1);
-        }
-        zera({"VLRDES", "TAXDES", l.Percentual ? "VLRDES_DESC" : "TAXDES_ACRE",
-              l.Percentual ? "VLRDES_ACRE" : "TAXDES_DESC"});
-        if (l.Percentual) zera({l.Taxa});
-        pct = 0;
-    }
-
-    // 11 and 12: the plan's limits, then the plan figures with the new value
-    const bool aceito = f.CheckDesconto(s * pct) || Mensagem(kForaDesconto, kConfirmacao, 3) == mrYes;
-    auto plano = [&]() {
-        TParametrosTotaisPlano p = f.ParametrosPlanoPedido(S(l.Valor));
-        p.Desconto = l.Desconto;
+// The screen's recalculations, as the discount rule asks for them.
+class TRecalculoDescontoPedido : public IRecalculoDesconto {
+  public:
+    explicit TRecalculoDescontoPedido(TfrmOrder& f) : f_(f) {}
+    double EntradaIdeal() override { return f_.EntradaIdeal(); }
+    bool DentroDosLimites(double Percentual) override { return f_.CheckDesconto(Percentual); }
+    bool CalculaPlano(bool Desconto, double Percentual, const QString& CampoValor) override {
+        TDataSet& cab = f_.dm.qr_Pedido;
+        TParametrosTotaisPlano p = f_.ParametrosPlanoPedido(CampoValor);
+        p.Desconto = Desconto;
         p.RecalculaPromocoes = false;
         p.Parcelas = TotaisPlano::ParcelasComEntrada(int(N(cab, "QTDPAR")), N(cab, "PLA_PRIIDE"));
-        p.Percentual = pct;
-        p.Automatico = f.FRecalculaPedido;
-        p.UsaCalcJurosII = l.Desconto;
+        p.Percentual = Percentual;
+        p.Automatico = f_.FRecalculaPedido;
+        p.UsaCalcJurosII = Desconto;
         p.TotaisDosItens = true;
-        return f.CalculeTotaisPlano(p);
-    };
-    if (aceito) {
-        if (l.Percentual) {
-            if (N(cab, l.Taxa) != 0) Define(cab, l.OutraTaxa, 0.0);
-        } else {
-            Define(cab, l.Taxa, pct);
-        }
-        f.SomaSrvAdicionais();
-        if (plano()) {
-            Edita(cab);
-            Define(cab, "OLD_SINAL", N(cab, "SINAL"));
-            Define(cab, "OLD_VLRPAR", R2(N(cab, "VLRPAR")));
-            if (N(cab, l.Valor) != 0) Define(cab, "VLRDES", s * N(cab, l.Valor));
-            f.TotalGeralPedido();
-        } else {
-            Edita(cab);
-            Define(cab, l.Digitado(), s * antigo);
-        }
-        f.GeraParcelas(true, false, true, false, true);
-    } else if (N(cab, l.Companheiro()) != 0) {
-        Define(cab, l.Digitado(), s * antigo);
-        Define(cab, l.Assinado(), antigo);
-    } else {
-        Define(cab, l.Digitado(), 0.0);
+        return f_.CalculeTotaisPlano(p);
     }
-    // 13 and 14: one side only, and the accepted entry remembered
-    Edita(cab);
-    if (N(cab, l.Valor) != 0) {
-        Define(cab, "VLRDES", s * N(cab, l.Valor));
-        Define(cab, l.OutroValor, 0.0);
+    void SomaSrvAdicionais() override { f_.SomaSrvAdicionais(); }
+    void GeraParcelas(bool Reconstroi) override { f_.GeraParcelas(true, false, true, false, !Reconstroi); }
+    void AtualizaCamposOrc() override { f_.AtualizaCamposOrc(); }
+    void CalculeTotal() override {
+        bool repetida = false;
+        f_.CalculeTotal(QString(), repetida);
     }
-    if (N(cab, l.Taxa) != 0) {
-        Define(cab, "TAXDES", s * N(cab, l.Taxa));
-        Define(cab, l.OutraTaxa, 0.0);
-    }
-    if (!l.Desconto && l.Percentual && N(cab, l.Valor) == 0) Define(cab, l.Taxa, 0.0);
-    if (aceito) {
-        Define(cab, "OLD_VLRDES", s * N(cab, l.Valor));
-        Define(cab, "OLD_TAXDES", s * N(cab, l.Taxa));
+    void TotalGeralPedido() override { f_.TotalGeralPedido(); }
+    void CalculaImpostos() override {
+        f_.FPedidoAlterado = true;
+        f_.CalculaImpostosComTotais(&f_.dm.qr_Pedido, &f_.dm.qr_Item, true, &f_.dm.qr_Plano);
     }
 
-    // 15: totals, the plan once more when the payments no longer match, taxes
-    f.AtualizaCamposOrc();
-    Edita(cab);
-    Define(cab, "VLRDES", N(cab, "VLRDES_ACRE") - N(cab, "VLRDES_DESC"));
-    bool repetida = false;
-    f.CalculeTotal(QString(), repetida);
-    f.TotalGeralPedido();
-    if (R2(N(cab, "VLRTOT")) != R2(N(cab, "VLRTOTPAR"))) {
-        if (plano()) {
-            Edita(cab);
-            Define(cab, "OLD_SINAL", N(cab, "SINAL"));
-            Define(cab, "OLD_VLRPAR", R2(N(cab, "VLRPAR")));
-            if (N(cab, l.Valor) != 0) Define(cab, "VLRDES", s * N(cab, l.Valor));
-        }
-        f.GeraParcelas(true, false, true, false, false);
-    }
-    f.FPedidoAlterado = true;
-    f.CalculaImpostosComTotais(&f.dm.qr_Pedido, &f.dm.qr_Item, true, &f.dm.qr_Plano);
+  private:
+    TfrmOrder& f_;
+};
+
+void SaidaDesconto(TfrmOrder& f, TCaixaDesconto Caixa, const char* Nome) {
+    if (!EmEdicao(f.dm.qr_Pedido)) return;
+    TPassosLog passos(f.dm.Log(), S(Nome));
+    TRecalculoDescontoPedido recalculo(f);
+    TDescontoPedido(f.dm.qr_Pedido, recalculo).Sai(Caixa);
 }
 
 } // namespace
 
 void TfrmOrder::ed_DescontoExit(const QString& /*Sender*/) {
-    static const TLadoDesconto l{true,          false,         "VLRDES_DESC",    "TAXDES_DESC",
-                                 "VLRDES_ACRE", "TAXDES_ACRE", "ed_DescontoExit"};
-    SaidaDesconto(*this, l);
+    SaidaDesconto(*this, TCaixaDesconto::Desconto, "ed_DescontoExit");
 }
 
 void TfrmOrder::ed_DescontoPerExit(const QString& /*Sender*/) {
-    static const TLadoDesconto l{true,          true,          "VLRDES_DESC",       "TAXDES_DESC",
-                                 "VLRDES_ACRE", "TAXDES_ACRE", "ed_DescontoPerExit"};
-    SaidaDesconto(*this, l);
+    SaidaDesconto(*this, TCaixaDesconto::DescontoPercentual, "ed_DescontoPerExit");
 }
 
 void TfrmOrder::ed_AcrescimoExit(const QString& /*Sender*/) {
-    static const TLadoDesconto l{false,         false,         "VLRDES_ACRE",     "TAXDES_ACRE",
-                                 "VLRDES_DESC", "TAXDES_DESC", "ed_AcrescimoExit"};
-    SaidaDesconto(*this, l);
+    SaidaDesconto(*this, TCaixaDesconto::Acrescimo, "ed_AcrescimoExit");
 }
 
 void TfrmOrder::ed_AcrescimoPerExit(const QString& /*Sender*/) {
-    static const TLadoDesconto l{false,         true,          "VLRDES_ACRE",        "TAXDES_ACRE",
-                                 "VLRDES_DESC", "TAXDES_DESC", "ed_AcrescimoPerExit"};
-    SaidaDesconto(*this, l);
+    SaidaDesconto(*this, TCaixaDesconto::AcrescimoPercentual, "ed_AcrescimoPerExit");
 }
 
 void TfrmOrder::bt_DescExplicacaoClick(const QString& /*Sender*/) {

@@ -25,22 +25,6 @@ namespace {
 
 const QString kAvisoTitulo = QStringLiteral("Aviso");
 
-// NUMITE of the first line not cancelled and not linked to a gift list that holds the reference
-// (exactly); 0 when none. The current line stays current.
-int LinhaSemListaPresente(TDataSet& it, const QString& Referencia) {
-    if (!it.Active() || it.IsEmpty()) return 0;
-    it.CheckBrowseMode();
-    const TBookmark marca = it.GetBookmark();
-    TControlesDesligados controles(it);
-    int achada = 0;
-    for (it.First(); !it.Eof() && achada == 0; it.Next())
-        if (Texto(it, "REFPRO") == Referencia && Texto(it, "FLGEST") != QLatin1String("C") &&
-            Texto(it, "FILILI").trimmed().isEmpty())
-            achada = it.FieldByName(QStringLiteral("NUMITE"))->AsInteger();
-    if (it.BookmarkValid(marca)) it.GotoBookmark(marca);
-    return achada;
-}
-
 // A list item chosen in the gift-list search.
 struct TItemLista {
     QString Referencia, FilIli, SeqIli, NumIli;
@@ -215,8 +199,19 @@ QDateTime TfrmOrder::DataMaximaReceita(const QString& Filial, const QString& Seq
 
 // ---- gift lists ----
 
-bool TfrmOrder::ExisteItemSemListaPresente(const QString& Referencia) {
-    return LinhaSemListaPresente(dm.qr_Item, Referencia) != 0;
+int TfrmOrder::ExisteItemSemListaPresente(const QString& Referencia) {
+    TDataSet& it = dm.qr_Item;
+    if (!it.Active() || it.IsEmpty()) return 0;
+    it.CheckBrowseMode();
+    const TBookmark marca = it.GetBookmark();
+    TControlesDesligados controles(it);
+    int achada = 0;
+    for (it.First(); !it.Eof() && achada == 0; it.Next())
+        if (Texto(it, "REFPRO") == Referencia && Texto(it, "FLGEST") != QLatin1String("C") &&
+            Texto(it, "FILILI").trimmed().isEmpty())
+            achada = it.FieldByName(QStringLiteral("NUMITE"))->AsInteger();
+    if (it.BookmarkValid(marca)) it.GotoBookmark(marca);
+    return achada;
 }
 
 // The current line's link to a gift-list item (Marca false: no link); the line is being edited.
@@ -262,7 +257,7 @@ void TfrmOrder::btnInserirItemListaPresenteClick(const QString& Sender) {
     for (const QString& entrada : escolhidos) {
         const TItemLista item = LeItemLista(entrada);
         if (item.Referencia.isEmpty()) continue;
-        if (const int numite = LinhaSemListaPresente(it, item.Referencia)) {
+        if (const int numite = ExisteItemSemListaPresente(item.Referencia)) {
             it.CheckBrowseMode();
             it.Locate(QStringLiteral("NUMITE"), numite);
             const QString texto =

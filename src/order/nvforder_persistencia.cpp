@@ -8,9 +8,11 @@
 // the save goes on. A step that joined the caller's transaction leaves its end to the caller.
 
 #include "business/NVUNorvelException.h"
+#include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUGravacaoPedido.h"
+#include "order/NVUValoresGravados.h"
 #include "order/nvforder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -49,17 +51,81 @@ class TTratamentoLinhas {
     std::function<void(TDataSet*, TUpdateKind, TUpdateAction&)> anterior_;
 };
 
+// The values of a line that decide whether it is written again, and their copies as last written.
+const std::pair<const char*, const char*> kValoresGravados[] = {{"VLRITE", "OLD_VLRITE2"},
+                                                                {"VLRCUS", "OLD_VLRCUS"},
+                                                                {"TAXDES", "OLD_TAXDES"},
+                                                                {"ORDITE", "OLD_ORDITE"},
+                                                                {"FLGEST", "OLD_FLGEST"}};
+
+// The line's values still are those last written: its amounts to 4 decimals, its order and state.
+bool IgualAoGravado(TDataSet& i) {
+    for (const auto& [campo, antigo] : kValoresGravados) {
+        const TField* v = i.FindField(QLatin1String(campo));
+        const TField* o = i.FindField(QLatin1String(antigo));
+        if (!v || !o) return false;
+        if (IsNumericType(v->DataType)
+                ? ArredondaDecimais(v->AsFloat(), 4) != ArredondaDecimais(o->AsFloat(), 4)
+                : v->AsString() != o->AsString())
+            return false;
+    }
+    return true;
+}
+
+void CopiaValoresGravados(TDataSet& i) {
+    Edita(i);
+    for (const auto& [campo, antigo] : kValoresGravados)
+        Define(i, antigo, i.FieldByName(QLatin1String(campo))->Value());
+    i.Post();
+}
+
+// The key and amounts of a kit or tint line whose detail lines follow it.
+TItemDetalhe DetalheDaLinha(TDataSet& i) {
+    auto n = [&](const char* c) { return i.FieldByName(QLatin1String(c))->AsFloat(); };
+    return {Txt(i, "CODFIL"), Txt(i, "NUMPED"),
+            Txt(i, "TIPPED"), i.FieldByName(QStringLiteral("NUMITE"))->AsInteger(),
+            Txt(i, "FILTIN"), Txt(i, "SEQTIN"),
+            Txt(i, "DESMAT"), {n("VLRDES"), n("DESRAT"), n("VLRFRE"), n("VLRSEG"), n("VLRCUS"), n("VLRENT")}};
+}
+
+struct TLinhaDetalhe {
+    TItemDetalhe Item;
+    QString FILMAT, CODMAT;
+    int CODCOR = 0, CODTAM = 0;
+};
+
+TLinhaDetalhe LinhaDetalhe(TDataSet& i) {
+    return {DetalheDaLinha(i), Txt(i, "FILMAT"), Txt(i, "CODMAT"),
+            i.FieldByName(QStringLiteral("CODCOR"))->AsInteger(),
+            i.FieldByName(QStringLiteral("CODTAM"))->AsInteger()};
+}
+
+bool TemDetalhes(TDataSet& i) {
+    const TField* f = i.FindField(QStringLiteral("TIPDET"));
+    return f && !f->IsNull();
+}
+
+// What a pass over the lines did.
+struct TLinhasAplicadas {
+    std::vector<int> Inseridas; // NUMITE of each new line written, in order
+    bool Detalhes = false;      // detail lines were created for a new kit or tint line
+};
+
 // The pending changes of the lines: what a new line lacks is taken from the header, a new line
 // without its required fields is left out (its list of faults is shown), a changed line is
-// rewritten under a savepoint, a removed line loses its special-order link first.
-// Confere: the required fields of new lines are checked (the persistence step); a later pass of
-// the same save finds those lines already decided. Inseridas: the NUMITE of each new line written
-// by this pass, in order.
-void AplicaLinhas(TfrmOrder& f, bool Confere, std::vector<int>* Inseridas = nullptr) {
+// rewritten under a savepoint, a removed line loses its special-order link first. A kit or tint
+// line written here gets its detail lines: created for a new line, recalculated for a rewritten
+// one.
+// Confere: the persistence step: the required fields of new lines are checked, and a stored line
+// whose amounts (to 4 decimals), order and state are those last written is left for the rewrite
+// of all lines (Confere false) instead of being rewritten here.
+TLinhasAplicadas AplicaLinhas(TfrmOrder& f, bool Confere) {
     TDataSet& p = f.dm.qr_Pedido;
     TDataSet& i = f.dm.qr_Item;
-    if (!i.Active() || !i.UpdatesPending()) return;
-    QSet<int> incompletas;
+    TLinhasAplicadas r;
+    if (!i.Active() || !i.UpdatesPending()) return r;
+    QSet<int> incompletas, adiadas;
+    std::vector<TLinhaDetalhe> recalcular;
     QDateTime agora;
     {
         TControlesDesligados controles(i);
@@ -67,13 +133,22 @@ void AplicaLinhas(TfrmOrder& f, bool Confere, std::vector<int>* Inseridas = null
         f.GuardaItemAtual();
         for (i.First(); !i.Eof(); i.Next()) {
             const TUpdateStatus st = i.UpdateStatus();
-            if (st == TUpdateStatus::usUnmodified) continue;
+            if (st == TUpdateStatus::usUnmodified || st == TUpdateStatus::usDeleted) continue;
             if (Txt(i, "TIPENT").trimmed().isEmpty() && !Txt(p, "TIPENT").isEmpty()) {
                 Edita(i);
                 Define(i, "TIPENT", Txt(p, "TIPENT"));
                 i.Post();
             }
-            if (st != TUpdateStatus::usInserted) continue;
+            if (st == TUpdateStatus::usModified) {
+                if (Confere && IgualAoGravado(i)) {
+                    adiadas.insert(i.FieldByName(QStringLiteral("NUMITE"))->AsInteger());
+                    continue;
+                }
+                CopiaValoresGravados(i);
+                if (TemDetalhes(i) && Txt(i, "ITEM_EXCLUIR") == QLatin1String("F"))
+                    recalcular.push_back(LinhaDetalhe(i));
+                continue;
+            }
             // the server's time, read once for all the new lines
             if (Vazio(i, "ATU_EM")) {
                 if (!agora.isValid()) agora = f.dm.Agora();
@@ -92,29 +167,116 @@ void AplicaLinhas(TfrmOrder& f, bool Confere, std::vector<int>* Inseridas = null
         }
         f.RestauraItemAtual();
     }
-    TTratamentoLinhas tratamento(i, [&](TDataSet* ds, TUpdateKind k, TUpdateAction& a) {
-        switch (k) {
-        case TUpdateKind::ukInsert: {
+    {
+        TTratamentoLinhas tratamento(i, [&](TDataSet* ds, TUpdateKind k, TUpdateAction& a) {
             const int numite = ds->FieldByName(QStringLiteral("NUMITE"))->AsInteger();
-            a = incompletas.contains(numite) ? TUpdateAction::uaSkip : TUpdateAction::uaFail;
-            if (Inseridas && a == TUpdateAction::uaFail) Inseridas->push_back(numite);
-            return;
+            switch (k) {
+            case TUpdateKind::ukInsert:
+                a = incompletas.contains(numite) ? TUpdateAction::uaSkip : TUpdateAction::uaFail;
+                if (a == TUpdateAction::uaFail) r.Inseridas.push_back(numite);
+                return;
+            case TUpdateKind::ukModify:
+                if (adiadas.contains(numite)) {
+                    a = TUpdateAction::uaDefer;
+                    return;
+                }
+                f.PersisteItem(ds);
+                a = TUpdateAction::uaApplied;
+                return;
+            case TUpdateKind::ukDelete:
+                f.ApagaVinculoEncomenda(ds);
+                f.ApagaItem(ds);
+                a = TUpdateAction::uaApplied;
+                return;
+            }
+        });
+        i.ApplyUpdates();
+    }
+    // the lines written new: their values as written, then the detail lines of a kit or tint
+    std::vector<TLinhaDetalhe> novas;
+    {
+        TControlesDesligados controles(i);
+        TCampoAlteradoDesligado campo(f);
+        f.GuardaItemAtual();
+        for (int numite : r.Inseridas) {
+            if (!i.Locate(QStringLiteral("NUMITE"), numite)) continue;
+            CopiaValoresGravados(i);
+            Edita(i);
+            Define(i, "ITEM_INSERIR", QStringLiteral("F"));
+            i.Post();
+            if (TemDetalhes(i)) novas.push_back(LinhaDetalhe(i));
         }
-        case TUpdateKind::ukModify:
-            f.PersisteItem(ds);
-            a = TUpdateAction::uaApplied;
-            return;
-        case TUpdateKind::ukDelete:
-            f.ApagaVinculoEncomenda(ds);
-            f.ApagaItem(ds);
-            a = TUpdateAction::uaApplied;
-            return;
-        }
-    });
-    i.ApplyUpdates();
+        f.RestauraItemAtual();
+    }
+    TControlesDesligados controles(i);
+    TCampoAlteradoDesligado campo(f);
+    f.GuardaItemAtual();
+    for (const TLinhaDetalhe& l : recalcular)
+        f.ModificaDetalheItem(l.Item.CODFIL, l.Item.NUMPED, l.Item.TIPPED, l.Item.NUMITE, l.FILMAT, l.CODMAT,
+                              l.CODCOR, l.CODTAM, l.Item.FILTIN, l.Item.SEQTIN, l.Item.Valores.VLRDES,
+                              l.Item.Valores.DESRAT, l.Item.Valores.VLRFRE, l.Item.Valores.VLRSEG,
+                              l.Item.Valores.VLRCUS, l.Item.Valores.VLRENT);
+    for (const TLinhaDetalhe& l : novas) {
+        // the line stands current: a kit without prices marks it
+        if (!i.Locate(QStringLiteral("NUMITE"), l.Item.NUMITE)) continue;
+        f.IncluirDetalheItem(l.Item.CODFIL, l.Item.NUMPED, l.Item.TIPPED, l.Item.NUMITE, l.FILMAT, l.CODMAT,
+                             l.CODCOR, l.CODTAM, l.Item.FILTIN, l.Item.SEQTIN, l.Item.DESMAT,
+                             l.Item.Valores.VLRDES, l.Item.Valores.DESRAT, l.Item.Valores.VLRFRE,
+                             l.Item.Valores.VLRSEG, l.Item.Valores.VLRCUS, l.Item.Valores.VLRENT);
+        r.Detalhes = true;
+        if (i.Locate(QStringLiteral("NUMITE"), l.Item.NUMITE) && Txt(i, "ITEM_EXCLUIR") == QLatin1String("T"))
+            f.FRecalcularPlano = true;
+    }
+    f.RestauraItemAtual();
+    return r;
 }
 
 } // namespace
+
+TValoresGravados GuardaValoresGravados(TfrmOrder& f) {
+    TValoresGravados r;
+    TDataSet& i = f.dm.qr_Item;
+    if (!i.Active() || i.IsEmpty()) return r;
+    i.CheckBrowseMode();
+    for (int linha = 0; linha < i.RecordCount(); ++linha) {
+        std::vector<QVariant> copias;
+        for (const auto& valor : kValoresGravados) {
+            const TField* o = i.FindField(QLatin1String(valor.second));
+            copias.push_back(o ? i.ValueAt(linha, o) : QVariant());
+        }
+        r.Linhas[i.ValueAt(linha, i.FieldByName(QStringLiteral("NUMITE"))).toInt()] = std::move(copias);
+    }
+    return r;
+}
+
+void RestauraValoresGravados(TfrmOrder& f, const TValoresGravados& Valores) {
+    TDataSet& i = f.dm.qr_Item;
+    if (!i.Active() || i.IsEmpty() || Valores.Linhas.empty()) return;
+    if (i.State() != TDataSetState::dsBrowse) i.Post();
+    TControlesDesligados controles(i);
+    TCampoAlteradoDesligado semRegras(f);
+    f.GuardaItemAtual();
+    for (i.First(); !i.Eof(); i.Next()) {
+        const auto l = Valores.Linhas.find(i.FieldByName(QStringLiteral("NUMITE"))->AsInteger());
+        if (l == Valores.Linhas.end()) continue;
+        size_t n = 0;
+        bool muda = false;
+        for (const auto& valor : kValoresGravados) {
+            const TField* o = i.FindField(QLatin1String(valor.second));
+            muda = muda || (o && o->Value() != l->second[n]);
+            ++n;
+        }
+        if (!muda) continue;
+        Edita(i);
+        n = 0;
+        for (const auto& valor : kValoresGravados) {
+            if (TField* o = i.FindField(QLatin1String(valor.second))) o->SetValue(l->second[n]);
+            ++n;
+        }
+        i.Post();
+    }
+    f.RestauraItemAtual();
+}
 
 void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
     TDataSet& p = dm.qr_Pedido;
@@ -145,13 +307,12 @@ void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
             p.ApplyUpdates();
         }
         // a new line may bring its product suggestion, whose lines are written here too
-        std::vector<int> novas;
-        AplicaLinhas(*this, true, &novas);
-        const bool sugeriu = SugereLinhasGravadas(novas);
-        if (sugeriu) AplicaLinhas(*this, true);
+        const TLinhasAplicadas linhas = AplicaLinhas(*this, true);
+        const bool sugeriu = SugereLinhasGravadas(linhas.Inseridas);
+        const bool detalhes = linhas.Detalhes || (sugeriu && AplicaLinhas(*this, true).Detalhes);
         GravaCampanhaDeDescontosItens();
         GravaDetalheItens();
-        if (impressao || sugeriu) {
+        if (impressao || sugeriu || detalhes) {
             bool repetida = false;
             CalculeTotal(QString(), repetida);
             FRecalcularFrete = true;
@@ -160,9 +321,9 @@ void TfrmOrder::GravaDavPreVenda(const QString& Origem) {
             FPedidoAlterado = true;
             CalculaImpostosComTotais(&p, &itens, true, &dm.qr_Plano);
         }
-        // the suggested lines came after the header was written: its totals are written again, so
-        // that the stored document adds up
-        if (sugeriu && gravaCabecalho) {
+        // the suggested lines and the detail lines came after the header was written: its totals
+        // are written again, so that the stored document adds up
+        if ((sugeriu || detalhes) && gravaCabecalho) {
             if (p.State() != TDataSetState::dsBrowse) p.Post();
             dm.upValoresPedido.ExecSQL(TUpdateKind::ukModify,
                                        QStringLiteral("Erro ao gravar os totais do DAV.\r\n"));

@@ -11,6 +11,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "lookups/NVDLCDXC.h"
+#include "order/NVUConsultasPedido.h"
 #include "order/NVUConsultasPreco.h"
 #include "order/NVUPrecoLinha.h"
 #include "order/NVUTotaisPedido.h"
@@ -19,6 +20,7 @@
 #include "shell/NVUSessao.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 #include <cmath>
 
@@ -273,7 +275,7 @@ TLinhaAcordo LinhaAcordo(const TDataSet& Cab, const TDataSet& Linha) {
 } // namespace
 
 bool TfrmOrder::ExisteAcordoItem() {
-    if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty()) return false;
+    if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty() || FClienteSemAcordos) return false;
     TdmAchaAcordoComercial acordos(Conexao());
     return acordos.ExisteAcordo(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")),
                                 LinhaAcordo(dm.qr_Pedido, dm.qr_Item)) == 1;
@@ -725,7 +727,11 @@ void TfrmOrder::AtualizaTodosPrecos(const QString& CampoPreco, bool VerificaPlan
     const std::unique_ptr<TItensVendidosList> quantidades = QuantidadesPorProduto(&itens);
     TControlesDesligados desligados(itens);
     TLinhaLembrada lembrada(*this);
+    // the lines' reads go ahead together; the look-ups that repeat go once
+    TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
+    const auto semAcordos = qScopeGuard([this] { FClienteSemAcordos = false; });
     try {
+        AntecipaLeiturasPrecos(tabela, !MudouPlano, *quantidades);
         itens.First();
         while (!itens.Eof()) {
             // a cancelled line keeps its price; a line still waiting for its product has none
@@ -1131,8 +1137,13 @@ bool TfrmOrder::AplicaAcordoComercial(TDataSet* Cabecalho, TDataSet* Linha) {
     TdmAchaAcordoComercial local(Conexao());
     TdmAchaAcordoComercial& acordos = dmAchaAcordoComercial ? *dmAchaAcordoComercial : local;
     TAcordo acordo;
-    const int status = acordos.EscolheAcordo(Txt(*Cabecalho, "FILCLI"), Txt(*Cabecalho, "CODCLI"),
-                                             LinhaAcordo(*Cabecalho, *Linha), acordo);
+    const TLinhaAcordo linhaAcordo = LinhaAcordo(*Cabecalho, *Linha);
+    // a customer without any agreement finds none (a missing customer or price is still told)
+    const bool semAcordos = FClienteSemAcordos && !Txt(*Cabecalho, "FILCLI").trimmed().isEmpty() &&
+                            !Txt(*Cabecalho, "CODCLI").trimmed().isEmpty() && linhaAcordo.ValorUnitario >= 0;
+    const int status = semAcordos ? int(saNenhum)
+                                  : acordos.EscolheAcordo(Txt(*Cabecalho, "FILCLI"),
+                                                          Txt(*Cabecalho, "CODCLI"), linhaAcordo, acordo);
     Edita(*Linha);
     for (const char* c : {"PERDXC", "VLRDXC", "FIXDXC"})
         Define(*Linha, c, 0.0);
@@ -1177,13 +1188,16 @@ bool TfrmOrder::AplicaAcordoComercial(TDataSet* Cabecalho, TDataSet* Linha) {
     return true;
 }
 
-double TfrmOrder::PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
-                                         const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
-                                         const QString& CATEG2, const QString& CATEG3,
-                                         const QString& Filial) {
+namespace {
+// The highest substitution percentage among the product's classifications and the customer's
+// categories at the branch: one select per classification and category.
+std::unique_ptr<TQuery> ConsultaSubstituicao(TCustomConnection* Conexao, const QString& CLASS1,
+                                             const QString& CLASS2, const QString& CLASS3,
+                                             const QString& CLASS4, const QString& DEPART,
+                                             const QString& CATEG1, const QString& CATEG2,
+                                             const QString& CATEG3, const QString& Filial) {
     QStringList partes;
     TValoresSQL valores{{QStringLiteral("CODFIL"), Filial}};
-    // one select per classification of the product and category of the customer
     const std::pair<const char*, QString> codigos[] = {
         {"CLASS1", CLASS1}, {"CLASS2", CLASS2}, {"CLASS3", CLASS3}, {"CLASS4", CLASS4},
         {"DEPART", DEPART}, {"CATEG1", CATEG1}, {"CATEG2", CATEG2}, {"CATEG3", CATEG3}};
@@ -1195,12 +1209,96 @@ double TfrmOrder::PercentualSubstituicao(const QString& CLASS1, const QString& C
                       .arg(QLatin1String(coluna), parametro);
         valores.push_back({parametro, codigo.trimmed().toInt()});
     }
-    auto q = AbreConsulta(Conexao(),
-                          {QStringLiteral("SELECT MAX(TAB.PERSUB) AS PERSUB "),
-                           QStringLiteral("  FROM ( ") + partes.join(QStringLiteral(" UNION ALL ")),
-                           QStringLiteral("       ) TAB ")},
-                          valores);
+    return CriaConsulta(Conexao,
+                        {QStringLiteral("SELECT MAX(TAB.PERSUB) AS PERSUB "),
+                         QStringLiteral("  FROM ( ") + partes.join(QStringLiteral(" UNION ALL ")),
+                         QStringLiteral("       ) TAB ")},
+                        valores);
+}
+} // namespace
+
+double TfrmOrder::PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
+                                         const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
+                                         const QString& CATEG2, const QString& CATEG3,
+                                         const QString& Filial) {
+    auto q = ConsultaSubstituicao(Conexao(), CLASS1, CLASS2, CLASS3, CLASS4, DEPART, CATEG1, CATEG2, CATEG3,
+                                  Filial);
+    q->Open();
     return q->IsEmpty() ? 0 : Num(*q, "PERSUB");
+}
+
+void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosProduto,
+                                       const TItensVendidosList& Quantidades) {
+    TCustomConnection* c = Conexao();
+    TDataSet& itens = dm.qr_Item;
+    if (!c || !FLeiturasAntecipadas || PedidoFechadoPrecos() || !itens.Active()) return;
+    const QString filial = Tela.Valor(QStringLiteral("EditFilial"));
+    std::vector<std::unique_ptr<TCustomQuery>> consultas; // hold the values until they are sent
+    std::vector<TUniQuery*> detalhes;
+    std::vector<TCustomConnection::TInstrucao> leituras;
+    auto nova = [&]() {
+        auto q = std::make_unique<TUniQuery>();
+        q->SetConnection(c);
+        TUniQuery* r = q.get();
+        consultas.push_back(std::move(q));
+        return r;
+    };
+    const QString filcli = CampoPedido(QStringLiteral("FILCLI")),
+                  codcli = CampoPedido(QStringLiteral("CODCLI"));
+    TCustomQuery* acordos = nullptr;
+    if (!filcli.trimmed().isEmpty() && !codcli.trimmed().isEmpty()) {
+        consultas.push_back(
+            CriaConsulta(c,
+                         {QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM TT_DESXCLI"
+                                         " WHERE FILCLI = :FILCLI AND CODCLI = :CODCLI)"
+                                         " THEN 1 ELSE 0 END AS TEM FROM DUAL")},
+                         {{QStringLiteral("FILCLI"), filcli}, {QStringLiteral("CODCLI"), codcli}}));
+        acordos = consultas.back().get();
+        leituras.push_back(acordos->Instrucao());
+    }
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        if (Igual(Txt(itens, "FLGEST"), "C") || Txt(itens, "CODMAT").trimmed().isEmpty()) continue;
+        const QString FILMAT = Txt(itens, "FILMAT"), CODMAT = Txt(itens, "CODMAT");
+        const int CODCOR = int(Num(itens, "CODCOR")), CODTAM = int(Num(itens, "CODTAM"));
+        if (!EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM)) {
+            TUniQuery* p = nova();
+            PreparaConsultaPreco(true, FILMAT, CODMAT, CODCOR, CODTAM, Tabela.Filial, Tabela.Codigo,
+                                 CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
+                                 Txt(itens, "FILLOT"), Txt(itens, "SEQLOT"), p,
+                                 CampoPedido(QStringLiteral("CODFIL")), Txt(itens, "TIPENT"),
+                                 QuantidadeGrade(Quantidades, itens));
+            leituras.push_back(p->Instrucao());
+        }
+        if (DadosProduto) {
+            TUniQuery* d = nova();
+            leituras.push_back(dm.InstrucaoDetalhe(
+                *d, filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
+                CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")), FILMAT, CODMAT,
+                CODCOR, CODTAM, filial, CampoPedido(QStringLiteral("EFAT_SIGEST"))));
+            detalhes.push_back(d);
+        }
+    }
+    c->Antecipa(leituras);
+    if (acordos) {
+        acordos->Open();
+        FClienteSemAcordos = Num(*acordos, "TEM") == 0;
+        acordos->Close();
+    }
+    // the products' classes come with their data: their substitution percentages next
+    leituras.clear();
+    for (TUniQuery* d : detalhes) {
+        d->Open();
+        if (!d->IsEmpty()) {
+            consultas.push_back(ConsultaSubstituicao(
+                c, Txt(*d, "CLASS1"), Txt(*d, "CLASS2"), Txt(*d, "CLASS3"), Txt(*d, "CLASS4"),
+                Txt(*d, "DEPART"), CampoPedido(QStringLiteral("CATEG1")),
+                CampoPedido(QStringLiteral("CATEG2")), CampoPedido(QStringLiteral("CATEG3")),
+                CampoPedido(QStringLiteral("CODFIL"))));
+            leituras.push_back(consultas.back()->Instrucao());
+        }
+        d->Close();
+    }
+    c->Antecipa(leituras);
 }
 
 void TfrmOrder::CalculaDespesaOperacional(const QString& FILPRE, const QString& CODPRE, const QString& CLASS1,
@@ -1258,6 +1356,12 @@ void TfrmOrder::CalculaMargemContribuicao() {
 
 void TfrmOrder::VerificaEmbalagem(int CODTAM, int& CodigoBase, double& Fator) {
     TPassosLog passos(dm.Log(), QStringLiteral("VerificaEmbalagem"));
+    // the sizes of the domain table are read once per screen: every line asks for its size
+    if (const auto e = FEmbalagens.find(CODTAM); e != FEmbalagens.end()) {
+        CodigoBase = e->second.first;
+        Fator = e->second.second;
+        return;
+    }
     auto q = AbreConsulta(Conexao(),
                           {QStringLiteral("SELECT DSUB.CODSAL, SUB.FATCON FROM TD_SUB DSUB"
                                           " INNER JOIN TT_SUB SUB ON SUB.CODSUB = DSUB.CODTAB"
@@ -1270,6 +1374,7 @@ void TfrmOrder::VerificaEmbalagem(int CODTAM, int& CodigoBase, double& Fator) {
         CodigoBase = int(Num(*q, "CODSAL"));
         Fator = Num(*q, "FATCON");
     }
+    FEmbalagens[CODTAM] = {CodigoBase, Fator};
 }
 
 double TfrmOrder::VerificaCustoMedio(const QString& FilialReserva, const QString& Modo, const QString& FILMAT,
@@ -1293,8 +1398,26 @@ double TfrmOrder::VerificaCustoMedio(const QString& FilialReserva, const QString
     return r;
 }
 
-void TfrmOrder::AjustaCustoEmbalagem() {
+void TfrmOrder::AjustaCustoEmbalagem(TDataSet* Item, const QString& Filial, const QString& FILMAT,
+                                     const QString& CODMAT, int CODCOR, int CODTAM, const QString& FILPRE,
+                                     int CODPRE) {
     GravaLogPedido(QStringLiteral("AjustaCustoEmbalagem"), QStringLiteral("1"));
+    if (!Item) return;
+    int base = CODTAM;
+    double fator = 1;
+    VerificaEmbalagem(CODTAM, base, fator);
+    if (base == CODTAM) return;
+    auto q = AbreConsulta(Conexao(), {ConsultasPedido::CustosGrade()},
+                          {{QStringLiteral("CODFIL"), Filial},
+                           {QStringLiteral("FILPRE"), FILPRE},
+                           {QStringLiteral("CODPRE"), CODPRE},
+                           {QStringLiteral("FILMAT"), FILMAT},
+                           {QStringLiteral("CODMAT"), CODMAT},
+                           {QStringLiteral("CODCOR"), CODCOR},
+                           {QStringLiteral("CODTAM"), base}});
+    Edita(*Item);
+    Define(*Item, "CUSPRO", Num(*q, "CUSPRO") * fator);
+    Define(*Item, "CUSMAR", R4(Num(*q, "CUSMAR")) * fator);
 }
 
 void TfrmOrder::CarregaTiposEntrega() {

@@ -782,5 +782,3 @@ void TfrmOrder::Banner(const QString& Arquivo) {
     if (!caminho.isEmpty() && Tela.CarregaImagem(caminho)) return;
     if (!TextoCampo(l, "DESMAT").trimmed().isEmpty()) Tela.AvisoImagemAusente();
 }
-
-void TfrmOrder::btZoomClick(const QString& /*Sender*/) {}

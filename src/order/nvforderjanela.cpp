@@ -1,5 +1,6 @@
 #include "order/nvforderjanela.h"
 
+#include "foundation/NVFDUMMY.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
@@ -217,6 +218,17 @@ TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
             pedido_->CoresCelulaItem(linha, f, false, corFundo, corFonte);
             if (corFundo != fundoGrade) fundo = CorQt(corFundo, fundo);
             if (corFonte != fonteGrade) fonte = CorQt(corFonte, fonte);
+        };
+    // the state, promotion and gift-list columns show their icons instead of their text
+    if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item")))
+        g->OnCalcCellIcon = [this](TwwDBGrid*, TField* f, int linha) {
+            if (!f) return QIcon();
+            const QString campo = f->FieldName.toUpper();
+            if (campo != QLatin1String("FLGEST") && campo != QLatin1String("PROMOC") &&
+                campo != QLatin1String("ITEM_PRESENTE"))
+                return QIcon();
+            const int indice = pedido_->gd_ItemDrawDataCell(f, linha);
+            return indice < 0 ? QIcon() : DUMMY().img_forms_cor_16.Icon(indice);
         };
     // the display formats of the lines run with the grid's field-changed event detached
     dm.AntesFormatarItens = [this] { ++pedido_->CampoAlteradoDesligado; };
@@ -647,6 +659,27 @@ bool TJanelaPedido::EventoPagamento(QObject* o, QEvent* e) {
 
 void TJanelaPedido::LigaCampanhas() {
     LigaCliques(this, {{"bt_InsSrv", &TfrmOrder::bt_InsSrvClick}});
+    // the line's observation: "Salvar e Sair" (Ctrl+Enter, or in the editor's menu) keeps the
+    // text in the line and goes back to the item grid
+    if (auto* obs = Controle<QPlainTextEdit>(QStringLiteral("re_Observ"))) {
+        auto* salva = new QAction(QStringLiteral("Salvar e Sair"), obs);
+        salva->setObjectName(QStringLiteral("re_ObservMenuSaveAndExit"));
+        salva->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+        salva->setShortcutContext(Qt::WidgetShortcut);
+        obs->addAction(salva);
+        connect(salva, &QAction::triggered, this, [this] {
+            Protegido(this, [&] { pedido_->re_ObservMenuSaveAndExitClick(QStringLiteral("re_Observ")); });
+            if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item"))) g->setFocus();
+        });
+        obs->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(obs, &QWidget::customContextMenuRequested, this, [obs, salva](const QPoint& p) {
+            std::unique_ptr<QMenu> menu(obs->createStandardContextMenu());
+            menu->addSeparator();
+            menu->addAction(salva);
+            menu->exec(obs->mapToGlobal(p));
+        });
+    }
     // the user's choice only: the combo also follows the line when the grid moves
     LigaListas(this,
                {{"cb_TIPPAG", &TfrmOrder::cb_TIPPAGCloseUp}, {"cbTecnico", &TfrmOrder::cbTecnicoChange}});
@@ -808,6 +841,15 @@ void TJanelaPedido::LigaCampos() {
     if (auto* vezes = Controle<QLineEdit>(QStringLiteral("ed_Vezes")))
         connect(vezes, &QLineEdit::textEdited, this,
                 [this] { Protegido(this, [&] { pedido_->ed_VezesChange(QStringLiteral("ed_Vezes")); }); });
+    // the first due date once typed: the box has written it into the document by then
+    if (auto* primeira = Controle<QLineEdit>(QStringLiteral("ed_PriPar"))) {
+        auto digitada = std::make_shared<bool>(false);
+        connect(primeira, &QLineEdit::textEdited, this, [digitada] { *digitada = true; });
+        connect(primeira, &QLineEdit::editingFinished, this, [this, digitada] {
+            if (!std::exchange(*digitada, false)) return;
+            Protegido(this, [&] { pedido_->ed_PriParChange(QStringLiteral("ed_PriPar")); });
+        });
+    }
     if (TwwDBGrid* g = Grade(QStringLiteral("gd_Parcelas")); g && g->selectionModel())
         connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
             Protegido(this, [&] { pedido_->gd_ParcelasCellChanged(QStringLiteral("gd_Parcelas")); });

@@ -2,6 +2,10 @@
 
 #include "partners/NVUCreditoParceiro.h"
 
+#include "business/NVUNorvelException.h"
+#include "partners/NVURegrasParceiro.h"
+#include "shell/NVUSessao.h"
+
 namespace {
 
 TField* campo(TDataSet& ds, const char* nome) {
@@ -109,8 +113,25 @@ void TGravacaoParceiro::ApagaExcluidos(const TOpcoesGravacao& o) {
             }
 }
 
+TDireitoGravacao DireitoGravacaoParceiro(bool Novo) {
+    const TPermissoes direitos = Sessao ? Sessao->Permissoes : TPermissoes{};
+    if (TemPermissao(direitos, 1)) return TDireitoGravacao::Completo;
+    // the contact-only right changes the contacts of a partner that exists, nothing else
+    if (TemPermissao(direitos, 32) && !Novo) return TDireitoGravacao::SomenteContato;
+    return TDireitoGravacao::Nenhum;
+}
+
+const QString MsgSemPermissaoCadastro = QStringLiteral("Usuário sem a permissão 001 - Cadastrar Cliente.");
+
 void TGravacaoParceiro::Grava(const TOpcoesGravacao& o) {
     TDataSet& cli = dm_.Clientes;
+    const bool novo =
+        cli.State() == TDataSetState::dsInsert || cli.UpdateStatus() == TUpdateStatus::usInserted;
+    // the session's rights decide what is written, whatever the form let the user type
+    const TDireitoGravacao direito = DireitoGravacaoParceiro(novo);
+    if (direito == TDireitoGravacao::Nenhum) throw TNorvelException(MsgSemPermissaoCadastro);
+    const bool somenteContato = direito == TDireitoGravacao::SomenteContato;
+    dm_.MontaUpdateCliente(!somenteContato);
     TField* signat = campo(cli, "SIGNAT");
     TField* conbol = campo(cli, "CONBOL");
     // what this save changes in the cache and gives back when it fails
@@ -128,6 +149,13 @@ void TGravacaoParceiro::Grava(const TOpcoesGravacao& o) {
         conbol->Clear();
         cli.Post();
         cli.ApplyUpdates();
+        if (somenteContato) {
+            // the partner's spouse and contact columns (the update statement above) and its
+            // contacts; every other list keeps its edits unsaved
+            aplica(dm_.Parentes);
+            tx.Commit();
+            return;
+        }
         for (TDataSet* ds : std::initializer_list<TDataSet*>{&dm_.qr_clixfil, &dm_.Parentes, &dm_.qr_RFC})
             aplica(*ds);
         if (!conbolAntes.isNull())

@@ -28,11 +28,18 @@ struct TOpcoesGravacao {
     std::function<void(const QString& Mensagem)> AoFalharPapel;
 };
 
+// What the session may write of a partner: the whole partner (permission 001), only the spouse
+// and contact data of an existing one (permission 032), or nothing.
+enum class TDireitoGravacao { Nenhum, SomenteContato, Completo };
+TDireitoGravacao DireitoGravacaoParceiro(bool Novo);
+extern const QString MsgSemPermissaoCadastro;
+
 class TGravacaoParceiro {
   public:
     explicit TGravacaoParceiro(TdmParceiro& dm) : dm_(dm) {}
 
-    // Writes and commits; raises the first error after rolling back.
+    // Writes and commits; raises the first error after rolling back. A session without the
+    // right to write the partner is refused (TNorvelException) before anything is written.
     void Grava(const TOpcoesGravacao& o);
 
   private:

@@ -1233,6 +1233,7 @@ void TfrmParceiro::FormCreate() {
         return;
     }
     CarregaMunicipiosIBGE(QString());
+    CarregaGrausContato();
     TravaContainer(pnlPai, false);
     travado_ = true;
     UsaCreditScore = Cfg(QStringLiteral("CREDIT_SCORE")) == QLatin1String("T");

@@ -583,7 +583,6 @@ class TfrmParceiro : public QWidget {
     void Pinta(QWidget* w, TCorPapel Cor);
     void Pinta(const QString& Nome, TCorPapel Cor);
     void AplicaDecisao(const TDecisaoAba& d);
-    void AtualizaCodigoAcesso();
 
     std::unique_ptr<TLimitesParceiro> limites_;
     std::unique_ptr<TTermosParceiro> termos_;

@@ -6,6 +6,7 @@
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUMensagens.h"
 #include "partners/NVFCDPAR.h"
+#include "partners/NVUEnderecosParceiro.h"
 #include "partners/NVUPedidoParceiro.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
@@ -324,17 +325,12 @@ void TfrmParceiro::LeCliente(bool Novo) {
         if (d.Enderecos.IsEmpty())
             btIncluiEnderecoClick();
         else {
-            const auto apos = d.Enderecos.AfterPost;
-            d.Enderecos.AfterPost = nullptr;
-            const QString atual = Sessao ? Sessao->FilialAtual : QString();
-            for (d.Enderecos.First(); !d.Enderecos.Eof(); d.Enderecos.Next())
-                if (d.Enderecos.FieldByName(QStringLiteral("CODFIL"))->AsString() == atual)
-                    UltimoNumeroEndereco = std::max(
-                        UltimoNumeroEndereco, d.Enderecos.FieldByName(QStringLiteral("NUMEND"))->AsInteger());
-            d.Enderecos.AfterPost = apos;
+            UltimoNumeroEndereco =
+                TEnderecosParceiro(d).UltimoNumero(Sessao ? Sessao->FilialAtual : QString());
             d.Enderecos.Last();
             AtualizaTiposEndereco();
         }
+        MontaListaEnderecos();
         escreveTmpDados("DESEND", d.Enderecos.IsEmpty()
                                       ? QString()
                                       : d.Enderecos.FieldByName(QStringLiteral("DESEND"))->AsString());

@@ -93,12 +93,10 @@ void TfrmParceiro::btExcluiParentesClick() {
     p.Delete();
 }
 
-// The relations of the list, loaded the first time the list is used.
+// The relations the contacts' relation combo offers, as the relation kinds stand.
 void TfrmParceiro::CarregaGrausContato() {
-    if (lcgrau->count() > 0) return;
     TQuery& t = dm_->TabParCli;
-    t.Close();
-    t.Open();
+    if (!t.Active()) t.Open();
     QStringList itens;
     for (t.First(); !t.Eof(); t.Next())
         itens << t.FieldByName(QStringLiteral("GRAU"))->AsString() + QLatin1Char('\t') +

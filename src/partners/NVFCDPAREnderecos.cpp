@@ -282,5 +282,6 @@ void TfrmParceiro::AtualizaBotaoDesativaEndereco() {
                                           : QStringLiteral("Desativar Endereço do Parceiro"));
 }
 
-// The address list of the limits tab (built with the current-account limits).
-void TfrmParceiro::MontaListaEnderecos() {}
+void TfrmParceiro::MontaListaEnderecos() {
+    TEnderecosParceiro(*dm_).MontaListaEnderecos();
+}

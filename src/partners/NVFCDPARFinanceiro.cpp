@@ -508,16 +508,14 @@ void TfrmParceiro::gdlimcccFieldChanged(TField* Campo) {
 
 // The billing addresses offered: every address of the partner, also those not saved yet.
 void TfrmParceiro::gdlimcccEnter() {
-    const TQuery& end = dm_->Enderecos;
+    MontaListaEnderecos();
+    const TQuery& end = dm_->EnderecoLim;
     QStringList l;
-    if (end.Active())
-        for (int r = 0; r < end.RecordCount(); ++r) {
-            const auto valor = [&](const char* c) { return end.ValueAt(r, Campo(end, c)); };
-            QString desend = valor("DESEND").toString();
-            if (valor("SIGNAT").toInt() < 0) desend += QStringLiteral(" --> Desativado");
-            l << desend + QLatin1Char('\t') + valor("CODFIL").toString() + QLatin1Char('|') +
-                     valor("NUMEND").toString();
-        }
+    for (int r = 0; r < end.RecordCount(); ++r) {
+        const auto valor = [&](const char* c) { return end.ValueAt(r, Campo(end, c)); };
+        l << valor("DESEND").toString() + QLatin1Char('\t') + valor("CODFIL").toString() + QLatin1Char('|') +
+                 valor("NUMEND").toString();
+    }
     const QString atual = lcendereco->Value();
     lcendereco->SetItems(l);
     lcendereco->SetValue(atual);

@@ -165,16 +165,10 @@ void TfrmParceiro::OKBtnClick() {
     }
     TdmParceiro& d = *dm_;
     FSomenteContato = Permissao(32) && !Permissao(1);
-    d.MontaUpdateCliente(!FSomenteContato);
     if (FSomenteContato)
         for (TQuery* q : {&d.qrdoe, &d.qrdru, &d.qrlim, &d.qrdxc, &d.Veiculo, &d.SPC, &d.Enderecos,
                           &d.qrBonus, &d.qrEndPref, &d.qrDesCon, &d.qr_clixfil, &d.qr_cbp})
             if (q->Active() && EmEdicao(*q)) q->Cancel();
-    if (!Permissao(1) && !FSomenteContato) {
-        Mensagem(QStringLiteral("Usuário sem a permissão 001 - Cadastrar Cliente."), QStringLiteral("Aviso"),
-                 1);
-        return;
-    }
     TFormularioGravacao formulario(*this);
     TGravaCliente grava(d, formulario);
     grava.PortadoresExcluidos = &PortadoresExcluidos;

@@ -6,6 +6,7 @@
 #include "foundation/NVUMensagens.h"
 #include "foundation/TravaContainer.h"
 #include "partners/NVFCDPAR.h"
+#include "partners/NVUHistoricoParceiro.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/Dialogs.h"
@@ -75,12 +76,15 @@ void TfrmParceiro::TravaParceiroFilial(bool Trava) {
 // The inner panels centred in their pages (built with the form's closing and layout).
 void TfrmParceiro::LayoutInicial() {}
 
-// The partner's history, by name, for users with permission 323.
+// The partner's history, on the partner shown, for users with permission 323.
 void TfrmParceiro::btnHistoricoClick() {
     if (!Permissao(323)) {
         Mensagem(QStringLiteral("Usuário sem permissão 323 - Consultar Histórico de Parceiro."),
                  QStringLiteral("Aviso"), 2);
         return;
     }
+    const QString filial = EditFilial->Value().trimmed();
+    const QString codigo = EditCodigo->text().trimmed();
+    if (!filial.isEmpty() && !codigo.isEmpty() && AbreHistoricoParceiro(filial, codigo)) return;
     if (frmMenu) frmMenu->AbreTela(QStringLiteral("frmHistParc"));
 }

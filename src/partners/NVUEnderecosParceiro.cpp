@@ -49,6 +49,39 @@ int TEnderecosParceiro::UltimoNumero(const QString& FilialAtual) {
     return ultimo;
 }
 
+void TEnderecosParceiro::MontaListaEnderecos() {
+    TQuery& lista = dm_.EnderecoLim;
+    TSemControles semControles(lista);
+    const TQuery& e = dm_.Enderecos;
+    TQuery& tipos = dm_.Tipo_Endereco;
+    // the list is never written: its rows, all added here, leave without a trace
+    if (!lista.Active()) lista.Open();
+    lista.CheckBrowseMode();
+    for (lista.First(); !lista.IsEmpty();)
+        lista.Delete();
+    if (!e.Active()) return;
+    if (!tipos.Active()) tipos.Open();
+    const auto tipo = [&](const QVariant& Codigo) -> QVariant {
+        for (int r = 0; r < tipos.RecordCount(); ++r)
+            if (tipos.ValueAt(r, tipos.FieldByName(QStringLiteral("CODTAB"))) == Codigo)
+                return tipos.ValueAt(r, tipos.FieldByName(QStringLiteral("DESEND")));
+        return QVariant();
+    };
+    for (int r = 0; r < e.RecordCount(); ++r) {
+        const auto valor = [&](const char* c) { return e.ValueAt(r, e.FieldByName(QLatin1String(c))); };
+        lista.Append();
+        for (const char* c : {"FILCLI", "CODCLI", "CODFIL", "NUMEND", "TIPEND"})
+            lista.FieldByName(QLatin1String(c))->SetValue(valor(c));
+        QVariant descricao = tipo(valor("TIPEND"));
+        if (!descricao.isNull() && valor("SIGNAT").toInt() < 0)
+            descricao = descricao.toString() + QStringLiteral(" --> Desativado");
+        lista.FieldByName(QStringLiteral("DESEND"))->SetValue(descricao);
+        lista.Post();
+    }
+    if (!e.IsEmpty())
+        lista.Locate(QStringLiteral("NUMEND"), e.FieldByName(QStringLiteral("NUMEND"))->Value());
+}
+
 void TEnderecosParceiro::NovoEndereco(int& UltimoNumero, const QString& FilialAtual) {
     TQuery& e = dm_.Enderecos;
     TSemControles semControles(e);

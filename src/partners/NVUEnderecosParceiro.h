@@ -31,6 +31,10 @@ class TEnderecosParceiro {
     void NovoEndereco(int& UltimoNumero, const QString& FilialAtual);
     // The highest number of the partner's addresses created in the branch, at least 1.
     int UltimoNumero(const QString& FilialAtual);
+    // The address list of the limits tab (EnderecoLim) rebuilt from the addresses: one row each,
+    // described by its type (" --> Desativado" after a deactivated one; none for a type TD_END
+    // lacks); the current address's number stays current in the list.
+    void MontaListaEnderecos();
     // Deletes the current address when it was added since the load; false (after the message)
     // for a stored one.
     bool ExcluiEndereco();

@@ -565,6 +565,11 @@ void TGravaCliente::UnirNome(bool Unir) {
 bool TGravaCliente::Executa() {
     TQuery& c = dm_.Clientes;
     if (!c.Active() || (c.IsEmpty() && c.State() != TDataSetState::dsInsert)) return false;
+    const bool novo = c.State() == TDataSetState::dsInsert || c.UpdateStatus() == TUpdateStatus::usInserted;
+    if (DireitoGravacaoParceiro(novo) == TDireitoGravacao::Nenhum) {
+        Mensagem(MsgSemPermissaoCadastro, Aviso, 1);
+        return false;
+    }
     if (dm_.Enderecos.Active()) Posta(dm_.Enderecos);
 
     // the carriers per branch of the limits, before anything else
@@ -575,7 +580,6 @@ bool TGravaCliente::Executa() {
         return false;
     }
 
-    const bool novo = c.State() == TDataSetState::dsInsert || c.UpdateStatus() == TUpdateStatus::usInserted;
     if (!novo && c.Modified() && dm_.AbreDireitos() &&
         Campo(dm_.qr_IED, "ALTERA")->AsString() == QLatin1String("F")) {
         Mensagem(QStringLiteral("Não é possível alterar parceiros."), Aviso, 0);

@@ -1,11 +1,17 @@
 #include "platform/Connection.h"
 
+#include "platform/TextoSQL.h"
+
+#include <chrono>
 #include <exception>
+#include <list>
 #include <mutex>
 #include <unordered_set>
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <libpq-fe.h>
 
@@ -46,6 +52,171 @@ QString quoteConnValue(const QString& v) {
     out.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
+
+// The first word of a statement, in upper case (blanks, comments and opening brackets skipped).
+QString PalavraInicial(const QString& sql) {
+    int i = 0;
+    const int n = int(sql.size());
+    for (;;) {
+        while (i < n && (sql[i].isSpace() || sql[i] == QLatin1Char('(')))
+            ++i;
+        if (i + 1 < n && sql[i] == QLatin1Char('-') && sql[i + 1] == QLatin1Char('-')) {
+            const int f = int(sql.indexOf(QLatin1Char('\n'), i));
+            i = f < 0 ? n : f;
+            continue;
+        }
+        if (i + 1 < n && sql[i] == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*')) {
+            const int f = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = f < 0 ? n : f + 2;
+            continue;
+        }
+        break;
+    }
+    int j = i;
+    while (j < n && sql[j].isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+// A statement that only reads (its answer may be kept ahead).
+bool SoLeitura(const QString& sql) {
+    return PalavraInicial(sql) == QLatin1String("SELECT");
+}
+
+// A statement worth preparing on the server when it comes again (utility statements are not:
+// some of them may not run inside the implicit transaction of a pipeline).
+bool Preparavel(const QString& sql) {
+    static const QSet<QString> palavras{QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                        QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                        QStringLiteral("WITH"),   QStringLiteral("VALUES")};
+    return palavras.contains(PalavraInicial(sql));
+}
+
+// The statement with each $n marker (outside quotes, comments and dollar-quoted bodies)
+// replaced by Nome(n).
+QString RenomeiaMarcadores(const QString& sql, const std::function<QString(int)>& Nome) {
+    QString out;
+    const int n = int(sql.size());
+    int i = 0;
+    auto copia = [&](int fim) {
+        out += sql.mid(i, fim - i);
+        i = fim;
+    };
+    auto ident = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) {
+            copia(FimTextoCitado(sql, i));
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            const int j = int(sql.indexOf(QLatin1Char('"'), i + 1));
+            copia(j < 0 ? n : j + 1);
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const int j = int(sql.indexOf(QLatin1Char('\n'), i));
+            copia(j < 0 ? n : j);
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int j = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            copia(j < 0 ? n : j + 2);
+            continue;
+        }
+        if (c == QLatin1Char('$') && (i == 0 || !ident(sql[i - 1]))) {
+            int j = i + 1;
+            while (j < n && sql[j].isDigit())
+                ++j;
+            if (j > i + 1 && (j >= n || !ident(sql[j]))) {
+                out += Nome(sql.mid(i + 1, j - i - 1).toInt());
+                i = j;
+                continue;
+            }
+            j = i + 1;
+            while (j < n && ident(sql[j]))
+                ++j;
+            if (j < n && sql[j] == QLatin1Char('$')) { // $tag$ ... $tag$
+                const QString tag = sql.mid(i, j - i + 1);
+                const int fim = int(sql.indexOf(tag, j + 1));
+                copia(fim < 0 ? n : fim + int(tag.size()));
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+// The name of a type for a cast, by oid; empty when it is not one of the usual ones.
+QString NomeTipo(unsigned oid) {
+    switch (oid) {
+    case 0:
+    case OID_UNKNOWN:
+    case OID_TEXT:
+        return QStringLiteral("TEXT");
+    case OID_VARCHAR:
+        return QStringLiteral("VARCHAR");
+    case OID_BPCHAR:
+        return QStringLiteral("BPCHAR");
+    case OID_NUMERIC:
+        return QStringLiteral("NUMERIC");
+    case OID_INT2:
+        return QStringLiteral("INT2");
+    case OID_INT4:
+        return QStringLiteral("INT4");
+    case OID_INT8:
+        return QStringLiteral("INT8");
+    case OID_FLOAT4:
+        return QStringLiteral("FLOAT4");
+    case OID_FLOAT8:
+        return QStringLiteral("FLOAT8");
+    case OID_BOOL:
+        return QStringLiteral("BOOL");
+    case OID_DATE:
+        return QStringLiteral("DATE");
+    case OID_TIME:
+        return QStringLiteral("TIME");
+    case OID_TIMESTAMP:
+        return QStringLiteral("TIMESTAMP");
+    case OID_TIMESTAMPTZ:
+        return QStringLiteral("TIMESTAMPTZ");
+    case OID_CHAR:
+        return QStringLiteral("\"char\"");
+    case OID_NAME:
+        return QStringLiteral("NAME");
+    default:
+        return QString();
+    }
+}
+
+// An array literal of the text values given (null entries are NULL).
+QByteArray LiteralArray(const std::vector<const QByteArray*>& valores) {
+    QByteArray a = "{";
+    for (size_t k = 0; k < valores.size(); ++k) {
+        if (k) a += ',';
+        if (!valores[k]) {
+            a += "NULL";
+            continue;
+        }
+        a += '"';
+        for (char ch : *valores[k]) {
+            if (ch == '"' || ch == '\\') a += '\\';
+            a += ch;
+        }
+        a += '"';
+    }
+    a += '}';
+    return a;
+}
+
+struct LiberaResultado {
+    void operator()(PGresult* r) const {
+        if (r) PQclear(r);
+    }
+};
+using TResultadoPg = std::unique_ptr<PGresult, LiberaResultado>;
 
 } // namespace
 
@@ -194,6 +365,52 @@ QVariant TPgResult::Value(int r, int c) const {
 
 std::atomic<quint64> TCustomConnection::txCounter_{0};
 
+// What the connection keeps of its statements: the ones prepared on the server (by text and
+// value types, the least recently used dropped past a limit), the texts seen once, the
+// parameter types the server gave, and the anticipated answers.
+struct TCustomConnection::TCache {
+    static constexpr int kPreparadas = 400;
+    struct TPreparada {
+        QByteArray nome;
+        std::list<QByteArray>::iterator uso;
+    };
+    QHash<QByteArray, TPreparada> preparadas;
+    std::list<QByteArray> usos; // the most recent first
+    QSet<QByteArray> vistas;
+    std::vector<QByteArray> descartar; // names to deallocate when no transaction is open
+    quint64 proximo = 0;
+    QHash<QByteArray, std::vector<unsigned>> tipos;
+    QHash<QByteArray, std::shared_ptr<PGresult>> respostas;
+    QHash<unsigned, QString> nomesTipos;
+
+    void Esquece() {
+        preparadas.clear();
+        usos.clear();
+        vistas.clear();
+        descartar.clear();
+        tipos.clear();
+    }
+    void Descarta(const QByteArray& chave) {
+        auto it = preparadas.find(chave);
+        if (it == preparadas.end()) return;
+        descartar.push_back(it->nome);
+        usos.erase(it->uso);
+        preparadas.erase(it);
+    }
+};
+
+struct TCustomConnection::TEnvio {
+    const QString* sql = nullptr; // with $n markers
+    const TValores* valores = nullptr;
+    const std::vector<const TParam*>* parametros = nullptr; // the values as given (for the statistics)
+    QByteArray chave;                                       // text and value types
+    QByteArray nome;                                        // prepared statement; empty: the unnamed one
+    bool prepara = false;                                   // the statement is parsed under the name first
+    bool descreve = false;                                  // the parameter types are asked for
+    bool executa = true;
+    std::vector<unsigned> tipos; // the parameter types, when described
+};
+
 namespace {
 std::mutex vivasMutex;
 std::unordered_set<const TCustomConnection*>& Vivas() {
@@ -202,7 +419,7 @@ std::unordered_set<const TCustomConnection*>& Vivas() {
 }
 } // namespace
 
-TCustomConnection::TCustomConnection(const QString& name) : Name(name) {
+TCustomConnection::TCustomConnection(const QString& name) : Name(name), cache_(std::make_unique<TCache>()) {
     std::lock_guard lock(vivasMutex);
     Vivas().insert(this);
 }
@@ -263,6 +480,7 @@ void TCustomConnection::Connect() {
         throw e;
     }
     inTx_ = false;
+    cache_->Esquece();
     ConfiguraSessao();
     if (AfterConnect) AfterConnect(this);
 }
@@ -270,7 +488,10 @@ void TCustomConnection::Connect() {
 // Dates as the statements write them, and a backslash inside a quoted value always an ordinary
 // character (whatever the server's default), so that a value can never end its literal early.
 void TCustomConnection::ConfiguraSessao() {
-    PGresult* r = PQexec(conn_, "SET datestyle = 'ISO, DMY'; SET standard_conforming_strings = on");
+    // no compiling of plans to machine code: the program's statements are short, and compiling a
+    // large one (a read answered ahead for many lines) takes seconds
+    PGresult* r =
+        PQexec(conn_, "SET datestyle = 'ISO, DMY'; SET standard_conforming_strings = on; SET jit = off");
     if (PQresultStatus(r) != PGRES_COMMAND_OK) RaiseError(r, QString());
     PQclear(r);
 }
@@ -292,6 +513,7 @@ void TCustomConnection::Prepara() {
     if (PQstatus(conn_) == CONNECTION_OK) return;
     if (inTx_) throw ConexaoPerdida(QString());
     PQreset(conn_);
+    cache_->Esquece(); // the new session has no prepared statements
     if (PQstatus(conn_) != CONNECTION_OK)
         throw ConexaoPerdida(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
     ConfiguraSessao();
@@ -305,6 +527,8 @@ void TCustomConnection::Disconnect() {
     inTx_ = false;
     pending_.clear();
     pontos_.clear();
+    cache_->Esquece();
+    cache_->respostas.clear();
     if (AfterDisconnect) AfterDisconnect(this);
 }
 
@@ -346,6 +570,8 @@ void TCustomConnection::RaiseError(pg_result* r, const QString& sql) {
 void TCustomConnection::RunSimple(const char* sql) {
     Prepara();
     if (OnTrace) OnTrace(QString::fromLatin1(sql));
+    ++estatisticas_.Instrucoes;
+    ++estatisticas_.IdasEVoltas;
     PGresult* r = PQexec(conn_, sql);
     ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) RaiseError(r, QString::fromLatin1(sql));
@@ -375,6 +601,8 @@ void TCustomConnection::Commit() {
         throw;
     }
     if (OnTrace) OnTrace(QStringLiteral("COMMIT"));
+    ++estatisticas_.Instrucoes;
+    ++estatisticas_.IdasEVoltas;
     PGresult* r = PQexec(conn_, "COMMIT");
     inTx_ = false;
     pontos_.clear();
@@ -400,6 +628,7 @@ void TCustomConnection::Commit() {
 void TCustomConnection::Rollback() {
     if (!inTx_) return;
     fila_.clear(); // held writes are part of what is undone
+    EsqueceAntecipadas();
     pending_.clear();
     pontos_.clear();
     inTx_ = false;
@@ -422,6 +651,7 @@ void TCustomConnection::Savepoint(const QString& name) {
 
 void TCustomConnection::RollbackToSavepoint(const QString& name) {
     fila_.clear(); // held writes all came after the last savepoint: they are undone with it
+    EsqueceAntecipadas();
     const QString n = savepointName(name);
     RunSimple(("ROLLBACK TO SAVEPOINT " + n).toLatin1().constData());
     // the savepoint stays, the later ones are gone; what was written after it is undone
@@ -528,24 +758,311 @@ TCustomConnection::TValores TCustomConnection::Converte(const std::vector<const 
     return t;
 }
 
+// ---- statements through the pipeline ----
+
+namespace {
+// A prepared statement's key: its text and the types of its values.
+QByteArray ChavePreparo(const QString& sql, const std::vector<unsigned int>& tipos) {
+    QByteArray k = sql.toUtf8();
+    k += '\0';
+    for (unsigned t : tipos)
+        k += QByteArray::number(t) + ',';
+    return k;
+}
+} // namespace
+
+void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
+                                 const std::function<void(size_t, pg_result*)>& recebe) {
+    using Relogio = std::chrono::steady_clock;
+    enum class TTipo { Descarte, Prepara, Descreve, Executa, Sync };
+    struct TEsperado {
+        TTipo tipo;
+        size_t envio;
+    };
+    std::vector<TEsperado> esperados;
+    const auto inicio = Relogio::now();
+    if (PQenterPipelineMode(conn_) != 1) RaiseError(nullptr, QString());
+    bool falhou = false;
+    auto envia = [&](int ok, TEsperado e) {
+        if (!ok)
+            falhou = true;
+        else
+            esperados.push_back(e);
+        return ok != 0;
+    };
+    // names of statements dropped from the cache go away while no transaction is open, each
+    // on its own, so that nothing else depends on them
+    if (!inTx_) {
+        for (const QByteArray& nome : cache_->descartar) {
+            const QByteArray sql = "DEALLOCATE " + nome;
+            if (!envia(PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
+                       {TTipo::Descarte, 0}))
+                break;
+            if (!envia(PQpipelineSync(conn_), {TTipo::Sync, 0})) break;
+        }
+        cache_->descartar.clear();
+    }
+    for (size_t k = 0; k < envios.size() && !falhou; ++k) {
+        TEnvio& e = envios[k];
+        const TValores& v = *e.valores;
+        const int n = int(v.buffers.size());
+        std::vector<const char*> values(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = v.nulos[i] ? nullptr : v.buffers[i].constData();
+        const Oid* tipos = n ? reinterpret_cast<const Oid*>(v.types.data()) : nullptr;
+        const QByteArray texto = e.sql->toUtf8();
+        if (e.prepara && !envia(PQsendPrepare(conn_, e.nome.constData(), texto.constData(), n, tipos),
+                                {TTipo::Prepara, k}))
+            break;
+        if (e.descreve && !envia(PQsendDescribePrepared(conn_, e.nome.constData()), {TTipo::Descreve, k}))
+            break;
+        if (e.executa) {
+            const int ok =
+                e.nome.isEmpty()
+                    ? PQsendQueryParams(conn_, texto.constData(), n, tipos, n ? values.data() : nullptr,
+                                        n ? v.lengths.data() : nullptr, n ? v.formats.data() : nullptr, 0)
+                    : PQsendQueryPrepared(conn_, e.nome.constData(), n, n ? values.data() : nullptr,
+                                          n ? v.lengths.data() : nullptr, n ? v.formats.data() : nullptr, 0);
+            if (!envia(ok, {TTipo::Executa, k})) break;
+        }
+        if (isoladas && !envia(PQpipelineSync(conn_), {TTipo::Sync, k})) break;
+    }
+    if (!falhou && !isoladas) envia(PQpipelineSync(conn_), {TTipo::Sync, 0});
+    ++estatisticas_.IdasEVoltas;
+    // every answer is read before any is looked at, so that a failure leaves the connection
+    // ready for the next statement
+    std::vector<TResultadoPg> prepara(envios.size()), executa(envios.size());
+    std::vector<double> tempos(envios.size(), 0);
+    auto ultimo = inicio;
+    for (const TEsperado& e : esperados) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            falhou = true;
+            break;
+        }
+        if (e.tipo == TTipo::Sync) {
+            PQclear(r);
+            continue;
+        }
+        // each statement's answers end with a null
+        while (PGresult* resto = PQgetResult(conn_))
+            PQclear(resto);
+        const auto agora = Relogio::now();
+        switch (e.tipo) {
+        case TTipo::Prepara:
+            prepara[e.envio].reset(r);
+            break;
+        case TTipo::Descreve:
+            if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+                std::vector<unsigned>& t = envios[e.envio].tipos;
+                t.resize(PQnparams(r));
+                for (int i = 0; i < PQnparams(r); ++i)
+                    t[i] = PQparamtype(r, i);
+            }
+            PQclear(r);
+            break;
+        case TTipo::Executa:
+            executa[e.envio].reset(r);
+            tempos[e.envio] = std::chrono::duration<double, std::milli>(agora - ultimo).count();
+            break;
+        default:
+            PQclear(r);
+            break;
+        }
+        ultimo = agora;
+    }
+    if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && !PQexitPipelineMode(conn_)) falhou = true;
+    if (falhou && !Connected()) {
+        pending_.clear();
+        pontos_.clear();
+        throw ConexaoPerdida(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+    }
+    for (size_t k = 0; k < envios.size(); ++k) {
+        TEnvio& e = envios[k];
+        if (e.prepara) {
+            const bool preparou = prepara[k] && PQresultStatus(prepara[k].get()) == PGRES_COMMAND_OK;
+            if (!preparou) {
+                auto it = cache_->preparadas.find(e.chave);
+                if (it != cache_->preparadas.end() && it->nome == e.nome) {
+                    cache_->usos.erase(it->uso);
+                    cache_->preparadas.erase(it);
+                }
+                // the failure to parse is the statement's failure
+                if (prepara[k]) executa[k] = std::move(prepara[k]);
+            }
+        }
+        if (!e.executa) continue;
+        ++estatisticas_.Instrucoes;
+        if (executa[k] && PQresultStatus(executa[k].get()) != PGRES_PIPELINE_ABORTED) {
+            if (e.parametros) {
+                NotaMaisLenta(*e.sql, *e.parametros, tempos[k]);
+            } else if (tempos[k] >= estatisticas_.MaisLentaMs) {
+                // values built here (arrays of the reads answered ahead): kept as their text
+                std::vector<TParam> texto;
+                for (size_t i = 0; i < e.valores->buffers.size(); ++i) {
+                    texto.emplace_back(QStringLiteral("P%1").arg(i + 1));
+                    if (!e.valores->nulos[i] && e.valores->formats[i] == 0)
+                        texto.back().SetValue(QString::fromUtf8(e.valores->buffers[i]));
+                }
+                std::vector<const TParam*> ponteiros;
+                for (const TParam& p : texto)
+                    ponteiros.push_back(&p);
+                NotaMaisLenta(*e.sql, ponteiros, tempos[k]);
+            }
+        }
+    }
+    for (size_t k = 0; k < envios.size(); ++k)
+        if (envios[k].executa && !executa[k]) RaiseError(nullptr, *envios[k].sql);
+    for (size_t k = 0; k < envios.size(); ++k)
+        if (envios[k].executa) recebe(k, executa[k].release());
+}
+
+// Chooses how a statement goes: prepared when it came before, prepared now when this is its
+// second time, unnamed otherwise.
+void TCustomConnection::EscolhePreparo(TEnvio& e) {
+    e.chave = ChavePreparo(*e.sql, e.valores->types);
+    if (!Preparavel(*e.sql)) return;
+    TCache& c = *cache_;
+    auto it = c.preparadas.find(e.chave);
+    if (it != c.preparadas.end()) {
+        e.nome = it->nome;
+        c.usos.splice(c.usos.begin(), c.usos, it->uso);
+        return;
+    }
+    if (!c.vistas.contains(e.chave)) {
+        if (c.vistas.size() > 4 * TCache::kPreparadas) c.vistas.clear();
+        c.vistas.insert(e.chave);
+        return;
+    }
+    e.nome = "nv_" + QByteArray::number(++c.proximo);
+    e.prepara = true;
+    c.usos.push_front(e.chave);
+    c.preparadas.insert(e.chave, {e.nome, c.usos.begin()});
+    if (int(c.preparadas.size()) > TCache::kPreparadas) c.Descarta(c.usos.back());
+}
+
+void TCustomConnection::NotaMaisLenta(const QString& sql, const std::vector<const TParam*>& params,
+                                      double ms) {
+    if (ms < estatisticas_.MaisLentaMs) return;
+    estatisticas_.MaisLentaMs = ms;
+    estatisticas_.MaisLenta = sql;
+    estatisticas_.ValoresMaisLenta.clear();
+    for (const TParam* p : params)
+        estatisticas_.ValoresMaisLenta.push_back(*p);
+}
+
+int TCustomConnection::InstrucoesPreparadas() const {
+    return int(cache_->preparadas.size());
+}
+
 std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
                                                       const std::vector<const TParam*>& params) {
     EnviaEscritas();
+    const TValores t = Converte(params);
+    if (antecipando_) {
+        if (auto r = Respondida(sql, t)) return r;
+        if (!SoLeitura(sql)) EsqueceAntecipadas();
+    }
     Prepara();
     if (OnTrace) OnTrace(sql);
+    for (int tentativa = 0;; ++tentativa) {
+        std::vector<TEnvio> envios(1);
+        envios[0].sql = &sql;
+        envios[0].valores = &t;
+        envios[0].parametros = &params;
+        if (tentativa == 0)
+            EscolhePreparo(envios[0]);
+        else
+            envios[0].chave = ChavePreparo(sql, t.types);
+        PGresult* r = nullptr;
+        Pipeline(envios, true, [&](size_t, PGresult* x) { r = x; });
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) {
+            if (guardando_ && st == PGRES_TUPLES_OK) Guarda(sql, t, r);
+            return std::make_unique<TPgResult>(r);
+        }
+        // a prepared statement whose tables changed shape since it was prepared: prepared anew,
+        // and run again when no transaction depends on it
+        const bool mudou =
+            !envios[0].nome.isEmpty() && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0;
+        if (mudou) cache_->Descarta(envios[0].chave);
+        if (mudou && !inTx_ && tentativa == 0) {
+            PQclear(r);
+            continue;
+        }
+        RaiseError(r, sql);
+    }
+}
+
+std::vector<std::unique_ptr<TPgResult>>
+TCustomConnection::ExecuteJuntas(const std::vector<TInstrucao>& instrucoes) {
+    EnviaEscritas();
+    std::vector<TValores> valores;
+    valores.reserve(instrucoes.size());
+    for (const TInstrucao& i : instrucoes)
+        valores.push_back(Converte(i.Valores));
+    std::vector<std::unique_ptr<TPgResult>> out(instrucoes.size());
+    std::vector<TEnvio> envios;
+    std::vector<size_t> origem;
+    for (size_t k = 0; k < instrucoes.size(); ++k) {
+        if (antecipando_) {
+            if (auto r = Respondida(instrucoes[k].Sql, valores[k])) {
+                out[k] = std::move(r);
+                continue;
+            }
+            if (!SoLeitura(instrucoes[k].Sql)) EsqueceAntecipadas();
+        }
+        TEnvio e;
+        e.sql = &instrucoes[k].Sql;
+        e.valores = &valores[k];
+        e.parametros = &instrucoes[k].Valores;
+        envios.push_back(e);
+        origem.push_back(k);
+    }
+    if (envios.empty()) return out;
+    Prepara();
+    for (TEnvio& e : envios) {
+        if (OnTrace) OnTrace(*e.sql);
+        EscolhePreparo(e);
+    }
+    std::vector<PGresult*> brutos(envios.size(), nullptr);
+    Pipeline(envios, true, [&](size_t k, PGresult* r) { brutos[k] = r; });
+    std::vector<TResultadoPg> donos;
+    for (PGresult* r : brutos)
+        donos.emplace_back(r);
+    for (size_t k = 0; k < envios.size(); ++k) {
+        const ExecStatusType st = PQresultStatus(donos[k].get());
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) {
+            if (!envios[k].nome.isEmpty() &&
+                qstrcmp(PQresultErrorField(donos[k].get(), PG_DIAG_SQLSTATE), "0A000") == 0)
+                cache_->Descarta(envios[k].chave);
+            RaiseError(donos[k].release(), *envios[k].sql);
+        }
+    }
+    for (size_t k = 0; k < envios.size(); ++k)
+        out[origem[k]] = std::make_unique<TPgResult>(donos[k].release());
+    return out;
+}
+
+std::vector<unsigned> TCustomConnection::TiposParametros(const QString& sql,
+                                                         const std::vector<const TParam*>& params) {
     const TValores t = Converte(params);
-    const int n = int(params.size());
-    std::vector<const char*> values(n);
-    for (int i = 0; i < n; ++i)
-        values[i] = t.nulos[i] ? nullptr : t.buffers[i].constData();
-    const Oid* types = n ? reinterpret_cast<const Oid*>(t.types.data()) : nullptr;
-    const int* lengths = n ? t.lengths.data() : nullptr;
-    const int* formats = n ? t.formats.data() : nullptr;
-    PGresult* r = PQexecParams(conn_, sql.toUtf8().constData(), n, types, n ? values.data() : nullptr,
-                               lengths, formats, 0);
-    ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) RaiseError(r, sql);
-    return std::make_unique<TPgResult>(r);
+    const QByteArray chave = ChavePreparo(sql, t.types);
+    auto it = cache_->tipos.constFind(chave);
+    if (it != cache_->tipos.constEnd()) return *it;
+    EnviaEscritas();
+    Prepara();
+    std::vector<TEnvio> envios(1);
+    envios[0].sql = &sql;
+    envios[0].valores = &t;
+    envios[0].prepara = true; // the unnamed statement
+    envios[0].descreve = true;
+    envios[0].executa = false;
+    Pipeline(envios, true, [](size_t, PGresult*) {});
+    if (envios[0].tipos.size() != t.types.size())
+        throw EDatabaseError(QStringLiteral("Não foi possível ler os tipos dos parâmetros da instrução."));
+    cache_->tipos.insert(chave, envios[0].tipos);
+    return envios[0].tipos;
 }
 
 void TCustomConnection::AdiaEscritas(bool Adia) {
@@ -566,6 +1083,7 @@ void TCustomConnection::Escreve(const QString& sql, const std::vector<const TPar
         return;
     }
     Prepara();
+    EsqueceAntecipadas();
     if (OnTrace) OnTrace(sql);
     fila_.push_back({sql, Converte(params), Confere, Contexto});
     // a long run of writes goes in parts, so that neither side waits on a full buffer
@@ -577,7 +1095,13 @@ void TCustomConnection::EnviaEscritas() {
     std::vector<TEscrita> fila;
     fila.swap(fila_);
     Prepara();
-    if (PQenterPipelineMode(conn_) != 1) RaiseError(nullptr, QString());
+    std::vector<TEnvio> envios(fila.size());
+    for (size_t k = 0; k < fila.size(); ++k) {
+        envios[k].sql = &fila[k].sql;
+        envios[k].valores = &fila[k].valores;
+        EscolhePreparo(envios[k]);
+    }
+    // one transaction: after the first failure the server refuses the rest, which report nothing
     std::exception_ptr erro;
     const auto guarda = [&](const QString& contexto, auto&& passo) {
         try {
@@ -589,26 +1113,9 @@ void TCustomConnection::EnviaEscritas() {
             if (!erro) erro = std::current_exception();
         }
     };
-    size_t enviadas = 0;
-    for (const TEscrita& e : fila) {
-        const int n = int(e.valores.buffers.size());
-        std::vector<const char*> values(n);
-        for (int i = 0; i < n; ++i)
-            values[i] = e.valores.nulos[i] ? nullptr : e.valores.buffers[i].constData();
-        if (!PQsendQueryParams(conn_, e.sql.toUtf8().constData(), n,
-                               n ? reinterpret_cast<const Oid*>(e.valores.types.data()) : nullptr,
-                               n ? values.data() : nullptr, n ? e.valores.lengths.data() : nullptr,
-                               n ? e.valores.formats.data() : nullptr, 0)) {
-            guarda(e.contexto, [&] { RaiseError(nullptr, e.sql); });
-            break;
-        }
-        ++enviadas;
-    }
-    PQpipelineSync(conn_);
-    for (size_t k = 0; k < enviadas; ++k) {
+    Pipeline(envios, false, [&](size_t k, PGresult* r) {
         const TEscrita& e = fila[k];
-        PGresult* r = PQgetResult(conn_);
-        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        const ExecStatusType st = PQresultStatus(r);
         if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
             const int linhas = QByteArray(PQcmdTuples(r)).toInt();
             PQclear(r);
@@ -616,20 +1123,232 @@ void TCustomConnection::EnviaEscritas() {
         } else if (st == PGRES_PIPELINE_ABORTED) {
             PQclear(r);
         } else {
+            if (!envios[k].nome.isEmpty() && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0)
+                cache_->Descarta(envios[k].chave);
             guarda(e.contexto, [&] { RaiseError(r, e.sql); });
         }
-        // each statement's results end with a null
-        while (PGresult* resto = PQgetResult(conn_))
-            PQclear(resto);
-    }
-    // up to the sync point, then back to one statement at a time
-    while (PGresult* r = PQgetResult(conn_)) {
-        const bool sincronizado = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        PQclear(r);
-        if (sincronizado) break;
-    }
-    PQexitPipelineMode(conn_);
+    });
     if (erro) std::rethrow_exception(erro);
+}
+
+// ---- anticipated answers ----
+
+namespace {
+// The key of an answer: the text, the types and the values as sent.
+QByteArray ChaveResposta(const QString& sql, const std::vector<unsigned int>& tipos,
+                         const std::vector<QByteArray>& buffers, const std::vector<char>& nulos) {
+    QByteArray k = ChavePreparo(sql, tipos);
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        k += '\x1e';
+        if (nulos[i])
+            k += '\x1f';
+        else
+            k += buffers[i];
+    }
+    return k;
+}
+} // namespace
+
+std::unique_ptr<TPgResult> TCustomConnection::Respondida(const QString& sql, const TValores& t) {
+    auto it = cache_->respostas.constFind(ChaveResposta(sql, t.types, t.buffers, t.nulos));
+    if (it == cache_->respostas.constEnd()) return nullptr;
+    ++estatisticas_.Antecipadas;
+    return std::make_unique<TPgResult>(PQcopyResult(it->get(), PG_COPYRES_ATTRS | PG_COPYRES_TUPLES));
+}
+
+void TCustomConnection::Guarda(const QString& sql, const TValores& t, const pg_result* r) {
+    // a read that takes a new value from a sequence answers differently each time
+    if (!SoLeitura(sql) || sql.contains(QLatin1String("NEXTVAL"), Qt::CaseInsensitive)) return;
+    if (std::find(t.formats.begin(), t.formats.end(), 1) != t.formats.end()) return; // binary values
+    cache_->respostas.insert(
+        ChaveResposta(sql, t.types, t.buffers, t.nulos),
+        std::shared_ptr<PGresult>(PQcopyResult(r, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES), LiberaResultado()));
+}
+
+void TCustomConnection::EsqueceAntecipadas() {
+    cache_->respostas.clear();
+}
+
+void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
+    if (!antecipando_ || leituras.empty()) return;
+    EnviaEscritas();
+    // the reads by text, each with the values not answered yet (the same values once)
+    struct TGrupo {
+        const QString* sql;
+        std::vector<TValores> linhas;
+        std::vector<QByteArray> chaves;
+        std::vector<unsigned> tipos;
+    };
+    std::vector<TGrupo> grupos;
+    QHash<QString, size_t> porTexto;
+    QSet<QByteArray> vistas;
+    for (const TInstrucao& l : leituras) {
+        if (!SoLeitura(l.Sql)) continue;
+        TValores t = Converte(l.Valores);
+        if (std::find(t.formats.begin(), t.formats.end(), 1) != t.formats.end()) continue; // binary values
+        QByteArray chave = ChaveResposta(l.Sql, t.types, t.buffers, t.nulos);
+        if (cache_->respostas.contains(chave) || vistas.contains(chave)) continue;
+        vistas.insert(chave);
+        auto g = porTexto.constFind(l.Sql);
+        size_t gi;
+        if (g == porTexto.constEnd()) {
+            gi = grupos.size();
+            porTexto.insert(l.Sql, gi);
+            grupos.push_back({&l.Sql, {}, {}, {}});
+        } else {
+            gi = *g;
+        }
+        grupos[gi].linhas.push_back(std::move(t));
+        grupos[gi].chaves.push_back(std::move(chave));
+    }
+    if (grupos.empty()) return;
+    Prepara();
+    // the parameter types of each text, those not known yet asked for together
+    {
+        std::vector<TEnvio> descricoes;
+        std::vector<size_t> deGrupo;
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            const TValores& t = grupos[g].linhas.front();
+            auto it = cache_->tipos.constFind(ChavePreparo(*grupos[g].sql, t.types));
+            if (it != cache_->tipos.constEnd()) {
+                grupos[g].tipos = *it;
+                continue;
+            }
+            TEnvio e;
+            e.sql = grupos[g].sql;
+            e.valores = &t;
+            e.prepara = true;
+            e.descreve = true;
+            e.executa = false;
+            descricoes.push_back(e);
+            deGrupo.push_back(g);
+        }
+        if (!descricoes.empty()) {
+            Pipeline(descricoes, true, [](size_t, PGresult*) {});
+            for (size_t k = 0; k < descricoes.size(); ++k) {
+                TGrupo& g = grupos[deGrupo[k]];
+                if (descricoes[k].tipos.size() != g.linhas.front().types.size()) return; // asked one by one
+                g.tipos = descricoes[k].tipos;
+                cache_->tipos.insert(ChavePreparo(*g.sql, g.linhas.front().types), g.tipos);
+            }
+        }
+    }
+    // one statement per text: the lines' values as arrays, the text run once per line
+    std::vector<QString> textos(grupos.size());
+    std::vector<TValores> valores(grupos.size());
+    std::vector<TEnvio> envios;
+    for (size_t gi = 0; gi < grupos.size(); ++gi) {
+        TGrupo& g = grupos[gi];
+        const int n = int(g.tipos.size());
+        QStringList colunas, nomes;
+        TValores& v = valores[gi];
+        for (int p = 0; p < n; ++p) {
+            QString tipo = NomeTipo(g.tipos[p]);
+            if (tipo.isEmpty()) {
+                auto nt = cache_->nomesTipos.constFind(g.tipos[p]);
+                if (nt == cache_->nomesTipos.constEnd()) {
+                    TParam oid(QStringLiteral("OID"));
+                    oid.SetValue(qlonglong(g.tipos[p]));
+                    const QString sqlTipo = QStringLiteral("SELECT FORMAT_TYPE($1::OID, NULL)");
+                    tipo = Execute(sqlTipo, {&oid})->Value(0, 0).toString();
+                    cache_->nomesTipos.insert(g.tipos[p], tipo);
+                } else {
+                    tipo = *nt;
+                }
+            }
+            colunas << QStringLiteral("CAST($%1 AS %2[])").arg(p + 1).arg(tipo);
+            nomes << QStringLiteral("P%1").arg(p + 1);
+            std::vector<const QByteArray*> col;
+            for (const TValores& l : g.linhas)
+                col.push_back(l.nulos[p] ? nullptr : &l.buffers[p]);
+            v.buffers.push_back(LiteralArray(col));
+        }
+        QByteArray numeros = "{";
+        for (size_t k = 0; k < g.linhas.size(); ++k)
+            numeros += (k ? "," : "") + QByteArray::number(qulonglong(k));
+        numeros += '}';
+        v.buffers.push_back(numeros);
+        colunas << QStringLiteral("CAST($%1 AS INT4[])").arg(n + 1);
+        nomes << QStringLiteral("NV_LINHA");
+        for (const QByteArray& b : v.buffers) {
+            v.lengths.push_back(int(b.size()));
+            v.formats.push_back(0);
+            v.types.push_back(0);
+            v.nulos.push_back(0);
+        }
+        QString interna = g.sql->trimmed();
+        while (interna.endsWith(QLatin1Char(';')))
+            interna.chop(1);
+        interna = RenomeiaMarcadores(interna, [](int k) { return QStringLiteral("NV_L.P%1").arg(k); });
+        textos[gi] = QStringLiteral("SELECT NV_L.NV_LINHA, NV_Q.*\n  FROM UNNEST(") +
+                     colunas.join(QStringLiteral(", ")) + QStringLiteral(") AS NV_L (") +
+                     nomes.join(QStringLiteral(", ")) +
+                     QStringLiteral(")\n  LEFT JOIN LATERAL (SELECT NV_R.*, ROW_NUMBER() OVER () AS NV_ORDEM "
+                                    "FROM (\n") +
+                     interna +
+                     QStringLiteral("\n) NV_R) NV_Q ON TRUE\n ORDER BY NV_L.NV_LINHA, NV_Q.NV_ORDEM");
+    }
+    for (size_t gi = 0; gi < grupos.size(); ++gi) {
+        TEnvio e;
+        e.sql = &textos[gi];
+        e.valores = &valores[gi];
+        if (OnTrace) OnTrace(textos[gi]);
+        EscolhePreparo(e);
+        envios.push_back(e);
+    }
+    std::vector<TResultadoPg> resultados(envios.size());
+    Pipeline(envios, true, [&](size_t k, PGresult* r) { resultados[k].reset(r); });
+    for (size_t gi = 0; gi < grupos.size(); ++gi) {
+        PGresult* r = resultados[gi].get();
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) continue; // each read goes on its own
+        TGrupo& g = grupos[gi];
+        const int colunas = PQnfields(r) - 2; // the line number first, the row's order last
+        std::vector<PGresAttDesc> atributos(colunas);
+        for (int c = 0; c < colunas; ++c) {
+            atributos[c].name = PQfname(r, c + 1);
+            atributos[c].tableid = PQftable(r, c + 1);
+            atributos[c].columnid = PQftablecol(r, c + 1);
+            atributos[c].format = PQfformat(r, c + 1);
+            atributos[c].typid = PQftype(r, c + 1);
+            atributos[c].typlen = PQfsize(r, c + 1);
+            atributos[c].atttypmod = PQfmod(r, c + 1);
+        }
+        std::vector<std::shared_ptr<PGresult>> porLinha(g.linhas.size());
+        for (auto& l : porLinha) {
+            PGresult* x = PQmakeEmptyPGresult(conn_, PGRES_TUPLES_OK);
+            PQsetResultAttrs(x, colunas, atributos.data());
+            l.reset(x, LiberaResultado());
+        }
+        const int linhas = PQntuples(r);
+        for (int row = 0; row < linhas; ++row) {
+            if (PQgetisnull(r, row, colunas + 1)) continue; // a line without rows
+            const int k = atoi(PQgetvalue(r, row, 0));
+            if (k < 0 || k >= int(porLinha.size())) continue;
+            PGresult* x = porLinha[k].get();
+            const int destino = PQntuples(x);
+            for (int c = 0; c < colunas; ++c) {
+                if (PQgetisnull(r, row, c + 1))
+                    PQsetvalue(x, destino, c, nullptr, -1);
+                else
+                    PQsetvalue(x, destino, c, PQgetvalue(r, row, c + 1), PQgetlength(r, row, c + 1));
+            }
+        }
+        for (size_t k = 0; k < porLinha.size(); ++k)
+            cache_->respostas.insert(g.chaves[k], porLinha[k]);
+    }
+}
+
+TRespostasAntecipadas::TRespostasAntecipadas(TCustomConnection* c, bool GuardaLeituras)
+    : c_(c), guarda_(GuardaLeituras) {
+    if (!c_) return;
+    ++c_->antecipando_;
+    if (guarda_) ++c_->guardando_;
+}
+
+TRespostasAntecipadas::~TRespostasAntecipadas() {
+    if (!c_ || !TCustomConnection::Existe(c_)) return;
+    if (guarda_) --c_->guardando_;
+    if (--c_->antecipando_ == 0) c_->EsqueceAntecipadas();
 }
 
 std::unique_ptr<TPgResult>
@@ -735,8 +1454,16 @@ void TTransactionGuard::Rollback() {
 
 void ApplyUpdates(TCustomConnection* c, std::initializer_list<TDataSet*> dataSets) {
     TTransactionGuard tx(c);
-    for (TDataSet* ds : dataSets)
-        ds->ApplyUpdates();
+    {
+        // the rows' statements go together, in one round trip per few hundred of them, unless
+        // a data set answers its failures row by row
+        const bool porLinha = std::any_of(dataSets.begin(), dataSets.end(),
+                                          [](const TDataSet* ds) { return bool(ds->OnUpdateError); });
+        TEscritasAdiadas juntas(porLinha ? nullptr : c);
+        for (TDataSet* ds : dataSets)
+            ds->ApplyUpdates();
+        c->EnviaEscritas();
+    }
     tx.Commit();
 }
 

@@ -93,8 +93,23 @@ class TCustomConnection {
     quint64 MarcaEscrita() { return ++marcaEscrita_; }
 
     // Runs a statement whose :PARAM markers have been turned into $n; values in that order.
+    // A statement sent again on the connection (the same text with values of the same types)
+    // is prepared on the server the second time and only bound and run from then on, so that
+    // a long statement is parsed and planned once per connection instead of at every use.
     std::unique_ptr<TPgResult> Execute(const QString& positionalSql,
                                        const std::vector<const TParam*>& params);
+    // A statement with its values, as Execute takes them.
+    struct TInstrucao {
+        QString Sql; // with $n markers
+        std::vector<const TParam*> Valores;
+    };
+    // Runs several statements in one round trip, each as Execute would (each commits by itself
+    // outside a transaction); their results in order. The first failure is raised once every
+    // answer has arrived.
+    std::vector<std::unique_ptr<TPgResult>> ExecuteJuntas(const std::vector<TInstrucao>& Instrucoes);
+    // The types (oids) the server gives the $n parameters of a statement sent with these values.
+    std::vector<unsigned> TiposParametros(const QString& positionalSql,
+                                          const std::vector<const TParam*>& params);
     // Runs a statement with named :PARAM parameters (values matched by name, ignoring case).
     std::unique_ptr<TPgResult> ExecuteNamed(const QString& sql,
                                             const std::vector<std::pair<QString, QVariant>>& params = {});
@@ -117,6 +132,33 @@ class TCustomConnection {
     QString ServerVersion() const;
     int BackendPid() const;
 
+    // What the connection did since its counters were last cleared: statements sent (BEGIN,
+    // COMMIT and held writes included), round trips to the server, statements answered from
+    // anticipated answers, and the slowest statement with its values (the benchmarks print them
+    // and ask the server for its plan).
+    struct TEstatisticas {
+        quint64 Instrucoes = 0;
+        quint64 IdasEVoltas = 0;
+        quint64 Antecipadas = 0;
+        double MaisLentaMs = 0;
+        QString MaisLenta;
+        std::vector<TParam> ValoresMaisLenta;
+    };
+    const TEstatisticas& Estatisticas() const { return estatisticas_; }
+    void ZeraEstatisticas() { estatisticas_ = TEstatisticas(); }
+    // Statements prepared on the server for this connection.
+    int InstrucoesPreparadas() const;
+
+    // Anticipated answers (see TRespostasAntecipadas): while some are kept, a read whose text
+    // and values were answered ahead comes from them without reaching the server. Antecipa
+    // answers many reads at once: the reads of one text go as one statement that runs the text
+    // once for each set of values (a lateral join over arrays of the values), every text of
+    // the list in one round trip. Any write drops what is kept.
+    void Antecipa(const std::vector<TInstrucao>& Leituras);
+    bool Antecipando() const { return antecipando_ > 0; }
+    // While some TRespostasAntecipadas keep the reads answered, a read sent again with the same
+    // values is answered from its first answer (the look-ups of one document read once).
+
     // Sees every statement sent (the SQL monitor); never the values of password parameters.
     std::function<void(const QString& sql)> OnTrace;
 
@@ -127,6 +169,7 @@ class TCustomConnection {
     static bool Existe(const TCustomConnection* c);
 
   private:
+    friend class TRespostasAntecipadas;
     void CheckConnected() const;
     void Prepara();
     void ConfiguraSessao();
@@ -149,6 +192,23 @@ class TCustomConnection {
     };
     std::vector<TEscrita> fila_;
     int adia_ = 0;
+    // One statement in a pipeline: prepared (or to prepare) under a name, or sent unnamed.
+    struct TEnvio;
+    // Sends the statements in one pipeline (a sync after each when Isoladas, one at the end
+    // otherwise) and hands each answer to Recebe in order; the answer of a statement that did
+    // not run (an earlier failure in the same transaction) is null.
+    void Pipeline(std::vector<TEnvio>& Envios, bool Isoladas,
+                  const std::function<void(size_t, pg_result*)>& Recebe);
+    void EscolhePreparo(TEnvio& e);
+    std::unique_ptr<TPgResult> Respondida(const QString& sql, const TValores& valores);
+    void EsqueceAntecipadas();
+    void Guarda(const QString& sql, const TValores& valores, const pg_result* r);
+    void NotaMaisLenta(const QString& sql, const std::vector<const TParam*>& params, double ms);
+    struct TCache;
+    std::unique_ptr<TCache> cache_;
+    TEstatisticas estatisticas_;
+    int antecipando_ = 0;
+    int guardando_ = 0;
     pg_conn* conn_ = nullptr;
     bool inTx_ = false;
     quint64 txNumber_ = 0;
@@ -176,6 +236,23 @@ class TEscritasAdiadas {
 
   private:
     TCustomConnection* c_;
+};
+
+// Keeps the connection's anticipated answers for as long as it lives (see
+// TCustomConnection::Antecipa); they are dropped when the last one goes. With GuardaLeituras the
+// answers of the reads sent meanwhile are kept as well, so that a read repeated with the same
+// values goes to the server once (for a task that writes nothing until it ends: any write drops
+// every answer kept).
+class TRespostasAntecipadas {
+  public:
+    explicit TRespostasAntecipadas(TCustomConnection* c, bool GuardaLeituras = false);
+    ~TRespostasAntecipadas();
+    TRespostasAntecipadas(const TRespostasAntecipadas&) = delete;
+    TRespostasAntecipadas& operator=(const TRespostasAntecipadas&) = delete;
+
+  private:
+    TCustomConnection* c_;
+    bool guarda_;
 };
 
 // The connection objects of each layer of the system.

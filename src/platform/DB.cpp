@@ -1,4 +1,6 @@
 #include "platform/DB.h"
+
+#include "platform/TextoSQL.h"
 #include "platform/Connection.h"
 #include "platform/FilterExpr.h"
 
@@ -333,6 +335,28 @@ static bool identChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
 
+int FimTextoCitado(const QString& sql, int i) {
+    const int n = int(sql.size());
+    const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+                         (i < 2 || !identChar(sql[i - 2]));
+    int j = i + 1;
+    while (j < n) {
+        if (escapes && sql[j] == QLatin1Char('\\')) {
+            j += 2;
+            continue;
+        }
+        if (sql[j] == QLatin1Char('\'')) {
+            if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
+                j += 2;
+                continue;
+            }
+            break;
+        }
+        ++j;
+    }
+    return std::min(j + 1, n);
+}
+
 QStringList ParseSQLParams(const QString& sql, QString* positional) {
     QStringList names;
     QString out;
@@ -346,24 +370,7 @@ QStringList ParseSQLParams(const QString& sql, QString* positional) {
         QChar c = sql[i];
         // quoted text ('...' with '' inside; E'...' with backslash escapes)
         if (c == QLatin1Char('\'')) {
-            bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
-                           (i < 2 || !identChar(sql[i - 2]));
-            int j = i + 1;
-            while (j < n) {
-                if (escapes && sql[j] == QLatin1Char('\\')) {
-                    j += 2;
-                    continue;
-                }
-                if (sql[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            copyUntil(std::min(j + 1, n));
+            copyUntil(FimTextoCitado(sql, i));
             continue;
         }
         if (c == QLatin1Char('"')) {
@@ -666,6 +673,7 @@ void TDataSet::Open() {
     rows_.clear();
     view_.clear();
     resultMap_.clear();
+    maisLinhas_ = false;
     try {
         InternalOpen();
     } catch (...) {
@@ -684,6 +692,7 @@ void TDataSet::Open() {
 }
 
 void TDataSet::Close() {
+    maisLinhas_ = false;
     if (!Active()) return;
     RunEvent(BeforeClose);
     InternalClose();
@@ -839,8 +848,39 @@ void TDataSet::First() {
     eof_ = view_.empty();
 }
 
+int TDataSet::RecordCount() const {
+    LeTodasLinhas();
+    return int(view_.size());
+}
+
+void TDataSet::LeMaisLinhas() {
+    if (!maisLinhas_ || !Active()) return;
+    const Record* atual = CurrentRecord();
+    const quint64 id = atual ? atual->id : 0;
+    const bool fim = eof_, inicio = bof_;
+    bool mais = false;
+    try {
+        mais = InternalFetch();
+    } catch (...) {
+        maisLinhas_ = false;
+        RebuildView(id);
+        throw;
+    }
+    maisLinhas_ = mais;
+    RebuildView(id);
+    eof_ = fim && view_.empty();
+    bof_ = inicio;
+}
+
+void TDataSet::LeTodasLinhas() const {
+    auto* ds = const_cast<TDataSet*>(this);
+    while (ds->maisLinhas_)
+        ds->LeMaisLinhas();
+}
+
 void TDataSet::Last() {
     CheckBrowseMode();
+    LeTodasLinhas();
     if (!view_.empty()) DoScroll(int(view_.size()) - 1);
     eof_ = true;
     bof_ = view_.empty();
@@ -848,6 +888,7 @@ void TDataSet::Last() {
 
 void TDataSet::Next() {
     CheckBrowseMode();
+    if (maisLinhas_ && cur_ >= int(view_.size()) - 1) LeMaisLinhas();
     if (view_.empty() || cur_ >= int(view_.size()) - 1) {
         eof_ = true;
         return;
@@ -887,6 +928,8 @@ int TDataSet::MoveBy(int distance) {
 
 void TDataSet::SetRecNo(int recNo) {
     CheckBrowseMode();
+    while (maisLinhas_ && recNo > int(view_.size()))
+        LeMaisLinhas();
     if (recNo < 1 || recNo > int(view_.size())) return;
     DoScroll(recNo - 1);
     bof_ = eof_ = false;
@@ -916,6 +959,7 @@ void TDataSet::Edit() {
 void TDataSet::Insert() {
     EnsureBrowse("Insert");
     CheckBrowseMode();
+    LeTodasLinhas();
     if (ReadOnly)
         throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
     RunEvent(BeforeInsert);
@@ -1183,6 +1227,7 @@ static bool valuesMatch(const QVariant& a, const QVariant& b, const TField* f, i
 
 bool TDataSet::Locate(const QString& keyFields, const QVariantList& values, int options) {
     CheckBrowseMode();
+    LeTodasLinhas();
     QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<TField*> fs;
     for (auto& n : names)
@@ -1204,6 +1249,7 @@ bool TDataSet::Locate(const QString& keyFields, const QVariantList& values, int 
 }
 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
+    LeTodasLinhas();
     QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<TField*> fs;
     for (auto& n : names)
@@ -1311,7 +1357,10 @@ void TDataSet::InternalApplyRow(TUpdateKind kind) {
     if (OnUpdateRecord) {
         TUpdateAction action = TUpdateAction::uaFail;
         OnUpdateRecord(this, kind, action);
-        if (action == TUpdateAction::uaApplied || action == TUpdateAction::uaSkip) return;
+        if (action == TUpdateAction::uaDefer) adiado_ = true;
+        if (action == TUpdateAction::uaApplied || action == TUpdateAction::uaSkip ||
+            action == TUpdateAction::uaDefer)
+            return;
         if (action == TUpdateAction::uaAbort) Abort();
         if (updateObject_) updateObject_->Apply(kind);
         return;
@@ -1319,19 +1368,20 @@ void TDataSet::InternalApplyRow(TUpdateKind kind) {
     if (updateObject_) updateObject_->Apply(kind);
 }
 
-void TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
+bool TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
     for (;;) {
         Record* saved = tempRec_;
         TDataSetState savedState = state_;
         tempRec_ = r;
         state_ = TDataSetState::dsApply;
+        adiado_ = false;
         try {
             if (!OnUpdateRecord && !updateObject_)
                 throw EDatabaseError(QStringLiteral("%1: não há objeto de atualização").arg(Name));
             InternalApplyRow(kind);
             tempRec_ = saved;
             state_ = savedState;
-            return;
+            return !adiado_;
         } catch (EAbort&) {
             tempRec_ = saved;
             state_ = savedState;
@@ -1346,7 +1396,9 @@ void TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
                 continue;
             case TUpdateAction::uaSkip:
             case TUpdateAction::uaApplied:
-                return;
+                return true;
+            case TUpdateAction::uaDefer:
+                return false;
             case TUpdateAction::uaAbort:
                 Abort();
             default:
@@ -1374,7 +1426,7 @@ void TDataSet::ApplyUpdates() {
             TUpdateKind kind = r->status == TUpdateStatus::usInserted  ? TUpdateKind::ukInsert
                                : r->status == TUpdateStatus::usDeleted ? TUpdateKind::ukDelete
                                                                        : TUpdateKind::ukModify;
-            ApplyOne(r, kind);
+            if (!ApplyOne(r, kind)) continue;
             r->appliedTx = tx ? tx : semTransacao;
             r->appliedMark = tx ? conn->MarcaEscrita() : 0;
         }

@@ -40,7 +40,9 @@ enum class TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter, dsApply };
 enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 enum class TUpdateKind { ukModify = 0, ukInsert = 1, ukDelete = 2 };
-enum class TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
+// uaSkip: the row counts as written without a statement; uaDefer: the row's change stays
+// pending for a later ApplyUpdates of the same transaction.
+enum class TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied, uaDefer };
 enum class TDataAction { daFail, daAbort, daRetry };
 enum class TDataEvent {
     deFieldChange,
@@ -339,7 +341,16 @@ class TDataSet {
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return view_.empty() && state_ != TDataSetState::dsInsert; }
-    int RecordCount() const { return int(view_.size()); }
+    // Every row (a data set read page by page reads the rest first).
+    int RecordCount() const;
+    // A data set read page by page (a query with LinhasPorPagina): the rows read so far, whether
+    // more wait on the server, the next page, all of them. Whatever needs every row (the count,
+    // Last, moving past the last row read, Locate, Lookup, filters, a new row) reads the rest
+    // first; a grid asks for the next page as it scrolls.
+    int LinhasLidas() const { return int(view_.size()); }
+    bool MaisLinhas() const { return maisLinhas_; }
+    void LeMaisLinhas();
+    void LeTodasLinhas() const;
     int RecNo() const { return cur_ + 1; } // 1-based; 0 when empty
     void SetRecNo(int recNo);
 
@@ -436,6 +447,10 @@ class TDataSet {
     // Subclasses fill the field definitions and rows in InternalOpen (through BeginLoad/LoadRow).
     virtual void InternalOpen() {}
     virtual void InternalClose() {}
+    // Loads the next page of rows (through LoadRow, between BeginPage and EndPage) and tells
+    // whether still more remain.
+    virtual bool InternalFetch() { return false; }
+    bool maisLinhas_ = false;
     // Writes one row's change to the database when not in cached-updates mode; the default
     // uses the update object or OnUpdateRecord when present and otherwise keeps the row in memory.
     virtual void InternalApplyRow(TUpdateKind kind);
@@ -466,7 +481,8 @@ class TDataSet {
     void SetState(TDataSetState s);
     void EnsureBrowse(const char* op);
     std::unique_ptr<Record> NewRecord();
-    void ApplyOne(Record* r, TUpdateKind kind);
+    // False when the row's handler left its change pending (uaDefer).
+    bool ApplyOne(Record* r, TUpdateKind kind);
     void RunEvent(const Event& e) {
         if (e) e(this);
     }
@@ -487,6 +503,7 @@ class TDataSet {
     int insertPos_ = -1;        // view position before which an inserted row goes (-1: at the end)
     Record* tempRec_ = nullptr; // filter / calc / apply buffer
     bool modified_ = false;
+    bool adiado_ = false; // the last row applied was left pending by its handler
     quint64 nextId_ = 1;
     QString filterText_;
     bool filtered_ = false;

@@ -327,6 +327,9 @@ void TwwDBGrid::SetDataSource(TDataSource* source) {
     model_->OnCellColors = [this](int row, TField* f, QColor& fg, QColor& bg, QFont& font) {
         if (OnCalcCellColors) OnCalcCellColors(this, f, row, fg, bg, font);
     };
+    model_->OnCellIcon = [this](int row, TField* f) {
+        return OnCalcCellIcon ? OnCalcCellIcon(this, f, row) : QIcon();
+    };
     setModel(model_.get());
     antigo.reset();
     connect(model_.get(), &TDataSetModel::currentRowChanged, this, [this](int row) { SyncCurrent(row); });
@@ -658,7 +661,7 @@ void TwwDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     if (syncing_ || !ds || !ds->Active() || !current.isValid() || current.row() == previous.row()) return;
     if (current.row() == model_->CurrentRow()) return;
     try {
-        if (current.row() < ds->RecordCount()) ds->SetRecNo(current.row() + 1);
+        if (current.row() < ds->LinhasLidas()) ds->SetRecNo(current.row() + 1);
     } catch (const std::exception& e) {
         HandleException(this, e);
     }

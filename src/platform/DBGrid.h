@@ -121,6 +121,8 @@ class TwwDBGrid : public QTableView {
     // Colour and font of one cell (row of the data set's visible rows).
     std::function<void(TwwDBGrid*, TField*, int row, QColor& text, QColor& background, QFont& font)>
         OnCalcCellColors;
+    // A picture shown instead of one cell's text (a null icon: the text).
+    std::function<QIcon(TwwDBGrid*, TField*, int row)> OnCalcCellIcon;
 
     // ---- indicator corner ----
     // Places the button in the top-left corner; the grid takes it as a child.

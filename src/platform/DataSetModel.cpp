@@ -36,9 +36,40 @@ TField* TDataSetModel::FieldAt(int column) const {
 int TDataSetModel::rowCount(const QModelIndex& parent) const {
     TDataSet* ds = DataSet();
     if (parent.isValid() || !ds || !ds->Active()) return 0;
-    int n = ds->RecordCount();
+    if (lendo_) return lastRows_;
+    int n = ds->LinhasLidas();
     if (ds->State() == TDataSetState::dsInsert) ++n;
     return n;
+}
+
+bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
+    TDataSet* ds = DataSet();
+    return !parent.isValid() && ds && ds->Active() && ds->MaisLinhas() &&
+           ds->State() == TDataSetState::dsBrowse;
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    TDataSet* ds = DataSet();
+    const int antes = lastRows_;
+    lendo_ = true;
+    try {
+        ds->LeMaisLinhas();
+    } catch (...) {
+        lendo_ = false;
+        beginResetModel();
+        endResetModel();
+        lastRows_ = rowCount();
+        throw;
+    }
+    const int depois = ds->LinhasLidas();
+    if (depois > antes) {
+        beginInsertRows(QModelIndex(), antes, depois - 1);
+        lastRows_ = depois;
+        lendo_ = false;
+        endInsertRows();
+    }
+    lendo_ = false;
 }
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const {
@@ -69,7 +100,13 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (f->DataType == TFieldType::ftBoolean) return QVariant();
+        if (OnCellIcon && !OnCellIcon(index.row(), f).isNull()) return QVariant();
         return current ? f->DisplayText() : ds->DisplayTextAt(index.row(), f);
+    case Qt::DecorationRole: {
+        if (!OnCellIcon) return QVariant();
+        const QIcon icone = OnCellIcon(index.row(), f);
+        return icone.isNull() ? QVariant() : QVariant(icone);
+    }
     case Qt::EditRole:
         return current ? f->Text() : ds->ValueAt(index.row(), f);
     case Qt::CheckStateRole:
@@ -133,6 +170,7 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
 }
 
 void TDataSetModel::DataEvent(TDataEvent ev, TField*) {
+    if (lendo_) return; // the page's rows are inserted when it has come
     TDataSet* ds = DataSet();
     switch (ev) {
     case TDataEvent::deFieldChange:

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 
 struct TGridColumn {
     QString FieldName;
@@ -32,8 +33,14 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
 
     // Colour and font of one cell; the callback may change any of them.
     std::function<void(int row, TField* field, QColor& text, QColor& background, QFont& font)> OnCellColors;
+    // A picture shown instead of the cell's text (a null icon: the text).
+    std::function<QIcon(int row, TField* field)> OnCellIcon;
 
+    // The rows read so far; a data set read page by page gives the next page as the view asks
+    // for more (scrolling to the end).
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -50,4 +57,5 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
     std::vector<TGridColumn> cols_;
     int lastRows_ = 0;
     int lastCols_ = 0;
+    bool lendo_ = false; // a page is coming: the rows shown are the ones before it
 };

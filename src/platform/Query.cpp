@@ -1,5 +1,7 @@
 #include "platform/Query.h"
 
+#include <QSet>
+
 class TCustomQuery::MasterLink : public TDataLink {
   public:
     explicit MasterLink(TCustomQuery* q) : q_(q) {}
@@ -25,6 +27,7 @@ TCustomQuery::~TCustomQuery() {
 }
 
 void TCustomQuery::SQLChanged() {
+    analisado_ = false;
     if (Active()) Close();
     if (!ParamCheck) return;
     TParams old;
@@ -79,13 +82,24 @@ void TCustomQuery::Escreve(const std::function<void(int)>& Confere, const QStrin
     conn_->Escreve(positional, ordered, Confere, Contexto);
 }
 
+TCustomConnection::TInstrucao TCustomQuery::Instrucao() {
+    TCustomConnection::TInstrucao i;
+    Vincula(i.Sql, i.Valores);
+    return i;
+}
+
 void TCustomQuery::Vincula(QString& positional, std::vector<const TParam*>& ordered) {
     if (!conn_) throw EDatabaseError(QStringLiteral("%1: Conexão não definida").arg(Name));
-    QString text = SQL.Text();
-    if (text.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("%1: Nenhum comando SQL disponível").arg(Name));
-    QStringList names = ParseSQLParams(text, &positional);
-    if (!ParamCheck) names.clear(), positional = text;
+    if (!analisado_) {
+        const QString text = SQL.Text();
+        if (text.trimmed().isEmpty())
+            throw EDatabaseError(QStringLiteral("%1: Nenhum comando SQL disponível").arg(Name));
+        nomes_ = ParseSQLParams(text, &posicional_);
+        analisado_ = true;
+    }
+    positional = posicional_;
+    QStringList names = nomes_;
+    if (!ParamCheck) names.clear(), positional = SQL.Text();
     // master values fill the parameters named after master fields
     if (master_ && master_->DataSet() && master_->DataSet()->Active()) {
         TDataSet* m = master_->DataSet();
@@ -100,38 +114,95 @@ void TCustomQuery::Vincula(QString& positional, std::vector<const TParam*>& orde
     }
 }
 
+namespace {
+// A select whose rows may come page by page.
+bool Paginavel(const QString& sql) {
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+           !t.contains(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive);
+}
+} // namespace
+
 void TCustomQuery::InternalOpen() {
-    auto r = Run();
+    lidas_ = 0;
+    paginada_.clear();
+    valoresPagina_.clear();
+    QString positional;
+    std::vector<const TParam*> ordered;
+    Vincula(positional, ordered);
+    if (LinhasPorPagina <= 0 || !Paginavel(positional)) {
+        auto r = conn_->Execute(positional, ordered);
+        rowsAffected_ = r->RowsAffected();
+        Carrega(*r, -1);
+        return;
+    }
+    // the first page, and one row more to know whether there are others
+    paginada_ = QStringLiteral("SELECT * FROM (\n") + positional + QStringLiteral("\n) NV_PAGINA");
+    for (const TParam* p : ordered)
+        valoresPagina_.push_back(*p);
+    auto r = conn_->Execute(paginada_ + QStringLiteral(" LIMIT %1").arg(LinhasPorPagina + 1), ordered);
     rowsAffected_ = r->RowsAffected();
-    BeginLoad();
+    Carrega(*r, LinhasPorPagina);
+    lidas_ = std::min(r->Rows(), LinhasPorPagina);
+    proximaPagina_ = 2 * LinhasPorPagina;
+    maisLinhas_ = r->Rows() > LinhasPorPagina;
+}
+
+bool TCustomQuery::InternalFetch() {
+    if (paginada_.isEmpty()) return false;
+    std::vector<const TParam*> valores;
+    for (const TParam& p : valoresPagina_)
+        valores.push_back(&p);
+    auto r = conn_->Execute(
+        paginada_ + QStringLiteral(" OFFSET %1 LIMIT %2").arg(lidas_).arg(proximaPagina_ + 1), valores);
+    const int linhas = std::min(r->Rows(), proximaPagina_);
     const int cols = r->Columns();
+    std::vector<QVariant> values(cols);
+    for (int row = 0; row < linhas; ++row) {
+        for (int c = 0; c < cols; ++c)
+            values[c] = r->Value(row, c);
+        LoadRow(values);
+    }
+    lidas_ += linhas;
+    const bool mais = r->Rows() > proximaPagina_;
+    proximaPagina_ *= 2;
+    return mais;
+}
+
+void TCustomQuery::Carrega(const TPgResult& r, int Limite) {
+    BeginLoad();
+    const int cols = r.Columns();
     std::vector<int> map(cols, -1);
+    QSet<QString> anteriores;
     for (int c = 0; c < cols; ++c) {
         TFieldType t;
         int size, prec, scale;
-        r->Describe(c, t, size, prec, scale);
-        QString name = r->ColumnName(c);
-        bool dup = false;
-        for (int k = 0; k < c; ++k)
-            if (r->ColumnName(k).compare(name, Qt::CaseInsensitive) == 0) dup = true;
+        r.Describe(c, t, size, prec, scale);
+        QString name = r.ColumnName(c);
+        const QString dobrado = name.toCaseFolded();
+        const bool dup = anteriores.contains(dobrado);
+        anteriores.insert(dobrado);
         if (dup) name += QLatin1Char('_') + QString::number(c);
         if (TField* f = BindResultColumn(name, t, size, prec, scale)) map[c] = f->Index();
     }
     if (HasPersistentFields()) {
+        std::vector<bool> ligado(FieldCount(), false);
+        for (int m : map)
+            if (m >= 0) ligado[m] = true;
         for (int i = 0; i < FieldCount(); ++i) {
             TField* f = Fields(i);
-            if (f->FieldKind == TFieldKind::fkData && std::find(map.begin(), map.end(), i) == map.end()) {
+            if (f->FieldKind == TFieldKind::fkData && !ligado[i]) {
                 EndLoad();
                 throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(Name, f->FieldName));
             }
         }
     }
     resultMap_ = map;
-    const int rows = r->Rows();
+    const int rows = Limite < 0 ? r.Rows() : std::min(r.Rows(), Limite);
     std::vector<QVariant> values(cols);
     for (int row = 0; row < rows; ++row) {
         for (int c = 0; c < cols; ++c)
-            values[c] = r->Value(row, c);
+            values[c] = r.Value(row, c);
         LoadRow(values);
     }
     EndLoad();

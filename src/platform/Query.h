@@ -38,8 +38,18 @@ class TCustomQuery : public TDataSet {
     void SetMasterSource(TDataSource* master);
     TDataSource* MasterSource() const;
 
+    // Rows page by page: with a number above 0 a select opens with that many rows and the rest
+    // come as they are needed (TDataSet::LeMaisLinhas), each page twice the one before. The
+    // pages are the statement's rows in its own order (LIMIT and OFFSET over it), so the
+    // statement should order its rows completely.
+    int LinhasPorPagina = 0;
+
+    // The statement as the connection receives it: $n markers and the values in that order.
+    TCustomConnection::TInstrucao Instrucao();
+
   protected:
     void InternalOpen() override;
+    bool InternalFetch() override;
     std::vector<std::pair<QString, QVariant>> InternalRefreshRecord() override;
     std::unique_ptr<TPgResult> Run();
     // The statement with $n markers and its values in that order.
@@ -48,10 +58,20 @@ class TCustomQuery : public TDataSet {
 
   private:
     class MasterLink;
+    // Fields for the result's columns and its rows from the first one, at most Limite (-1: all).
+    void Carrega(const TPgResult& r, int Limite);
     TCustomConnection* conn_ = nullptr;
     TParams params_;
     int rowsAffected_ = -1;
     std::unique_ptr<MasterLink> master_;
+    // the statement's text with $n markers and its parameter names, read once per text
+    bool analisado_ = false;
+    QString posicional_;
+    QStringList nomes_;
+    // the pages: the statement and the values it opened with, the rows read, the next page
+    QString paginada_;
+    std::vector<TParam> valoresPagina_;
+    int lidas_ = 0, proximaPagina_ = 0;
 };
 
 // BDE query (`TQuery`, and the InfoPower `TwwQuery` that derives from it).

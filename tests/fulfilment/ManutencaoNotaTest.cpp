@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -154,9 +155,9 @@ TEST_F(ManutencaoNota, SharedNumberKitLinesRelatedNoteAndBilledSales) {
     QTest::mouseClick(tela->rgKit[1], Qt::LeftButton);
     EXPECT_EQ(Coluna(dm->qrDin_Itens, "Item"), (QStringList{"1", "4"}));
     EXPECT_EQ(tela->PageControl1->indexOf(tela->tsVendasFaturadas), -1);
-    // instalments on the account: no cheque panel, and a double click says so
+    // instalments on the account: their entries below, and a double click says they are no cheque
     EXPECT_EQ(dm->qrDin_Parcelas.RecordCount(), 2);
-    EXPECT_TRUE(tela->pnParcelas->isHidden());
+    EXPECT_FALSE(tela->pnParcelas->isHidden());
     tela->PageControl1->setCurrentIndex(3);
     QTest::mouseDClick(tela->grdParcelas->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
     ASSERT_FALSE(dialogos.script.Messages.empty());
@@ -191,4 +192,64 @@ TEST_F(ManutencaoNota, ChequesReturnsAndQuantities) {
     ASSERT_TRUE(tela->Carregada());
     EXPECT_EQ(Coluna(dm->qrDin_Itens, "VINCULOS"), (QStringList{"001-000/1    703", "001-000/1    703"}));
     EXPECT_EQ(dm->Campo("TIPOVENDA"), QStringLiteral("E"));
+}
+
+TEST_F(ManutencaoNota, CurrentAccountEntriesFollowTheInstalmentRightsAndState) {
+    NV_REQUIRE_DB();
+    // may correct value and document, not the type; may change the customer
+    sessao.Permissoes[195] = sessao.Permissoes[197] = true;
+    Abre();
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* f = static_cast<TfrmLocalizaNF*>(d);
+        d->setResult(QDialog::Rejected);
+        d->show();
+        QApplication::setActiveWindow(d);
+        f->gd_NF->setFocus();
+        QTest::keyClick(f->gd_NF, Qt::Key_Down); // counter 0
+        QTest::keyClick(f->gd_NF, Qt::Key_Return);
+        d->hide();
+        QApplication::setActiveWindow(tela.get());
+        return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("701"));
+    ASSERT_TRUE(tela->Carregada());
+    // one of the sale's entries is paid: the customer stays
+    EXPECT_FALSE(tela->Maskcli->isEnabled());
+    EXPECT_FALSE(tela->pnParcelas->isHidden());
+    EXPECT_EQ(tela->nbParcelas->currentIndex(), 1);
+    TDataSet& l = dm->qrLanca;
+    // the first instalment: its paid entry and the sale's delivery charge, neither to correct
+    EXPECT_EQ(Coluna(l, "COMPLE"), (QStringList{"Parcela 1 da nota 701", "Taxa de entrega"}));
+    l.First();
+    EXPECT_TRUE(l.FieldByName(QStringLiteral("VLRLAN"))->ReadOnly);
+
+    tela->PageControl1->setCurrentIndex(3);
+    tela->grdParcelas->setFocus();
+    QTest::keyClick(tela->grdParcelas, Qt::Key_Down);
+    EXPECT_EQ(Coluna(l, "COMPLE"), (QStringList{"Parcela 2 da nota 701", "Taxa de entrega"}));
+    l.First();
+    EXPECT_FALSE(l.FieldByName(QStringLiteral("VLRLAN"))->ReadOnly);
+    EXPECT_FALSE(l.FieldByName(QStringLiteral("NUMDOC"))->ReadOnly);
+    EXPECT_TRUE(l.FieldByName(QStringLiteral("TIPCCC"))->ReadOnly); // the type needs 196
+    EXPECT_TRUE(l.FieldByName(QStringLiteral("SITUACAO"))->ReadOnly);
+
+    // the value typed into its cell stays among the corrections to save
+    TwwDBGrid* g = tela->gdLanca;
+    const QModelIndex celula = g->model()->index(0, g->ColumnIndex(QStringLiteral("VLRLAN")));
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+    // each key goes where the focus is: the first one opens the cell's editor
+    for (QChar c : QStringLiteral("120,50"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(l.FieldByName(QStringLiteral("VLRLAN"))->AsFloat(), 120.5);
+    EXPECT_TRUE(l.Modified() || l.UpdatesPending());
+    // the type column takes no typing
+    const QModelIndex tipo = g->model()->index(0, g->ColumnIndex(QStringLiteral("TIPCCC")));
+    EXPECT_FALSE(g->model()->flags(tipo) & Qt::ItemIsEditable);
+
+    // a sale paid otherwise has nothing under its instalments
+    Digita(QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("4521"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_TRUE(tela->pnParcelas->isHidden());
 }

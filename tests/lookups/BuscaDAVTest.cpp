@@ -389,3 +389,25 @@ TEST_F(TelaAchaOrd, AwaitingApprovalRefreshesEveryTenSecondsWithABeep) {
     relogio.Advance(60000);
     EXPECT_EQ(d.script.Beeps, bipes);
 }
+
+// The kilometres are a number: the box takes digits only, and a text that is not one reaches no
+// statement.
+TEST_F(TelaAchaOrd, KilometresTakeDigitsOnly) {
+    NV_REQUIRE_DB();
+    Localiza("OSP", [](TfrmAchaOrd* f) {
+        f->ed_Km->setFocus();
+        QTest::keyClicks(f->ed_Km, "1a2,b3 ");
+        EXPECT_EQ(f->ed_Km->text(), "123");
+        f->reject();
+    });
+    TFiltrosDAV filtro;
+    filtro.Km = "12a";
+    EXPECT_FALSE(filtro.TemCondicao());
+    EXPECT_FALSE(MontaSQLDAV(filtro, false).Texto().contains("QTD_KM ="));
+    filtro.Km = " 120 ";
+    ASSERT_TRUE(filtro.TemCondicao());
+    const TComandoSQL c = MontaSQLDAV(filtro, false);
+    EXPECT_TRUE(c.Linhas.contains("       AND ORC.QTD_KM = :QTD_KM"));
+    EXPECT_EQ(c.ValorParametro("QTD_KM").toLongLong(), 120);
+    dm.AbrePesquisa(c); // a number for the numeric column
+}

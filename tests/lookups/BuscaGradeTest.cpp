@@ -58,6 +58,15 @@ class BuscaGrade : public DbTest {
         return x;
     }
 
+    // Every priced item: a "%" typed into a name is a percent sign, not a wildcard.
+    static TFiltrosGrade TodosOsPrecos() {
+        TFiltrosGrade f;
+        f.PrecoVenda = true;
+        f.PrecoDe = "0,01";
+        f.PrecoAte = "99999";
+        return f;
+    }
+
     TdmAchaGra dm{&Db};
     TAchaGrade regras{dm};
     int dialogos = 0;
@@ -181,12 +190,13 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
     const QStringList tintas{"ACR-AZ-18", "ACR-BR-18", "ACR-BR-36"};
     const std::vector<Caso> casos = {
         {"name starts", [](TFiltrosGrade& f) { f.NomeInicia = "TINTA"; }, mgSimples,
-         " AND IPR.DESMAT LIKE :DESINI", tintas},
+         " AND IPR.DESMAT LIKE :DESINI ESCAPE '\\'", tintas},
         {"name starts, order", [](TFiltrosGrade& f) { f.NomeInicia = "TINTA"; }, mgPedido,
-         " AND IPR.DESMAT LIKE :DESINI", tintas},
+         " AND IPR.DESMAT LIKE :DESINI ESCAPE '\\'", tintas},
         {"name contains over name and product details", [](TFiltrosGrade& f) { f.NomeContem = "FOSCAACR"; },
          mgSimples,
-         " AND RTRIM(LTRIM(COALESCE(IPR.DESMAT,'')))||RTRIM(LTRIM(COALESCE(IPR.ESPMAT,''))) LIKE :DESCON",
+         " AND RTRIM(LTRIM(COALESCE(IPR.DESMAT,'')))||RTRIM(LTRIM(COALESCE(IPR.ESPMAT,''))) LIKE :DESCON "
+         "ESCAPE '\\'",
          tintas},
         {"grade reference only",
          [](TFiltrosGrade& f) {
@@ -203,7 +213,7 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
              f.RefBasica = true;
              f.RefBas = "ACR%";
          },
-         mgSimples, " AND IPR.REFBAS LIKE :REFBAS", tintas},
+         mgSimples, " AND IPR.REFBAS LIKE :REFBAS ESCAPE '\\'", tintas},
         {"every table lets inactive items in",
          [](TFiltrosGrade& f) {
              f.NomeInicia = "TINTA";
@@ -220,7 +230,7 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
              f.RefEAN = "7891234567918";
          },
          mgSimples,
-         " AND EAN.CODEAN LIKE :CODEAN",
+         " AND EAN.CODEAN LIKE :CODEAN ESCAPE '\\'",
          {"ACR-BR-36"}},
         {"supplier reference",
          [](TFiltrosGrade& f) {
@@ -228,7 +238,7 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
              f.RefFor = "SUP-1001%";
          },
          mgPedido,
-         " AND REF.REFFOR LIKE :REFFOR",
+         " AND REF.REFFOR LIKE :REFFOR ESCAPE '\\'",
          {"ACR-BR-18", "ACR-BR-36"}},
         {"supplier",
          [](TFiltrosGrade& f) {
@@ -281,12 +291,12 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
         {"brand, order",
          [](TFiltrosGrade& f) { f.MarIni = "VOTO"; },
          mgPedido,
-         " AND MARCA LIKE :MARINI",
+         " AND MARCA LIKE :MARINI ESCAPE '\\'",
          {"CIMENTO-50"}},
         {"brand",
          [](TFiltrosGrade& f) { f.MarCon = "TLA"; },
          mgSimples,
-         " AND MAR.DESMAR LIKE :MARCON",
+         " AND MAR.DESMAR LIKE :MARCON ESCAPE '\\'",
          {"FO-100", "PREGO-17X27", "ROLO-23"}},
         {"price range",
          [](TFiltrosGrade& f) {
@@ -300,12 +310,12 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
         {"grade description",
          [](TFiltrosGrade& f) { f.DesGraCon = "3,6"; },
          mgSimples,
-         " AND IPR.DESGRA LIKE :GRACON",
+         " AND IPR.DESGRA LIKE :GRACON ESCAPE '\\'",
          {"ACR-BR-36"}},
         {"application by maker",
          [](TFiltrosGrade& f) { f.Montadora = "FIAT"; },
          mgSimples,
-         " AND DMTD.DESMTD LIKE :APLMTD",
+         " AND DMTD.DESMTD LIKE :APLMTD ESCAPE '\\'",
          {"FO-100"}},
         {"application year inside",
          [](TFiltrosGrade& f) { f.Ano = "2015"; },
@@ -322,6 +332,36 @@ TEST_F(BuscaGrade, StatementTableOfBothHeads) {
          mgSimples,
          " AND DMOT.CILIND    = :APLCIL",
          {"FO-100"}},
+        {"a backslash in the basic reference is no escape",
+         [](TFiltrosGrade& f) {
+             f.RefBasica = true;
+             f.RefBas = "ACR\\";
+         },
+         mgSimples,
+         " AND IPR.REFBAS LIKE :REFBAS ESCAPE '\\'",
+         {}},
+        {"a backslash in the sale reference is no escape",
+         [](TFiltrosGrade& f) {
+             f.RefVenda = true;
+             f.RefEAN = "789\\";
+         },
+         mgPedido,
+         " AND EAN.CODEAN LIKE :CODEAN ESCAPE '\\'",
+         {}},
+        {"an underscore in a name is no wildcard",
+         [](TFiltrosGrade& f) { f.NomeInicia = "TINT_"; },
+         mgSimples,
+         " AND IPR.DESMAT LIKE :DESINI ESCAPE '\\'",
+         {}},
+        {"a word of symbols only restricts nothing",
+         [](TFiltrosGrade& f) {
+             f.NomeInicia = "TINTA";
+             f.Palavras = "%% _";
+         },
+         mgSimples, " AND IPR.DESMAT LIKE :DESINI ESCAPE '\\'", tintas},
+        {"a word of symbols beside a word", [](TFiltrosGrade& f) { f.Palavras = "% AKRILIKA"; }, mgSimples,
+         " (select filmat,codmat,codcor,codtam from produtos_nomes(:GRAFIA,:PALAVRAS,:CONCATENACAO))",
+         tintas},
         {"sort by colour order",
          [](TFiltrosGrade& f) {
              f.NomeInicia = "TINTA";
@@ -421,8 +461,7 @@ TEST_F(BuscaGrade, OracleWordsGoThroughTableAndValuesStayOutOfTheText) {
 
 TEST_F(BuscaGrade, OrderHeadQuantitiesPricesStockAndBatch) {
     NV_REQUIRE_DB();
-    TFiltrosGrade f;
-    f.NomeInicia = "%";
+    TFiltrosGrade f = TodosOsPrecos();
     regras.Contexto = Pedido();
     regras.Contexto.QuantidadePadrao = 2.5;
     ASSERT_EQ(regras.Pesquisa(f), TAchaGrade::TResultado::Encontrada);
@@ -445,6 +484,30 @@ TEST_F(BuscaGrade, OrderHeadQuantitiesPricesStockAndBatch) {
     regras.Contexto.NumeroLote = "LT2026-01";
     ASSERT_EQ(regras.Pesquisa(TFiltrosGrade{}), TAchaGrade::TResultado::Encontrada);
     EXPECT_EQ(Refs(), QStringList{"MASSA-25"});
+}
+
+// The order head lists the items whose price row in the table is on sale ("T"; a deactivated
+// row, "F", is left out), and hands the working branch to the promotional price only where the
+// database has the feature "FILPRO_FPP": a promotion of another branch then leaves the price.
+TEST_F(BuscaGrade, OrderHeadPricesOnSaleAndThePromotionsBranch) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    Db.ExecSQL("UPDATE TT_CPM SET FILPRO = '002' WHERE FILCPM = '001' AND SEQUEN = '         1'");
+    Db.ExecSQL("UPDATE TT_PRE SET FLGEST = 'F' WHERE FILPRE = '001' AND CODPRE = 1 AND FILMAT = '001'"
+               " AND CODMAT = '  701'");
+    TFiltrosGrade f = TodosOsPrecos();
+    regras.Contexto = Pedido();
+    regras.Contexto.FilialPromocao = "001";
+    TDataSet& q = dm.qrDin_Grade;
+    ASSERT_EQ(regras.Pesquisa(f), TAchaGrade::TResultado::Encontrada);
+    EXPECT_FALSE(q.Locate("REFPRO", "PREGO-17X27"));
+    ASSERT_TRUE(q.Locate("REFPRO", "ROLO-23"));
+    EXPECT_DOUBLE_EQ(q.FieldByName("PRECOP")->AsFloat(), 19.90); // no feature: every branch's promotion
+
+    Db.ExecSQL("INSERT INTO TT_FUN (NOMFUN) VALUES ('FILPRO_FPP') ON CONFLICT DO NOTHING");
+    ASSERT_EQ(regras.Pesquisa(f), TAchaGrade::TResultado::Encontrada);
+    ASSERT_TRUE(q.Locate("REFPRO", "ROLO-23"));
+    EXPECT_TRUE(q.FieldByName("PRECOP")->IsNull());
 }
 
 TEST_F(BuscaGrade, ChecksStopTheSearchWhereTheUserMustLook) {
@@ -510,7 +573,6 @@ TEST_F(BuscaGrade, ChecksStopTheSearchWhereTheUserMustLook) {
     regras.FiltroCliente = "USABON = 'T'";
     regras.SoBonus = true;
     TFiltrosGrade todos;
-    todos.NomeInicia = "%";
     todos.Departamento = "3";
     EXPECT_EQ(regras.Pesquisa(todos), TAchaGrade::TResultado::Encontrada);
     EXPECT_EQ(Refs(), (QStringList{"ROLO-23"}));

@@ -216,10 +216,10 @@ TEST_F(BuscaParceiro, TypedTextsAreBoundNeverWrittenIntoTheStatement) {
     const TComandoSQL c = MontaSQLParceiro(f, "TV_PAR", true);
     EXPECT_FALSE(c.Texto().contains("D'AVILA"));
     EXPECT_FALSE(c.Texto().contains("DROP"));
-    EXPECT_TRUE(c.Linhas.contains("   AND PES.BUSCA1 LIKE :NOMINI1"));
-    EXPECT_TRUE(
-        c.Linhas.contains("   AND COALESCE(PES.BUSCA1,'')||' '||COALESCE(PES.BUSCA2,'') LIKE :NOMINI"));
-    EXPECT_TRUE(c.Linhas.contains("   AND (PES.BUSCA1 LIKE :NOMCON1"));
+    EXPECT_TRUE(c.Linhas.contains("   AND PES.BUSCA1 LIKE :NOMINI1 ESCAPE '\\'"));
+    EXPECT_TRUE(c.Linhas.contains(
+        "   AND COALESCE(PES.BUSCA1,'')||' '||COALESCE(PES.BUSCA2,'') LIKE :NOMINI ESCAPE '\\'"));
+    EXPECT_TRUE(c.Linhas.contains("   AND (PES.BUSCA1 LIKE :NOMCON1 ESCAPE '\\'"));
     EXPECT_EQ(c.ValorParametro("NOMINI1").toString(), "JOAO%");
     EXPECT_EQ(c.ValorParametro("NOMINI").toString(), "JOAO DA%");
     EXPECT_EQ(c.ValorParametro("NOMCON1").toString(), "%D'AVILA%");
@@ -228,7 +228,7 @@ TEST_F(BuscaParceiro, TypedTextsAreBoundNeverWrittenIntoTheStatement) {
     EXPECT_EQ(c.Linhas.first(),
               "SELECT DISTINCT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,"
               "PES.DATNAS ");
-    EXPECT_EQ(c.Linhas.last(), " ORDER BY NOMCLI,ULTNOM,NUMDOC");
+    EXPECT_EQ(c.Linhas.last(), " ORDER BY NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI");
 
     // roles only for the general kind
     TFiltrosParceiro papeis;
@@ -321,4 +321,45 @@ TEST_F(BuscaParceiro, StopsKeepThePreviousResultAndChosenKey) {
     EXPECT_FALSE(regras.TemEscolha());
     ASSERT_EQ(d.script.Messages.size(), 1u);
     EXPECT_EQ(d.script.Messages[0].text, "Nenhum produtor satisfaz a condição");
+}
+
+// Symbols typed into a name are taken as they stand ("\", "%" and "_" are no wildcards), "ß"
+// folds alike in the program and in the server, and a partner never saved again (SIGNAT 0) is
+// an active one.
+TEST_F(BuscaParceiro, TypedSymbolsAreTakenAsTheyStand) {
+    NV_REQUIRE_DB();
+    TScopedDialogs d;
+    TTransactionGuard desfaz(&Db);
+    Db.ExecSQL("INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, FLGTIP, SIGNAT) VALUES"
+               " ('001', '   791', 'BARRA\\INVERTIDA', 1, 0), ('001', '   792', 'CEM%_PORCENTO', 1, 2),"
+               " ('001', '   793', 'CEM0X PORCENTO', 1, 2), ('001', '   794', 'GROßE TINTAS', 1, 2)");
+    UneNomes(false);
+    struct Caso {
+        const char* nome;
+        std::function<void(TFiltrosParceiro&)> filtro;
+        QStringList esperado;
+    } casos[] = {
+        {"a backslash", [](TFiltrosParceiro& f) { f.NomeInicia = "BARRA\\INV"; }, {"001/791"}},
+        {"a trailing backslash", [](TFiltrosParceiro& f) { f.NomeContem = "BARRA\\"; }, {"001/791"}},
+        {"a percent sign", [](TFiltrosParceiro& f) { f.NomeInicia = "CEM%"; }, {"001/792"}},
+        {"an underscore", [](TFiltrosParceiro& f) { f.NomeContem = "M%_P"; }, {"001/792"}},
+        {"sharp s typed as ss", [](TFiltrosParceiro& f) { f.NomeInicia = "grosse"; }, {"001/794"}},
+        {"sharp s typed", [](TFiltrosParceiro& f) { f.NomeInicia = "Große"; }, {"001/794"}},
+        {"never saved again, active",
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "BARRA";
+             f.Situacao = TFiltrosParceiro::Ativos;
+         },
+         {"001/791"}},
+    };
+    for (const Caso& c : casos) {
+        TFiltrosParceiro f;
+        c.filtro(f);
+        d.script.Answers = {mrYes, mrYes};
+        regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+        regras.Pesquisa(f);
+        EXPECT_EQ(Chaves(), c.esperado) << c.nome;
+    }
+    EXPECT_EQ(Db.SelectValue("SELECT BuscaTexto(:T)", {{"T", QStringLiteral("Größe")}}).toString(),
+              FormaBusca(QStringLiteral("Größe")));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const TChaveHistorico Cimento{QStringLiteral("001"), QStringLiteral("  501"), 0, 0};
+const TChaveGrade Cimento{QStringLiteral("001"), QStringLiteral("  501"), 0, 0};
 
 class HistoricoDados : public DbTest {
   protected:
@@ -59,7 +59,7 @@ TEST_F(HistoricoDados, ProductPricesAndLogs) {
     ASSERT_TRUE(dm.AbreProduto("CIMENTO-50"));
     EXPECT_EQ(dm.Produto.FieldByName("DESMAT")->AsString(), "CIMENTO CP II 50KG");
     EXPECT_EQ(dm.Produto.FieldByName("MARCA")->AsString(), "VOTORAN");
-    EXPECT_EQ(dm.ChaveProduto().CODMAT, "  501");
+    EXPECT_EQ(dm.ChaveProduto().CodMat, "  501");
     EXPECT_FALSE(dm.AbreProduto("NAO-EXISTE"));
 
     // active tables first, each group by description; the table of 2022 is inactive

@@ -171,7 +171,7 @@ TEST_F(HistoricoVendas, WhenASearchAsksStopsOrRuns) {
          0,
          QString(),
          true,
-         {"706", "705", "702", "701", "0000000123", "210", "201", "0000001021"}},
+         {"706", "705", "702", "701", "351", "0000000123", "210", "201", "0000001021"}},
         {"no box ticked",
          [](TFiltrosVendaSimples&) {},
          0,

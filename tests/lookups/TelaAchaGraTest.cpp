@@ -87,8 +87,8 @@ TEST_F(TelaAchaGra, OrderChoiceChecksTheSaleMultiples) {
         ASSERT_TRUE(f->GridItens->isEnabled());
         EXPECT_EQ(f->GridItens->ColumnTitle("QTDITE"), "Quantidade");
         EXPECT_EQ(f->GridItens->ColumnTitle("VIRTUAL"), "Selecionar");
-        // Ctrl+Left collapses the filter panel and Ctrl+Right restores it, from the grid and
-        // from the grade-description boxes alike
+        // Ctrl+Left collapses the filter panel and Ctrl+Right restores it, from the grid, the
+        // grade-description boxes and the other controls alike
         QTest::keyClick(f->GridItens, Qt::Key_Left, Qt::ControlModifier);
         EXPECT_TRUE(f->pnlEsq->isHidden());
         QTest::keyClick(f->edGradeCom, Qt::Key_Right, Qt::ControlModifier);
@@ -96,6 +96,10 @@ TEST_F(TelaAchaGra, OrderChoiceChecksTheSaleMultiples) {
         QTest::keyClick(f->edGradeInicia, Qt::Key_Left, Qt::ControlModifier);
         EXPECT_TRUE(f->pnlEsq->isHidden());
         QTest::keyClick(f->GridItens, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_FALSE(f->pnlEsq->isHidden());
+        QTest::keyClick(f->CheckBoxRef, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_TRUE(f->pnlEsq->isHidden());
+        QTest::keyClick(f->btOK, Qt::Key_Right, Qt::ControlModifier);
         EXPECT_FALSE(f->pnlEsq->isHidden());
         TDataSet& q = f->Dm().qrDin_Grade;
         ASSERT_TRUE(q.Locate("REFPRO", "FO-100"));

@@ -343,3 +343,49 @@ TEST_F(DavNovoTeste, TheCreditLimitCustomersSaveIsReleasedByTheSupervisor) {
                    numero),
         QStringLiteral("A|001  2|001  3| 12"));
 }
+
+// A kit sold on a new DAV: the save creates the detail line of every component, whose totals
+// add up to the line's, and the stored document adds up after the detail lines' recalculation.
+TEST_F(DavNovoTeste, ANewKitLineIsSavedWithTheDetailLinesOfItsComponents) {
+    NV_REQUIRE_DB();
+    Abre();
+    const QString numero = Salva(QStringLiteral("13"), QStringLiteral("KIT-PINTURA"), 2);
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(numero)});
+    const QString daLinha =
+        QStringLiteral(" FROM TT_IORXDET WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N");
+    EXPECT_EQ(Armazenado(QStringLiteral("SELECT STRING_AGG(CONCAT(TRIM(CODMAT), 'x', QTDITE), ' ' ORDER BY "
+                                        "CODMAT)") +
+                             daLinha,
+                         numero),
+              QStringLiteral("101x2.0000 201x4.0000"));
+    EXPECT_EQ(
+        Armazenado(QStringLiteral("SELECT SUM(VLRTOT)") + daLinha, numero),
+        Armazenado("SELECT VLRCUS FROM TT_IOR WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N", numero));
+    EXPECT_EQ(Armazenado("SELECT COUNT(DISTINCT ITEPED) FROM TT_IORXDET WHERE FILPED = :C AND TIPPED = :T"
+                         " AND NUMPED = :N",
+                         numero),
+              QStringLiteral("1"));
+}
+
+// A pack of twelve sandpaper sheets costs twelve sheets: its cost and markup base come from the
+// sheet's stock row, whatever the pack's own row holds.
+TEST_F(DavNovoTeste, APackedSizeCostsItsUnitsOfTheBaseSize) {
+    NV_REQUIRE_DB();
+    exec(QStringLiteral(
+        "UPDATE TT_SAL SET REPCMP = 1.50, FRECMP = 0.10 WHERE CODFIL = '001' AND FILMAT = '001'"
+        " AND CODMAT = '  751' AND CODCOR = 180 AND CODTAM = 11 AND CODMUL = 0"));
+    exec(QStringLiteral(
+        "INSERT INTO TT_SAL (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, QTDEST, RESERV,"
+        " REPCMP, FRECMP) VALUES ('001', '001', '  751', 180, 12, 0, 10, 0, 99, 0)"
+        " ON CONFLICT (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL) DO UPDATE SET REPCMP = 99"));
+    Abre();
+    Novo(QStringLiteral("13"));
+    Produto(QStringLiteral("LIXA-180-PC12"), 1);
+    TDataSet& itens = dm->qr_Item;
+    ASSERT_EQ(itens.FieldByName(QStringLiteral("REFPRO"))->AsString(), QStringLiteral("LIXA-180-PC12"));
+    EXPECT_NEAR(itens.FieldByName(QStringLiteral("CUSPRO"))->AsFloat(), 19.20, 1e-9);
+    EXPECT_NEAR(itens.FieldByName(QStringLiteral("CUSMAR"))->AsFloat(), 19.20, 1e-9);
+    // a sheet keeps its own
+    Produto(QStringLiteral("LIXA-180"), 1);
+    EXPECT_NEAR(itens.FieldByName(QStringLiteral("CUSPRO"))->AsFloat(), 1.60, 1e-9);
+}

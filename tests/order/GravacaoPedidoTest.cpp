@@ -26,13 +26,16 @@ struct GravacaoPedidoTeste : GravacaoTeste {
         };
     }
     // A stored document with one instalment worth its total, opened as a user opens it.
-    TChavePedido Documento(int Itens = 2, const QString& Aprova = QString(), bool Parcela = true) {
+    // Antes: statements of the test on the stored document before it is opened.
+    TChavePedido Documento(int Itens = 2, const QString& Aprova = QString(), bool Parcela = true,
+                           const std::function<void(const TChavePedido&)>& Antes = {}) {
         TDocumentoTeste d;
         // cement, a brush and a paint: none of them sold by lot
         d.Grades = {{"001", "  501", 0, 0}, {"001", "  601", 0, 0}, {"001", "  101", 1, 2}};
         d.Itens = Itens;
         d.APROVA = Aprova;
         const TChavePedido k = CriaDocumentoTeste(Db, d);
+        if (Antes) Antes(k);
         if (Parcela)
             Db.ExecSQL(
                 "INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR)"
@@ -40,11 +43,15 @@ struct GravacaoPedidoTeste : GravacaoTeste {
                 "   FROM TT_ORC WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N",
                 {{"C", k.CODFIL}, {"T", k.TIPPED}, {"N", k.NUMPED}});
         Abre();
+        Digita(k);
+        return k;
+    }
+    // The document's key typed into a screen already open.
+    void Digita(const TChavePedido& k) {
         tela.DefineValor(QStringLiteral("EditFilial"), k.CODFIL);
         tela.DefineValor(QStringLiteral("cbTipOrc"), k.TIPPED);
         tela.DefineTexto(QStringLiteral("EditCodigo"), k.NUMPED);
         pedido->EditCodigoExit(QStringLiteral("EditCodigo"));
-        return k;
     }
     QString Armazenado(const TChavePedido& k, const QString& Coluna,
                        const QString& Tabela = QStringLiteral("TT_ORC"), const QString& Resto = QString()) {
@@ -609,4 +616,158 @@ TEST_F(GravacaoPedidoTeste, PrintingLocksTheDocumentWhenAccepted) {
         EXPECT_EQ(pedido->OrcamentoImpresso, sim);
         EXPECT_EQ(tela.Habilitado(QStringLiteral("btnOk")), !sim);
     }
+}
+
+// Another branch's document opened by a user without permission 168: the screen shows it
+// read-only and the save itself refuses it, writing nothing; with the permission it is saved.
+TEST_F(GravacaoPedidoTeste, AnotherBranchsDocumentIsSavedOnlyWithPermission168) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento(2);
+    // the session works in another branch than the document's by the time of the save
+    Sessao->FilialAtual = QStringLiteral("002");
+    Sessao->Permissoes[167] = false; // permission 168
+    const QString versao = Armazenado(k, "SIGNAT");
+    const QString quantidade = Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1");
+    EditaLinha(1, 7);
+    dialogos.script.Messages.clear();
+    pedido->btnOkClick(QStringLiteral("btnOk"));
+    EXPECT_EQ(Mensagens(),
+              QStringList{QStringLiteral("Usuário sem permissão 168 - Acessar DAV de outra filial.")});
+    EXPECT_EQ(Armazenado(k, "SIGNAT"), versao);
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1"), quantidade);
+
+    Sessao->Permissoes[167] = true;
+    dialogos.script.Messages.clear();
+    pedido->btnOkClick(QStringLiteral("btnOk"));
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)});
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 1").toDouble(), 7);
+}
+
+// A confirmed special-order sale: every line's order is processed before any quantity change of
+// the orders already placed; a lowered quantity reaches the open link, a raised one of a line tied
+// to a purchase order is refused and nothing is written.
+TEST_F(GravacaoPedidoTeste, SpecialOrdersAreProcessedBeforeTheirQuantityChanges) {
+    NV_REQUIRE_DB();
+    auto encomendas = [this](const TChavePedido& k) {
+        exec(QStringLiteral("UPDATE TD_ENT SET ENTATI = 'T' WHERE TIPENT = '7'"));
+        exec(QStringLiteral(
+                 "UPDATE TT_ORC SET TELEVE = 'T', APRCLI = '1' WHERE CODFIL = '%1' AND TIPPED = '%2'"
+                 " AND NUMPED = '%3'")
+                 .arg(k.CODFIL, k.TIPPED, k.NUMPED));
+        exec(
+            QStringLiteral("UPDATE TT_IOR SET TIPENT = '7', FLGENC = CASE NUMITE WHEN 1 THEN 'T' ELSE 'F' END"
+                           " WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3'")
+                .arg(k.CODFIL, k.TIPPED, k.NUMPED));
+        // line 1's order was placed for its 2 units
+        exec(QStringLiteral("INSERT INTO TT_IVEXIPE (FILPED, TIPPED, NUMPED, NUMITE, SEQUEN, QTDVIN, FLGEST)"
+                            " VALUES ('%1', '%2', '%3', 1, 1, 2, 'A')")
+                 .arg(k.CODFIL, k.TIPPED, k.NUMPED));
+    };
+    const TChavePedido k = Documento(2, QStringLiteral("A"), true, encomendas);
+    QStringList chamadas;
+    Db.OnTrace = [&chamadas](const QString& sql) {
+        const QString s = sql.toUpper();
+        for (const char* f : {"PROCESSA_ENCOMENDA", "ALTERA_ENCOMENDA_PEDIDO"})
+            if (s.contains(QLatin1String(f))) chamadas << QLatin1String(f);
+    };
+    EditaLinha(1, 1);
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+    Db.OnTrace = nullptr;
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)});
+    EXPECT_EQ(chamadas, QStringList({"PROCESSA_ENCOMENDA", "PROCESSA_ENCOMENDA", "ALTERA_ENCOMENDA_PEDIDO"}));
+    auto vinculos = [this](const TChavePedido& c) {
+        return Db
+            .SelectValue("SELECT STRING_AGG(CONCAT(NUMITE, ':', QTDVIN), ' ' ORDER BY NUMITE) FROM TT_IVEXIPE"
+                         " WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N AND FLGEST = 'A'",
+                         {{"C", c.CODFIL}, {"T", c.TIPPED}, {"N", c.NUMPED}})
+            .toString();
+    };
+    EXPECT_EQ(vinculos(k), QStringLiteral("1:1.0000 2:3.0000"));
+
+    // tied to a purchase order, the quantity cannot grow
+    const TChavePedido v = Documento(2, QStringLiteral("A"), true, [&](const TChavePedido& c) {
+        encomendas(c);
+        exec(QStringLiteral(
+                 "UPDATE TT_IVEXIPE SET FILIPE = '001', NUMIPE = '1', ITEIPE = 1 WHERE FILPED = '%1'"
+                 " AND TIPPED = '%2' AND NUMPED = '%3'")
+                 .arg(c.CODFIL, c.TIPPED, c.NUMPED));
+    });
+    const QString versao = Armazenado(v, "SIGNAT");
+    dialogos.script.Messages.clear();
+    EditaLinha(1, 4);
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral(
+                               "O item 1 não pode ter a quantidade aumentada porque está vinculado a um "
+                               "pedido.")});
+    EXPECT_EQ(Armazenado(v, "SIGNAT"), versao);
+    EXPECT_EQ(vinculos(v), QStringLiteral("1:2.0000"));
+}
+
+// The customer's answer on the lost sales: refused ("2"), every line of the document is recorded
+// again, a cancelled line left at quantity 0 included; approved ("1"), the recorded ones are
+// marked "R".
+TEST_F(GravacaoPedidoTeste, LostSalesFollowTheCustomersAnswer) {
+    NV_REQUIRE_DB();
+    DialogosGravacao().VendaPerdida = [] { return true; };
+    // a lost sale recorded by an earlier save, of a line since removed
+    auto registrada = [this](const TChavePedido& c) {
+        exec(QStringLiteral(
+                 "INSERT INTO TT_VPE (CODFIL, SEQUEN, FILPED, TIPPED, NUMPED, FILMAT, CODMAT, CODCOR,"
+                 " CODTAM, QTDPER) VALUES ('%1', NEXTVAL('sqvpe'), '%1', '%2', '%3', '001', '  101', 1,"
+                 " 2, 5)")
+                 .arg(c.CODFIL, c.TIPPED, c.NUMPED));
+    };
+    auto perdas = [&](const TChavePedido& c) {
+        return Db
+            .SelectValue(QStringLiteral("SELECT STRING_AGG(CONCAT(TRIM(CODMAT), 'x', QTDPER, ':', "
+                                        "COALESCE(STATUS, '-')), ' ' ORDER BY CODMAT) FROM TT_VPE"
+                                        " WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N"),
+                         {{"C", c.CODFIL}, {"T", c.TIPPED}, {"N", c.NUMPED}})
+            .toString();
+    };
+    auto salva = [&](const TChavePedido& c, const char* Resposta) {
+        dm->qr_Pedido.Edit();
+        dm->qr_Pedido.FieldByName(QStringLiteral("APRCLI"))->SetAsString(QLatin1String(Resposta));
+        dm->qr_Pedido.Post();
+        EditaLinha(1, 3);
+        dialogos.script.Messages.clear();
+        pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+        EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(c.NUMPED)}) << Resposta;
+    };
+    const TChavePedido recusado = Documento(2, QString(), true, [&](const TChavePedido& c) {
+        exec(
+            QStringLiteral("UPDATE TT_ORC SET VLRTOT = VLRTOT - (SELECT VLRCUS FROM TT_IOR I WHERE I.CODFIL ="
+                           " TT_ORC.CODFIL AND I.TIPPED = TT_ORC.TIPPED AND I.NUMPED = TT_ORC.NUMPED AND"
+                           " I.NUMITE = 2) WHERE CODFIL = '%1' AND TIPPED = '%2' AND NUMPED = '%3'")
+                .arg(c.CODFIL, c.TIPPED, c.NUMPED));
+        exec(QStringLiteral("UPDATE TT_IOR SET FLGEST = 'C', QTDITE = 0, VLRCUS = 0 WHERE CODFIL = '%1'"
+                            " AND TIPPED = '%2' AND NUMPED = '%3' AND NUMITE = 2")
+                 .arg(c.CODFIL, c.TIPPED, c.NUMPED));
+        registrada(c);
+    });
+    salva(recusado, "2");
+    EXPECT_EQ(perdas(recusado), QStringLiteral("501x3.0000:- 601x0.0000:-"));
+
+    const TChavePedido aprovado = Documento(1, QString(), true, registrada);
+    salva(aprovado, "1");
+    EXPECT_EQ(perdas(aprovado), QStringLiteral("101x5.0000:R"));
+}
+
+// A withdrawal chosen on the authorisation screen: the lines are cancelled and the document is
+// stored with the withdrawal mark "Y" and its next version.
+TEST_F(GravacaoPedidoTeste, AWithdrawalIsStoredWithItsMark) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento(2);
+    const int versao = Armazenado(k, "SIGNAT").toInt();
+    DialogosGravacao().Autorizacao = [](const TPreparoAutorizacao&) {
+        TRespostaAutorizacao r;
+        r.Resultado = 3;
+        return r;
+    };
+    DialogosGravacao().VendaPerdida = [] { return true; };
+    EditaLinha(1, 3);
+    pedido->btnOkClick(QStringLiteral("MenuItemSalvaDAV"));
+    EXPECT_EQ(Armazenado(k, "FLGEST"), QStringLiteral("Y"));
+    EXPECT_EQ(Armazenado(k, "STRING_AGG(FLGEST, '' ORDER BY NUMITE)", "TT_IOR"), QStringLiteral("CC"));
+    EXPECT_GT(Armazenado(k, "SIGNAT").toInt(), versao);
 }

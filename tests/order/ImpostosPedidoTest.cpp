@@ -46,6 +46,10 @@ TEST_F(ImpostosPedidoTeste, MesmoEstadoConfereComOServico) {
     const auto esperado = Esperado(QStringLiteral("SP"));
     ConfereLinhas(*esperado);
     EXPECT_GT(NumCampo(dm->qr_Pedido, "TOTITESUB"), 0);
+    // the cement is taxed at 18%: its ICMS value is apart from its base
+    dm->qr_Item.First();
+    EXPECT_GT(NumCampo(dm->qr_Item, "VLRICM"), 0);
+    EXPECT_NEAR(NumCampo(dm->qr_Item, "VLRICM"), NumCampo(dm->qr_Item, "BASICM") * 0.18, 0.005);
     // a second call without an edit does nothing
     dm->qr_Item.First();
     dm->qr_Item.Edit();

@@ -283,6 +283,7 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
         Busca,
         Abertura,
         Digitacao,
+        DigitacaoConfirmada,
         Celula,
         SaidaGrade
     };
@@ -337,6 +338,7 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
         {Abertura, "cb_Plano", {"cb_PlanoBeforeDropDown"}},
         {Abertura, "cb_PesDescricao", {"cb_PesDescricaoBeforeDropDown"}},
         {Digitacao, "ed_Vezes", {"ed_VezesChange"}},
+        {DigitacaoConfirmada, "ed_PriPar", {"ed_PriParChange"}},
         {Celula, "gd_Parcelas", {"gd_ParcelasCellChanged"}},
         {SaidaGrade, "gd_Item", {"gd_ItemExit"}},
     };
@@ -398,6 +400,13 @@ TEST_F(JanelaPedidoTeste, FieldEventsRunTheirOperations) {
         case Digitacao:
             emit qobject_cast<QLineEdit*>(o)->textEdited(QStringLiteral("3"));
             break;
+        case DigitacaoConfirmada: {
+            auto* caixa = qobject_cast<QLineEdit*>(o);
+            ASSERT_NE(caixa, nullptr) << c.Controle;
+            emit caixa->textEdited(caixa->text());
+            emit caixa->editingFinished();
+            break;
+        }
         case Celula: {
             auto* g = qobject_cast<QAbstractItemView*>(o);
             ASSERT_NE(g, nullptr);
@@ -750,4 +759,34 @@ TEST_F(JanelaPedidoTeste, ItemsTabRefusesTheClickBeforeTheOtherPageShows) {
     clica(dados);
     EXPECT_EQ(j->PaginaAtiva(QStringLiteral("Fichario")), QStringLiteral("FichaDados"));
     EXPECT_EQ(dialogos.script.Messages.size(), 1u);
+}
+
+// The item grid shows the line's state as its icon, not as its letter: an open line the open
+// icon, a cancelled one the cancelled icon.
+TEST_F(JanelaPedidoTeste, ItemGridShowsTheStateIconInsteadOfTheLetter) {
+    NV_REQUIRE_DB();
+    TJanelaPedido* j = AbreNosItens();
+    ASSERT_NE(j, nullptr);
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    ASSERT_NE(g, nullptr);
+    const int coluna = g->ColumnIndex(QStringLiteral("FLGEST"));
+    ASSERT_GE(coluna, 0);
+    TDataSet& it = dm->qr_Item;
+    it.Last();
+    {
+        TCampoAlteradoDesligado semRegras(j->Pedido());
+        it.Edit();
+        it.FieldByName(QStringLiteral("FLGEST"))->SetValue(QStringLiteral("C"));
+        it.Post();
+    }
+    it.First();
+    const QModelIndex aberta = g->model()->index(0, coluna);
+    const QModelIndex cancelada = g->model()->index(g->model()->rowCount() - 1, coluna);
+    EXPECT_TRUE(g->model()->data(aberta, Qt::DisplayRole).toString().isEmpty());
+    const QIcon iconeAberta = qvariant_cast<QIcon>(g->model()->data(aberta, Qt::DecorationRole));
+    const QIcon iconeCancelada = qvariant_cast<QIcon>(g->model()->data(cancelada, Qt::DecorationRole));
+    ASSERT_FALSE(iconeAberta.isNull());
+    ASSERT_FALSE(iconeCancelada.isNull());
+    EXPECT_EQ(iconeAberta.pixmap(16).toImage(), DUMMY().img_forms_cor_16.Icon(24).pixmap(16).toImage());
+    EXPECT_EQ(iconeCancelada.pixmap(16).toImage(), DUMMY().img_forms_cor_16.Icon(9).pixmap(16).toImage());
 }

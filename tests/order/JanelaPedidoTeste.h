@@ -3,6 +3,7 @@
 // database, and what a user does in it: typing into the focused control, keys, clicks on cells.
 
 #include "foundation/NVDDB.h"
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
 #include "TelaPedidoTeste.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSet>
 #include <QTabBar>

@@ -377,7 +377,7 @@ TEST_F(DialogoLucratividadeTeste, Variables) {
         "UPDATE TT_CFG SET CUSTO_LUCRO_MARKUP = '2', BASE_MARKUP = 'Z', TAXFIN = 3, PRAFIN = 30"));
     exec(QStringLiteral("UPDATE TD_FIL SET PEROPE = 4, PEROPEFIX = 1.5 WHERE CODFIL = '001'"));
     exec(QStringLiteral(
-        "UPDATE TT_PLA SET PERIOD = NULL, COMSOB = 1, FORMUL = '2' WHERE FILPGT = '001' AND CODPGT = '  1'"));
+        "UPDATE TT_PLA SET PERIOD = NULL, COMSOB = 1, FORMUL = 2 WHERE FILPGT = '001' AND CODPGT = '  1'"));
     // 2 x 50 at 30 and 60 days
     Executa(k, QStringLiteral("UPDATE TT_ORC SET VLRTOT = 100, QTDPAR = 2, VLRPAR = 50, SINAL = 0,"
                               " DATPRI = TRUNC(AGORA()), DATSEG = TRUNC(AGORA()) + 30"

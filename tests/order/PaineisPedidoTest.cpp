@@ -213,7 +213,7 @@ TEST_F(PaineisPedidoTeste, DebtorNoticeOnlyForOpenRecords) {
     TTransactionGuard desfaz(&Db);
     pedido->VerificaDivida(QStringLiteral("001"), QStringLiteral("    40"));
     EXPECT_TRUE(tela.Visivel(QStringLiteral("lb_spc")));
-    pedido->VerificaDivida(QStringLiteral("001"), QStringLiteral("    12"));
+    pedido->VerificaDivida(QStringLiteral("001"), QStringLiteral("    20"));
     EXPECT_FALSE(tela.Visivel(QStringLiteral("lb_spc")));
     exec(QStringLiteral("UPDATE TT_DEV SET REGEXC = DATE '2024-01-01' WHERE CODCLI = '    40'"));
     tela.Mostra(QStringLiteral("lb_spc"), true);

@@ -442,3 +442,76 @@ TEST_F(PrecosPedidoTeste, PromocaoDeQuantidadeMinimaAoSairDosItens) {
     }
     EXPECT_TRUE(Rodou(QStringLiteral("CalculaPlano")));
 }
+
+// Re-pricing reads the lines' price rows and product data ahead, all lines at once: every line
+// ends exactly as when each line reads alone, over every priced grade of the demo store, for a
+// customer with commercial agreements and one without, with a promotion running; and for the
+// customer without agreements a few statements price any number of lines.
+TEST_F(PrecosPedidoTeste, RepricingAheadEqualsLineByLine) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    Db.ExecSQL(Promocao(1, 80, "TRUNC(AGORA()) - 1", "TRUNC(AGORA()) + 30", "NULL", "NULL", "NULL", "F",
+                        "NULL", "NULL"));
+    Cria();
+    TDocumentoTeste d;
+    auto grades =
+        AbreConsulta(&Db, {QStringLiteral("SELECT GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM"
+                                          "  FROM TT_GRA GRA"
+                                          " WHERE EXISTS (SELECT 1 FROM TT_PRE PRE"
+                                          "  WHERE PRE.FILPRE = '001' AND PRE.CODPRE = 1"
+                                          "    AND PRE.FILMAT = GRA.FILMAT AND PRE.CODMAT = GRA.CODMAT"
+                                          "    AND PRE.CODCOR = GRA.CODCOR AND PRE.CODTAM = GRA.CODTAM)"
+                                          " ORDER BY 1, 2, 3, 4")});
+    for (; !grades->Eof(); grades->Next())
+        d.Grades.push_back({grades->FieldByName(QStringLiteral("FILMAT"))->AsString(),
+                            grades->FieldByName(QStringLiteral("CODMAT"))->AsString(),
+                            grades->FieldByName(QStringLiteral("CODCOR"))->AsInteger(),
+                            grades->FieldByName(QStringLiteral("CODTAM"))->AsInteger()});
+    ASSERT_GE(d.Grades.size(), 5u);
+    // each line's fields after the re-pricing (the document's own key and times left out), and
+    // the statements it sent
+    auto reprecia = [&](const TChavePedido& k, bool antecipa, quint64& instrucoes) {
+        dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+        dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
+        pedido->FPedidoEditavel = true;
+        pedido->FPedidoLido = true;
+        pedido->FLeiturasAntecipadas = antecipa;
+        dialogos.script.Messages.clear();
+        Db.ZeraEstatisticas();
+        pedido->AtualizaTodosPrecos(QStringLiteral("PRECOV"), false, false);
+        instrucoes = Db.Estatisticas().Instrucoes;
+        std::vector<QStringList> r;
+        TDataSet& it = dm->qr_Item;
+        for (it.First(); !it.Eof(); it.Next()) {
+            QStringList campos;
+            for (int i = 0; i < it.FieldCount(); ++i) {
+                const QString nome = it.Fields(i)->FieldName.toUpper();
+                if (nome != QLatin1String("NUMPED") && nome != QLatin1String("ATU_EM") &&
+                    nome != QLatin1String("DATINC"))
+                    campos << nome + QLatin1Char('=') + it.Fields(i)->AsString();
+            }
+            r.push_back(campos);
+        }
+        return r;
+    };
+    for (const char* cliente : {"    12", "    13"}) {
+        d.CODCLI = QLatin1String(cliente);
+        // the documents first: each sees the other's lines among the pending quantities
+        d.Itens = int(d.Grades.size());
+        const TChavePedido sozinha = CriaDocumentoTeste(Db, d), junta = CriaDocumentoTeste(Db, d);
+        d.Itens = 2 * int(d.Grades.size());
+        const TChavePedido dobrada = CriaDocumentoTeste(Db, d);
+        quint64 sozinhas = 0, juntas = 0, dobro = 0;
+        const auto esperado = reprecia(sozinha, false, sozinhas);
+        const auto antecipado = reprecia(junta, true, juntas);
+        ASSERT_EQ(antecipado.size(), esperado.size()) << cliente;
+        for (size_t k = 0; k < esperado.size(); ++k)
+            EXPECT_EQ(antecipado[k], esperado[k]) << cliente << " line " << k + 1;
+        reprecia(dobrada, true, dobro);
+        EXPECT_LT(juntas, sozinhas) << cliente;
+        if (d.CODCLI == QLatin1String("    13")) { // no agreements: a few statements for any number of lines
+            EXPECT_LE(juntas, 10u);
+            EXPECT_LE(dobro, 10u);
+        }
+    }
+}

@@ -236,6 +236,7 @@ TEST(PrecoLinha, LimiteDaPromocao) {
         {10, 3, 8, false},   // 11 passes it
         {0, 500, 900, true}, // no limit
         {10, 11, 0, false},  // the line alone passes it
+        {10, 10, 0, true},   // the line alone takes the whole limit
         {10, 0, 10, false},  // limit reached by others, line without quantity
         {20, 3, 17, true},   // 12 reserved + 5 sold + 3
         {20, 4, 17, false},

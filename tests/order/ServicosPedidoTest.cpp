@@ -423,6 +423,26 @@ TEST_F(SrvAdicionaisTeste, LimitesDoValor) {
     EXPECT_EQ(Mensagens().last(), "Não é permitido alterar um serviço adicional Faturado/Vendido.");
 }
 
+// The line's cancel (what the cancel button runs for a line of no tint): its saved additional
+// services are cancelled with it (stored "C", out of the total).
+TEST_F(SrvAdicionaisTeste, TheLinesCancelTakesItsServicesAlong) {
+    NV_REQUIRE_DB();
+    AbreTinta(2);
+    Escolhe({{1, 2}});
+    pedido->SugereSrvAdicionaisItem();
+    TDataSet& sav = dm->qr_SrvAdicionais;
+    sav.ApplyUpdates();
+    pedido->AbreQuerySrvAdicionais();
+    ASSERT_EQ(Linhas(" AND FLGEST = 'A' AND SOMTOT = 'T'"), 2);
+    TDataSet& it = Linha(1);
+    if (it.State() != TDataSetState::dsBrowse) it.Post();
+    pedido->DoCancelaItem();
+    EXPECT_EQ(Txt(it, "FLGEST"), "C");
+    EXPECT_DOUBLE_EQ(Num(dm->qr_Pedido, "VLRSAD"), 0);
+    sav.ApplyUpdates();
+    EXPECT_EQ(Linhas(" AND FLGEST = 'C' AND SOMTOT = 'F'"), 2);
+}
+
 // Unsaved rows cancelled with their line are never stored; saved rows cancelled with their line are
 // stored "C" with SOMTOT "F"; a withdrawn document keeps its saved rows "C" and visible.
 TEST_F(SrvAdicionaisTeste, Cancelamentos) {

@@ -58,7 +58,7 @@ TEST(RegrasTinta, ProducaoNaNovaQuantidade) {
     } casos[] = {
         {3, 1, 2, 0.1, 3, 0.15}, // 2 to 3, 0.05 of colorant per unit
         {3, 2, 4, 0.1, 6, 0.15}, // a base of 2 per unit: the base follows it, the colorant too
-        {0.5, 1, 2, 0.1, 0.5, 0.025},
+        {0.5, 1, 2, 0.1, 0.5, 0.025}, {1, 1, 3, 0.1, 1, 0.033333}, // a third of 0.1: six decimals
         {2, 1, 0, 0.3, 2, 0.3}, // a base without quantity leaves its colorants as they are
     };
     for (const auto& c : casos) {

@@ -2,7 +2,9 @@
 // What the partner tests share: reading a field, opening a data set of the partner data module
 // for one partner, a form that records where the save points the user, and a suite over the
 // partner data module.
+#include "Permissoes.h"
 #include "partners/NVUGravaCliente.h"
+#include "shell/NVUSessao.h"
 #include "platform/Query.h"
 #include "support/TestDb.h"
 
@@ -32,13 +34,25 @@ class FormFalso : public IFormularioGravacao {
 };
 
 // A database suite over the partner data module with the configuration row open.
+// The session is a registry clerk's: it may write partners (permission 001).
 class ParceiroDbTest : public DbTest {
   protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
+        sessaoAnterior_ = Sessao;
+        sessao_.Permissoes = permissoes({1});
+        Sessao = &sessao_;
         dm = std::make_unique<TdmParceiro>(&Db);
         dm->Cfg.Open();
     }
+    void TearDown() override {
+        if (Sessao == &sessao_) Sessao = sessaoAnterior_;
+        DbTest::TearDown();
+    }
     std::unique_ptr<TdmParceiro> dm;
+
+  private:
+    TSessao sessao_;
+    TSessao* sessaoAnterior_ = nullptr;
 };

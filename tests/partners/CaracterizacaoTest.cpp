@@ -92,7 +92,10 @@ class CaracterizacaoDb : public ParceiroDbTest {
         anterior = ObtemTipoBanco();
         DefineTipoBanco(TTipoBanco::tbPostgreSQL);
     }
-    void TearDown() override { DefineTipoBanco(anterior); }
+    void TearDown() override {
+        DefineTipoBanco(anterior);
+        ParceiroDbTest::TearDown();
+    }
     // The placed items as "caption>parent caption".
     static QStringList arvore(const TCaracterizacao& c) {
         QStringList r;

@@ -374,9 +374,9 @@ TEST_F(CreditoParceiro, TheScorePageShowsPointsSuggestionsAndTheCommittedDebt) {
     EXPECT_TRUE(grupos[0].startsWith("Dados cadastrais ("));
     EXPECT_EQ(grupos[2], "Histórico compras na empresa");
     EXPECT_DOUBLE_EQ(total, score("    12", "PONTOS")); // the points add up to the score's
-    // the open instalment of the sale to the partner's CPF
-    EXPECT_EQ(tela.Comprometido, "69,15");
-    EXPECT_DOUBLE_EQ(tela.Divida, 69.15);
+    // the open instalment of the sale to the partner's CPF and the two open ones of her boleto sale
+    EXPECT_EQ(tela.Comprometido, "369,08");
+    EXPECT_DOUBLE_EQ(tela.Divida, 369.08);
 
     // the husband without credit-bureau data and without a CPF
     abreParceiro("    13");

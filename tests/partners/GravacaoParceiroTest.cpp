@@ -4,6 +4,9 @@
 #include "partners/NVURegrasGravacaoParceiro.h"
 #include "platform/Dialogs.h"
 #include "ApoioParceiro.h"
+#include "Permissoes.h"
+#include "business/NVUNorvelException.h"
+#include "shell/NVUSessao.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,9 @@ class GravacaoParceiro : public DbTest {
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
+        sessaoAnterior = Sessao;
+        Sessao = &sessao;
+        sessao.Permissoes = permissoes({1});
         dm = std::make_unique<TdmParceiro>(&Db);
         limpa();
         Db.ExecSQL("CREATE OR REPLACE FUNCTION falha_de_teste() RETURNS trigger LANGUAGE plpgsql AS "
@@ -29,6 +35,7 @@ class GravacaoParceiro : public DbTest {
             for (const char* t : {"TT_CLI", "TT_VEI", "TT_REL"})
                 Db.ExecSQL(QStringLiteral("DROP TRIGGER IF EXISTS falha_de_teste ON %1")
                                .arg(QString::fromLatin1(t)));
+        if (Sessao == &sessao) Sessao = sessaoAnterior;
         DbTest::TearDown();
     }
     // The suite's tests share one database: each starts without the partner of the tests.
@@ -95,6 +102,8 @@ class GravacaoParceiro : public DbTest {
         EXPECT_FALSE(dm->Clientes.UpdatesPending());
         EXPECT_FALSE(dm->Veiculo.UpdatesPending());
     }
+    TSessao sessao;
+    TSessao* sessaoAnterior = nullptr;
     std::unique_ptr<TdmParceiro> dm;
     QStringList falhasPapel;
     TScopedDialogs dlg;
@@ -256,4 +265,49 @@ TEST_F(GravacaoParceiro, AMovedRoleCannotBeUnticked) {
     TResultadoValidacao r;
     RegraRemocaoPapeis(true, papeis, movimentado, r);
     EXPECT_EQ(r.Erros, "\n\rParceiro não pode deixar de ser Fornecedor\n\r pois já foi movimentado!");
+}
+
+// The write follows the session's rights, whatever the form let the user type: without
+// permission 001 nor 032 nothing is written; with 032 alone, only the spouse and contact columns
+// of an existing partner and its contacts.
+TEST_F(GravacaoParceiro, TheSessionsRightsDecideWhatIsWritten) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes = permissoes({});
+    digitaNovo();
+    EXPECT_THROW(TGravacaoParceiro(*dm).Grava(opcoes()), TNorvelException);
+    EXPECT_EQ(linhasDoParceiro(), 0);
+    // a new partner needs 001 even with the contact right
+    sessao.Permissoes = permissoes({32});
+    EXPECT_THROW(TGravacaoParceiro(*dm).Grava(opcoes()), TNorvelException);
+    EXPECT_EQ(linhasDoParceiro(), 0);
+    sessao.Permissoes = permissoes({1});
+    TGravacaoParceiro(*dm).Grava(opcoes());
+
+    sessao.Permissoes = permissoes({32});
+    for (TQuery* q : {&dm->Clientes, &dm->Veiculo})
+        abre(*q, "001", Cod);
+    dm->Clientes.Edit();
+    campo(dm->Clientes, "NOMCLI")->SetAsString("OUTRO NOME");
+    campo(dm->Clientes, "E_MCON")->SetAsString("contato@vale.com.br");
+    dm->Clientes.Post();
+    dm->Veiculo.Append();
+    campo(dm->Veiculo, "PLACAS")->SetAsString("TST7B51");
+    campo(dm->Veiculo, "FILCLI")->SetAsString("001");
+    campo(dm->Veiculo, "CODCLI")->SetAsString(Cod);
+    dm->Veiculo.Post();
+    TGravacaoParceiro(*dm).Grava(opcoes());
+    EXPECT_EQ(Db.SelectValue("SELECT NOMCLI || '|' || E_MCON FROM TT_CLI WHERE CODCLI = :C",
+                             {{QStringLiteral("C"), Cod}})
+                  .toString(),
+              QStringLiteral("TINTAS DO VALE LTDA|contato@vale.com.br"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TT_VEI WHERE CODCLI = :C"), 1);
+
+    sessao.Permissoes = permissoes({});
+    dm->Clientes.Edit();
+    campo(dm->Clientes, "E_MCON")->SetAsString("outro@vale.com.br");
+    dm->Clientes.Post();
+    EXPECT_THROW(TGravacaoParceiro(*dm).Grava(opcoes()), TNorvelException);
+    EXPECT_EQ(Db.SelectValue("SELECT E_MCON FROM TT_CLI WHERE CODCLI = :C", {{QStringLiteral("C"), Cod}})
+                  .toString(),
+              QStringLiteral("contato@vale.com.br"));
 }

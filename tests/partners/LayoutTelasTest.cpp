@@ -1,6 +1,7 @@
 // The screen gallery (docs/screens.tsv) opened offscreen in a 1366x768 main window, each screen
 // and dialog by the steps a user takes: no label or button is narrower than its text, and every
 // screen lies within the display.
+#include "credit/NVURegistroCredito.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFNGER.h"
@@ -125,6 +126,7 @@ class LayoutTelas : public DbTest {
         RegistraTelasPedido();
         RegistraTelasPreferencias();
         RegistraLookups();
+        RegistraCredito();
         RegistraExpedicao();
         // the data modules and dialogs of the start-up, on the test's database
         for (const QString& c : ClassesIniciais())

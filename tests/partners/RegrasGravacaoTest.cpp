@@ -165,6 +165,12 @@ TEST(RegrasGravacao, TheRuleTable) {
              e.CODFIA = e.CODCLI;
          },
          QStringLiteral("O Fiador não pode ser o próprio parceiro!")},
+        {"R26 another partner of the same branch",
+         [](TEstadoGravacao& e) {
+             e.FILFIA = e.FILCLI;
+             e.CODFIA = QStringLiteral("    99");
+         },
+         {}},
         {"R28", [](TEstadoGravacao& e) { e.GLOBAL = QStringLiteral("G"); },
          QStringLiteral("A forma de faturamento agrupado só pode ser utilizada pra clientes com vínculo!")},
         {"R29", [](TEstadoGravacao& e) { e.VLRMIN_PEDCOM = -0.01; },

@@ -198,7 +198,7 @@ TEST_F(TelaParceiro, ATypedCodeLoadsThePartnerWithItsDetailsForEditing) {
     EXPECT_EQ(dm->Enderecos.RecordCount(), 1);
     EXPECT_EQ(dm->SPC.State(), TDataSetState::dsEdit);
     EXPECT_EQ(dm->Parentes.RecordCount(), 1);
-    EXPECT_FALSE(f.lb_spc->isVisible());
+    EXPECT_TRUE(f.lb_spc->isVisible()); // her returned cheque made her a debtor
     // the colours of the editing look and of the configured required fields
     EXPECT_EQ(CorControle(f.DBNOMCLI), CorObrigatorio);
     EXPECT_EQ(CorControle(f.DBNOMTRA), CorJanela);
@@ -1123,8 +1123,9 @@ TEST_F(TelaParceiro, TheCreditScorePageShowsPointsAndWhatIsAvailable) {
     EXPECT_EQ(f.tvPontos->topLevelItem(2)->text(0), "Histórico compras na empresa");
     EXPECT_EQ(f.DBSugestoes->toPlainText(),
               Db.SelectValue("SELECT CREDITSCORECADASTRO('001', '    12') FROM DUAL").toString());
-    EXPECT_EQ(f.DBLIMCOM->text(), "69,15");
-    EXPECT_EQ(f.DBLIMDIS->text(), FormataValorCredito(cli("VALOR1")->AsFloat() - 69.15));
+    // the open instalment of the sale to her CPF and the two open ones of her boleto sale
+    EXPECT_EQ(f.DBLIMCOM->text(), "369,08");
+    EXPECT_EQ(f.DBLIMDIS->text(), FormataValorCredito(cli("VALOR1")->AsFloat() - 369.08));
     EXPECT_TRUE(f.DBPREDIS->text().isEmpty()); // the committed instalment has no source
     // typing the maximum marks the credit as set by hand
     cli("EDICRE")->SetAsString("F");

@@ -11,6 +11,7 @@
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
+#include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
 
 #include <QApplication>
@@ -31,12 +32,82 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&)>
     MostraLancamentosVenda;
 
 namespace {
+
+// The item grid's columns in their order: field, width, title.
+const char* const kColunasItens[] = {"Tipo Tributação\t30\tTipo Tributação",
+                                     "Controle Interno\t1\tControle Interno",
+                                     "Número Seq. Venda\t10\tNúmero Seq. Venda",
+                                     "Núm.~Externo\t20\tNúm.~Externo",
+                                     "Item\t10\tItem",
+                                     "Número de Origem\t10\tNúmero de Origem",
+                                     "Item de Origem\t10\tItem de Origem",
+                                     "Comissão\t10\tComissão",
+                                     "Exportar?\t1\tExportar?",
+                                     "Vínculo\t30\tVínculo",
+                                     "Filial~Produto\t15\tFilial~Produto",
+                                     "Origem\t30\tOrigem",
+                                     "Kit\t30\tKit",
+                                     "Situação\t30\tSituação",
+                                     "Estoque\t30\tEstoque",
+                                     "Embalagem~Original\t10\tEmbalagem~Original",
+                                     "Data/Hora~Venda\t18\tData/Hora~Venda",
+                                     "Base reduzida~ICMS\t10\tBase reduzida~ICMS",
+                                     "Valor Líquido~Proporcional\t10\tValor Líquido~Proporcional",
+                                     "% ICMS\t10\t% ICMS",
+                                     "% ISS\t10\t% ISS",
+                                     "Valor~ICMS\t10\tValor~ICMS",
+                                     "Valor~ISS\t10\tValor~ISS",
+                                     "Estoque~Multiplo\t30\tEstoque~Multiplo",
+                                     "Qtde\t10\tQtde",
+                                     "Qtde~Conv.\t10\tQtde~Conv.",
+                                     "Qtde~Devolvida\t10\tQtde~Devolvida",
+                                     "Qtde~Entregue\t10\tQtde~Entregue",
+                                     "Qtde~Original\t10\tQtde~Original",
+                                     "Qtde~Pendente\t10\tQtde~Pendente",
+                                     "VLRMOV\t10\tValor~(fora do total)",
+                                     "Valor~Item\t10\tValor~Item",
+                                     "Valor~Unitário\t10\tValor~Unitário",
+                                     "VLRDES\t10\tDesconto\\Acréscimo",
+                                     "Tributado\t30\tTributado",
+                                     "Referência\t20\tReferência",
+                                     "Descrição\t30\tDescrição",
+                                     "Especificação\t30\tEspecificação",
+                                     "Divisão\t10\tDivisão",
+                                     "Subdivisão\t10\tSubdivisão",
+                                     "Filial~Reserva\t3\tFilial~Reserva",
+                                     "Filial do~Orçamento\t3\tFilial do~Orçamento",
+                                     "Número do~orçamento\t6\tNúmero do~orçamento",
+                                     "Item do~Orçamento\t3\tItem do~Orçamento",
+                                     "CFOP\t10\tCFOP",
+                                     "SITIPI\t30\tSituação Tributária~do IPI",
+                                     "CODENQ\t30\tEnquadramento Legal~do IPI",
+                                     "USUVDD\t10\tVendedor",
+                                     "VINCULOS\t30\tNota(s)~Vinculada(s)",
+                                     "VLRIBP\t6\tValor do Imposto",
+                                     "COMIND\t6\tComissão do~ Indicador",
+                                     "CODCES\t12\tCEST",
+                                     "DESCRAT\t10\tDesconto\\Acréscimo Rateado"};
+
+// A code list that tells when its list opens and closes.
+class TComboLista : public TDBComboBox {
+  public:
+    std::function<void()> AoAbrir, AoFechar;
+    void showPopup() override {
+        if (AoAbrir) AoAbrir();
+        TDBComboBox::showPopup();
+    }
+    void hidePopup() override {
+        TDBComboBox::hidePopup();
+        if (AoFechar) AoFechar();
+    }
+};
 
 bool Permissao(int Numero) {
     return Sessao && Sessao->Permissoes[size_t(Numero)];
@@ -239,7 +310,44 @@ void TFrmConNot::MontaTela() {
         return gr;
     };
     grdItens = grade("grdItens", &dm_->dsItens);
+    grdItens->SetReadOnly(false);
     PageControl1->addTab(grdItens, QStringLiteral("&2 - Itens"));
+    cb_apevdd = Nomeado(new TDBComboBox, "cb_apevdd");
+    DBCODENQ = Nomeado(new TDBComboBox, "DBCODENQ");
+    auto* cest = new TComboLista;
+    DBCODCES = Nomeado(static_cast<TDBComboBox*>(cest), "DBCODCES");
+    // the list narrowed to the line's NCM while it is open
+    cest->AoAbrir = [this] {
+        FiltraCEST(dm_->qrDin_Itens.FieldByName(QStringLiteral("CODNCM"))->AsString());
+    };
+    cest->AoFechar = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!DBCODCES->view()->isVisible()) FiltraCEST(QString());
+        });
+    };
+    for (auto [campo, editor] : {std::pair<const char*, TDBComboBox*>{"USUVDD", cb_apevdd},
+                                 {"CODENQ", DBCODENQ},
+                                 {"CODCES", DBCODCES}}) {
+        editor->SetMapList(true);
+        editor->SetDataSource(&dm_->dsItens);
+        editor->SetDataField(QLatin1String(campo));
+        editor->hide();
+        editor->setParent(grdItens);
+        grdItens->SetColumnEditor(QLatin1String(campo), editor);
+    }
+    // Esc in the seller's list leaves the line as it was
+    cb_apevdd->installEventFilter(this);
+    // the cells that may be corrected stand out
+    grdItens->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int, QColor& texto, QColor& fundo, QFont&) {
+        texto = Qt::black;
+        fundo = CorDesabilitado;
+        if (!f || f->ReadOnly) return;
+        const QString n = f->FieldName.toUpper();
+        fundo = n == QLatin1String("CODCES") ? CorJanela : CorObrigatorio;
+    };
+    dm_->dsItens.OnDataChange = [this](TDataSource*, TField* f) {
+        if (!f) AplicaRegraItens();
+    };
 
     auto* obs = new QWidget;
     auto* lObs = new QHBoxLayout(obs);
@@ -363,6 +471,10 @@ void TFrmConNot::FormShow() {
     CarregaComboDominio(*cb_apeven, 55);
     CarregaComboDominio(*cb_vdd_principal, 55);
     CarregaComboDominio(*cbTipCCC, 73);
+    CarregaComboDominio(*cb_apevdd, 55);
+    CarregaComboDominio(*DBCODENQ, 161);
+    cestFiltrado_ = true;
+    FiltraCEST(QString());
     cb_Serie->clear();
     cb_Serie->addItems(dm_->Series());
     cb_Serie->setCurrentIndex(-1);
@@ -423,6 +535,39 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         dm_->AbreItens(Kit());
         for (const char* c : {"Valor~Item", "VLRMOV", "Valor Líquido~Proporcional", "Valor~Unitário"})
             FormataCampoNumerico(dm_->qrDin_Itens.FieldByName(QString::fromUtf8(c)), 10, 2);
+        TDataSet& itens = dm_->qrDin_Itens;
+        QStringList colunas;
+        for (const char* c : kColunasItens) {
+            const QString linha = QString::fromUtf8(c);
+            if (itens.FindField(linha.section(QLatin1Char('\t'), 0, 0)))
+                colunas << linha + QStringLiteral("\tF");
+        }
+        grdItens->Selected.Assign(colunas);
+        grdItens->ApplySelected();
+        for (int i = 0; i < itens.FieldCount(); ++i)
+            itens.Fields(i)->ReadOnly = true;
+        // the chosen seller is kept as branch and code
+        for (const char* c : {"FILVDD", "CODVDD"})
+            itens.FieldByName(QLatin1String(c))->ReadOnly = false;
+        AplicaRegraItens();
+        itens.FieldByName(QStringLiteral("USUVDD"))->OnChange = [](TField* f) {
+            const QString codigo = f->AsString();
+            f->DataSet()->FieldByName(QStringLiteral("FILVDD"))->SetAsString(codigo.left(3));
+            f->DataSet()->FieldByName(QStringLiteral("CODVDD"))->SetAsString(codigo.mid(3, 6));
+        };
+        // a deactivated CEST is refused
+        itens.FieldByName(QStringLiteral("CODCES"))->OnChange = [this](TField* f) {
+            if (f->ReadOnly || f->IsNull()) return;
+            if (DescricaoItemCombo(f->AsString().trimmed(), *DBCODCES)
+                    .contains(QStringLiteral("--> Desativado"))) {
+                Mensagem(QStringLiteral("Este código está desativado!"), QStringLiteral("Aviso"), 1);
+                f->Clear();
+            }
+        };
+        itens.FieldByName(QStringLiteral("USUVDD"))->OnGetText = [this](TField* f, QString& texto, bool) {
+            const QString apelido = DescricaoItemCombo(f->AsString(), *cb_apevdd);
+            if (!apelido.isEmpty()) texto = apelido;
+        };
         QString obs = dm_->Campo("OBSERV");
         try {
             const QString nota = dm_->NotaRelacionada();
@@ -610,6 +755,31 @@ void TFrmConNot::grdParcelasRowChanged() {
     }
 }
 
+void TFrmConNot::AplicaRegraItens() {
+    TDataSet& i = dm_->qrDin_Itens;
+    if (!i.Active()) return;
+    const bool carregada = carregada_ || dm_->Venda.Active();
+    i.FieldByName(QStringLiteral("USUVDD"))->ReadOnly = !(carregada && Permissao(260));
+    i.FieldByName(QStringLiteral("CODENQ"))->ReadOnly = !carregada;
+    i.FieldByName(QStringLiteral("CODCES"))->ReadOnly =
+        !carregada || i.IsEmpty() || i.FieldByName(QStringLiteral("CODNCM"))->AsString().trimmed().isEmpty();
+    grdItens->viewport()->update();
+}
+
+void TFrmConNot::FiltraCEST(const QString& NCM) {
+    if (!NCM.trimmed().isEmpty()) {
+        // the codes valid for every NCM or for a beginning of the line's
+        CarregaComboDominioFiltro(*DBCODCES, 164,
+                                  QStringLiteral("CXN.CODNCM = '*' OR ") + QuotedStr(NCM.trimmed()) +
+                                      QStringLiteral(" LIKE CXN.CODNCM||'%' "));
+        cestFiltrado_ = true;
+    } else if (cestFiltrado_) {
+        CarregaComboDominio(*DBCODCES, 164);
+        cestFiltrado_ = false;
+    }
+    DBCODCES->Show();
+}
+
 void TFrmConNot::AplicaRegraLancamentos() {
     TDataSet& l = dm_->qrLanca;
     if (!l.Active()) return;
@@ -637,6 +807,9 @@ void TFrmConNot::grdParcelasDblClick() {
 }
 
 bool TFrmConNot::eventFilter(QObject* o, QEvent* e) {
+    if (o == cb_apevdd && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && !cb_apevdd->view()->isVisible())
+        return true;
     if (e->type() == QEvent::MouseButtonDblClick && o == grdParcelas->viewport()) {
         grdParcelasDblClick();
         return true;

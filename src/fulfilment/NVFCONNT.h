@@ -79,6 +79,8 @@ class TFrmConNot : public QWidget {
     QWidget* pnParcelas;
     QStackedWidget* nbParcelas;
     TDBComboBox* cbTipCCC;
+    // the item cells that may be corrected: seller, IPI legal framework, CEST
+    TDBComboBox *cb_apevdd, *DBCODENQ, *DBCODCES;
     TDBEdit *edPlacas, *edVlrLan;
 
   protected:
@@ -95,9 +97,14 @@ class TFrmConNot : public QWidget {
     // The current-account columns that the user's rights and the current entry's state let be
     // corrected.
     void AplicaRegraLancamentos();
+    // The item columns that may be corrected; the CEST only on a line with its NCM.
+    void AplicaRegraItens();
+    // Fills the CEST list with the codes valid for the NCM (every code when empty).
+    void FiltraCEST(const QString& NCM);
 
     TDmConsultaNota* dm_;
     bool mostrado_ = false;
     bool carregada_ = false;
     bool lancamentoPago_ = false; // an entry of the sale is paid: the customer stays
+    bool cestFiltrado_ = true;    // the CEST list holds the codes of one NCM
 };

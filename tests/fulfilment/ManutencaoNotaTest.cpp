@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -252,4 +253,71 @@ TEST_F(ManutencaoNota, CurrentAccountEntriesFollowTheInstalmentRightsAndState) {
     Digita(QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("4521"));
     ASSERT_TRUE(tela->Carregada());
     EXPECT_TRUE(tela->pnParcelas->isHidden());
+}
+
+TEST_F(ManutencaoNota, ItemCellsSellerByRightCestByNcmDeactivatedRefused) {
+    NV_REQUIRE_DB();
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    tela->PageControl1->setCurrentIndex(1);
+    TwwDBGrid* g = tela->grdItens;
+    const auto celula = [g](int linha, const char* campo) {
+        return g->model()->index(linha, g->ColumnIndex(QLatin1String(campo)));
+    };
+    const auto editavel = [g](const QModelIndex& i) {
+        return bool(g->model()->flags(i) & Qt::ItemIsEditable);
+    };
+    // without right 260 the seller stays; the framework may be corrected; the CEST only on the
+    // line with its NCM
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula(0, "CODCES")).center());
+    EXPECT_FALSE(editavel(celula(0, "USUVDD")));
+    EXPECT_TRUE(editavel(celula(0, "CODENQ")));
+    EXPECT_TRUE(editavel(celula(0, "CODCES")));
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_FALSE(editavel(celula(1, "CODCES"))) << "the roller has no NCM";
+    QTest::keyClick(g, Qt::Key_Up);
+
+    // the paint's list: the codes of its NCM, the deactivated one marked; choosing it is refused
+    g->edit(celula(0, "CODCES"));
+    ASSERT_EQ(g->CellEditor(), tela->DBCODCES);
+    tela->DBCODCES->showPopup();
+    QStringList itens;
+    for (int i = 0; i < tela->DBCODCES->count(); ++i)
+        itens << tela->DBCODCES->itemText(i);
+    EXPECT_EQ(itens.size(), 2) << itens.join(" | ").toStdString();
+    const int desativado = itens.indexOf(QRegularExpression(QStringLiteral(".*--> Desativado")));
+    ASSERT_GE(desativado, 0);
+    tela->DBCODCES->setCurrentIndex(desativado);
+    emit tela->DBCODCES->activated(desativado);
+    tela->DBCODCES->hidePopup();
+    ASSERT_FALSE(dialogos.script.Messages.empty());
+    EXPECT_EQ(dialogos.script.Messages.back().text, QStringLiteral("Este código está desativado!"));
+    EXPECT_TRUE(dm->qrDin_Itens.FieldByName(QStringLiteral("CODCES"))->IsNull());
+    // an active code of its NCM stays
+    const int ativo = 1 - desativado;
+    tela->DBCODCES->showPopup();
+    tela->DBCODCES->setCurrentIndex(ativo);
+    emit tela->DBCODCES->activated(ativo);
+    tela->DBCODCES->hidePopup();
+    g->FinishEditing();
+    EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("CODCES"))->AsString(), QStringLiteral("2400100"));
+
+    // with right 260 the seller is chosen from the users, kept as branch and code
+    sessao.Permissoes[260] = true;
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_TRUE(editavel(celula(0, "USUVDD")));
+    g->setCurrentIndex(celula(0, "USUVDD"));
+    g->edit(celula(0, "USUVDD"));
+    ASSERT_EQ(g->CellEditor(), tela->cb_apevdd);
+    const int caixa = tela->cb_apevdd->findText(QStringLiteral("CAIXA"));
+    ASSERT_GE(caixa, 0);
+    tela->cb_apevdd->setCurrentIndex(caixa);
+    emit tela->cb_apevdd->activated(caixa);
+    g->FinishEditing();
+    const QString codigo = tela->cb_apevdd->Codigo(caixa);
+    EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("FILVDD"))->AsString(), codigo.left(3));
+    EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("CODVDD"))->AsString(), codigo.mid(3));
 }

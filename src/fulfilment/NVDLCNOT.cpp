@@ -192,8 +192,10 @@ QStringList TdmLocalizaNF::ComandoPesquisa(const TFiltrosNota& f, const QString&
     cond(f.NumeroSat, QStringLiteral("   AND VEN.SATCFE = CAST(:SATCFE AS NUMERIC)"), "SATCFE",
          f.SatCfe.trimmed());
     if (f.SerieSat || f.NumeroSat) sql << QStringLiteral("   AND VEN.MODNOT = '59'");
-    sql << (f.Ordem == 1 ? QStringLiteral(" ORDER BY VEN.CODFIL, VEN.NUMECF, VEN.SERNOT, VEN.NUMNOT")
-                         : QStringLiteral(" ORDER BY VEN.DATHOR DESC"));
+    // a complete order: the rows come page by page
+    sql << (f.Ordem == 1
+                ? QStringLiteral(" ORDER BY VEN.CODFIL, VEN.NUMECF, VEN.SERNOT, VEN.NUMNOT, VEN.SEQUEN")
+                : QStringLiteral(" ORDER BY VEN.DATHOR DESC, VEN.CODFIL, VEN.SEQUEN"));
     if (Valores) *Valores = v;
     return sql;
 }
@@ -204,6 +206,7 @@ void TdmLocalizaNF::Pesquisa(const TFiltrosNota& f, const QString& CodNat) {
     qr_DinLocalizaNF.Close();
     qr_DinLocalizaNF.SetConnection(Conexao());
     qr_DinLocalizaNF.SQL.Assign(sql);
+    qr_DinLocalizaNF.LinhasPorPagina = 100;
     for (const auto& [nome, valor] : v)
         qr_DinLocalizaNF.ParamByName(nome)->SetAsString(valor);
     qr_DinLocalizaNF.Open();

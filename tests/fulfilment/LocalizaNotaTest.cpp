@@ -133,7 +133,8 @@ TEST(FiltrosNota, TypedTextsReachTheStatementOnlyAsValues) {
         {"AVUINI", "X' OR '1'='1%"}, {"AVUCON", "%AV%"},  {"SATSER", "1"}};
     EXPECT_EQ(v, esperados);
     EXPECT_TRUE(sql.contains(QStringLiteral("AND VEN.MODNOT = '59'")));
-    EXPECT_TRUE(sql.endsWith(QStringLiteral(" ORDER BY VEN.CODFIL, VEN.NUMECF, VEN.SERNOT, VEN.NUMNOT")));
+    EXPECT_TRUE(
+        sql.endsWith(QStringLiteral(" ORDER BY VEN.CODFIL, VEN.NUMECF, VEN.SERNOT, VEN.NUMNOT, VEN.SEQUEN")));
 }
 
 class BuscaNotas : public AmbienteComBuscas {

@@ -39,43 +39,41 @@ void Popula(TCustomConnection& c) {
         c.ExecSQL(QStringLiteral("ANALYZE %1").arg(QLatin1String(tabela)));
 }
 
-void PorDocumento(benchmark::State& state) {
+// Opens the search's first page of rows, as the dialog shows them.
+void Busca(benchmark::State& state, const TFiltrosNota& f) {
     TdmLocalizaNF dm(conexao);
+    int linhas = 0;
+    for (auto _ : state) {
+        dm.Pesquisa(f, QString());
+        linhas = dm.qr_DinLocalizaNF.LinhasLidas();
+        dm.qr_DinLocalizaNF.Close();
+    }
+    state.counters["notas"] = linhas;
+}
+
+void PorDocumento(benchmark::State& state) {
     TFiltrosNota f;
     f.Documento = true;
     f.FilDoc = QStringLiteral("001");
     f.SerDoc = QStringLiteral("1");
     f.EcfDoc = QStringLiteral("900");
     f.NumDoc = QStringLiteral("123456");
-    int linhas = 0;
-    for (auto _ : state) {
-        dm.Pesquisa(f, QString());
-        linhas = dm.qr_DinLocalizaNF.LinhasLidas(); // the rows the grid shows first
-        dm.qr_DinLocalizaNF.Close();
-    }
-    state.counters["notas"] = linhas;
+    Busca(state, f);
 }
 
 void PorPeriodo(benchmark::State& state) {
-    TdmLocalizaNF dm(conexao);
     TFiltrosNota f;
     f.Periodo = true;
     f.PerIni = QDate(2025, 6, 1);
     f.PerFim = QDate(2025, 6, 30);
-    int linhas = 0;
-    for (auto _ : state) {
-        dm.Pesquisa(f, QString());
-        linhas = dm.qr_DinLocalizaNF.LinhasLidas(); // the rows the grid shows first
-        dm.qr_DinLocalizaNF.Close();
-    }
-    state.counters["notas"] = linhas;
+    Busca(state, f);
 }
 
 void CargaNota(benchmark::State& state) {
     TDmConsultaNota dm(conexao);
     int itens = 0;
     for (auto _ : state) {
-        dm.AbreVenda(QStringLiteral("001"), QStringLiteral("900"), QStringLiteral("B"),
+        dm.AbreVenda(QStringLiteral("001"), QStringLiteral("900"), QStringLiteral("1"),
                      QStringLiteral("500000"), 0);
         if (!dm.Venda.Active() || dm.Venda.IsEmpty()) {
             state.SkipWithError("a nota não foi encontrada");
@@ -113,7 +111,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     DefineTipoBanco(TTipoBanco::tbPostgreSQL);
-    TCustomConnection c;
+    TDatabase c(QStringLiteral("DBGeral")); // the main database, as the screens have it
     ConfiguraConexaoBench(c);
     c.Connect();
     {

@@ -1,5 +1,6 @@
 #include "fulfilment/NVFIMPSEP.h"
 
+#include "fulfilment/NVUControlesTela.h"
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoes.h"
@@ -38,14 +39,6 @@ TMapListCombo* Combo(const char* nome) {
     return c;
 }
 
-QToolButton* Botao(const char* nome, const QString& texto, const QString& dica) {
-    auto* b = Nomeado(new QToolButton, nome);
-    b->setText(texto);
-    b->setToolTip(dica);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 } // namespace
 
 TfrmIMPSEP::TfrmIMPSEP(TdmIMPSEP* dm, QWidget* parent) : QWidget(parent), dm_(dm ? dm : dmIMPSEP) {
@@ -66,9 +59,9 @@ void TfrmIMPSEP::MontaTela() {
 
     // ---- buttons ----
     auto* barra = new QHBoxLayout;
-    bt_pesquisa = Botao("bt_pesquisa", QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisar (F4)"));
-    bt_cancela = Botao("bt_cancela", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar (ESC)"));
-    bt_imp = Botao("bt_imp", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir (F8)"));
+    bt_pesquisa = BotaoTexto("bt_pesquisa", QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisar (F4)"));
+    bt_cancela = BotaoTexto("bt_cancela", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar (ESC)"));
+    bt_imp = BotaoTexto("bt_imp", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir (F8)"));
     pp_imp = Nomeado(new TRBPopupMenu(this), "pp_imp");
     QAction* padrao = pp_imp->addAction(QStringLiteral("Padrão"));
     padrao->setObjectName(QStringLiteral("Padro1"));

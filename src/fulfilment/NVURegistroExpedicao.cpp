@@ -1,12 +1,17 @@
 #include "fulfilment/NVURegistroExpedicao.h"
 
 #include "fulfilment/NVDIMPSEP.h"
+#include "fulfilment/NVDCONNT.h"
+#include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdeffut.h"
+#include "fulfilment/NVFLCNOT.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfeffut.h"
 #include "fulfilment/nvfsepme.h"
 #include "shell/NVFPRINC.h"
+
+#include <QMdiSubWindow>
 #include "shell/NVURegistroTelas.h"
 
 #include <QCoreApplication>
@@ -48,9 +53,52 @@ class TModuloEntregaFutura : public QObject {
     TdmEfetivaEntregaFutura dm;
 };
 
+// The issued-invoice search's data module, on the main database.
+class TModuloLocalizaNF : public QObject {
+  public:
+    TModuloLocalizaNF() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        setObjectName(QStringLiteral("dmLocalizaNF"));
+        if (!dmLocalizaNF) dmLocalizaNF = &dm;
+        RegistraDataSets(this, {&dm.qr_DinLocalizaNF, &dm.qr_Parceiro});
+    }
+    TdmLocalizaNF dm;
+};
+
+// The invoice maintenance's data module, on the main database.
+class TModuloConsultaNota : public QObject {
+  public:
+    TModuloConsultaNota() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        setObjectName(QStringLiteral("DmConsultaNota"));
+        if (!DmConsultaNota) DmConsultaNota = &dm;
+        RegistraDataSets(this, {&dm.Venda, &dm.qrDin_Itens, &dm.qrDin_Parcelas, &dm.qrCheques, &dm.qr_Ope});
+    }
+    TDmConsultaNota dm;
+};
+
 } // namespace
 
 void RegistraExpedicao() {
+    // "Consulta Nota" of the future-delivery fulfilment opens the invoice maintenance (the one
+    // already open, when there is one) on the row's invoice
+    TfrmEfetivaEntregaFutura::AbreConsultaNota = [](const QString& CodFil, const QString& NumEcf,
+                                                    const QString& CodSer, const QString& NumNot) {
+        if (!frmMenu) throw Exception(QStringLiteral("Menu principal indisponível"));
+        frmMenu->AbreTela(QStringLiteral("frmconnot"));
+        for (QMdiSubWindow* s : frmMenu->FilhosMDI())
+            if (auto* f = dynamic_cast<TFrmConNot*>(s->widget())) {
+                f->AbreNota(CodFil, NumEcf, CodSer, NumNot);
+                return;
+            }
+        throw Exception(QStringLiteral("Manutenção de Notas indisponível"));
+    };
+    RegistraCriacaoInicial(QStringLiteral("TDmConsultaNota"), [] { return new TModuloConsultaNota; });
+    RegistraTela(QStringLiteral("frmconnot"), []() -> QWidget* {
+        auto* form = new TFrmConNot;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    RegistraCriacaoInicial(QStringLiteral("TdmLocalizaNF"), [] { return new TModuloLocalizaNF; });
+    RegistraDialogoInicial(QStringLiteral("TfrmLocalizaNF"), []() -> QWidget* { return &LocalizaNF(); });
     RegistraCriacaoInicial(QStringLiteral("TdmSeparacaoMer"), [] { return new TModuloSeparacao; });
     RegistraCriacaoInicial(QStringLiteral("TdmIMPSEP"), [] { return new TModuloIMPSEP; });
     RegistraCriacaoInicial(QStringLiteral("TdmEfetivaEntregaFutura"),

@@ -192,14 +192,15 @@ TEST_F(ConsultaEventos, EveryKindRunsOnTheServer) {
 
 TEST_F(ConsultaEventos, StatesOfTheSalesAndTheProduct) {
     NV_REQUIRE_DB();
-    // sale 351 is open with an open instalment not paid by card or cheque; the others are issued
+    // sale 351 is open with an open instalment not paid by card or cheque; invoice 702 is
+    // cancelled; 701, 705 and 706 are open without instalments of their own to pay
     TParametrosEventos p = Parametros(2);
     p.Ramos = {Venda(false, false, false, true)};
     EXPECT_EQ(Executa(MontaSQLEventos(p)), (std::vector<std::pair<QString, QString>>{{"VEN", "351"}}));
     p.Ramos = {Venda(true, false, false, false)};
-    EXPECT_TRUE(Executa(MontaSQLEventos(p)).empty()) << "no cancelled sale";
+    EXPECT_EQ(Executa(MontaSQLEventos(p)).size(), 1u) << "the cancelled invoice";
     p.Ramos = {Venda(false, true, true, true)};
-    EXPECT_EQ(Executa(MontaSQLEventos(p)).size(), 1u);
+    EXPECT_EQ(Executa(MontaSQLEventos(p)).size(), 4u);
 
     // the sales with a line of the cement: 351 and the boleto sale of September
     p = Parametros(2);

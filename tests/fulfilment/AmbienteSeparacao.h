@@ -7,6 +7,10 @@
 #include "support/GuiApp.h"
 #include "support/TestDb.h"
 
+#include "foundation/NVDDOMIN.h"
+#include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVDLCPAR.h"
+#include "lookups/NVFLCPAR.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Sons.h"
@@ -40,4 +44,33 @@ class AmbienteSeparacao : public DbTest {
     TSessao* sessaoAnterior = nullptr;
     TScopedDialogs dialogos;
     TSonsContados sons;
+};
+
+// The same with what a filter screen looks up: the domain lists and the partner search, on a
+// second connection to the same database.
+class AmbienteComBuscas : public AmbienteSeparacao {
+  protected:
+    void SetUp() override {
+        AmbienteSeparacao::SetUp();
+        if (IsSkipped()) return;
+        DefineTipoBanco(TTipoBanco::tbPostgreSQL);
+        database_->Configure(uni);
+        uni.Connect();
+        dominioAnterior = dmDominio;
+        dmDominio = &dominio;
+        dmPar = std::make_unique<TdmAchaPar>(&uni);
+        acha = std::make_unique<TfrmAchaPar>(dmPar.get());
+    }
+    void TearDown() override {
+        acha.reset();
+        dmPar.reset();
+        dmDominio = dominioAnterior;
+        AmbienteSeparacao::TearDown();
+    }
+
+    TUniConnection uni{QStringLiteral("Db")};
+    TdmDominio dominio{&uni};
+    TdmDominio* dominioAnterior = nullptr;
+    std::unique_ptr<TdmAchaPar> dmPar;
+    std::unique_ptr<TfrmAchaPar> acha;
 };

@@ -25,18 +25,11 @@
 
 namespace {
 
-class RelatorioSeparacao : public AmbienteSeparacao {
+class RelatorioSeparacao : public AmbienteComBuscas {
   protected:
     void SetUp() override {
-        AmbienteSeparacao::SetUp();
+        AmbienteComBuscas::SetUp();
         if (IsSkipped()) return;
-        DefineTipoBanco(TTipoBanco::tbPostgreSQL);
-        database_->Configure(uni);
-        uni.Connect();
-        dominioAnterior = dmDominio;
-        dmDominio = &dominio;
-        dmPar = std::make_unique<TdmAchaPar>(&uni);
-        acha = std::make_unique<TfrmAchaPar>(dmPar.get());
         dm = std::make_unique<TdmIMPSEP>(&Db);
         tela = std::make_unique<TfrmIMPSEP>(dm.get());
         tela->show();
@@ -45,10 +38,7 @@ class RelatorioSeparacao : public AmbienteSeparacao {
     void TearDown() override {
         tela.reset();
         dm.reset();
-        acha.reset();
-        dmPar.reset();
-        dmDominio = dominioAnterior;
-        AmbienteSeparacao::TearDown();
+        AmbienteComBuscas::TearDown();
     }
     void Pesquisa() {
         QTest::keyClick(tela->bt_pesquisa, Qt::Key_F4);
@@ -86,11 +76,6 @@ class RelatorioSeparacao : public AmbienteSeparacao {
         return QStringLiteral("PED 001/") + Numero;
     }
 
-    TUniConnection uni{QStringLiteral("Db")};
-    TdmDominio dominio{&uni};
-    TdmDominio* dominioAnterior = nullptr;
-    std::unique_ptr<TdmAchaPar> dmPar;
-    std::unique_ptr<TfrmAchaPar> acha;
     std::unique_ptr<TdmIMPSEP> dm;
     std::unique_ptr<TfrmIMPSEP> tela;
 };

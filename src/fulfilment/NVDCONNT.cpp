@@ -1,0 +1,384 @@
+#include "fulfilment/NVDCONNT.h"
+
+#include "foundation/NVUFNGERDicionario.h"
+
+TDmConsultaNota* DmConsultaNota = nullptr;
+
+namespace {
+
+const QStringList kVenda{
+    QStringLiteral("SELECT VEN.*, RPAD(VEN.SERNOT, 2) AS CODSER,"),
+    QStringLiteral("       CAST(COALESCE(NULLIF(TRIM(VEN.CNT_RO), ''), '0') AS INTEGER) AS CRO,"),
+    QStringLiteral("       CASE WHEN TRIM(ENE.ENDERE) IS NULL OR TRIM(ENE.ENDERE) = '' THEN NULL"),
+    QStringLiteral(
+        "            ELSE ENE.ENDERE||', '||COALESCE(ENE.NUMERO,'')||' - '||COALESCE(ENE.COMPLE,'') END"
+        " AS ENDERE_ENT,"),
+    QStringLiteral("       ENE.BAIRRO AS ENT_BAIRRO, ENE.NOMCID AS ENT_CIDADE, ENE.SIGEST AS ENT_ESTADO,"),
+    QStringLiteral("       COALESCE(VEN.VLRSEG,0) AS VLRSEG1, COALESCE(VEN.VLRFRE,0) AS VLRFRE1,"),
+    QStringLiteral("       COALESCE(VEN.BASUBS,0) AS BASUBS1, COALESCE(VEN.SUBSTT,0) AS SUBSTT1,"),
+    QStringLiteral("       VEN.FILVEN||VEN.CODVEN AS USUVEN, VEN.FILVDP||VEN.CODVDP AS USUVENP,"),
+    QStringLiteral("       COALESCE(VEN.DOCNFP,'NULL') AS OLD_DOCNFP,"),
+    QStringLiteral("       CASE WHEN COALESCE(VEN.VLRLIQ,0) = 0 THEN 0 ELSE VEN.CMSIND / VEN.VLRLIQ * 100 END"
+                   " AS CMSIND_PER,"),
+    QStringLiteral(
+        "       OPE.APEUSU, VDD.APEUSU AS APEVEN, PLA.APEPGT, CLI.NOMCLI, CLI.ULTNOM, SER.MODNOT AS"
+        " MODSER, NAT.NATURE AS NOMNAT,"),
+    QStringLiteral(
+        "       CASE WHEN COALESCE(VEN.VLRNOT,0) <> 0 THEN COALESCE(VEN.VLRLIQ,0) - COALESCE(VEN.VLRSEG,0)"
+        " - COALESCE(VEN.OUTTAX,0) - COALESCE(VEN.VLRFRE,0) - COALESCE(VEN.SUBSTT,0) - VEN.VLRNOT"
+        " ELSE 0 END AS DESCONTO_VAL,"),
+    QStringLiteral(
+        "       CASE WHEN COALESCE(VEN.VLRNOT,0) <> 0 THEN (COALESCE(VEN.VLRLIQ,0) - COALESCE(VEN.VLRSEG,0)"
+        " - COALESCE(VEN.OUTTAX,0) - COALESCE(VEN.VLRFRE,0) - COALESCE(VEN.SUBSTT,0) - VEN.VLRNOT)"
+        " / VEN.VLRNOT * 100 ELSE 0 END AS DESCONTO_PER,"),
+    QStringLiteral(
+        "       (SELECT SUM(I.VLR001) FROM TT_IVE I WHERE I.CODFIL = VEN.CODFIL AND I.SEQUEN = VEN.SEQUEN"
+        " AND I.TIP001 = 'M') AS VALOR_ICMS,"),
+    QStringLiteral(
+        "       (SELECT SUM(I.TAX002) FROM TT_IVE I WHERE I.CODFIL = VEN.CODFIL AND I.SEQUEN = VEN.SEQUEN"
+        " AND I.TIP001 = 'M') AS VALOR_IPI,"),
+    QStringLiteral("       CASE WHEN VEN.EMIDES = 'T' THEN 1 ELSE 2 END AS FREPOR,"),
+    QStringLiteral("       CASE WHEN VEN.UFLOJA = 'T' THEN NAT.NATDEN ELSE NAT.NATFOR END AS CFOP,"),
+    QStringLiteral("       CASE WHEN VEN.UFLOJA = 'F' THEN NAT.NATFOR ELSE NAT.NATDEN END AS NATUREZA,"),
+    QStringLiteral(
+        "       CASE TipoVenda(VEN.CODFIL, VEN.SEQUEN) WHEN '+' THEN 'S' WHEN '-' THEN 'E' ELSE 'T' END"
+        " AS TIPOVENDA,"),
+    QStringLiteral(
+        "       CASE WHEN EXISTS (SELECT 1 FROM TT_IVE D WHERE D.FILORI = VEN.CODFIL AND D.NUMORI ="
+        " VEN.SEQUEN AND D.QTDMOV < 0 AND D.SITKIT IN ('2','3') AND D.SITMOV <> 'C')"),
+    QStringLiteral(
+        "            THEN CASE WHEN (SELECT COALESCE(SUM(I.QTDMOV),0) FROM TT_IVE I WHERE I.CODFIL ="
+        " VEN.CODFIL AND I.SEQUEN = VEN.SEQUEN AND I.QTDMOV > 0 AND I.SITKIT IN ('2','3') AND"
+        " I.SITMOV <> 'C')"),
+    QStringLiteral(
+        "                         - (SELECT ABS(SUM(D.QTDMOV)) FROM TT_IVE D WHERE D.FILORI = VEN.CODFIL"
+        " AND D.NUMORI = VEN.SEQUEN AND D.QTDMOV < 0 AND D.SITKIT IN ('2','3') AND D.SITMOV <> 'C') = 0"),
+    QStringLiteral("                      THEN 'Devolvida totalmente' ELSE 'Devolvida parcialmente' END"),
+    QStringLiteral("       END AS TIPO_DEVOLUCAO,"),
+    QStringLiteral(
+        "       CASE VEN.IMPEST WHEN 'P' THEN 'Estornada Não Impressa' WHEN 'I' THEN 'Estornada Impressa'"
+        " END AS TIPO_ESTORNO,"),
+    QStringLiteral(
+        "       GUI.NOMCLI AS GUI_NOMCLI, GUI.ULTNOM AS GUI_ULTNOM, CTR.DESCTR, CFG.SISDFE, GUA.GUA_MSG,"),
+    QStringLiteral("       VXP.PLACAS, VXP.QTD_KM"),
+    QStringLiteral("  FROM TT_VEN VEN"),
+    QStringLiteral(" INNER JOIN TT_USU OPE ON OPE.FILUSU = VEN.FILUSU AND OPE.CODUSU = VEN.CODUSU"),
+    QStringLiteral(" INNER JOIN TT_USU VDD ON VDD.FILUSU = VEN.FILVEN AND VDD.CODUSU = VEN.CODVEN"),
+    QStringLiteral(" INNER JOIN TT_PLA PLA ON PLA.FILPGT = VEN.FILPGT AND PLA.CODPGT = VEN.CODPGT"),
+    QStringLiteral(" INNER JOIN TT_CLI CLI ON CLI.FILCLI = VEN.FILCLI AND CLI.CODCLI = VEN.CODCLI"),
+    QStringLiteral(" INNER JOIN TD_NAT NAT ON VEN.NATURE = NAT.CODTAB"),
+    QStringLiteral(" INNER JOIN TD_SER SER ON SER.CODSER = VEN.SERNOT"),
+    QStringLiteral(" INNER JOIN TD_CTR CTR ON VEN.CODCTR = CTR.CODTAB"),
+    QStringLiteral("  LEFT JOIN TT_END ENE ON ENE.FILCLI = VEN.FILCLI AND ENE.CODCLI = VEN.CODCLI"
+                   " AND ENE.NUMEND = VEN.ENDENT"),
+    QStringLiteral("  LEFT JOIN TT_VXP VXP ON VXP.CODFIL = VEN.CODFIL AND CAST(VXP.SEQUEN AS VARCHAR) = "
+                   "TRIM(VEN.SEQUEN)"),
+    QStringLiteral("  LEFT JOIN TT_CLI GUI ON GUI.FILCLI = VEN.FILGUI AND GUI.CODCLI = VEN.CODGUI"),
+    QStringLiteral("  LEFT JOIN TT_GUARDA GUA ON GUA.GUA_CODFIL = VEN.CODFIL AND GUA.GUA_NUMECF = VEN.NUMECF"
+                   " AND GUA.GUA_CODSER = VEN.SERNOT AND GUA.GUA_NUMNOT = VEN.NUMNOT"),
+    QStringLiteral(" CROSS JOIN (SELECT MAX(SISDFE) AS SISDFE FROM TT_CFG) CFG"),
+    QStringLiteral(" WHERE VEN.CODFIL = :CODFIL AND VEN.NUMECF = :NUMECF AND VEN.SERNOT = :CODSER"
+                   " AND VEN.NUMNOT = :NUMNOT"),
+    QStringLiteral(
+        "   AND CAST(COALESCE(NULLIF(TRIM(VEN.CNT_RO), ''), '0') AS INTEGER) = CAST(:CNT_RO AS INTEGER)")};
+
+} // namespace
+
+TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
+    Venda.Name = QStringLiteral("Venda");
+    Venda.SQL.Assign(kVenda);
+    qrDin_Itens.Name = QStringLiteral("qrDin_Itens");
+    qrDin_Parcelas.Name = QStringLiteral("qrDin_Parcelas");
+    qrCheques.Name = QStringLiteral("qrCheques");
+    qrCheques.SQL.Assign(QStringList{
+        QStringLiteral("SELECT CHR.*, CHR.NUMBCO AS CODBCO, CHR.NUMAGE AS CODAGE, CHR.NUMCTA AS NUMCON,"),
+        QStringLiteral("       CHR.DATEMI AS DATOPE, CHR.OBSERV AS OBSLOG,"),
+        QStringLiteral("       CLI.NOMCLI, USU.APEUSU, COB.DESCOB, REC.NUMPAR, REC.SUBPAR,"),
+        QStringLiteral("       DOM.DESDOM AS STATUS"), QStringLiteral("  FROM TT_REC REC"),
+        QStringLiteral(" INNER JOIN TT_CHR CHR ON CHR.CODFIL = REC.FILREC AND CHR.SEQUEN = REC.SEQCHE"),
+        QStringLiteral("  LEFT JOIN TT_CLI CLI ON CLI.FILCLI = CHR.FILCLI AND CLI.CODCLI = CHR.CODCLI"),
+        QStringLiteral("  LEFT JOIN TT_USU USU ON USU.FILUSU = CHR.FILUSU AND USU.CODUSU = CHR.CODUSU"),
+        QStringLiteral("  LEFT JOIN TD_COB COB ON COB.TIPCOB = CHR.TIPCOB AND COB.CODTAB = CHR.PORTAD"),
+        QStringLiteral(
+            "  LEFT JOIN TT_DOM DOM ON DOM.CODARQ = 'CHR' AND DOM.NOMCPO = 'FLGEST' AND DOM.CODCHR ="
+            " CHR.FLGEST"),
+        QStringLiteral(" WHERE REC.CODFIL = :CODFIL AND REC.SEQUEN = :SEQUEN"),
+        QStringLiteral(" ORDER BY REC.NUMPAR, REC.SUBPAR")});
+    qrLanca.Name = QStringLiteral("qrLanca");
+    qrLanca.SQL.Assign(QStringList{
+        QStringLiteral("SELECT MCC.*, USU.APEUSU,"),
+        QStringLiteral("       TRIM(CLI.NOMCLI)||' '||TRIM(COALESCE(CLI.ULTNOM,'')) AS CLIENTE, CCC.DESCCC,"),
+        QStringLiteral("       CASE WHEN MCC.CHKFAT = 'T' THEN 'Sim' ELSE 'Não' END AS FATURAR,"),
+        QStringLiteral("       DOM.DESDOM AS SITUACAO,"),
+        QStringLiteral("       CASE WHEN MCC.SEQFAT IS NULL THEN 'Não' ELSE 'Sim' END AS FATURA"),
+        QStringLiteral("  FROM TT_MCC MCC"),
+        QStringLiteral("  LEFT JOIN TT_USU USU ON USU.FILUSU = MCC.FILUSU AND USU.CODUSU = MCC.CODUSU"),
+        QStringLiteral("  LEFT JOIN TT_CLI CLI ON CLI.FILCLI = MCC.FILCLI AND CLI.CODCLI = MCC.CODCLI"),
+        QStringLiteral("  LEFT JOIN TD_CCC CCC ON CCC.CODTAB = MCC.TIPCCC"),
+        QStringLiteral("  LEFT JOIN TT_DOM DOM ON DOM.CODARQ = 'MCC' AND DOM.NOMCPO = 'STATUS' AND "
+                       "DOM.CODCHR = MCC.STATUS"),
+        QStringLiteral(" WHERE MCC.CODVEN = :CODFIL AND MCC.SEQVEN = :SEQUEN"),
+        QStringLiteral(" ORDER BY MCC.NUMPAR NULLS LAST, MCC.SUBPAR, MCC.SEQUEN")});
+    qrLanca.CachedUpdates = true;
+    upLanca.ModifySQL.Assign(QStringList{
+        QStringLiteral(
+            "UPDATE TT_MCC SET NUMDOC = :NUMDOC, VLRLAN = :VLRLAN, TIPCCC = :TIPCCC, COMPLE = :COMPLE,"),
+        QStringLiteral("       PLACAS = :PLACAS"),
+        QStringLiteral(" WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN")});
+    upLanca.InsertSQL.Assign(QStringList{QStringLiteral("--")});
+    upLanca.DeleteSQL.Assign(QStringList{QStringLiteral("--")});
+    qrLanca.SetUpdateObject(&upLanca);
+    qr_Ope.Name = QStringLiteral("qr_Ope");
+    qr_Ope.SQL.Assign(QStringList{
+        QStringLiteral("SELECT OPE.CODFIL, OPE.NUMECF, OPE.TRN_ID,"),
+        QStringLiteral("OPE.CUPFIS, OPE.NUMITE, OPE.VLROPE,"),
+        QStringLiteral("OPE.DATOPE, Rtf2txt(OPE.TIPOPE) AS TIPOPE, Rtf2txt(OPE.DOCUME) AS DOCUME,"),
+        QStringLiteral("TRIM(CLI.NOMCLI)||' '||TRIM(COALESCE(CLI.ULTNOM,'')) AS CLIENTE"),
+        QStringLiteral("  FROM TV_OPE OPE"),
+        QStringLiteral("  LEFT JOIN TT_CLI CLI ON CLI.FILCLI = OPE.FILCLI AND CLI.CODCLI = OPE.CODCLI"),
+        QStringLiteral(" WHERE OPE.CODFIL = :CODFIL AND OPE.NUMECF = :NUMECF AND OPE.FILREC = :FILREC"
+                       " AND OPE.SEQREC = :SEQREC"),
+        QStringLiteral(" ORDER BY OPE.DATOPE, OPE.NUMITE")});
+    qrVendasFaturadas.Name = QStringLiteral("qrVendasFaturadas");
+    qrVendasFaturadas.SQL.Assign(QStringList{
+        QStringLiteral("SELECT VEN.CODFIL, RPAD(VEN.SERNOT, 2) AS CODSER, VEN.NUMECF, VEN.NUMNOT, VEN.DATHOR,"
+                       " VEN.VLRNOT, VEN.DESCON, VEN.VLRLIQ"),
+        QStringLiteral("  FROM TT_VEN VEN"),
+        QStringLiteral(
+            " WHERE EXISTS (SELECT 1 FROM TT_MCC MCC WHERE MCC.CODVEN = VEN.CODFIL AND MCC.SEQVEN ="
+            " VEN.SEQUEN"),
+        QStringLiteral(
+            "                  AND MCC.FILFAT = :pFILFAT AND MCC.SEQFAT = :pSEQFAT AND MCC.STATUS IN"
+            " ('P','A'))"),
+        QStringLiteral(" ORDER BY VEN.DATHOR")});
+    qr_Parceiro.Name = QStringLiteral("qr_Parceiro");
+    qr_Parceiro.SQL.Assign(QStringList{
+        QStringLiteral("SELECT NOMCLI, ULTNOM FROM TT_CLI WHERE FILCLI = :FILPAR AND CODCLI = :CODPAR")});
+    qrNotaTP.Name = QStringLiteral("qrNotaTP");
+    qrNotaTP.SQL.Assign(
+        QStringList{QStringLiteral("SELECT * FROM TP_VEN WHERE CODFIL = :CODFIL AND SEQUEN = :SEQUEN")});
+    qr_Nota.Name = QStringLiteral("qr_Nota");
+}
+
+TDmConsultaNota::~TDmConsultaNota() {
+    if (DmConsultaNota == this) DmConsultaNota = nullptr;
+}
+
+TCustomConnection* TDmConsultaNota::Conexao() const {
+    if (db_) return db_;
+    if (TDatabase* d = Session().FirstDatabase()) return d;
+    throw Exception(QStringLiteral("Não há conexão com o banco de dados."));
+}
+
+void TDmConsultaNota::Prepara(TQuery& q) {
+    q.Close();
+    q.SetConnection(Conexao());
+}
+
+QString TDmConsultaNota::Campo(const char* Nome) const {
+    if (!Venda.Active() || Venda.IsEmpty()) return QString();
+    return Venda.FieldByName(QLatin1String(Nome))->AsString();
+}
+
+bool TDmConsultaNota::AbreVenda(const QString& Filial, const QString& ECF, const QString& Serie,
+                                const QString& Nota, int CRO) {
+    Prepara(Venda);
+    Venda.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Filial);
+    Venda.ParamByName(QStringLiteral("NUMECF"))->SetAsString(ECF);
+    Venda.ParamByName(QStringLiteral("CODSER"))->SetAsString(Serie.trimmed());
+    Venda.ParamByName(QStringLiteral("NUMNOT"))->SetAsString(Nota);
+    Venda.ParamByName(QStringLiteral("CNT_RO"))->SetAsString(QString::number(CRO));
+    Venda.Open();
+    return !Venda.IsEmpty();
+}
+
+QStringList TDmConsultaNota::ComandoItens(TExibeKit Kit) {
+    QStringList sql{
+        QStringLiteral(
+            "SELECT SUBSTR(DICM.DESDOM, 1, 30) AS \"Tipo Tributação\", IVE.SEQUEN AS \"Número Seq. Venda\","),
+        QStringLiteral("       IVE.NUMITE AS \"Item\", IVE.NUMORI AS \"Número de Origem\", IVE.ITEORI AS "
+                       "\"Item de Origem\","),
+        QStringLiteral("       IVE.CODFIL, IVE.SEQUEN, IVE.NUMITE, IVE.FILVDD||IVE.CODVDD AS USUVDD, "
+                       "USU.APEUSU AS APEVDD,"),
+        QStringLiteral("       IVE.FILVDD, IVE.CODVDD, IVE.FILMAT AS \"Filial~Produto\", IOR.CODFIL AS "
+                       "\"Filial do~Orçamento\","),
+        QStringLiteral("       IOR.NUMPED AS \"Número do~orçamento\", IOR.NUMITE AS \"Item do~Orçamento\","),
+        QStringLiteral(
+            "       SUBSTR(DKIT.DESDOM, 1, 30) AS \"Kit\", SUBSTR(DMOV.DESDOM, 1, 30) AS \"Situação\","),
+        QStringLiteral("       IVE.VEN_DATHOR AS \"Data/Hora~Venda\","),
+        QStringLiteral(
+            "       (COALESCE(VEN.VLRLIQ,0) - COALESCE(VEN.SUBSTT,0)) * (CASE WHEN COALESCE(VEN.VLRNOT,0) = 0"
+            " THEN 0 ELSE IVE.VLRMOV / VEN.VLRNOT END) + COALESCE(IVE.SUBSTT,0) AS \"Valor "
+            "Líquido~Proporcional\","),
+        QStringLiteral("       CASE WHEN IVE.TIP001 = 'M' THEN IVE.TAXICM ELSE 0 END AS \"% ICMS\","),
+        QStringLiteral("       CASE WHEN IVE.TIP001 = 'S' THEN IVE.TAXISS ELSE 0 END AS \"% ISS\","),
+        QStringLiteral("       CASE WHEN IVE.TIP001 = 'M' THEN IVE.VLR001 ELSE 0 END AS \"Valor~ICMS\","),
+        QStringLiteral("       CASE WHEN IVE.TIP001 = 'S' THEN IVE.VLRISS ELSE 0 END AS \"Valor~ISS\","),
+        QStringLiteral("       IVE.QTDMOV AS \"Qtde\","),
+        QStringLiteral("       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE QTDCONVERTIDA(IVE.CODTAM, IVE.QTDMOV) "
+                       "END AS \"Qtde~Conv.\","),
+        QStringLiteral("       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE QTDPENDENTE(IVE.CODFIL, IVE.SEQUEN, "
+                       "IVE.NUMITE, IVE.QTDMOV)"
+                       " END AS \"Qtde~Pendente\","),
+        QStringLiteral(
+            "       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE QTDENTREGUE(IVE.CODFIL, IVE.SEQUEN, IVE.NUMITE)"
+            " END AS \"Qtde~Entregue\","),
+        QStringLiteral(
+            "       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE QTDDEVOLVIDA(IVE.CODFIL, IVE.SEQUEN, IVE.NUMITE)"
+            " END AS \"Qtde~Devolvida\","),
+        QStringLiteral(
+            "       COALESCE(IVE.VLRMOV,0) AS \"Valor~Item\", IVE.EMBQTD AS \"Qtde~Original\", IVE.VLRMOV,"),
+        QStringLiteral("       IPR.REFPRO AS \"Referência\", IPR.DESMAT AS \"Descrição\", IPR.ESPMAT AS "
+                       "\"Especificação\","),
+        QStringLiteral(
+            "       CAST(COALESCE(IVE.NATFIS, NaturezaVenda(VEN.UFLOJA, IVE.ICMTIP, NAT.NATDEN, NAT.NATFOR,"
+            " VEN.SUBSTT)) AS VARCHAR(6)) AS \"CFOP\","),
+        QStringLiteral(
+            "       CASE WHEN NAT.TIPNAT = 'D' THEN (SELECT "
+            "ORI.CODFIL||'-'||ORI.NUMECF||'/'||RPAD(ORI.SERNOT, 2)"
+            "||ORI.NUMNOT FROM TT_VEN ORI WHERE ORI.CODFIL = IVE.FILORI AND ORI.SEQUEN = IVE.NUMORI)"),
+        QStringLiteral(
+            "            ELSE NotasVinculadas(IVE.CODFIL, IVE.SEQUEN, IVE.NUMITE) END AS VINCULOS,"),
+        QStringLiteral("       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE ROUND(IVE.VLRMOV / IVE.QTDMOV, 4) END AS "
+                       "\"Valor~Unitário\","),
+        QStringLiteral("       IVE.VLRDES, IVE.CODENQ, IVE.SITIPI, IVE.CODCES, IVE.CODNCM,"),
+        QStringLiteral("       CASE WHEN IVE.SITKIT = '1' OR COALESCE(IVE.SITMOV,'N') <> 'N' OR "
+                       "COALESCE(VEN.VLRNOT,0) = 0"
+                       " THEN 0"),
+        QStringLiteral("            ELSE ROUND(COALESCE(IVE.VLRMOV,0) / VEN.VLRNOT * (COALESCE(VEN.VLRLIQ,0)"
+                       " - COALESCE(VEN.VLRSEG,0) - COALESCE(VEN.OUTTAX,0) - COALESCE(VEN.VLRFRE,0)"
+                       " - COALESCE(VEN.SUBSTT,0) - VEN.VLRNOT), 2) END AS DESCRAT"),
+        QStringLiteral("  FROM TT_IVE IVE"),
+        QStringLiteral(" INNER JOIN TV_IPR IPR ON IPR.FILMAT = IVE.FILMAT AND IPR.CODMAT = IVE.CODMAT"
+                       " AND IPR.CODCOR = IVE.CODCOR AND IPR.CODTAM = IVE.CODTAM"),
+        QStringLiteral(" INNER JOIN TT_VEN VEN ON VEN.CODFIL = IVE.CODFIL AND VEN.SEQUEN = IVE.SEQUEN"),
+        QStringLiteral(" INNER JOIN TD_NAT NAT ON VEN.NATURE = NAT.CODTAB"),
+        QStringLiteral("  LEFT JOIN TT_DOM DICM ON DICM.CODARQ = 'IVE' AND DICM.NOMCPO = 'ICMTIP' AND "
+                       "DICM.CODCHR = IVE.ICMTIP"),
+        QStringLiteral("  LEFT JOIN TT_DOM DKIT ON DKIT.CODARQ = 'IVE' AND DKIT.NOMCPO = 'SITKIT' AND "
+                       "DKIT.CODCHR = IVE.SITKIT"),
+        QStringLiteral("  LEFT JOIN TT_DOM DMOV ON DMOV.CODARQ = 'IVE' AND DMOV.NOMCPO = 'SITMOV' AND "
+                       "DMOV.CODCHR = IVE.SITMOV"),
+        QStringLiteral("  LEFT JOIN TT_USU USU ON USU.FILUSU = IVE.FILVDD AND USU.CODUSU = IVE.CODVDD"),
+        QStringLiteral("  LEFT JOIN TT_IOR IOR ON IOR.FILIVE = IVE.CODFIL AND IOR.SEQIVE = IVE.SEQUEN AND "
+                       "IOR.NUMIVE = IVE.NUMITE"),
+        QStringLiteral(" WHERE (IVE.CODFIL = :CODFIL"),
+        QStringLiteral("   AND IVE.SEQUEN = :SEQUEN)")};
+    // a line outside any kit has no kit mark: it is listed in every choice
+    switch (Kit) {
+    case TExibeKit::Itens:
+        sql << QStringLiteral("   AND COALESCE(IVE.SITKIT, '2') IN ('2','3') ");
+        break;
+    case TExibeKit::Headers:
+        sql << QStringLiteral("   AND COALESCE(IVE.SITKIT, '2') IN ('1','2') ");
+        break;
+    case TExibeKit::Impresso:
+        sql << QStringLiteral(
+            "   AND COALESCE(IVE.SITKIT, '2') IN ('2', IIF_CHAR_CHAR(IVE.IMPKIT,'T','3','1')) ");
+        break;
+    }
+    sql << QStringLiteral("ORDER BY IVE.NUMITE ASC");
+    return sql;
+}
+
+void TDmConsultaNota::AbreItens(TExibeKit Kit) {
+    Prepara(qrDin_Itens);
+    qrDin_Itens.SQL.Assign(ComandoItens(Kit));
+    qrDin_Itens.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
+    qrDin_Itens.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(Campo("SEQUEN"));
+    qrDin_Itens.Open();
+}
+
+QString TDmConsultaNota::NotaRelacionada() {
+    const QString filial = Campo("CODFIL"), fatura = Campo("SEQFAT");
+    if (filial.trimmed().isEmpty() || fatura.trimmed().isEmpty()) return QString();
+    Prepara(qr_Nota);
+    qr_Nota.SQL.Assign(QStringList{
+        QStringLiteral(
+            "select 'Nota Fiscal '||numecf||' - '||RPAD(sernot, 2)||'/'||numnot||' emitida na filial '"
+            "||codfil||' está relacionada a esta'  as obs    from tt_ven"),
+        QStringLiteral("  where codfil = :CODFIL   and sequen = :SEQFAT")});
+    qr_Nota.ParamByName(QStringLiteral("CODFIL"))->SetAsString(filial);
+    qr_Nota.ParamByName(QStringLiteral("SEQFAT"))->SetAsString(fatura);
+    qr_Nota.Open();
+    const QString nota =
+        qr_Nota.IsEmpty() ? QString() : qr_Nota.FieldByName(QStringLiteral("obs"))->AsString();
+    qr_Nota.Close();
+    return nota;
+}
+
+void TDmConsultaNota::AbreParcelas() {
+    Prepara(qrDin_Parcelas);
+    // the layout's own columns, then what the screen needs to follow the instalment
+    const QString extras = QStringLiteral(
+        "REC.CODFIL, REC.SEQCHE, REC.NUMPAR, REC.SEQUEN AS SEQAUX, REC.SUBPAR AS SUBAUX, "
+        "(SELECT CHR.PAGAME FROM TT_CHR CHR WHERE REC.FILREC = CHR.CODFIL AND REC.SEQCHE = CHR.SEQUEN"
+        " AND CHR.FLGEST IN ('B','C')) AS \"Data da Baixa\"");
+    QString sql =
+        MontaSelectLayout(QStringLiteral("TV"), QStringLiteral("REC"), extras, QString(),
+                          QStringLiteral("REC.CODFIL = :CODFIL AND REC.SEQUEN = :SEQUEN"), QString());
+    qrDin_Parcelas.SQL.Assign(QStringList{sql});
+    qrDin_Parcelas.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
+    qrDin_Parcelas.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(Campo("SEQUEN"));
+    qrDin_Parcelas.Open();
+}
+
+void TDmConsultaNota::AbreCheques() {
+    Prepara(qrCheques);
+    qrCheques.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
+    qrCheques.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(Campo("SEQUEN"));
+    qrCheques.Open();
+}
+
+bool TDmConsultaNota::AbreLancamentos() {
+    Prepara(qrLanca);
+    qrLanca.SetFiltered(false);
+    qrLanca.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
+    qrLanca.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(Campo("SEQUEN"));
+    qrLanca.Open();
+    bool pago = false;
+    for (qrLanca.First(); !qrLanca.Eof() && !pago; qrLanca.Next())
+        pago = qrLanca.FieldByName(QStringLiteral("STATUS"))->AsString() == QLatin1String("P");
+    qrLanca.First();
+    return pago;
+}
+
+void TDmConsultaNota::AbreOperacoes() {
+    Prepara(qr_Ope);
+    qr_Ope.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
+    qr_Ope.ParamByName(QStringLiteral("NUMECF"))->SetAsString(Campo("NUMECF"));
+    qr_Ope.ParamByName(QStringLiteral("FILREC"))->SetAsString(Campo("CODFIL"));
+    qr_Ope.ParamByName(QStringLiteral("SEQREC"))->SetAsString(Campo("SEQUEN"));
+    qr_Ope.Open();
+}
+
+void TDmConsultaNota::AbreVendasFaturadas() {
+    Prepara(qrVendasFaturadas);
+    qrVendasFaturadas.ParamByName(QStringLiteral("pFILFAT"))->SetAsString(Campo("CODFIL"));
+    qrVendasFaturadas.ParamByName(QStringLiteral("pSEQFAT"))->SetAsString(Campo("SEQUEN"));
+    qrVendasFaturadas.Open();
+}
+
+void TDmConsultaNota::AbreParceiro(const QString& Filial, const QString& Codigo) {
+    Prepara(qr_Parceiro);
+    qr_Parceiro.ParamByName(QStringLiteral("FILPAR"))->SetAsString(Filial);
+    qr_Parceiro.ParamByName(QStringLiteral("CODPAR"))->SetAsString(Codigo);
+    qr_Parceiro.Open();
+}
+
+void TDmConsultaNota::FechaTudo() {
+    for (TQuery* q : {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qrLanca, &qr_Ope,
+                      &qrVendasFaturadas, &qr_Parceiro, &qrNotaTP})
+        q->Close();
+}
+
+QStringList TDmConsultaNota::Series() {
+    TQuery q;
+    q.SetConnection(Conexao());
+    q.SQL.Assign(QStringList{QStringLiteral("SELECT CODSER FROM TD_SER ORDER BY CODSER")});
+    q.Open();
+    QStringList l;
+    for (q.First(); !q.Eof(); q.Next())
+        l << q.FieldByName(QStringLiteral("CODSER"))->AsString().trimmed();
+    return l;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Data of "Manutenção de Notas": the invoice header with its computed columns, its lines with
+// their quantities and taxes, its instalments (from the dictionary layout "REC"), the cheques and
+// operations that paid it, the sales a "CC" invoice bills, and the lists of the screen. Created at
+// start-up and kept until exit; every statement runs on the main database, every value bound.
+
+#include "platform/Query.h"
+
+#include <QString>
+#include <QStringList>
+
+// How kit lines are listed: the components, the headers, or as printed on the invoice.
+enum class TExibeKit { Itens = 0, Headers = 1, Impresso = 2 };
+
+class TDmConsultaNota {
+  public:
+    explicit TDmConsultaNota(TCustomConnection* Db = nullptr);
+    ~TDmConsultaNota();
+    TDmConsultaNota(const TDmConsultaNota&) = delete;
+    TDmConsultaNota& operator=(const TDmConsultaNota&) = delete;
+
+    TCustomConnection* Conexao() const;
+
+    TQuery Venda, qrDin_Itens, qrDin_Parcelas, qrCheques, qrLanca, qr_Ope, qrVendasFaturadas, qr_Parceiro,
+        qrNotaTP, qr_Nota;
+    TDataSource dsVenda{&Venda}, dsItens{&qrDin_Itens}, dsParcelas{&qrDin_Parcelas}, dsCheques{&qrCheques},
+        dsLanca{&qrLanca}, ds_Ope{&qr_Ope}, dsVendasFaturadas{&qrVendasFaturadas}, ds_Parceiro{&qr_Parceiro};
+    // The corrections of the current-account entries (document, value, type, complement, plates);
+    // an appended or deleted entry writes nothing.
+    TUniUpdateSQL upLanca;
+
+    // Opens the header of the invoice with this key; false when no row (or a row missing one of
+    // its operator, seller, plan, customer, nature, series or business unit) carries it.
+    bool AbreVenda(const QString& Filial, const QString& ECF, const QString& Serie, const QString& Nota,
+                   int CRO);
+    // The lines of the open sale, kit lines as asked.
+    void AbreItens(TExibeKit Kit);
+    static QStringList ComandoItens(TExibeKit Kit);
+    // The note that another invoice billed this sale ("Nota Fiscal ... está relacionada a esta"),
+    // empty when none.
+    QString NotaRelacionada();
+    // Instalments, cheques, operations and (series "CC") the billed sales of the open sale.
+    void AbreParcelas();
+    void AbreCheques();
+    // The current-account entries the sale generated, kept for correction until the save; true
+    // when one of them is already paid ("P").
+    bool AbreLancamentos();
+    void AbreOperacoes();
+    void AbreVendasFaturadas();
+    void AbreParceiro(const QString& Filial, const QString& Codigo);
+    void FechaTudo();
+
+    // Text of the open sale's field (empty when closed).
+    QString Campo(const char* Nome) const;
+    // Series of the invoice key list, the SEFAZ situations (description<TAB>code).
+    QStringList Series();
+
+  private:
+    void Prepara(TQuery& q);
+    TCustomConnection* db_;
+};
+
+extern TDmConsultaNota* DmConsultaNota;

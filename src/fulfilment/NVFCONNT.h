@@ -1,0 +1,110 @@
+#pragma once
+// "Manutenção de Notas": one issued invoice found by its key (branch, ECF, series, number; the
+// search dialog when the key is partial or shared) and shown with its header, lines and taxes,
+// notes, instalments with the cheques that paid them, the cashier's operations and, for a "CC"
+// invoice, the sales it bills. What may be corrected follows the user's rights and the invoice's
+// state. Opened by name ("frmconnot") from the menu, or on a given invoice by AbreNota.
+
+#include "fulfilment/NVDCONNT.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class TDBComboBox;
+class TDBEdit;
+class TMapListCombo;
+class TwwDBGrid;
+
+// Shows the ledger entries of a document (origin, branch, internal number, instalment,
+// sub-instalment); set by the module that owns those entries. While unset, "Financeiro" is hidden.
+extern std::function<void(const QString& Origem, const QString& Filial, const QString& Sequen,
+                          const QString& Parcela, const QString& SubParcela)>
+    MostraLancamentosVenda;
+
+class TFrmConNot : public QWidget {
+  public:
+    // dm: the screen's data module (null: the one created at start-up).
+    explicit TFrmConNot(TDmConsultaNota* dm = nullptr, QWidget* parent = nullptr);
+    ~TFrmConNot() override;
+
+    TDmConsultaNota& Dm() const { return *dm_; }
+
+    void FormShow();
+    // Loads the invoice of the key in the four key controls (the search when needed).
+    void EdnotaExit();
+    // Loads the given invoice, as the screens that open an invoice do.
+    void AbreNota(const QString& Filial, const QString& ECF, const QString& Serie, const QString& Nota);
+    void btBuscaClick();
+    void btDesfazClick();
+    void btnFinanceiroClick();
+    void LimpaTela();
+    // The instalment row moved: its cheques, or the entries of the other payments.
+    void grdParcelasRowChanged();
+    void grdParcelasDblClick();
+    bool Carregada() const;
+
+    TMapListCombo* Edfilial;
+    QLineEdit *EdECF, *Ednota;
+    QComboBox* cb_Serie;
+    QCheckBox* CB_IMPRIM;
+    QToolButton *btnFinanceiro, *btBusca, *btDesfaz, *btOk;
+    QRadioButton* rgKit[3];
+    QLabel *lb_Devolucao, *lb_Estorno, *lb_MsgSefaz;
+    TDBEdit *Edfilcli, *Maskcli, *Ednomecli, *Edsobrecli, *DBPLACAS, *DBQTD_KM, *DB_GUA_MSG;
+    QPushButton* btMaskcli;
+    QTabWidget* PageControl1;
+    QWidget *tsVendasFaturadas, *tsCartaCorrecao;
+    // page "Dados da Nota"
+    TDBEdit *DBDATHOR, *DBCNT_RO, *DBNATUREZA, *DBEMAILC, *DBSITUACAO, *DBAPEPGT, *DBVLRNOT, *DBDESCONTO_PER,
+        *DBDESCONTO_VAL, *DBVLRLIQ, *DBBASUBS1, *DBSUBSTT1, *DBAPEUSU, *DBVLRFRE1, *DBDESESP, *DBCMSIND,
+        *ed_docnfp, *DBFLGNFE, *DBCHVCAN, *DBSATCAN, *DBCODCTR;
+    TMapListCombo *cb_apeven, *cb_vdd_principal, *ed_IndFil;
+    QLineEdit *cd_Indicador, *ed_NomInd;
+    QCheckBox* ck_docnfp;
+    QPlainTextEdit *rtObs, *rtObsFat;
+    TwwDBGrid *grdItens, *grdParcelas, *gdCheques, *gdLanca, *gd_Ope, *gdVendasFaturadas;
+    // under the instalments: the cheques of a cheque instalment, the current-account entries of
+    // the others
+    QWidget* pnParcelas;
+    QStackedWidget* nbParcelas;
+    TDBComboBox* cbTipCCC;
+    // the item cells that may be corrected: seller, IPI legal framework, CEST
+    TDBComboBox *cb_apevdd, *DBCODENQ, *DBCODCES;
+    TDBEdit *edPlacas, *edVlrLan;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void MontaTela();
+    void Carrega(const QString& Filial, const QString& ECF, const QString& Serie, const QString& Nota,
+                 int CRO);
+    void AplicaRegras();
+    TExibeKit Kit() const;
+    void MostraCampos();
+    // The current-account columns that the user's rights and the current entry's state let be
+    // corrected.
+    void AplicaRegraLancamentos();
+    // The item columns that may be corrected; the CEST only on a line with its NCM.
+    void AplicaRegraItens();
+    // Fills the CEST list with the codes valid for the NCM (every code when empty).
+    void FiltraCEST(const QString& NCM);
+
+    TDmConsultaNota* dm_;
+    bool mostrado_ = false;
+    bool carregada_ = false;
+    bool lancamentoPago_ = false; // an entry of the sale is paid: the customer stays
+    bool cestFiltrado_ = true;    // the CEST list holds the codes of one NCM
+};

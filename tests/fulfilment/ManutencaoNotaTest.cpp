@@ -1,0 +1,323 @@
+// "Manutenção de Notas" driven through its real window: the key typed and normalised, the
+// search dialog for a shared number, the header with its computed columns, what may be
+// corrected by right and state, the lines by kit choice, instalments with their cheques.
+
+#include "AmbienteSeparacao.h"
+
+#include "fulfilment/NVFCONNT.h"
+#include "fulfilment/NVFLCNOT.h"
+#include "platform/DBControls.h"
+#include "platform/DBGrid.h"
+#include "platform/MapListCombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ManutencaoNota : public AmbienteComBuscas {
+  protected:
+    void SetUp() override {
+        AmbienteComBuscas::SetUp();
+        if (IsSkipped()) return;
+        // the dictionary's layouts are read on the session's database
+        database_->Configure(geral);
+        geral.Connect();
+        dmBusca = std::make_unique<TdmLocalizaNF>(&Db);
+        busca = std::make_unique<TfrmLocalizaNF>(dmBusca.get());
+        dm = std::make_unique<TDmConsultaNota>(&Db);
+    }
+    void TearDown() override {
+        tela.reset();
+        dm.reset();
+        busca.reset();
+        dmBusca.reset();
+        AmbienteComBuscas::TearDown();
+    }
+    void Abre() {
+        tela = std::make_unique<TFrmConNot>(dm.get());
+        tela->show();
+        QApplication::setActiveWindow(tela.get());
+    }
+    // Types the key and leaves the number with Enter.
+    void Digita(const QString& Ecf, const QString& Serie, const QString& Nota) {
+        tela->Edfilial->SetValue(QStringLiteral("001"));
+        tela->EdECF->setFocus();
+        tela->EdECF->selectAll();
+        QTest::keyClicks(tela->EdECF, Ecf);
+        QTest::keyClick(tela->EdECF, Qt::Key_Tab);
+        tela->cb_Serie->setFocus();
+        tela->cb_Serie->lineEdit()->selectAll();
+        QTest::keyClicks(tela->cb_Serie, Serie);
+        tela->Ednota->setFocus();
+        tela->Ednota->selectAll();
+        QTest::keyClicks(tela->Ednota, Nota);
+        QTest::keyClick(tela->Ednota, Qt::Key_Return);
+    }
+    QStringList Coluna(TDataSet& q, const char* Campo) {
+        QStringList l;
+        if (!q.Active()) return l;
+        for (q.First(); !q.Eof(); q.Next())
+            l << q.FieldByName(QLatin1String(Campo))->AsString().trimmed();
+        return l;
+    }
+
+    TDatabase geral{"DBGeral"};
+    std::unique_ptr<TdmLocalizaNF> dmBusca;
+    std::unique_ptr<TfrmLocalizaNF> busca;
+    std::unique_ptr<TDmConsultaNota> dm;
+    std::unique_ptr<TFrmConNot> tela;
+};
+
+} // namespace
+
+TEST_F(ManutencaoNota, KeyNormalisedMissingRowsAndControlsByRightAndState) {
+    NV_REQUIRE_DB();
+    Abre();
+    EXPECT_FALSE(tela->btOk->isEnabled());
+    // ECF "1" and series "s": the SAT coupon 4521, found without the dialog
+    Digita(QStringLiteral("1"), QStringLiteral("s"), QStringLiteral("4521"));
+    EXPECT_TRUE(dialogos.script.Messages.empty());
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_EQ(tela->EdECF->text(), QStringLiteral("001"));
+    EXPECT_EQ(tela->cb_Serie->currentText(), QStringLiteral("S "));
+    EXPECT_EQ(tela->Ednota->text(), QStringLiteral("  4521"));
+    EXPECT_TRUE(tela->DBCHVCAN->isEnabled());  // model 59
+    EXPECT_FALSE(tela->DBFLGNFE->isEnabled()); // not cancelled
+    EXPECT_TRUE(tela->ck_docnfp->isChecked()); // zeros: not exported
+    EXPECT_FALSE(tela->ed_docnfp->isEnabled());
+    EXPECT_FALSE(tela->Maskcli->isEnabled());   // no right 195
+    EXPECT_FALSE(tela->cb_apeven->isEnabled()); // no right 260
+    EXPECT_EQ(dm->Campo("TIPOVENDA"), QStringLiteral("S"));
+
+    // the invoice without its business unit cannot be loaded
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("706"));
+    ASSERT_EQ(dialogos.script.Messages.size(), 1u);
+    EXPECT_EQ(dialogos.script.Messages.back().text, QStringLiteral("Esta nota não existe!"));
+    EXPECT_FALSE(tela->Carregada());
+    EXPECT_FALSE(tela->btOk->isEnabled());
+
+    // a cancelled invoice, with the rights to change customer, sellers and indicator
+    sessao.Permissoes[195] = sessao.Permissoes[260] = sessao.Permissoes[331] = true;
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("702"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_EQ(tela->EdECF->text(), QStringLiteral("000"));
+    EXPECT_EQ(tela->Ednota->text(), QStringLiteral("   702"));
+    EXPECT_TRUE(tela->DBFLGNFE->isEnabled());
+    EXPECT_TRUE(tela->Maskcli->isEnabled());
+    EXPECT_TRUE(tela->cb_apeven->isEnabled());
+    EXPECT_FALSE(tela->cd_Indicador->isEnabled()); // no financial entries yet
+    EXPECT_TRUE(tela->ed_docnfp->isEnabled());     // model 55
+    EXPECT_FALSE(tela->DBCHVCAN->isEnabled());
+}
+
+TEST_F(ManutencaoNota, SharedNumberKitLinesRelatedNoteAndBilledSales) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes[331] = true;
+    Abre();
+    int janelas = 0;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        ++janelas;
+        auto* f = static_cast<TfrmLocalizaNF*>(d);
+        d->setResult(QDialog::Rejected);
+        d->show();
+        QApplication::setActiveWindow(d);
+        f->gd_NF->setFocus();
+        QTest::keyClick(f->gd_NF, Qt::Key_Down); // the older of the two: counter 0
+        QTest::keyClick(f->gd_NF, Qt::Key_Return);
+        d->hide();
+        QApplication::setActiveWindow(tela.get());
+        return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("701"));
+    EXPECT_EQ(janelas, 1);
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_EQ(dm->Campo("CRO"), QStringLiteral("0"));
+    EXPECT_EQ(dm->Venda.FieldByName(QStringLiteral("DESCONTO_VAL"))->AsFloat(), -12.5);
+    EXPECT_EQ(dm->Venda.FieldByName(QStringLiteral("DESCONTO_PER"))->AsFloat(), -5.0);
+    EXPECT_TRUE(tela->cd_Indicador->isEnabled()); // right 331 and financial entries made
+    EXPECT_EQ(tela->ed_NomInd->text().trimmed(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
+    EXPECT_TRUE(tela->DB_GUA_MSG->isVisibleTo(tela.get()));
+    EXPECT_EQ(tela->rtObs->toPlainText(),
+              QStringLiteral("Entregar pela manhã.\nNota Fiscal 000 - CC/   705 emitida na filial 001 está "
+                             "relacionada a esta"));
+    // the kit's components, then its header
+    EXPECT_EQ(Coluna(dm->qrDin_Itens, "Item"), (QStringList{"2", "3", "4"}));
+    QTest::mouseClick(tela->rgKit[1], Qt::LeftButton);
+    EXPECT_EQ(Coluna(dm->qrDin_Itens, "Item"), (QStringList{"1", "4"}));
+    EXPECT_EQ(tela->PageControl1->indexOf(tela->tsVendasFaturadas), -1);
+    // instalments on the account: their entries below, and a double click says they are no cheque
+    EXPECT_EQ(dm->qrDin_Parcelas.RecordCount(), 2);
+    EXPECT_FALSE(tela->pnParcelas->isHidden());
+    tela->PageControl1->setCurrentIndex(3);
+    QTest::mouseDClick(tela->grdParcelas->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
+    ASSERT_FALSE(dialogos.script.Messages.empty());
+    EXPECT_EQ(dialogos.script.Messages.back().text, QStringLiteral("Meio de Pagamento não é cheque!"));
+
+    // the "CC" invoice lists the sale it bills
+    Digita(QStringLiteral("0"), QStringLiteral("CC"), QStringLiteral("705"));
+    ASSERT_TRUE(tela->Carregada()) << dialogos.script.Messages.back().text.toStdString();
+    EXPECT_GE(tela->PageControl1->indexOf(tela->tsVendasFaturadas), 0);
+    EXPECT_EQ(Coluna(dm->qrVendasFaturadas, "NUMNOT"), QStringList{"701"});
+}
+
+TEST_F(ManutencaoNota, ChequesReturnsAndQuantities) {
+    NV_REQUIRE_DB();
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_EQ(tela->lb_Devolucao->text(), QStringLiteral("Devolvida parcialmente"));
+    EXPECT_EQ(Coluna(dm->qrDin_Itens, "Qtde~Devolvida"), (QStringList{"1", "2,5"}));
+    EXPECT_EQ(Coluna(dm->qrDin_Itens, "VINCULOS"), (QStringList{"001-000/1    704", "001-000/1    704"}));
+    // a cheque per instalment: the second instalment shows only its cheque
+    EXPECT_FALSE(tela->pnParcelas->isHidden());
+    EXPECT_EQ(Coluna(dm->qrCheques, "NUMCHE"), QStringList{"000451"});
+    tela->PageControl1->setCurrentIndex(3);
+    tela->grdParcelas->setFocus();
+    QTest::keyClick(tela->grdParcelas, Qt::Key_Down);
+    EXPECT_EQ(Coluna(dm->qrCheques, "NUMCHE"), QStringList{"000452"});
+    EXPECT_EQ(Coluna(dm->qr_Ope, "TIPOPE").value(0), QStringLiteral("Recebimento em cheque"));
+
+    // the return shows the sale it gives back
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("704"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_EQ(Coluna(dm->qrDin_Itens, "VINCULOS"), (QStringList{"001-000/1    703", "001-000/1    703"}));
+    EXPECT_EQ(dm->Campo("TIPOVENDA"), QStringLiteral("E"));
+}
+
+TEST_F(ManutencaoNota, CurrentAccountEntriesFollowTheInstalmentRightsAndState) {
+    NV_REQUIRE_DB();
+    // may correct value and document, not the type; may change the customer
+    sessao.Permissoes[195] = sessao.Permissoes[197] = true;
+    Abre();
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* f = static_cast<TfrmLocalizaNF*>(d);
+        d->setResult(QDialog::Rejected);
+        d->show();
+        QApplication::setActiveWindow(d);
+        f->gd_NF->setFocus();
+        QTest::keyClick(f->gd_NF, Qt::Key_Down); // counter 0
+        QTest::keyClick(f->gd_NF, Qt::Key_Return);
+        d->hide();
+        QApplication::setActiveWindow(tela.get());
+        return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("701"));
+    ASSERT_TRUE(tela->Carregada());
+    // one of the sale's entries is paid: the customer stays
+    EXPECT_FALSE(tela->Maskcli->isEnabled());
+    EXPECT_FALSE(tela->pnParcelas->isHidden());
+    EXPECT_EQ(tela->nbParcelas->currentIndex(), 1);
+    TDataSet& l = dm->qrLanca;
+    // the first instalment: its paid entry and the sale's delivery charge, neither to correct
+    EXPECT_EQ(Coluna(l, "COMPLE"), (QStringList{"Parcela 1 da nota 701", "Taxa de entrega"}));
+    l.First();
+    EXPECT_TRUE(l.FieldByName(QStringLiteral("VLRLAN"))->ReadOnly);
+
+    tela->PageControl1->setCurrentIndex(3);
+    tela->grdParcelas->setFocus();
+    QTest::keyClick(tela->grdParcelas, Qt::Key_Down);
+    EXPECT_EQ(Coluna(l, "COMPLE"), (QStringList{"Parcela 2 da nota 701", "Taxa de entrega"}));
+    l.First();
+    EXPECT_FALSE(l.FieldByName(QStringLiteral("VLRLAN"))->ReadOnly);
+    EXPECT_FALSE(l.FieldByName(QStringLiteral("NUMDOC"))->ReadOnly);
+    EXPECT_TRUE(l.FieldByName(QStringLiteral("TIPCCC"))->ReadOnly); // the type needs 196
+    EXPECT_TRUE(l.FieldByName(QStringLiteral("SITUACAO"))->ReadOnly);
+
+    // the value typed into its cell stays among the corrections to save
+    TwwDBGrid* g = tela->gdLanca;
+    const QModelIndex celula = g->model()->index(0, g->ColumnIndex(QStringLiteral("VLRLAN")));
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+    // each key goes where the focus is: the first one opens the cell's editor
+    for (QChar c : QStringLiteral("120,50"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(l.FieldByName(QStringLiteral("VLRLAN"))->AsFloat(), 120.5);
+    EXPECT_TRUE(l.Modified() || l.UpdatesPending());
+    // the type column takes no typing
+    const QModelIndex tipo = g->model()->index(0, g->ColumnIndex(QStringLiteral("TIPCCC")));
+    EXPECT_FALSE(g->model()->flags(tipo) & Qt::ItemIsEditable);
+
+    // a sale paid otherwise has nothing under its instalments
+    Digita(QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("4521"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_TRUE(tela->pnParcelas->isHidden());
+}
+
+TEST_F(ManutencaoNota, ItemCellsSellerByRightCestByNcmDeactivatedRefused) {
+    NV_REQUIRE_DB();
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    tela->PageControl1->setCurrentIndex(1);
+    TwwDBGrid* g = tela->grdItens;
+    const auto celula = [g](int linha, const char* campo) {
+        return g->model()->index(linha, g->ColumnIndex(QLatin1String(campo)));
+    };
+    const auto editavel = [g](const QModelIndex& i) {
+        return bool(g->model()->flags(i) & Qt::ItemIsEditable);
+    };
+    // without right 260 the seller stays; the framework may be corrected; the CEST only on the
+    // line with its NCM
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula(0, "CODCES")).center());
+    EXPECT_FALSE(editavel(celula(0, "USUVDD")));
+    EXPECT_TRUE(editavel(celula(0, "CODENQ")));
+    EXPECT_TRUE(editavel(celula(0, "CODCES")));
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_FALSE(editavel(celula(1, "CODCES"))) << "the roller has no NCM";
+    QTest::keyClick(g, Qt::Key_Up);
+
+    // the paint's list: the codes of its NCM, the deactivated one marked; choosing it is refused
+    g->edit(celula(0, "CODCES"));
+    ASSERT_EQ(g->CellEditor(), tela->DBCODCES);
+    tela->DBCODCES->showPopup();
+    QStringList itens;
+    for (int i = 0; i < tela->DBCODCES->count(); ++i)
+        itens << tela->DBCODCES->itemText(i);
+    EXPECT_EQ(itens.size(), 2) << itens.join(" | ").toStdString();
+    const int desativado = itens.indexOf(QRegularExpression(QStringLiteral(".*--> Desativado")));
+    ASSERT_GE(desativado, 0);
+    tela->DBCODCES->setCurrentIndex(desativado);
+    emit tela->DBCODCES->activated(desativado);
+    tela->DBCODCES->hidePopup();
+    ASSERT_FALSE(dialogos.script.Messages.empty());
+    EXPECT_EQ(dialogos.script.Messages.back().text, QStringLiteral("Este código está desativado!"));
+    EXPECT_TRUE(dm->qrDin_Itens.FieldByName(QStringLiteral("CODCES"))->IsNull());
+    // an active code of its NCM stays
+    const int ativo = 1 - desativado;
+    tela->DBCODCES->showPopup();
+    tela->DBCODCES->setCurrentIndex(ativo);
+    emit tela->DBCODCES->activated(ativo);
+    tela->DBCODCES->hidePopup();
+    g->FinishEditing();
+    EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("CODCES"))->AsString(), QStringLiteral("2400100"));
+
+    // with right 260 the seller is chosen from the users, kept as branch and code
+    sessao.Permissoes[260] = true;
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_TRUE(editavel(celula(0, "USUVDD")));
+    g->setCurrentIndex(celula(0, "USUVDD"));
+    g->edit(celula(0, "USUVDD"));
+    ASSERT_EQ(g->CellEditor(), tela->cb_apevdd);
+    const int caixa = tela->cb_apevdd->findText(QStringLiteral("CAIXA"));
+    ASSERT_GE(caixa, 0);
+    tela->cb_apevdd->setCurrentIndex(caixa);
+    emit tela->cb_apevdd->activated(caixa);
+    g->FinishEditing();
+    const QString codigo = tela->cb_apevdd->Codigo(caixa);
+    EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("FILVDD"))->AsString(), codigo.left(3));
+    EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("CODVDD"))->AsString(), codigo.mid(3));
+}

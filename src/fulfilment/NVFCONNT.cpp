@@ -6,7 +6,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "fulfilment/NVFLCNOT.h"
-#include "fulfilment/NVUControlesTela.h"
+#include "fulfilment/NVFControles.h"
 #include "lookups/NVFLookup.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QString>
+#include <QToolButton>
 
 template <class T> T* Nomeado(T* w, const char* nome) {
     w->setObjectName(QLatin1String(nome));
@@ -22,4 +24,13 @@ inline QLineEdit* Edicao(const char* nome, int tamanho, const char* padrao = nul
             if (t != t.toUpper()) e->setText(t.toUpper());
         });
     return e;
+}
+
+// A tool button showing its text, with its hint.
+inline QToolButton* BotaoTexto(const char* nome, const QString& texto, const QString& dica) {
+    auto* b = Nomeado(new QToolButton, nome);
+    b->setText(texto);
+    b->setToolTip(dica);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
 }

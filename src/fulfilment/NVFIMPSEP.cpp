@@ -1,6 +1,5 @@
 #include "fulfilment/NVFIMPSEP.h"
 
-#include "fulfilment/NVUControlesTela.h"
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoes.h"

@@ -4,7 +4,7 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
-#include "fulfilment/NVUControlesTela.h"
+#include "fulfilment/NVFControles.h"
 #include "lookups/NVFLCPAR.h"
 #include "lookups/NVFLCSAV.h"
 #include "platform/DBGrid.h"

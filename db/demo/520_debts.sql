@@ -71,12 +71,12 @@ VALUES ('001', '       911', '001', '   101', '237', '1020', '55021-7', '000310'
         TIMESTAMP '2027-01-05 00:00:00', 75.00, 'A', 1, NULL, NULL, NULL, '001', NULL, '001', '  4', NULL)
 ON CONFLICT DO NOTHING;
 
--- Cash sales of the head office: settled, cancelled; one of the São Paulo branch still open.
+-- Cash sales of the São Paulo branch: settled, cancelled and one still open.
 INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, FILCLI, CODCLI, FLGEST, FILPGT, CODPGT, DATHOR,
                     VLRTOT, VLRLIQ, VLRNOT, PLACAS, QTD_KM)
-VALUES ('001', '000', '1', '   411', '       411', TIMESTAMP '2026-11-28 09:00:00', '001', '   101', 'E', '001', '  1',
+VALUES ('001', '000', '1', '   411', '       411', TIMESTAMP '2026-11-28 09:00:00', '001', '   701', 'E', '001', '  1',
         TIMESTAMP '2026-11-28 09:00:00', 230.00, 230.00, 230.00, 'ABC1D23', 85990),
-       ('001', '000', '1', '   412', '       412', TIMESTAMP '2026-12-01 09:30:00', '001', '   101', 'C', '001', '  1',
+       ('001', '000', '1', '   412', '       412', TIMESTAMP '2026-12-01 09:30:00', '001', '   701', 'C', '001', '  1',
         TIMESTAMP '2026-12-01 09:30:00', 118.00, 118.00, 118.00, 'EFG4H56', 11800),
        ('001', '000', '1', '   413', '       413', TIMESTAMP '2026-12-08 15:00:00', '001', '   701', 'E', '001', '  3',
         TIMESTAMP '2026-12-08 15:00:00', 360.00, 360.00, 360.00, 'SPX7A90', 32900)

@@ -217,7 +217,7 @@ void TFrmSimulaRec::showEvent(QShowEvent* e) {
     mostrado_ = true;
     HabilitaPesquisa(true);
     AjustaPainel();
-    cb_Filial->setFocus();
+    cb_Parceiro->setFocus(); // the branch comes filled with the working one
 }
 
 void TFrmSimulaRec::HabilitaPesquisa(bool Pesquisa) {

@@ -308,7 +308,7 @@ void TfrmDebitos::showEvent(QShowEvent* e) {
     if (mostrado_) return;
     mostrado_ = true;
     HabilitaResultado(false);
-    cbCliFil->setFocus();
+    ComboDlgCli->setFocus(); // the branch comes filled with the working one
 }
 
 void TfrmDebitos::HabilitaResultado(bool Resultado) {

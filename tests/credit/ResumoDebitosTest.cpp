@@ -102,9 +102,11 @@ TEST_F(ResumoDebitos, DateFiltersRestrictOnlyPaidInvoicesAndSettledOrCancelledSa
     Pesquisa("   101", false, p);
     EXPECT_TRUE(Coluna(dm.qr_FatPago, "DOCUME").isEmpty()) << "invoice 501 was issued on 01/10";
     EXPECT_EQ(Coluna(dm.qr_FatAberto, "DOCUME").size(), 3);
+    // the cash sales of the São Paulo branch
+    Pesquisa("   701", false, p);
     EXPECT_EQ(Coluna(dm.qr_AVista_Q, "CUPFIS"), QStringList{"1/000-411"});
     EXPECT_TRUE(Coluna(dm.qr_AVista_C, "CUPFIS").isEmpty()) << "cancelled on 01/12";
-    EXPECT_EQ(Coluna(dm.qr_AVista_A, "CUPFIS"), QStringList{"1/000-202"}) << "open sales in full";
+    EXPECT_EQ(Coluna(dm.qr_AVista_A, "CUPFIS"), QStringList{"1/000-413"}) << "open sales in full";
     // the two rows of the invoices' filter: either one
     p.FiltroFaturados[1] = {"Vencimento",
                             "DATVEN",
@@ -115,7 +117,7 @@ TEST_F(ResumoDebitos, DateFiltersRestrictOnlyPaidInvoicesAndSettledOrCancelledSa
     Pesquisa("   101", false, p);
     EXPECT_EQ(Coluna(dm.qr_FatPago, "DOCUME"), QStringList{"501/1"});
     // no row filled: no condition
-    Pesquisa("   101");
+    Pesquisa("   701");
     EXPECT_EQ(Coluna(dm.qr_AVista_C, "CUPFIS"), QStringList{"1/000-412"});
     p.FiltroAVista = {{"Data", "DATHOR", true, true, QDateTime(QDate(2026, 12, 2), QTime()),
                        QDateTime(QDate(2026, 12, 1), QTime())}};

@@ -3,9 +3,17 @@
 #include "credit/NVDCDBON.h"
 #include "credit/NVDHIPAR.h"
 #include "credit/NVFCDBON.h"
+#include "credit/NVDATUFIN.h"
+#include "credit/NVDSIMREC.h"
+#include "credit/NVDVISFI.h"
+#include "credit/NVFATUFIN.h"
 #include "credit/NVFDATPRO.h"
+#include "credit/NVFSIMREC.h"
+#include "credit/NVFVISFI.h"
 #include "credit/Nvfhipar.h"
 #include "credit/nvddatpro.h"
+#include "credit/nvddebit.h"
+#include "credit/nvfdebit.h"
 #include "partners/NVUHistoricoParceiro.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -14,32 +22,39 @@
 
 namespace {
 
-// The data modules as the application's modules, so that their data sets get the error hooks.
-class TModuloHistParc : public QObject {
+// A data module as one of the application's modules, so that its data sets get the error hooks;
+// while it lives it is the process-wide instance Global points at.
+template <class T> class TModulo : public QObject {
   public:
-    TModuloHistParc() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
-        setObjectName(QStringLiteral("dmHistParc"));
+    TModulo(const char* Nome, T*& Global)
+        : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr), global_(Global) {
+        setObjectName(QLatin1String(Nome));
         for (TDataSet* ds : dm.DataSets())
             RegistraDataSets(this, {ds});
-        dmHistParc = &dm;
+        global_ = &dm;
     }
-    ~TModuloHistParc() override {
-        if (dmHistParc == &dm) dmHistParc = nullptr;
+    ~TModulo() override {
+        if (global_ == &dm) global_ = nullptr;
     }
-    TdmHistParc dm;
+    T dm;
+
+  private:
+    T*& global_;
 };
 
-class TModuloDataPromessa : public QObject {
+// The ledger dialog's data and the financial update's checks live together.
+class TModuloVisualisaLctos : public TModulo<TdmVisualisaLctosFinanceiros> {
   public:
-    TModuloDataPromessa() : QObject(QCoreApplication::instance()), dm(frmMenu ? &frmMenu->DBGeral : nullptr) {
-        setObjectName(QStringLiteral("dmDataPromessa"));
-        RegistraDataSets(this, {&dm.qrDocumento});
-        dmDataPromessa = &dm;
+    TModuloVisualisaLctos()
+        : TModulo("dmVisualisaLctosFinanceiros", dmVisualisaLctosFinanceiros),
+          contas(frmMenu ? &frmMenu->DBGeral : nullptr) {
+        RegistraDataSets(this, {&contas.qr_Dia});
+        dmAtualizaFinanc = &contas;
     }
-    ~TModuloDataPromessa() override {
-        if (dmDataPromessa == &dm) dmDataPromessa = nullptr;
+    ~TModuloVisualisaLctos() override {
+        if (dmAtualizaFinanc == &contas) dmAtualizaFinanc = nullptr;
     }
-    TdmDataPromessa dm;
+    TdmAtualizaFinanc contas;
 };
 
 class TModuloResgateBonus : public QObject {
@@ -59,8 +74,10 @@ class TModuloResgateBonus : public QObject {
 } // namespace
 
 void RegistraCredito() {
-    RegistraCriacaoInicial(QStringLiteral("TdmHistParc"), [] { return new TModuloHistParc; });
-    RegistraCriacaoInicial(QStringLiteral("TdmDataPromessa"), [] { return new TModuloDataPromessa; });
+    RegistraCriacaoInicial(QStringLiteral("TdmHistParc"),
+                           [] { return new TModulo<TdmHistParc>("dmHistParc", dmHistParc); });
+    RegistraCriacaoInicial(QStringLiteral("TdmDataPromessa"),
+                           [] { return new TModulo<TdmDataPromessa>("dmDataPromessa", dmDataPromessa); });
     RegistraCriacaoInicial(QStringLiteral("TdmResgateBonus"), [] { return new TModuloResgateBonus; });
     RegistraTela(QStringLiteral("frmResgateBonus"), []() -> QWidget* {
         auto* form = new TfrmResgateBonus;
@@ -68,6 +85,38 @@ void RegistraCredito() {
         return form;
     });
     RegistraDialogoInicial(QStringLiteral("TFrmDatPro"), []() -> QWidget* { return &DatPro(); });
+    // the ledger dialog and the financial update live from start-up to exit
+    RegistraCriacaoInicial(QStringLiteral("TdmVisualisaLctosFinanceiros"),
+                           [] { return new TModuloVisualisaLctos; });
+    RegistraDialogoInicial(QStringLiteral("TfrmVisualisaLctosFinanceiros"),
+                           []() -> QWidget* { return &VisualisaLctosFinanceiros(); });
+    RegistraDialogoInicial(QStringLiteral("TfrmAtualizaFinanc"), []() -> QWidget* {
+        if (!frmAtualizaFinanc) frmAtualizaFinanc = new TfrmAtualizaFinanc;
+        return frmAtualizaFinanc;
+    });
+    RegistraCriacaoInicial(QStringLiteral("TdmSimulaRec"),
+                           [] { return new TModulo<TdmSimulaRec>("dmSimulaRec", dmSimulaRec); });
+    RegistraTela(QStringLiteral("FrmSimulaRec"), []() -> QWidget* {
+        auto* form = new TFrmSimulaRec;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    RegistraCriacaoInicial(QStringLiteral("TdmDebitos"),
+                           [] { return new TModulo<TdmDebitos>("dmDebitos", dmDebitos); });
+    RegistraTela(QStringLiteral("frmDebitos"), []() -> QWidget* {
+        auto* form = new TfrmDebitos;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    // the full update offered in the menu: the start-up dialog, attended
+    RegistraTela(
+        QStringLiteral("frmAtualizaFinanc"),
+        []() -> QWidget* {
+            if (!frmAtualizaFinanc) frmAtualizaFinanc = new TfrmAtualizaFinanc;
+            frmAtualizaFinanc->Automatico = false;
+            return frmAtualizaFinanc;
+        },
+        false);
     RegistraTela(QStringLiteral("frmHistParc"), []() -> QWidget* {
         auto* form = new TfrmHistParc;
         form->setAttribute(Qt::WA_DeleteOnClose);

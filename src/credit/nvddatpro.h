@@ -56,6 +56,8 @@ class TdmDataPromessa {
     TResultadoPromessa GravaPromessa(const TPromessa& P);
 
     void Fecha();
+    // The data sets it owns, for the database-error hooks.
+    std::vector<TDataSet*> DataSets() { return {&qrDocumento}; }
 
   private:
     TCustomConnection* db_;

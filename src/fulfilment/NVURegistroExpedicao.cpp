@@ -1,5 +1,6 @@
 #include "fulfilment/NVURegistroExpedicao.h"
 
+#include "credit/NVFVISFI.h"
 #include "fulfilment/NVDIMPSEP.h"
 #include "fulfilment/NVDCONNT.h"
 #include "fulfilment/NVFCONNT.h"
@@ -78,6 +79,11 @@ class TModuloConsultaNota : public QObject {
 } // namespace
 
 void RegistraExpedicao() {
+    // "Financeiro" of the invoice maintenance shows the sale's ledger entries
+    MostraLancamentosVenda = [](const QString& Origem, const QString& Filial, const QString& Sequen,
+                                const QString& Parcela, const QString& SubParcela) {
+        VisualisaLctosFinanceiros().MostraLancamentos(Origem, Filial, Sequen, Parcela, SubParcela);
+    };
     // "Consulta Nota" of the future-delivery fulfilment opens the invoice maintenance (the one
     // already open, when there is one) on the row's invoice
     TfrmEfetivaEntregaFutura::AbreConsultaNota = [](const QString& CodFil, const QString& NumEcf,

@@ -91,6 +91,7 @@ const TEntradaArvore entradasArvore[] = {
     {"Resgate", 1, -1, "acResgateBonus"},
     {"A Receber", 0, -1, ""},
     {"Renegociação", 1, -1, "acReneg"},
+    {"Atualização Financeira", 1, -1, "acAtuFin"},
     {"Vendas\\Títulos", 0, FiguraPrincipal::VendasTitulos, ""},
     {"Manutenção", 1, FiguraPrincipal::Manutencao, "acConNot"},
     {"Entrega Futura", 1, FiguraPrincipal::EntregaFutura, "acEntFutura"},
@@ -320,6 +321,14 @@ void TfrmMenu::CriaAcoes() {
     acao("acResgateBonus", QStringLiteral("Resgate"), QStringLiteral("Resgate de Bônus"), 374, "",
          "frmResgateBonus");
     acao("acReneg", QStringLiteral("Renegociação"), QString(), 141, "", "frmRenegocia");
+    // the financial update of every pending document: the start-up dialog, shown modally
+    acao("acAtuFin", QStringLiteral("Atualização Financeira"),
+         QStringLiteral("Atualiza os lançamentos financeiros dos documentos pendentes"), 0, "",
+         "frmAtualizaFinanc", [] {
+             const TTelaRegistrada* t = TelaRegistrada(QStringLiteral("frmAtualizaFinanc"));
+             if (!t || !t->Fabrica) return;
+             if (auto* d = qobject_cast<QDialog*>(t->Fabrica())) Dialogs().ShowModal(d);
+         });
     acao("acMovimentacao", QStringLiteral("Movimentação"), QStringLiteral("Movimentação de Produtos"), 201,
          "", "frmHisMov");
     acao("acConNot", QStringLiteral("Consulta"), QStringLiteral("Consulta de Notas Fiscais"), 38, "",
@@ -396,6 +405,7 @@ void TfrmMenu::CriaMenuPrincipal() {
     m = MenuPrincipal->addMenu(QStringLiteral("A Receber"));
     m->setObjectName(QStringLiteral("AReceber1"));
     NovoItem(m, QStringLiteral("acReneg"), {}, 141);
+    NovoItem(m, QStringLiteral("acAtuFin"), {});
     m = MenuPrincipal->addMenu(QStringLiteral("Vendas\\Títulos"));
     m->setObjectName(QStringLiteral("VendasTitulos1"));
     QAction* manutencao = NovoItem(m, QStringLiteral("acConNot"), {}, 38, QStringLiteral("Ctrl+K"),

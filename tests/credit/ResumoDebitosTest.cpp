@@ -43,15 +43,15 @@ TEST_F(ResumoDebitos, ACompanySeesEveryBranchOfItsRootUnlessOnlyItsOwnDocumentIs
         {false,
          {"502/1", "502/2", "503/1"},
          {"4698", "4702", "4731"},
-         {"000045", "000298", "000310"},
+         {"000045", "000298", "000310", "000452"},
          {"11444777000161", "11444777000161", "11444777000242"},
-         2240 + 1015 + 300 + 650 + 1369.90},
+         2240 + 1015 + 300 + 650 + 1369.90 + 900},
         {true,
          {"502/1", "502/2"},
          {"4698", "4731"},
-         {"000298", "000310"},
+         {"000298", "000310", "000452"},
          {"11444777000161", "11444777000161"},
-         1600 + 735 + 300 + 500 + 1369.90},
+         1600 + 735 + 300 + 500 + 1369.90 + 900},
     };
     for (const Caso& c : casos) {
         const TTotaisDebito t = Pesquisa("   101", c.soEste);
@@ -64,8 +64,9 @@ TEST_F(ResumoDebitos, ACompanySeesEveryBranchOfItsRootUnlessOnlyItsOwnDocumentIs
         EXPECT_EQ(cheques, c.cheques);
         EXPECT_EQ(Coluna(dm.qr_Limite, "NUMDOC"), c.limites);
         EXPECT_NEAR(t.Total(), c.total, 0.001);
-        // cash sales go by the partner key either way
-        EXPECT_EQ(Coluna(dm.qr_AVista_A, "CUPFIS"), QStringList{"1/000-202"});
+        // cash sales go by the partner key either way (with the invoice maintenance's demo invoice 703,
+        // paid by cheque 000452)
+        EXPECT_EQ(Coluna(dm.qr_AVista_A, "CUPFIS"), (QStringList{"1/000-703", "1/000-202"}));
     }
 }
 
@@ -141,7 +142,7 @@ TEST_F(ResumoDebitos, TheScreenAddsUpTheDebt) {
     EXPECT_FALSE(tela.btPesquisar->isEnabled());
     const QStringList totais{tela.lb_FatAbe->text(),  tela.lb_NaoFat->text(), tela.lb_CheDev->text(),
                              tela.lb_ChePend->text(), tela.lb_VenAbe->text(), tela.lb_TotDiv->text()};
-    EXPECT_EQ(totais, (QStringList{"2.240,00", "1.015,00", "300,00", "650,00", "1.369,90", "5.574,90"}));
+    EXPECT_EQ(totais, (QStringList{"2.240,00", "1.015,00", "300,00", "950,00", "1.969,90", "6.474,90"}));
     EXPECT_EQ(tela.grdFatAberto->ColumnFooter("VLRLAN"), "-2.240,00");
     EXPECT_EQ(TelaCredito::Coluna(tela.grdItensAberto, 1), QStringList{"ABC1D23"})
         << "the debits of invoice 502";
@@ -155,7 +156,7 @@ TEST_F(ResumoDebitos, TheScreenAddsUpTheDebt) {
     QTest::mouseClick(tela.cb_IgnorarOutrasFiliais, Qt::LeftButton, {},
                       QPoint(6, tela.cb_IgnorarOutrasFiliais->height() / 2));
     QTest::mouseClick(tela.btPesquisar, Qt::LeftButton);
-    EXPECT_EQ(tela.lb_TotDiv->text(), "4.504,90");
+    EXPECT_EQ(tela.lb_TotDiv->text(), "5.404,90");
     QTest::keyClick(tela.grdFatAberto, Qt::Key_Escape);
     QTest::keyClick(tela.ComboDlgCli, Qt::Key_Escape);
     EXPECT_FALSE(tela.isVisible());

@@ -45,9 +45,9 @@ TEST_F(TelaHistoricoParceiro, SearchOfAPartnerTypedByCode) {
     Pesquisa();
     EXPECT_TRUE(Textos().isEmpty()) << Textos().join(" | ").toStdString();
     EXPECT_TRUE(t.PageControl2->isEnabled());
-    // her five sales and the four invoices of the invoice maintenance's demo
-    EXPECT_EQ(dm.DimEventos.RecordCount(), 9);
-    EXPECT_EQ(Coluna(dm.DimEventos, "TIPEVE"), QStringList(9, "VEN"));
+    // her five sales, the four invoices of the invoice maintenance's demo and the future delivery's sale
+    EXPECT_EQ(dm.DimEventos.RecordCount(), 10);
+    EXPECT_EQ(Coluna(dm.DimEventos, "TIPEVE"), QStringList(10, "VEN"));
     EXPECT_EQ(t.grdEventos->ColumnTitle("DATOPE"), "Data");
     EXPECT_EQ(t.grdEventos->ColumnTitle("DESPGT"), "Plano de Pagamento") << "the sales show the plan";
     EXPECT_EQ(FilialParceiroHistorico(), "001");

@@ -177,13 +177,7 @@ LANGUAGE sql STABLE AS $$
   SELECT p_qtdmov * COALESCE((SELECT MIN(SUB.FATCON) FROM TT_SUB SUB WHERE SUB.CODITE = p_codtam), 1)
 $$;
 
--- Quantity of a sold line still to leave the store.
-CREATE OR REPLACE FUNCTION QTDPENDENTE(p_codfil VARCHAR, p_sequen VARCHAR, p_numite NUMERIC, p_qtdmov NUMERIC)
-RETURNS NUMERIC LANGUAGE sql STABLE AS $$
-  SELECT LEAST(COALESCE(MAX(IVE.QTDPEN), 0), ABS(p_qtdmov))
-    FROM TT_IVE IVE
-   WHERE IVE.CODFIL = p_codfil AND IVE.SEQUEN = p_sequen AND IVE.NUMITE = p_numite
-$$;
+-- The pending quantity of a sold line (QTDPENDENTE) is the future delivery's (610).
 
 -- Quantity of a sold line given back by returns.
 CREATE OR REPLACE FUNCTION QTDDEVOLVIDA(p_codfil VARCHAR, p_sequen VARCHAR, p_numite NUMERIC) RETURNS NUMERIC

@@ -180,7 +180,9 @@ TEST_F(DominioTest, FiltersReturnOnlyTheirRows) {
         {164,
          "CXN.CODNCM = :NCM",
          {{"NCM", "32091010"}},
-         {"24.001.00 - TINTAS, VERNIZES E OUTROS, À BASE DE POLÍMEROS SINTÉTICOS\t2400100"}},
+         // with the deactivated code the invoice maintenance's demo links to the same NCM, marked
+         {"10.007.00 - PARAFUSOS, PINOS E SIMILARES (DESATIVADO) --> Desativado\t1000700",
+          "24.001.00 - TINTAS, VERNIZES E OUTROS, À BASE DE POLÍMEROS SINTÉTICOS\t2400100"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.tipo) + ": " + c.filtro.toStdString());

@@ -89,7 +89,8 @@ TEST_F(BuscaDAV, FilterToStatementTableRunsOnPostgreSQL) {
          },
          false,
          {"WHERE TIPPED IN ('O')", "AND FLGEST = :FLGEST"},
-         {"001O03", "001O04"}}, // 00000304: the goods separation's invoiced order
+         // 00000304: the goods separation's invoiced order; 361, 362: the future delivery's sales
+         {"001O03", "001O04", "001O61", "001O62"}},
         {"block 12: zero-padded, the period ignored",
          [](TFiltrosDAV& f) {
              f.NumeroBloco = "12";

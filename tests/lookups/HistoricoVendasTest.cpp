@@ -137,7 +137,7 @@ TEST_F(HistoricoVendas, WhenASearchAsksStopsOrRuns) {
          0,
          QString(),
          true,
-         {"701", "704", "703", "202"}},
+         {"361", "701", "704", "703", "202"}},
         {"branch with a period does not ask",
          [](TFiltrosVendaSimples& f) {
              f.Filial = true;
@@ -171,7 +171,7 @@ TEST_F(HistoricoVendas, WhenASearchAsksStopsOrRuns) {
          0,
          QString(),
          true,
-         {"706", "705", "702", "701", "351", "0000000123", "210", "201", "0000001021"}},
+         {"362", "706", "705", "702", "701", "351", "0000000123", "210", "201", "0000001021"}},
         {"no box ticked",
          [](TFiltrosVendaSimples&) {},
          0,

@@ -131,6 +131,14 @@ TFrmConNot::TFrmConNot(TDmConsultaNota* dm, QWidget* parent)
 }
 
 TFrmConNot::~TFrmConNot() {
+    // the data module outlives the screen: its events stop reaching it before anything closes
+    dm_->dsItens.OnDataChange = nullptr;
+    dm_->dsLanca.OnDataChange = nullptr;
+    for (const char* c : {"CODCES", "USUVDD"})
+        if (TField* f = dm_->qrDin_Itens.FindField(QLatin1String(c))) {
+            f->OnChange = nullptr;
+            f->OnGetText = nullptr;
+        }
     dm_->FechaTudo();
 }
 

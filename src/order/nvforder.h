@@ -256,6 +256,7 @@ struct TEstadoPedido {
     bool DesfazendoPedido = false;           // the undo is running
     bool CabecalhoPreenchido = false;        // the header has its own data: a copy adds lines only
     QString ItemSemQuantidade;               // ORDITE of the line still waiting for its quantity
+    bool InsercaoItensPermitida = true;      // Down on the item grid's last line appends a line
                                              // [ItemPendenteQuantidade]
     bool PrevisaoPeloTipoEntrega = false;    // the last forecast came from the delivery type
     bool ReferenciaRepetida = false;         // set by CalculeTotal
@@ -1022,7 +1023,13 @@ class TfrmOrder : public TEstadoPedido {
     void UpdateFooterSrvAdicionais();
     void bt_SrvAdicionalClick(const QString& Sender = QString());
     void bt_ExcluirSrvAdicionalClick(const QString& Sender = QString());
-    void gd_SrvAdicionaisCalcCellColors(TField* Field, bool Destacada, TColor& Fundo, TColor& Fonte);
+    // Linha: the painted row of the grid; -1 the current one.
+    void gd_SrvAdicionaisCalcCellColors(TField* Field, bool Destacada, TColor& Fundo, TColor& Fonte,
+                                        int Linha = -1);
+    void gd_SrvAdicionaisCellChanged(const QString& Sender);
+    void gd_SrvAdicionaisRowChanged(const QString& Sender);
+    // The picture of a row's state in the FLGEST column: its index in the colour list, -1 none.
+    int gd_SrvAdicionaisDrawDataCell(TField* Field, int Linha = -1);
     void gd_SrvAdicionaisFieldChanged(TField* Field);
 
     // ---- gift lists, suggestion, wholesale, pharmacy, notes (nvforder_periferia.cpp,

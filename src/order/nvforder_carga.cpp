@@ -185,6 +185,7 @@ bool TfrmOrder::LePedido(bool Novo) {
     OrcamentoImpresso = false;
     DesfazendoPedido = false;
     ItemSemQuantidade.clear();
+    InsercaoItensPermitida = true;
     FPedidoEditavel = true;
     Tela.Habilita(QStringLiteral("cb_FilCli"), true);
     Tela.Habilita(QStringLiteral("cb_CodCli"), true);
@@ -917,6 +918,7 @@ bool TfrmOrder::PossuiRecebimentoLojaOnline(const QString& CODFIL, const QString
 
 bool TfrmOrder::CopiePedido(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED) {
     GravaLogPedido(QStringLiteral("CopiePedido"), QStringLiteral("1"));
+    InsercaoItensPermitida = true;
     TUniQuery& p = dm.qr_Pedido;
     TUniQuery& itens = dm.qr_Item;
     TConsultasCarga consultas(Conexao());
@@ -1010,6 +1012,7 @@ bool TfrmOrder::CopiePedido(const QString& CODFIL, const QString& TIPPED, const 
     if (itens.IsEmpty()) return false;
     AtualizaPlano(false, true);
     ItemSemQuantidade.clear();
+    InsercaoItensPermitida = true;
     GravaLogPedido(QStringLiteral("CopiePedido"), QStringLiteral("2"));
     return true;
 }

@@ -270,6 +270,7 @@ void TfrmOrder::RemoveLinhaRecusada() {
     Tela.AtualizaGrade(QStringLiteral("gd_Item"));
     if (numite != 0 && numite == SequenciaItem.ValorAtual()) SequenciaItem.DefineValor(numite - 1);
     if (ordite != 0 && ordite == SequenciaOrdem.ValorAtual()) SequenciaOrdem.DefineValor(ordite - 1);
+    InsercaoItensPermitida = true;
 }
 
 bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, const QString& CodMat,
@@ -510,7 +511,10 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
             return false;
         }
     }
-    if (!TemQuantidade(Numero(it, "QTDITE"))) ItemSemQuantidade = Texto(it, "ORDITE");
+    if (!TemQuantidade(Numero(it, "QTDITE"))) {
+        ItemSemQuantidade = Texto(it, "ORDITE");
+        InsercaoItensPermitida = false; // no further line until this one has its quantity
+    }
     FRecalcularPlano = true;
     if (ArredondaDecimais(Numero(it, "VLRITE"), 4) != 0 || Texto(it, "TIPPRO") == QLatin1String("1")) {
         passos.Passo(QStringLiteral("7"));
@@ -2046,6 +2050,7 @@ void TfrmOrder::DoExcluiItem() {
     TPassosLog passos(dm.Log(), QStringLiteral("DoExcluiItem"));
     TDataSet& it = dm.qr_Item;
     if (!it.Active() || it.IsEmpty()) return;
+    InsercaoItensPermitida = true;
     int destino = 0;
     {
         TControlesDesligados controles(it);

@@ -464,6 +464,7 @@ void TRegrasCampo::PrimeiraQuantidade() {
         f_.AtualizaPrecoItemAtual(false);
     f_.FRecalcularCampanhas = true;
     f_.CalculaCampanhaDeDescontos();
+    f_.InsercaoItensPermitida = true;
     f_.ItemSemQuantidade.clear();
     f_.FLoteReferencia.clear();
     f_.FLoteFilFor.clear();

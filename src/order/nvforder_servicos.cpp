@@ -803,8 +803,18 @@ void TfrmOrder::bt_ExcluirSrvAdicionalClick(const QString& /*Sender*/) {
     CancelaSrvAdicionalItem(int(N(sav, "NUMITE")), T(sav, "CODSAD"));
 }
 
+namespace {
+// A field of the services at a grid row (-1: the current row), as text.
+QString ValorSrvAdicional(const TDataSet& sav, const char* Campo, int Linha) {
+    const TField* f = sav.FindField(QLatin1String(Campo));
+    if (!f) return QString();
+    const QVariant v = Linha < 0 ? f->Value() : sav.ValueAt(Linha, f);
+    return v.isNull() ? QString() : v.toString();
+}
+} // namespace
+
 void TfrmOrder::gd_SrvAdicionaisCalcCellColors(TField* Field, bool /*Destacada*/, TColor& Fundo,
-                                               TColor& Fonte) {
+                                               TColor& Fonte, int Linha) {
     const TDataSet& sav = dm.qr_SrvAdicionais;
     Fonte = clBlack;
     if (!ComLinhas(sav) || !Field) {
@@ -812,7 +822,7 @@ void TfrmOrder::gd_SrvAdicionaisCalcCellColors(TField* Field, bool /*Destacada*/
         return;
     }
     const QString nome = Field->FieldName.toUpper();
-    const bool aberto = T(sav, "FLGEST") == QLatin1String("A");
+    const bool aberto = ValorSrvAdicional(sav, "FLGEST", Linha) == QLatin1String("A");
     if (nome == QLatin1String("VALSAD"))
         Fundo = aberto && TemPermissao(363) ? clWindow : clBtnFace;
     else if (nome == QLatin1String("NUMSER") || nome == QLatin1String("OBSERV") ||
@@ -820,4 +830,29 @@ void TfrmOrder::gd_SrvAdicionaisCalcCellColors(TField* Field, bool /*Destacada*/
         Fundo = aberto ? clWindow : clBtnFace;
     else
         Fundo = Field->ReadOnly ? clBtnFace : clWindow;
+}
+
+// On a row that is no longer open the serial number, IMEI, observation and value are kept; on an
+// open row the value is the user's only with permission 363.
+void TfrmOrder::gd_SrvAdicionaisCellChanged(const QString& /*Sender*/) {
+    TDataSet& sav = dm.qr_SrvAdicionais;
+    if (!ComLinhas(sav)) return;
+    const bool aberto = T(sav, "FLGEST") == QLatin1String("A");
+    SomenteLeitura(sav, {"NUMSER", "CDIMEI", "OBSERV"}, !aberto);
+    SomenteLeitura(sav, {"VALSAD"}, !aberto || !TemPermissao(363));
+}
+
+void TfrmOrder::gd_SrvAdicionaisRowChanged(const QString& Sender) {
+    HabilitaCancelaSrvAdicional();
+    gd_SrvAdicionaisCellChanged(Sender);
+}
+
+int TfrmOrder::gd_SrvAdicionaisDrawDataCell(TField* Field, int Linha) {
+    const TDataSet& sav = dm.qr_SrvAdicionais;
+    if (!Field || !ComLinhas(sav) || Field->FieldName.toUpper() != QLatin1String("FLGEST")) return -1;
+    const QString estado = ValorSrvAdicional(sav, "FLGEST", Linha);
+    if (estado == QLatin1String("A")) return 24;
+    if (estado == QLatin1String("F")) return 55;
+    if (estado == QLatin1String("C")) return 9;
+    return -1;
 }

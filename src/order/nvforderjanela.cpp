@@ -586,6 +586,7 @@ void TJanelaPedido::LigaItens() {
     if (TwwDBGrid* g = Grade(QStringLiteral("gd_Item"))) {
         g->KeyOptions |= dgAllowInsert;
         g->OnAppendRow = [this](TwwDBGrid*) {
+            if (!pedido_->InsercaoItensPermitida) return; // the last line still waits for its quantity
             Protegido(this, [&] {
                 pedido_->BtnInserirClick(QStringLiteral("gd_Item"));
                 DefineColunaAtual(QStringLiteral("gd_Item"), QStringLiteral("REFPRO"));
@@ -709,15 +710,24 @@ void TJanelaPedido::LigaServicos() {
         g->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
             Protegido(this, [&] { pedido_->gd_SrvAdicionaisFieldChanged(f); });
         };
-        // another current row: the cancel button follows the row's state
-        if (g->selectionModel())
+        // another current row: the cancel button and the editable columns follow the row's state
+        if (g->selectionModel()) {
+            const QString nome = g->objectName();
             connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                    [this] { Protegido(this, [&] { pedido_->HabilitaCancelaSrvAdicional(); }); });
-        g->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int, QColor& fonte, QColor& fundo, QFont&) {
+                    [this, nome] { Protegido(this, [&] { pedido_->gd_SrvAdicionaisRowChanged(nome); }); });
+            connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                    [this, nome] { Protegido(this, [&] { pedido_->gd_SrvAdicionaisCellChanged(nome); }); });
+        }
+        g->OnCalcCellColors = [this](TwwDBGrid*, TField* f, int linha, QColor& fonte, QColor& fundo, QFont&) {
             TColor corFundo = clWindow, corFonte = clBlack;
-            pedido_->gd_SrvAdicionaisCalcCellColors(f, false, corFundo, corFonte);
+            pedido_->gd_SrvAdicionaisCalcCellColors(f, false, corFundo, corFonte, linha);
             fundo = CorQt(corFundo, fundo);
             fonte = CorQt(corFonte, fonte);
+        };
+        // the state column shows its picture instead of its letter
+        g->OnCalcCellIcon = [this](TwwDBGrid*, TField* f, int linha) {
+            const int indice = pedido_->gd_SrvAdicionaisDrawDataCell(f, linha);
+            return indice < 0 ? QIcon() : DUMMY().img_forms_cor_16.Icon(indice);
         };
     }
 }

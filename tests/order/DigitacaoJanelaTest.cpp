@@ -538,3 +538,30 @@ TEST_F(JanelaPedidoTeste, TheLineObservationIsKeptWithSaveAndExit) {
     EXPECT_EQ(Foco()->objectName(), QStringLiteral("gd_Item"));
     EXPECT_TRUE(dialogos.script.Messages.empty()) << Mensagens().toStdString();
 }
+
+// Down on the item grid's last line appends a line only once that line has its quantity: a code
+// typed and left without quantity keeps the grid at one line; the quantity typed, Down appends.
+TEST_F(JanelaPedidoTeste, DownAppendsALineOnlyAfterTheLastOneHasItsQuantity) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_F10);
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    ASSERT_NE(g, nullptr);
+    auto coluna = [&] { return g->Column(g->currentIndex().column()).FieldName; };
+    Escreve(QStringLiteral("ACR-BR-18"));
+    Tecla(Qt::Key_Return);
+    for (int i = 0; i < 6 && coluna() != QLatin1String("QTDITE"); ++i)
+        Tecla(Qt::Key_Return);
+    ASSERT_EQ(coluna(), QStringLiteral("QTDITE")) << Estado(j);
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(g->model()->rowCount(), 1) << "no new line while the last one has no quantity";
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+    Escreve(QStringLiteral("2"));
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(g->model()->rowCount(), 2) << Mensagens().toStdString();
+}

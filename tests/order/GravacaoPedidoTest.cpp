@@ -771,3 +771,39 @@ TEST_F(GravacaoPedidoTeste, AWithdrawalIsStoredWithItsMark) {
     EXPECT_EQ(Armazenado(k, "STRING_AGG(FLGEST, '' ORDER BY NUMITE)", "TT_IOR"), QStringLiteral("CC"));
     EXPECT_GT(Armazenado(k, "SIGNAT").toInt(), versao);
 }
+
+// The persistence step rewrites a line only when its amounts (to four decimals), order or state
+// differ from those it last wrote: after a first pass, a price changed in the fifth decimal place
+// waits for the rewrite of all lines, a changed quantity is written at once.
+TEST_F(GravacaoPedidoTeste, ThePersistenceStepRewritesOnlyTheLinesThatChanged) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento(3);
+    TDataSet& it = dm->qr_Item;
+    QStringList escritas;
+    const auto passo = [&] {
+        escritas.clear();
+        Grava(escritas);
+        Db.StartTransaction();
+        pedido->GravaDavPreVenda(QStringLiteral("TfrmOrder.GravaOrcamento"));
+        Db.Commit();
+        Db.OnTrace = nullptr;
+        return std::count_if(escritas.begin(), escritas.end(), [](const QString& s) {
+            return s.simplified().toUpper().startsWith(QLatin1String("UPDATE TT_IOR "));
+        });
+    };
+    passo();
+    ASSERT_TRUE(it.Locate(QStringLiteral("NUMITE"), 1));
+    {
+        TCampoAlteradoDesligado semRegras(*pedido);
+        it.Edit();
+        EdicaoCampos::Define(it, "VLRITE", it.FieldByName(QStringLiteral("VLRITE"))->AsFloat() + 0.00001);
+        it.Post();
+    }
+    EditaLinha(2, 7);
+    EXPECT_EQ(passo(), 1) << escritas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Armazenado(k, "QTDITE", "TT_IOR", "AND NUMITE = 2").toDouble(), 7);
+    ASSERT_TRUE(it.Locate(QStringLiteral("NUMITE"), 1));
+    EXPECT_EQ(it.UpdateStatus(), TUpdateStatus::usModified) << "left for the rewrite of all lines";
+    ASSERT_TRUE(it.Locate(QStringLiteral("NUMITE"), 2));
+    EXPECT_EQ(it.UpdateStatus(), TUpdateStatus::usUnmodified);
+}

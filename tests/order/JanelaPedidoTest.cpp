@@ -845,3 +845,68 @@ TEST_F(JanelaPedidoTeste, SalesHistoryButtonOpensTheSimplifiedHistoryOfTheBranch
     EXPECT_EQ(vistos[1].nome, QStringLiteral("MARIA DA SILVA"))
         << "the customer keyed in, by his branch's code";
 }
+
+// The additional services of a stored document: each row shows its state's picture and paints its
+// own cells; the serial number of an open row takes what is typed, that of a cancelled row keeps
+// its value; the cancel button follows the row.
+TEST_F(JanelaPedidoTeste, AdditionalServicesGridFollowsEachRowsState) {
+    NV_REQUIRE_DB();
+    exec(
+        "INSERT INTO TT_SAV (CODFIL, FILPED, TIPPED, NUMPED, NUMITE, FLGEST, CODSAD, FILSAD, SEQSAD, VALSAD, "
+        "VALIDA, TIPVAL, NUMSER, SOMTOT) "
+        "SELECT CODFIL, FILPED, TIPPED, NUMPED, NUMITE, 'C', CODSAD, FILSAD, SEQSAD, VALSAD, VALIDA, TIPVAL, "
+        "'SER-CANC', 'T' FROM TT_SAV WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = '00000002'");
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    Ativa();
+    Clica(QStringLiteral("EditCodigo"));
+    Escreve(QStringLiteral("2"));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), QStringLiteral("00000002"));
+    Tecla(Qt::Key_2, Qt::AltModifier);
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_SrvAdicionais"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    const int estado = g->ColumnIndex(QStringLiteral("FLGEST"));
+    const int serie = g->ColumnIndex(QStringLiteral("NUMSER"));
+    ASSERT_GE(estado, 0);
+    ASSERT_GE(serie, 0);
+    int aberta = -1, cancelada = -1;
+    TDataSet& sav = dm->qr_SrvAdicionais;
+    for (int r = 0; r < 2; ++r)
+        (sav.ValueAt(r, sav.FieldByName(QStringLiteral("FLGEST"))).toString() == QLatin1String("A")
+             ? aberta
+             : cancelada) = r;
+    ASSERT_GE(aberta, 0);
+    ASSERT_GE(cancelada, 0);
+    const auto icone = [&](int r) {
+        return qvariant_cast<QIcon>(g->model()->data(g->model()->index(r, estado), Qt::DecorationRole))
+            .pixmap(16)
+            .toImage();
+    };
+    EXPECT_EQ(icone(aberta), DUMMY().img_forms_cor_16.Icon(24).pixmap(16).toImage());
+    EXPECT_EQ(icone(cancelada), DUMMY().img_forms_cor_16.Icon(9).pixmap(16).toImage());
+    // whichever row is current, each row is painted by its own state
+    const auto fundo = [&](int r) {
+        return qvariant_cast<QBrush>(g->model()->data(g->model()->index(r, serie), Qt::BackgroundRole))
+            .color();
+    };
+    for (int atual : {aberta, cancelada}) {
+        ClicaCelula(QStringLiteral("gd_SrvAdicionais"), atual, QStringLiteral("NUMSER"));
+        EXPECT_NE(fundo(aberta), fundo(cancelada)) << atual;
+        EXPECT_EQ(j->Habilitado(QStringLiteral("bt_ExcluirSrvAdicional")), atual == aberta);
+    }
+    // the cancelled row keeps its serial number
+    ClicaCelula(QStringLiteral("gd_SrvAdicionais"), cancelada, QStringLiteral("NUMSER"));
+    Escreve(QStringLiteral("X9"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(sav.ValueAt(cancelada, sav.FieldByName(QStringLiteral("NUMSER"))).toString(),
+              QStringLiteral("SER-CANC"));
+    // the open row takes the one typed
+    ClicaCelula(QStringLiteral("gd_SrvAdicionais"), aberta, QStringLiteral("NUMSER"));
+    Escreve(QStringLiteral("ABC123"));
+    Tecla(Qt::Key_Return);
+    ClicaCelula(QStringLiteral("gd_SrvAdicionais"), cancelada, QStringLiteral("NUMSER"));
+    EXPECT_EQ(sav.ValueAt(aberta, sav.FieldByName(QStringLiteral("NUMSER"))).toString(),
+              QStringLiteral("ABC123"));
+}

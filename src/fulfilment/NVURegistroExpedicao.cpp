@@ -1,6 +1,7 @@
 #include "fulfilment/NVURegistroExpedicao.h"
 
 #include "fulfilment/NVDIMPSEP.h"
+#include "fulfilment/NVFETQPR.h"
 #include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfsepme.h"
@@ -39,6 +40,11 @@ class TModuloIMPSEP : public QObject {
 void RegistraExpedicao() {
     RegistraCriacaoInicial(QStringLiteral("TdmSeparacaoMer"), [] { return new TModuloSeparacao; });
     RegistraCriacaoInicial(QStringLiteral("TdmIMPSEP"), [] { return new TModuloIMPSEP; });
+    RegistraTela(QStringLiteral("frmetiquetasprod"), []() -> QWidget* {
+        auto* form = new TfrmEtiquetasProd;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
     RegistraTela(QStringLiteral("frmimpsep"), []() -> QWidget* {
         auto* form = new TfrmIMPSEP;
         form->setAttribute(Qt::WA_DeleteOnClose);

@@ -85,7 +85,7 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
         auto* rb = new QRadioButton(Fontes[i]);
         rb->setObjectName(QStringLiteral("rbSelecao%1").arg(i));
         rbSelecao->addButton(rb, i);
-        ls->addWidget(rb, i / 2, i % 2);
+        ls->addWidget(rb, i / 3, i % 3);
     }
     lf->addWidget(gbSelecao);
 
@@ -110,12 +110,12 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     lq->addWidget(chkFilial, 1, 0);
     lq->addWidget(edFilial, 1, 1);
     lq->addWidget(ck_QuantidadeMaiorQueZero, 2, 0);
-    auto* gbValor = new QGroupBox(QStringLiteral("Valor"));
-    auto* lv = new QHBoxLayout(gbValor);
+    // the inner group "Valor": the informed quantity and the lower value
+    auto* lv = new QHBoxLayout;
     lv->addWidget(rbQTDinformada);
     lv->addWidget(QtdInformada);
     lv->addWidget(rbQTDmenorvalor);
-    lq->addWidget(gbValor, 3, 0, 1, 2);
+    lq->addLayout(lv, 2, 1);
     lf->addWidget(gbQuantidade);
 
     gbPeriodo = new QGroupBox(QStringLiteral("Período"));
@@ -136,11 +136,11 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     }
     lp->addWidget(new QLabel(QStringLiteral("De")), 0, 0);
     lp->addWidget(DateDe, 0, 1);
-    lp->addWidget(HoraDe, 0, 2);
-    lp->addWidget(new QLabel(QStringLiteral("Até")), 1, 0);
-    lp->addWidget(DateAte, 1, 1);
-    lp->addWidget(HoraAte, 1, 2);
-    lp->addWidget(chkHoras, 2, 0, 1, 3);
+    lp->addWidget(new QLabel(QStringLiteral("Até")), 0, 2);
+    lp->addWidget(DateAte, 0, 3);
+    lp->addWidget(chkHoras, 1, 0, 1, 2);
+    lp->addWidget(HoraDe, 1, 2);
+    lp->addWidget(HoraAte, 1, 3);
     lf->addWidget(gbPeriodo);
 
     auto* outros = new QFormLayout;

@@ -822,15 +822,24 @@ TEST_F(JanelaPedidoTeste, SalesHistoryButtonOpensTheSimplifiedHistoryOfTheBranch
     };
     auto* botao = j->Controle<QAbstractButton>(QStringLiteral("btnBuscaHistoricoVendaSimplificado"));
     ASSERT_NE(botao, nullptr);
-    botao->click();
+    QTest::mouseClick(botao, Qt::LeftButton);
     ASSERT_EQ(vistos.size(), 1u);
     EXPECT_TRUE(vistos[0].filial);
     EXPECT_EQ(vistos[0].codfil, QStringLiteral("001"));
     EXPECT_FALSE(vistos[0].parceiro);
 
-    j->DefineValor(QStringLiteral("cb_FilCli"), QStringLiteral("001"));
-    j->DefineTexto(QStringLiteral("cb_CodCli"), QStringLiteral("12"));
-    botao->click();
+    // a new document with the customer typed on "3 - Geral" (Tab twice from the first box to the code)
+    Ativa();
+    Tecla(Qt::Key_F10);
+    Tecla(Qt::Key_3, Qt::AltModifier);
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    ASSERT_NE(Foco(), nullptr);
+    ASSERT_EQ(Foco()->objectName(), QStringLiteral("cb_CodCli"));
+    dialogos.script.Answers = {mrNo}; // not the customer's own plan
+    Escreve(QStringLiteral("12"));
+    Tecla(Qt::Key_Tab);
+    QTest::mouseClick(botao, Qt::LeftButton);
     ASSERT_EQ(vistos.size(), 2u);
     EXPECT_TRUE(vistos[1].parceiro);
     EXPECT_EQ(vistos[1].nome, QStringLiteral("MARIA DA SILVA"))

@@ -1,6 +1,24 @@
--- Product labels: today's purchase of tints and a second one of the 18 l white tint (that grade
--- then shows one row per purchase), and promotions of the retail table: one running, one ended
--- in January and one of branch 002 only. The price tables VAREJO and ATACADO price every grade.
+-- Product labels: today's purchase of tints, masking tape and putty, and a second one of the 18 l
+-- white tint (that grade then shows one row per purchase); the masking tape has promotions of the
+-- retail table: one running, one ended in January and one of branch 002 only. The price tables
+-- VAREJO and ATACADO price every grade.
+INSERT INTO TT_PRO (FILMAT, CODMAT, DESMAT, REFBAS, ESPMAT, CODDEP, CODCL1, CODCL2, CODCL3, CODCL4) VALUES
+    ('001', '  661', 'FITA CREPE 48MM X 50M', 'CREPE-48', 'FITA ADESIVA PARA PINTURA', 3, 2, NULL, NULL, NULL)
+ON CONFLICT (FILMAT, CODMAT) DO NOTHING;
+UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'RL', UNIEMB = 'RL', UNIFOR = 'RL', QTDEMB = 1, DECIMA = 0, QTDMUL = 1,
+                  DESMAX = 5, PERCOM = 2, PESLIQ = 0.2, PESBRU = 0.22, RESIPI = 1, CODTRI = 0, VALEST = 'T',
+                  USALOT = 'F', NOMPRO = 'FITA ATLAS', FILMAR = '001', CODMAR = '    2', ITEMAR = 1, ORIPRO = 0,
+                  SIGNAT = 2
+ WHERE FILMAT = '001' AND CODMAT = '  661';
+INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL, LOCALI, ITEDIV, ITESUB) VALUES
+    ('001', '  661', 0, 0, 'CREPE-48', '001', 'CORREDOR 6', 'ÚNICA', 'ÚNICA')
+ON CONFLICT (FILMAT, CODMAT, CODCOR, CODTAM) DO NOTHING;
+INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, PRECUS, DESMAX, DESIDE, CODMOE,
+                    FLGEST, PERLUC, PEROPEFIX, ATU_EM)
+SELECT '001', T.CODPRE, '001', '  661', 0, 0, ROUND(14.90 * T.FATOR, 2), 7.20, 0, 0, 1, 'T', 30, 8,
+       TIMESTAMP '2026-01-02 08:00:00'
+  FROM (VALUES (1, 1.0), (2, 0.9)) T (CODPRE, FATOR)
+ON CONFLICT DO NOTHING;
 INSERT INTO TT_COM (CODFIL, SEQUEN, FILFOR, CODFOR, CODSER, SUBSER, NUMNOT, FINNFE, DATOPE, FLGEST) VALUES
     ('001', 66001, '002', '   617', '1', ' 0', '0000066001', '1', CURRENT_DATE + TIME '09:00', 'A'),
     ('001', 66002, '002', '   617', '1', ' 0', '0000066002', '1', CURRENT_DATE + TIME '15:30', 'A')
@@ -9,11 +27,12 @@ INSERT INTO TT_ICO (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDM
     ('001', 66001, 1, '001', '  101', 1, 1, 12, 624.00, 'N', CURRENT_DATE + TIME '09:00'),
     ('001', 66001, 2, '001', '  101', 1, 2, 30, 315.00, 'N', CURRENT_DATE + TIME '09:00'),
     ('001', 66001, 3, '001', '  401', 0, 0, 8, 168.00, 'N', CURRENT_DATE + TIME '09:00'),
+    ('001', 66001, 4, '001', '  661', 0, 0, 24, 172.80, 'N', CURRENT_DATE + TIME '09:00'),
     ('001', 66002, 1, '001', '  101', 1, 1, 6, 312.00, 'N', CURRENT_DATE + TIME '15:30')
 ON CONFLICT DO NOTHING;
 INSERT INTO TT_CPM (FILCPM, SEQUEN, DESCPM, FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOP, DATINI, DATVAL,
                     FILPRO) VALUES
-    ('001', 'ETQ66001', 'SEMANA DA TINTA', '001', 1, '001', '  101', 1, 2, 21.90, CURRENT_DATE - 3, CURRENT_DATE + 10, NULL),
-    ('001', 'ETQ66002', 'JANEIRO DA MASSA', '001', 1, '001', '  401', 0, 0, 39.90, DATE '2026-01-05', DATE '2026-01-31', NULL),
-    ('001', 'ETQ66003', 'TINTA NA FILIAL 2', '001', 1, '001', '  101', 1, 1, 79.90, CURRENT_DATE - 1, CURRENT_DATE + 20, '002')
+    ('001', 'ETQ66001', 'SEMANA DA PINTURA', '001', 1, '001', '  661', 0, 0, 12.90, CURRENT_DATE - 3, CURRENT_DATE + 10, NULL),
+    ('001', 'ETQ66002', 'JANEIRO DA FITA', '001', 1, '001', '  661', 0, 0, 11.90, DATE '2026-01-05', DATE '2026-01-31', NULL),
+    ('001', 'ETQ66003', 'FITA NA FILIAL 2', '001', 1, '001', '  661', 0, 0, 10.90, CURRENT_DATE - 1, CURRENT_DATE + 20, '002')
 ON CONFLICT DO NOTHING;

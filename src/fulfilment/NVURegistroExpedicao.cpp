@@ -4,6 +4,7 @@
 #include "fulfilment/NVDIMPSEP.h"
 #include "fulfilment/NVDCONNT.h"
 #include "fulfilment/NVFCONNT.h"
+#include "fulfilment/NVFETQPR.h"
 #include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdeffut.h"
 #include "fulfilment/NVFLCNOT.h"
@@ -111,6 +112,11 @@ void RegistraExpedicao() {
                            [] { return new TModuloEntregaFutura; });
     RegistraTela(QStringLiteral("frmEfetivaEntregaFutura"), []() -> QWidget* {
         auto* form = new TfrmEfetivaEntregaFutura;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    RegistraTela(QStringLiteral("frmetiquetasprod"), []() -> QWidget* {
+        auto* form = new TfrmEtiquetasProd;
         form->setAttribute(Qt::WA_DeleteOnClose);
         return form;
     });

@@ -1,0 +1,418 @@
+#include "fulfilment/NVUFontesEtiquetas.h"
+
+#include "foundation/NVUFuncoes.h"
+
+#include <QDateTime>
+#include <QTime>
+
+namespace {
+
+constexpr auto H = TEstadoControle::Habilitado;
+constexpr auto D = TEstadoControle::Desabilitado;
+constexpr auto I = TEstadoControle::Inalterado;
+
+// The statement under construction: lines and the values their :Pn parameters take.
+class TMontagem {
+  public:
+    // A new parameter holding the value; its name goes into the text.
+    QString Valor(const QVariant& valor) {
+        QString nome = QStringLiteral("P%1").arg(resultado.Valores.size() + 1);
+        resultado.Valores.emplace_back(nome, valor);
+        return QLatin1Char(':') + nome;
+    }
+    QString Texto(const QString& valor) { return Valor(valor); }
+    QString Numero(int valor) { return Valor(valor); }
+    void operator<<(const QString& linha) { resultado.Sql << linha; }
+    TPesquisaEtiquetas resultado;
+};
+
+const QString Grade(const QString& a, const QString& b) {
+    return a + QStringLiteral(".FILMAT = ") + b + QStringLiteral(".FILMAT AND ") + a +
+           QStringLiteral(".CODMAT = ") + b + QStringLiteral(".CODMAT AND ") + a +
+           QStringLiteral(".CODCOR = ") + b + QStringLiteral(".CODCOR AND ") + a +
+           QStringLiteral(".CODTAM = ") + b + QStringLiteral(".CODTAM");
+}
+
+const QString Estoque = QStringLiteral("SUM(COALESCE(SAL.QTDEST,0)+COALESCE(SAL.RESERV,0))");
+const QString Comprado = QStringLiteral("SUM(COALESCE(ICO.QTDMOV,0))");
+
+// The period of a source on its column, whole days without hours.
+void Periodo(TMontagem& m, const TFiltrosEtiqueta& f, const QString& coluna) {
+    QDateTime de(f.De, QTime(0, 0)), ate(f.Ate, QTime(23, 59, 59, 999));
+    if (f.Horas) {
+        de = QDateTime(f.De, QTime::fromString(f.HoraDe, QStringLiteral("hh:mm")));
+        ate =
+            QDateTime(f.Ate, QTime::fromString(f.HoraAte, QStringLiteral("hh:mm")).addSecs(59).addMSecs(999));
+    }
+    m << QStringLiteral("AND ") + coluna + QStringLiteral(" BETWEEN ") + m.Valor(de) +
+             QStringLiteral(" AND ") + m.Valor(ate);
+}
+
+// The promotion validity conditions, wrapped as a block that closes the list it follows.
+QString BlocoValidade(TMontagem& m, const TFiltrosEtiqueta& f) {
+    QStringList condicoes;
+    auto linha = [&](const char* coluna, const std::optional<QDate>& desde, const std::optional<QDate>& ate) {
+        QStringList partes;
+        if (desde)
+            partes << QStringLiteral("CPM3.%1 >= %2")
+                          .arg(QLatin1String(coluna), m.Valor(QDateTime(*desde, QTime(0, 0))));
+        if (ate)
+            partes << QStringLiteral("CPM3.%1 <= %2")
+                          .arg(QLatin1String(coluna), m.Valor(QDateTime(*ate, QTime(23, 59, 59, 999))));
+        if (!partes.isEmpty())
+            condicoes << QStringLiteral("(") + partes.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+    };
+    linha("DATINI", f.InicialDesde, f.InicialAte);
+    linha("DATVAL", f.FinalDesde, f.FinalAte);
+    return (f.ExcetoValidade ? QStringLiteral(" AND NOT (") : QStringLiteral(" AND (")) +
+           condicoes.join(QStringLiteral(" OR ")) + QStringLiteral(") )");
+}
+
+// The promotion columns of a row whose price record is PRE (table and grade).
+void ColunasPromocao(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre) {
+    const QString filtroFilial = f.FilialPromocao.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" AND CPM3.FILPRO = ") + m.Texto(f.FilialPromocao);
+    const QString agora = QStringLiteral(" AND agora() BETWEEN CPM3.DATINI AND CPM3.DATVAL");
+    for (const char* coluna : {"PRECOP", "DATVAL"}) {
+        QString linha =
+            QStringLiteral("(SELECT MIN(CPM3.%1) FROM TT_CPM CPM3 WHERE CPM3.FILPRE = %2.FILPRE AND "
+                           "CPM3.CODPRE = %2.CODPRE AND ")
+                .arg(QLatin1String(coluna), pre) +
+            Grade(QStringLiteral("CPM3"), pre) +
+            QStringLiteral(" AND CPM3.DATVAL <> DATE '1900-01-01' AND CPM3.DATVAL IS NOT NULL") +
+            filtroFilial;
+        linha += f.TemValidade() ? BlocoValidade(m, f) : agora + QStringLiteral(")");
+        m << linha + QStringLiteral(" AS ") + QLatin1String(coluna) + QStringLiteral(",");
+    }
+}
+
+// The columns every source shows of the grade and its descriptions.
+void ColunasComuns(TMontagem& m) {
+    m << QStringLiteral("IPR.REFPRO, 'F' AS VIRTUAL, IPR.FILMAT, IPR.CODMAT, IPR.CODCOR, IPR.CODTAM, "
+                        "IPR.DESMAT, IPR.ESPMAT, IPR.REFBAS, IPR.ITEDIV, IPR.ITESUB, IPR.CODTAM AS TAM,");
+    m << QStringLiteral(
+        "MAR.DESMAR, CL1.CLASS1, CL2.CLASS2, CL3.CLASS3, CL4.CLASS4, DEP.DESDEP, MOE.DESMOE,");
+    m << QStringLiteral("CASE COALESCE(IPR.FATCON,0) WHEN 0 THEN 1 ELSE IPR.FATCON END AS FATCON,");
+    m << QStringLiteral("CAST((SELECT MIN(EAN.CODEAN) FROM TT_EAN EAN WHERE ") +
+             Grade(QStringLiteral("EAN"), QStringLiteral("IPR")) +
+             QStringLiteral(") AS VARCHAR(20)) AS CODEAN, 0 AS VLRUNT,");
+}
+
+// The joins of the descriptions of the grade; `moeda` is the column of the row's currency.
+void JuncoesComuns(TMontagem& m, const QString& moeda) {
+    m << QStringLiteral("LEFT OUTER JOIN TD_CL1 CL1 ON CL1.CODTAB = IPR.CLASS1");
+    m << QStringLiteral("LEFT OUTER JOIN TD_CL2 CL2 ON CL2.CODTAB = IPR.CLASS2");
+    m << QStringLiteral("LEFT OUTER JOIN TD_CL3 CL3 ON CL3.CODTAB = IPR.CLASS3");
+    m << QStringLiteral("LEFT OUTER JOIN TD_CL4 CL4 ON CL4.CODTAB = IPR.CLASS4");
+    m << QStringLiteral("LEFT OUTER JOIN TD_DEP DEP ON DEP.CODTAB = IPR.DEPART");
+    m << QStringLiteral("LEFT OUTER JOIN TD_MOE MOE ON MOE.CODTAB = ") + moeda;
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TT_MAR MAR ON MAR.FILMAR = IPR.FILMAR AND MAR.CODMAR = IPR.CODMAR AND "
+        "MAR.ITEMAR = IPR.ITEMAR");
+}
+
+// The product filters the sources share: producer, department, classes, reference kind, basic
+// reference, name texts, promotion branch and validity.
+// `pre` is the alias whose FILPRE and CODPRE hold the row's first price table.
+void FiltrosProduto(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre) {
+    if (!f.FilMar.trimmed().isEmpty() && !f.CodMar.trimmed().isEmpty())
+        m << QStringLiteral("AND IPR.FILMAR = ") + m.Texto(f.FilMar) + QStringLiteral(" AND IPR.CODMAR = ") +
+                 m.Texto(ChaveProdutorDigitada(f.CodMar));
+    if (!f.Departamento.isEmpty())
+        m << QStringLiteral("AND IPR.DEPART = CAST(") + m.Texto(f.Departamento) +
+                 QStringLiteral(" AS NUMERIC)");
+    for (int i = 0; i < 4; ++i)
+        if (!f.Classes[i].isEmpty())
+            m << QStringLiteral("AND IPR.CLASS%1 = CAST(").arg(i + 1) + m.Texto(f.Classes[i]) +
+                     QStringLiteral(" AS NUMERIC)");
+    if (f.Referencia == 1) m << QStringLiteral("AND LENGTH(TRIM(IPR.REFPRO)) <> 13");
+    if (f.Referencia == 2) m << QStringLiteral("AND LENGTH(TRIM(IPR.REFPRO)) = 13");
+    if (!f.RefBas.isEmpty()) m << QStringLiteral("AND IPR.REFBAS = ") + m.Texto(f.RefBas);
+    auto like = [&](const QString& coluna, const QString& inicia, const QString& contem) {
+        if (!inicia.isEmpty())
+            m << QStringLiteral("AND ") + coluna + QStringLiteral(" LIKE ") +
+                     m.Texto(inicia.toUpper() + QLatin1Char('%'));
+        if (!contem.isEmpty())
+            m << QStringLiteral("AND ") + coluna + QStringLiteral(" LIKE ") +
+                     m.Texto(QLatin1Char('%') + contem.toUpper() + QLatin1Char('%'));
+    };
+    like(QStringLiteral("IPR.DESMAT"), f.NomeInicia, f.NomeContem);
+    like(QStringLiteral("IPR.ESPMAT"), f.EspecificacaoInicia, f.EspecificacaoContem);
+    like(QStringLiteral("MAR.DESMAR"), f.MarcaInicia, f.MarcaContem);
+    if (!f.FilialPromocao.isEmpty())
+        m << QStringLiteral(
+                 "AND EXISTS (SELECT 1 FROM TT_CPM CPM WHERE CPM.FILPRE = %1.FILPRE AND CPM.CODPRE = "
+                 "%1.CODPRE AND ")
+                     .arg(pre) +
+                 Grade(QStringLiteral("CPM"), QStringLiteral("IPR")) + QStringLiteral(" AND CPM.FILPRO = ") +
+                 m.Texto(f.FilialPromocao) + QStringLiteral(")");
+    if (f.TemValidade()) {
+        m << QStringLiteral("AND (IPR.FILMAT, IPR.CODMAT, IPR.CODCOR, IPR.CODTAM)");
+        m << QStringLiteral(
+            "IN (SELECT CPM3.FILMAT, CPM3.CODMAT, CPM3.CODCOR, CPM3.CODTAM FROM TT_CPM CPM3 WHERE 1=1");
+        if (f.PromocaoSemFilial) m << QStringLiteral("AND CPM3.FILPRO IS NULL");
+        if (!f.FilialPromocao.isEmpty())
+            m << QStringLiteral("AND CPM3.FILPRO = ") + m.Texto(f.FilialPromocao);
+        m << BlocoValidade(m, f);
+    }
+}
+
+// The ordering lines by the value of the ordering combo; value 2 is the source's own item.
+void Ordenacao(TMontagem& m, const TFiltrosEtiqueta& f) {
+    static const char* const linhas[] = {"",
+                                         "ORDER BY IPR.DESMAT, IPR.ESPMAT, IPR.REFBAS ",
+                                         "ORDER BY PRES.NUMITE,IPR.DESMAT, IPR.ESPMAT ",
+                                         "ORDER BY IPR.ESPMAT, IPR.ORDSUB, IPR.ORDDIV",
+                                         "ORDER BY IPR.ESPMAT, IPR.ORDDIV, IPR.ORDSUB",
+                                         "ORDER BY IPR.DESMAT, IPR.ESPMAT, IPR.ORDDIV, IPR.ORDSUB",
+                                         "ORDER BY IPR.DESMAT, IPR.ESPMAT, IPR.ORDSUB, IPR.ORDDIV"};
+    if (f.Ordem <= 0 || f.Ordem > 6) return;
+    if (f.Ordem == 2 && f.Fonte != TFonteEtiqueta::CompraTransferencia) return;
+    m << QString::fromLatin1(linhas[f.Ordem]);
+}
+
+// "Compra / Transferência": one row per grade and purchase of the period.
+void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
+    QString qtd;
+    if (f.Quantidade == 0) {
+        qtd = f.Comprada ? Comprado
+              : f.Estoque
+                  ? Estoque
+                  : QStringLiteral("GETMIN(") + Comprado + QLatin1Char(',') + Estoque + QLatin1Char(')');
+    } else if (f.Informada) {
+        qtd = QStringLiteral("CAST(") + m.Valor(f.Quantidade) + QStringLiteral(" AS NUMERIC)");
+    } else {
+        qtd = QStringLiteral("GETMIN(CAST(") + m.Valor(f.Quantidade) + QStringLiteral(" AS NUMERIC),") +
+              Comprado + QLatin1Char(')');
+    }
+    m << QStringLiteral("SELECT");
+    ColunasComuns(m);
+    m << QStringLiteral("PRES.QTDETI, PRES.PRECOV, PRES.PRECOV2, PRES.NUMITE, PRES.FILPRE, PRES.CODPRE,");
+    m << QStringLiteral("COM.CODFIL, PRES.SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, COM.CODSER, "
+                        "COM.FILFOR, COM.CODFOR,");
+    m << QStringLiteral("CLI.NOMCLI,");
+    ColunasPromocao(m, f, QStringLiteral("PRES"));
+    m << QStringLiteral("PRES.PRE1_DESIDE, PRES.PRE1_DESMAX, PRES.PRE2_DESIDE, PRES.PRE2_DESMAX");
+    m << QStringLiteral(
+        "FROM (SELECT PRE.FILPRE, PRE.CODPRE, ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, ICO.CODTAM, PRE.CODMOE,");
+    m << QStringLiteral("MAX(PRE.PRECOV) AS PRECOV, ") + qtd + QStringLiteral(" AS QTDETI,");
+    m << QStringLiteral("MAX(ICO.NUMITE) AS NUMITE, COM.CODFIL AS FILCOM, COM.SEQUEN AS SEQCOM,");
+    m << QStringLiteral("PRE2.FILPRE AS FILPRE2, PRE2.CODPRE AS CODPRE2, MAX(PRE2.PRECOV) AS PRECOV2,");
+    m << QStringLiteral(
+        "COALESCE(MAX(PRE.DESIDE),0) AS PRE1_DESIDE, COALESCE(MAX(PRE.DESMAX),0) AS PRE1_DESMAX,");
+    m << QStringLiteral(
+        "COALESCE(MAX(PRE2.DESIDE),0) AS PRE2_DESIDE, COALESCE(MAX(PRE2.DESMAX),0) AS PRE2_DESMAX");
+    m << QStringLiteral("FROM TT_ICO ICO LEFT OUTER JOIN TT_SAL SAL ON ") +
+             Grade(QStringLiteral("ICO"), QStringLiteral("SAL")) +
+             QStringLiteral(" AND ICO.CODFIL = SAL.CODFIL AND ICO.CODMUL = SAL.CODMUL");
+    m << QStringLiteral("INNER JOIN TT_PRE PRE ON ") + Grade(QStringLiteral("PRE"), QStringLiteral("ICO"));
+    m << QStringLiteral("INNER JOIN TT_PRE PRE2 ON ") + Grade(QStringLiteral("PRE2"), QStringLiteral("ICO"));
+    m << QStringLiteral("INNER JOIN TV_CMP COM ON ICO.CODFIL = COM.CODFIL AND ICO.SEQUEN = COM.SEQUEN");
+    m << QStringLiteral("WHERE ICO.SITMOV <> 'C'");
+    if (!f.Filial.isEmpty()) {
+        m << QStringLiteral("AND ICO.CODFIL = ") + m.Texto(f.Filial);
+        m << QStringLiteral("AND COALESCE(SAL.CODFIL, ") + m.Texto(f.Filial) + QStringLiteral(") = ") +
+                 m.Texto(f.Filial);
+    }
+    const std::pair<const char*, QString> compra[] = {{"CODFIL", f.ComCodFil}, {"FILFOR", f.ComFilFor},
+                                                      {"CODFOR", f.ComCodFor}, {"CODSER", f.ComCodSer},
+                                                      {"SUBSER", f.ComSubSer}, {"NUMNOT", f.ComNumNot}};
+    for (const auto& [coluna, valor] : compra)
+        if (!valor.trimmed().isEmpty())
+            m << QStringLiteral("AND COM.%1 = ").arg(QLatin1String(coluna)) + m.Texto(valor);
+    Periodo(m, f, QStringLiteral("ICO.COM_DATOPE"));
+    m << QStringLiteral("AND PRE.FILPRE = ") + m.Texto(f.Tabela1Fil) + QStringLiteral(" AND PRE.CODPRE = ") +
+             m.Numero(f.Tabela1Cod);
+    m << QStringLiteral("AND PRE2.FILPRE = ") + m.Texto(f.Tabela2Fil) +
+             QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
+    m << QStringLiteral("AND COALESCE(COM.FLGEST,'A') <> 'C'");
+    m << QStringLiteral("AND COALESCE(COM.FINNFE,'0') <> '2'");
+    m << QStringLiteral(
+        "GROUP BY PRE.FILPRE, PRE.CODPRE, COM.CODFIL, COM.SEQUEN, ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, "
+        "ICO.CODTAM, PRE.CODMOE, PRE2.FILPRE, PRE2.CODPRE) PRES");
+    m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
+             Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TV_CMP COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
+    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = COM.FILFOR AND CLI.CODCLI = COM.CODFOR");
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"));
+    if (!f.Formato.isEmpty())
+        m << QStringLiteral(
+                 "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
+                 "PROD.ETIQUE = CAST(") +
+                 m.Texto(f.Formato) + QStringLiteral(" AS NUMERIC)");
+    m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
+    if (f.QuantidadeMaiorQueZero) m << QStringLiteral("AND PRES.QTDETI > 0");
+    FiltrosProduto(m, f, QStringLiteral("PRES"));
+}
+
+// "Cadastro" and "Nenhuma": the product register itself.
+void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
+    const bool nenhuma = f.Fonte == TFonteEtiqueta::Nenhuma;
+    m << QStringLiteral("SELECT");
+    ColunasComuns(m);
+    if (nenhuma)
+        m << QStringLiteral("1 AS QTDETI,");
+    else
+        m << QStringLiteral("CASE WHEN CAST(") + m.Valor(f.Quantidade) +
+                 QStringLiteral(" AS NUMERIC) = 0 THEN 1 ELSE CAST(") + m.Valor(f.Quantidade) +
+                 QStringLiteral(" AS NUMERIC) END AS QTDETI,");
+    m << QStringLiteral("PRE.PRECOV, PRE2.PRECOV AS PRECOV2, 0 AS NUMITE, PRE.FILPRE, PRE.CODPRE,");
+    m << QStringLiteral(
+        "' ' AS CODFIL, ' ' AS SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, ' ' AS NUMNOT, ' ' AS CODSER, "
+        "' ' AS FILFOR, ' ' AS CODFOR, CL0.NOMCLI,");
+    ColunasPromocao(m, f, QStringLiteral("PRE"));
+    m << QStringLiteral("COALESCE(PRE.DESIDE, 0) AS PRE1_DESIDE, COALESCE(PRE.DESMAX, 0) AS PRE1_DESMAX,");
+    m << QStringLiteral("COALESCE(PRE2.DESIDE, 0) AS PRE2_DESIDE, COALESCE(PRE2.DESMAX, 0) AS PRE2_DESMAX");
+    m << QStringLiteral("FROM TV_IPR_FAST IPR LEFT OUTER JOIN TT_CLI CL0 ON IPR.FILMAR = CL0.FILCLI AND "
+                        "IPR.CODMAR = CL0.CODCLI");
+    m << QStringLiteral("LEFT OUTER JOIN TT_PRE PRE ON ") +
+             Grade(QStringLiteral("PRE"), QStringLiteral("IPR")) + QStringLiteral(" AND PRE.FILPRE = ") +
+             m.Texto(f.Tabela1Fil) + QStringLiteral(" AND PRE.CODPRE = ") + m.Numero(f.Tabela1Cod);
+    m << QStringLiteral("LEFT OUTER JOIN TT_PRE PRE2 ON ") +
+             Grade(QStringLiteral("PRE2"), QStringLiteral("IPR")) + QStringLiteral(" AND PRE2.FILPRE = ") +
+             m.Texto(f.Tabela2Fil) + QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
+    JuncoesComuns(m, QStringLiteral("PRE.CODMOE"));
+    if (!f.Formato.isEmpty() && !nenhuma)
+        m << QStringLiteral(
+                 "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
+                 "PROD.ETIQUE = CAST(") +
+                 m.Texto(f.Formato) + QStringLiteral(" AS NUMERIC)");
+    m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
+    const bool temClasse =
+        std::any_of(f.Classes.begin(), f.Classes.end(), [](const QString& c) { return !c.isEmpty(); });
+    if (!f.CodPro.trimmed().isEmpty())
+        m << QStringLiteral("AND IPR.FILMAT = ") + m.Texto(f.FilPro) + QStringLiteral(" AND IPR.CODMAT = ") +
+                 m.Texto(ChaveProdutoDigitada(f.CodPro));
+    else if (nenhuma && !temClasse && !f.TemValidade())
+        m << QStringLiteral("AND 1 = 0"); // nothing given: the empty list for typing
+    if (nenhuma) {
+        // of the product filters "Nenhuma" offers only the classes, the reference kind and the promotions
+        TFiltrosEtiqueta g = f;
+        g.FilMar.clear();
+        g.Departamento.clear();
+        FiltrosProduto(m, g, QStringLiteral("PRE"));
+    } else {
+        FiltrosProduto(m, f, QStringLiteral("PRE"));
+    }
+}
+
+} // namespace
+
+bool TFiltrosEtiqueta::TemCompra() const {
+    for (const QString* s : {&ComCodFil, &ComFilFor, &ComCodFor, &ComCodSer, &ComSubSer, &ComNumNot})
+        if (!s->trimmed().isEmpty()) return true;
+    return false;
+}
+
+bool TFiltrosEtiqueta::TemValidade() const {
+    return InicialDesde || InicialAte || FinalDesde || FinalAte;
+}
+
+TDisponibilidadeFonte DisponibilidadeFonte(TFonteEtiqueta fonte) {
+    const int i = static_cast<int>(fonte);
+    auto col = [i](std::array<TEstadoControle, NumeroFontesEtiqueta> linha) {
+        return linha[static_cast<std::size_t>(i)];
+    };
+    TDisponibilidadeFonte d{};
+    d.Comprada = col({H, D, D, D, D, D, D});
+    d.EstoqueMenorValor = col({H, H, H, H, D, D, D});
+    d.Informada = col({H, H, H, H, D, H, D});
+    d.SomenteFilial = col({H, I, H, H, D, D, D});
+    d.MaiorQueZero = col({H, H, H, H, H, D, D});
+    d.Periodo = col({H, H, H, H, H, D, D});
+    d.DesmarcaHoras = fonte == TFonteEtiqueta::Nenhuma;
+    d.TabelasPreco = col({H, H, H, H, I, H, I});
+    d.FormatoProdutorDepto = col({H, H, H, H, D, H, D});
+    d.Classes = col({H, H, H, H, D, H, H});
+    d.Natureza = col({D, D, D, H, D, D, D});
+    d.NotaEmitida = col({D, D, D, H, D, D, D});
+    d.NotaCompra = col({H, H, D, D, D, D, D});
+    d.Dav = col({D, D, D, D, H, D, D});
+    d.CodigoProduto = col({D, D, D, D, D, H, H});
+    d.TextosProduto = col({H, H, H, H, D, H, D});
+    d.OutrosFiltros = col({H, H, H, H, I, H, I});
+    if (fonte == TFonteEtiqueta::CompraTransferencia) d.ItemOrdenacaoExtra = QStringLiteral("Número do Item");
+    if (fonte == TFonteEtiqueta::Dav) d.ItemOrdenacaoExtra = QStringLiteral("Itens do Orçamento");
+    return d;
+}
+
+QString ChaveProdutorDigitada(const QString& codigo) {
+    return PreencheEsquerda(codigo, QLatin1Char(' '), 6);
+}
+
+QString ChaveProdutoDigitada(const QString& codigo) {
+    return PreencheEsquerda(codigo, QLatin1Char(' '), 5);
+}
+
+QString NumeroDavDigitado(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.size() < 9) return PreencheEsquerda(t, QLatin1Char('0'), 8);
+    return t.mid(2, 8);
+}
+
+std::vector<TOrdemEtiqueta> OrdensEtiqueta(TFonteEtiqueta fonte) {
+    std::vector<TOrdemEtiqueta> ordens = {
+        {QStringLiteral("Sem Ordenação"), 0},
+        {QStringLiteral("Descrição + Especificação"), 1},
+        {QStringLiteral("Especificação + Subdivisão + Divisão"), 3},
+        {QStringLiteral("Especificação + Divisão + Subdivisão"), 4},
+        {QStringLiteral("Descrição + Especificação + Divisão + Subdivisão"), 5},
+        {QStringLiteral("Descrição + Especificação + Subdivisão + Divisão"), 6}};
+    const QString extra = DisponibilidadeFonte(fonte).ItemOrdenacaoExtra;
+    if (!extra.isEmpty()) ordens.push_back({extra, 2});
+    return ordens;
+}
+
+TPesquisaEtiquetas MontaPesquisaEtiquetas(const TFiltrosEtiqueta& filtros) {
+    TFiltrosEtiqueta f = filtros;
+    if (f.Comprada || (!f.Informada && !f.MenorValor)) f.Quantidade = 0;
+    TMontagem m;
+    auto recusa = [&](const QString& mensagem, const QString& titulo) {
+        m.resultado.Mensagem = mensagem;
+        m.resultado.Titulo = titulo;
+        return m.resultado;
+    };
+    if (f.Horas) {
+        const QTime de = QTime::fromString(f.HoraDe, QStringLiteral("hh:mm"));
+        const QTime ate = QTime::fromString(f.HoraAte, QStringLiteral("hh:mm"));
+        if (!de.isValid() || !ate.isValid()) {
+            m.resultado.FocoHoraDe = true;
+            return recusa(QStringLiteral("Intervalo de Horas Inválido..."), QStringLiteral("Aviso !!!"));
+        }
+    }
+    if ((!f.FilialPromocao.isEmpty() || f.PromocaoSemFilial) && !f.TemValidade())
+        return recusa(QStringLiteral("Para filtrar promoções é necessário informar o período da validade."),
+                      QStringLiteral("Aviso"));
+    if (f.Fonte == TFonteEtiqueta::Cadastro) {
+        const bool algum =
+            !f.CodPro.trimmed().isEmpty() ||
+            (!f.FilMar.trimmed().isEmpty() && !f.CodMar.trimmed().isEmpty()) || !f.Departamento.isEmpty() ||
+            std::any_of(f.Classes.begin(), f.Classes.end(), [](const QString& c) { return !c.isEmpty(); }) ||
+            !f.RefBas.isEmpty() || !f.NomeInicia.isEmpty() || !f.NomeContem.isEmpty() ||
+            !f.EspecificacaoInicia.isEmpty() || !f.EspecificacaoContem.isEmpty() ||
+            !f.MarcaInicia.isEmpty() || !f.MarcaContem.isEmpty();
+        if (!algum) {
+            m.resultado.Erro = true;
+            m.resultado.PaginaProdutos = true;
+            return recusa(
+                QStringLiteral(
+                    "Para a seleção \"Cadastro\" deve ser informado pelo menos um filtro da aba Produtos"),
+                QStringLiteral("Aviso"));
+        }
+    }
+    switch (f.Fonte) {
+    case TFonteEtiqueta::CompraTransferencia:
+        FonteCompra(m, f);
+        break;
+    case TFonteEtiqueta::Cadastro:
+    case TFonteEtiqueta::Nenhuma:
+        FonteCadastro(m, f);
+        break;
+    default:
+        return recusa(QStringLiteral("Esta seleção ainda não está disponível."), QStringLiteral("Aviso"));
+    }
+    Ordenacao(m, f);
+    return m.resultado;
+}

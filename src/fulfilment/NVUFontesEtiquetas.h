@@ -1,0 +1,113 @@
+#pragma once
+// The product label screen without widgets: which filters each of the seven label sources
+// offers, the padding of the key boxes, and the search statement of each source built as text
+// plus bound values (every filter value travels as a parameter, never inside the text).
+
+#include "platform/Query.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The seven sources of the "Seleção" group, in their order on the screen.
+enum class TFonteEtiqueta : int {
+    CompraTransferencia = 0,
+    ReajusteProgramado = 1,
+    ReajusteEfetivado = 2,
+    Venda = 3,
+    Dav = 4,
+    Cadastro = 5,
+    Nenhuma = 6
+};
+inline constexpr int NumeroFontesEtiqueta = 7;
+
+// How a source leaves a control: enabled, disabled, or as it was.
+enum class TEstadoControle : std::uint8_t { Habilitado, Desabilitado, Inalterado };
+
+// What one source offers on the filter panel.
+struct TDisponibilidadeFonte {
+    TEstadoControle Comprada;          // "Comprada / Transferida"
+    TEstadoControle EstoqueMenorValor; // "Até saldo de estoque" and "Menor valor"
+    TEstadoControle Informada;         // "Informada" and its quantity box
+    TEstadoControle SomenteFilial;     // Inalterado: enabled only when already ticked
+    TEstadoControle MaiorQueZero;      // "Quantidade > 0"
+    TEstadoControle Periodo;           // dates, "Especificar Horas:" and the hours
+    bool DesmarcaHoras;                // "Especificar Horas:" also unticked
+    TEstadoControle TabelasPreco;
+    TEstadoControle FormatoProdutorDepto; // "Somente do Formato", "Produtor", "Departamento"
+    TEstadoControle Classes;
+    TEstadoControle Natureza;
+    TEstadoControle NotaEmitida;
+    TEstadoControle NotaCompra;
+    TEstadoControle Dav;
+    TEstadoControle CodigoProduto;
+    TEstadoControle TextosProduto; // basic reference, name, specification and producer name
+    TEstadoControle OutrosFiltros; // the "Outros Filtros" page
+    QString ItemOrdenacaoExtra;    // the ordering item of value 2, empty when the source has none
+};
+
+TDisponibilidadeFonte DisponibilidadeFonte(TFonteEtiqueta fonte);
+
+// The key a producer code typed in its box is looked up with: right-aligned with blanks to 6.
+QString ChaveProdutorDigitada(const QString& codigo);
+// The same for a product code: 5 characters.
+QString ChaveProdutoDigitada(const QString& codigo);
+// A DAV number typed or scanned: up to 8 characters zero-filled on the left to 8; a longer text
+// (a scanned code) keeps its characters 3 to 10.
+QString NumeroDavDigitado(const QString& texto);
+
+// The orderings of the "Ordenação" combo (value 2 is the source's extra item).
+struct TOrdemEtiqueta {
+    QString Texto;
+    int Valor;
+};
+std::vector<TOrdemEtiqueta> OrdensEtiqueta(TFonteEtiqueta fonte);
+
+// The filter values read at the start of a search. Empty texts are "not given".
+struct TFiltrosEtiqueta {
+    TFonteEtiqueta Fonte = TFonteEtiqueta::CompraTransferencia;
+    QString Filial; // "Somente Filial" (empty when not ticked)
+    bool QuantidadeMaiorQueZero = false;
+    double Quantidade = 0; // the informed quantity Q
+    bool Comprada = false, Estoque = false, Informada = true, MenorValor = false;
+    QString FilMar, CodMar; // producer
+    QString Departamento;
+    std::array<QString, 4> Classes;
+    QString NotaCodFil, NotaCodSer, NotaNumEcf, NotaNumNot, Natureza; // sale document
+    QString FilPro, CodPro;                                           // product code ("Código" ticked)
+    QString ComCodFil, ComFilFor, ComCodFor, ComCodSer, ComSubSer, ComNumNot; // purchase document
+    QString RefBas;
+    QString NomeInicia, NomeContem, EspecificacaoInicia, EspecificacaoContem, MarcaInicia, MarcaContem;
+    QString DavFilial, DavNumero;
+    QString FilialPromocao;
+    bool PromocaoSemFilial = false;
+    QString Formato; // label layout of the product
+    // promotion validity: "Inicial" and "Final" rows, each "Desde"/"Até"
+    std::optional<QDate> InicialDesde, InicialAte, FinalDesde, FinalAte;
+    bool ExcetoValidade = false;
+    QDate De, Ate;
+    bool Horas = false;
+    QString HoraDe, HoraAte; // "hh:mm"
+    QString Tabela1Fil, Tabela2Fil;
+    int Tabela1Cod = 0, Tabela2Cod = 0;
+    int Referencia = 0; // 0 any, 1 except EAN13, 2 only EAN13
+    int Ordem = 0;
+
+    bool TemCompra() const;
+    bool TemValidade() const;
+};
+
+// The search of one source: its statement, or the refusal the screen shows.
+struct TPesquisaEtiquetas {
+    QStringList Sql;
+    TValoresSQL Valores;
+    QString Mensagem, Titulo;    // a refusal: nothing to run
+    bool Erro = false;           // the refusal is shown as an error (else a warning)
+    bool FocoHoraDe = false;     // the refusal puts the focus on the start hour
+    bool PaginaProdutos = false; // the refusal brings the page "Produtos" to the front
+    bool Recusada() const { return !Mensagem.isEmpty(); }
+};
+
+TPesquisaEtiquetas MontaPesquisaEtiquetas(const TFiltrosEtiqueta& filtros);

@@ -1,0 +1,291 @@
+// The product label searches: what each source offers on the filter panel, the padding of the
+// key boxes, the refusals, and the rows each source finds on a small fixture of one product
+// with two grades bought in two purchases.
+
+#include "support/TestDb.h"
+
+#include "fulfilment/NVUFontesEtiquetas.h"
+#include "platform/Query.h"
+
+#include <QMap>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+char Letra(TEstadoControle e) {
+    return e == TEstadoControle::Habilitado ? 'E' : e == TEstadoControle::Desabilitado ? 'D' : 'u';
+}
+
+TEST(DisponibilidadeFontesEtiqueta, OnePanelRowPerControlAcrossTheSevenSources) {
+    // one string per control: sources 0 to 6 (E enabled, D disabled, u left as it was)
+    const std::vector<std::pair<const char*, TEstadoControle TDisponibilidadeFonte::*>> linhas = {
+        {"EDDDDDD", &TDisponibilidadeFonte::Comprada},
+        {"EEEEDDD", &TDisponibilidadeFonte::EstoqueMenorValor},
+        {"EEEEDED", &TDisponibilidadeFonte::Informada},
+        {"EuEEDDD", &TDisponibilidadeFonte::SomenteFilial},
+        {"EEEEEDD", &TDisponibilidadeFonte::MaiorQueZero},
+        {"EEEEEDD", &TDisponibilidadeFonte::Periodo},
+        {"EEEEuEu", &TDisponibilidadeFonte::TabelasPreco},
+        {"EEEEDED", &TDisponibilidadeFonte::FormatoProdutorDepto},
+        {"EEEEDEE", &TDisponibilidadeFonte::Classes},
+        {"DDDEDDD", &TDisponibilidadeFonte::Natureza},
+        {"DDDEDDD", &TDisponibilidadeFonte::NotaEmitida},
+        {"EEDDDDD", &TDisponibilidadeFonte::NotaCompra},
+        {"DDDDEDD", &TDisponibilidadeFonte::Dav},
+        {"DDDDDEE", &TDisponibilidadeFonte::CodigoProduto},
+        {"EEEEDED", &TDisponibilidadeFonte::TextosProduto},
+        {"EEEEuEu", &TDisponibilidadeFonte::OutrosFiltros},
+    };
+    for (const auto& [esperado, membro] : linhas) {
+        QString obtido;
+        for (int i = 0; i < NumeroFontesEtiqueta; ++i)
+            obtido += QLatin1Char(Letra(DisponibilidadeFonte(static_cast<TFonteEtiqueta>(i)).*membro));
+        EXPECT_EQ(obtido, QLatin1String(esperado));
+    }
+    const QStringList extras = {QStringLiteral("Número do Item"),     {}, {}, {},
+                                QStringLiteral("Itens do Orçamento"), {}, {}};
+    for (int i = 0; i < NumeroFontesEtiqueta; ++i) {
+        const auto fonte = static_cast<TFonteEtiqueta>(i);
+        EXPECT_EQ(DisponibilidadeFonte(fonte).ItemOrdenacaoExtra, extras[i]) << i;
+        EXPECT_EQ(DisponibilidadeFonte(fonte).DesmarcaHoras, fonte == TFonteEtiqueta::Nenhuma);
+        const auto ordens = OrdensEtiqueta(fonte);
+        const bool temDois =
+            std::any_of(ordens.begin(), ordens.end(), [](const TOrdemEtiqueta& o) { return o.Valor == 2; });
+        EXPECT_EQ(temDois, !extras[i].isEmpty()) << i;
+    }
+}
+
+TEST(DisponibilidadeFontesEtiqueta, KeyBoxesArePaddedAsTheLookUpsExpect) {
+    EXPECT_EQ(ChaveProdutorDigitada(QStringLiteral("12")), QStringLiteral("    12"));
+    EXPECT_EQ(ChaveProdutoDigitada(QStringLiteral("101")), QStringLiteral("  101"));
+    const std::vector<std::pair<QString, QString>> davs = {
+        {QStringLiteral("45"), QStringLiteral("00000045")},
+        {QStringLiteral("12345678"), QStringLiteral("12345678")},
+        {QStringLiteral("0100000123"), QStringLiteral("00000123")},
+        {QStringLiteral("AB34567890"), QStringLiteral("34567890")}};
+    for (const auto& [digitado, numero] : davs)
+        EXPECT_EQ(NumeroDavDigitado(digitado), numero) << digitado.toStdString();
+}
+
+TFiltrosEtiqueta FiltrosBase(TFonteEtiqueta fonte) {
+    TFiltrosEtiqueta f;
+    f.Fonte = fonte;
+    f.De = QDate(2026, 3, 1);
+    f.Ate = QDate(2026, 3, 31);
+    f.Tabela1Fil = f.Tabela2Fil = QStringLiteral("001");
+    f.Tabela1Cod = 1;
+    f.Tabela2Cod = 2;
+    return f;
+}
+
+TEST(DisponibilidadeFontesEtiqueta, SearchesMissingWhatTheyNeedAreRefused) {
+    TFiltrosEtiqueta horas = FiltrosBase(TFonteEtiqueta::CompraTransferencia);
+    horas.Horas = true;
+    horas.HoraDe = QStringLiteral("25:00");
+    horas.HoraAte = QStringLiteral("18:00");
+    TFiltrosEtiqueta promocao = FiltrosBase(TFonteEtiqueta::CompraTransferencia);
+    promocao.FilialPromocao = QStringLiteral("001");
+    TFiltrosEtiqueta semFilial = FiltrosBase(TFonteEtiqueta::Cadastro);
+    semFilial.PromocaoSemFilial = true;
+    semFilial.Departamento = QStringLiteral("1");
+    const TFiltrosEtiqueta cadastro = FiltrosBase(TFonteEtiqueta::Cadastro);
+
+    const auto r1 = MontaPesquisaEtiquetas(horas);
+    EXPECT_EQ(r1.Mensagem, QStringLiteral("Intervalo de Horas Inválido..."));
+    EXPECT_EQ(r1.Titulo, QStringLiteral("Aviso !!!"));
+    EXPECT_TRUE(r1.FocoHoraDe);
+    for (const auto& f : {promocao, semFilial})
+        EXPECT_EQ(MontaPesquisaEtiquetas(f).Mensagem,
+                  QStringLiteral("Para filtrar promoções é necessário informar o período da validade."));
+    const auto r4 = MontaPesquisaEtiquetas(cadastro);
+    EXPECT_EQ(r4.Mensagem,
+              QStringLiteral(
+                  "Para a seleção \"Cadastro\" deve ser informado pelo menos um filtro da aba Produtos"));
+    EXPECT_TRUE(r4.Erro);
+    EXPECT_TRUE(r4.PaginaProdutos);
+    for (const auto& r : {r1, r4})
+        EXPECT_TRUE(r.Sql.isEmpty());
+}
+
+// One product of department 66 with two grades, priced in tables 001/1 and 001/2; grade 1 bought
+// 2 in purchase 96601 and 4 in 96602 (stock 5 + 1 reserved), grade 2 bought 10 in 96601 (stock 3).
+// Grade 1 has a promotion ending in January, grade 2 one ending in February.
+class FontesEtiquetasBanco : public DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        guarda = std::make_unique<TTransactionGuard>(&Db);
+        for (const char* sql : {
+                 "INSERT INTO TD_DEP (CODTAB, DESDEP) VALUES (66, 'ETIQUETAS')",
+                 "INSERT INTO TT_PRO (FILMAT, CODMAT, DESMAT, REFBAS, ESPMAT, CODDEP, SIGNAT) VALUES "
+                 "('001', 'E6601', 'PINCEL CHATO ETQ', 'PINC-ETQ', 'CERDA GRIS', 66, 0)",
+                 "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL) VALUES "
+                 "('001', 'E6601', 1, 1, 'PINC-ETQ-1', '001'), ('001', 'E6601', 1, 2, '7890000066012', "
+                 "'001')",
+                 "INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, CODMOE) VALUES "
+                 "('001', 1, '001', 'E6601', 1, 1, 10, 1), ('001', 2, '001', 'E6601', 1, 1, 9, 1),"
+                 "('001', 1, '001', 'E6601', 1, 2, 20, 1), ('001', 2, '001', 'E6601', 1, 2, 18, 1)",
+                 "INSERT INTO TT_SAL (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, QTDEST, RESERV) VALUES "
+                 "('001', '001', 'E6601', 1, 1, 0, 5, 1), ('001', '001', 'E6601', 1, 2, 0, 3, 0)",
+                 "INSERT INTO TT_COM (CODFIL, SEQUEN, CODSER, NUMNOT, DATOPE) VALUES "
+                 "('001', 96601, '1', '000066001', TIMESTAMP '2026-03-10 09:00:00'),"
+                 "('001', 96602, '1', '000066002', TIMESTAMP '2026-03-12 09:00:00')",
+                 "INSERT INTO TT_ICO (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, "
+                 "COM_DATOPE) VALUES "
+                 "('001', 96601, 1, '001', 'E6601', 1, 1, 2, TIMESTAMP '2026-03-10 09:00:00'),"
+                 "('001', 96601, 2, '001', 'E6601', 1, 2, 10, TIMESTAMP '2026-03-10 09:00:00'),"
+                 "('001', 96602, 1, '001', 'E6601', 1, 1, 4, TIMESTAMP '2026-03-12 09:00:00')",
+                 "INSERT INTO TT_CPM (FILCPM, SEQUEN, FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, "
+                 "PRECOP, DATINI, DATVAL) "
+                 "VALUES ('001', 'E66A', '001', 1, '001', 'E6601', 1, 1, 8, DATE '2026-01-05', DATE "
+                 "'2026-01-20'),"
+                 "('001', 'E66B', '001', 1, '001', 'E6601', 1, 2, 15, DATE '2026-02-01', DATE '2026-02-15')",
+             })
+            ExecutaSQL(&Db, {QString::fromUtf8(sql)});
+    }
+    void TearDown() override { guarda.reset(); }
+
+    // REFPRO -> labels, for the fixture's product only
+    QMultiMap<QString, double> Etiquetas(const TFiltrosEtiqueta& f) {
+        const TPesquisaEtiquetas p = MontaPesquisaEtiquetas(f);
+        EXPECT_FALSE(p.Recusada()) << p.Mensagem.toStdString();
+        QMultiMap<QString, double> r;
+        auto q = AbreConsulta(&Db, p.Sql, p.Valores);
+        for (; !q->Eof(); q->Next())
+            if (q->FieldByName(QStringLiteral("CODMAT"))->AsString() == QStringLiteral("E6601"))
+                r.insert(q->FieldByName(QStringLiteral("REFPRO"))->AsString(),
+                         q->FieldByName(QStringLiteral("QTDETI"))->Value().toDouble());
+        return r;
+    }
+    std::unique_ptr<TTransactionGuard> guarda;
+};
+
+const QString G1 = QStringLiteral("PINC-ETQ-1"), G2 = QStringLiteral("7890000066012");
+
+TEST_F(FontesEtiquetasBanco, PurchasesGiveOneRowPerGradeAndPurchaseWithTheQuantityMode) {
+    NV_REQUIRE_DB();
+    struct TCaso {
+        const char* nome;
+        bool comprada, estoque, informada, menor;
+        double q;
+        QMultiMap<QString, double> esperado;
+    };
+    const std::vector<TCaso> casos = {
+        {"Informada 3", false, false, true, false, 3, {{G1, 3}, {G1, 3}, {G2, 3}}},
+        {"Informada 0: lower of bought and stock", false, false, true, false, 0, {{G1, 2}, {G1, 4}, {G2, 3}}},
+        {"Menor valor 5", false, false, false, true, 5, {{G1, 2}, {G1, 4}, {G2, 5}}},
+        {"Comprada", true, false, false, false, 7, {{G1, 2}, {G1, 4}, {G2, 10}}},
+        {"Estoque", false, true, false, false, 0, {{G1, 6}, {G1, 6}, {G2, 3}}},
+    };
+    for (const auto& c : casos) {
+        TFiltrosEtiqueta f = FiltrosBase(TFonteEtiqueta::CompraTransferencia);
+        f.Comprada = c.comprada;
+        f.Estoque = c.estoque;
+        f.Informada = c.informada;
+        f.MenorValor = c.menor;
+        f.Quantidade = c.q;
+        const auto obtido = Etiquetas(f);
+        for (const QString& g : {G1, G2}) {
+            auto a = obtido.values(g), b = c.esperado.values(g);
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            EXPECT_EQ(a, b) << c.nome << " " << g.toStdString();
+        }
+    }
+    TFiltrosEtiqueta nota = FiltrosBase(TFonteEtiqueta::CompraTransferencia);
+    nota.ComNumNot = QStringLiteral("000066002");
+    nota.Ordem = 2;
+    EXPECT_EQ(Etiquetas(nota).size(), 1);
+}
+
+TEST_F(FontesEtiquetasBanco, RegisterAndNoneSourcesFilterTheProductsWithBoundValues) {
+    NV_REQUIRE_DB();
+    TFiltrosEtiqueta depto = FiltrosBase(TFonteEtiqueta::Cadastro);
+    depto.Departamento = QStringLiteral("66");
+    EXPECT_EQ(Etiquetas(depto), (QMultiMap<QString, double>{{G1, 1}, {G2, 1}}));
+    depto.Quantidade = 4;
+    EXPECT_EQ(Etiquetas(depto), (QMultiMap<QString, double>{{G1, 4}, {G2, 4}}));
+
+    struct TCaso {
+        const char* nome;
+        void (*ajusta)(TFiltrosEtiqueta&);
+        QStringList grades;
+    };
+    const std::vector<TCaso> casos = {
+        {"name starts", [](TFiltrosEtiqueta& f) { f.NomeInicia = QStringLiteral("pincel ch"); }, {G1, G2}},
+        {"name starts, not inside", [](TFiltrosEtiqueta& f) { f.NomeInicia = QStringLiteral("CHATO"); }, {}},
+        {"name contains", [](TFiltrosEtiqueta& f) { f.NomeContem = QStringLiteral("chato e"); }, {G1, G2}},
+        {"basic reference whole",
+         [](TFiltrosEtiqueta& f) { f.RefBas = QStringLiteral("PINC-ETQ"); },
+         {G1, G2}},
+        {"basic reference part", [](TFiltrosEtiqueta& f) { f.RefBas = QStringLiteral("PINC"); }, {}},
+        {"only EAN13",
+         [](TFiltrosEtiqueta& f) {
+             f.Departamento = QStringLiteral("66");
+             f.Referencia = 2;
+         },
+         {G2}},
+        {"except EAN13",
+         [](TFiltrosEtiqueta& f) {
+             f.Departamento = QStringLiteral("66");
+             f.Referencia = 1;
+         },
+         {G1}},
+        {"quote in a name", [](TFiltrosEtiqueta& f) { f.NomeContem = QStringLiteral("O'X"); }, {}},
+        {"except promotions ending in January",
+         [](TFiltrosEtiqueta& f) {
+             f.Departamento = QStringLiteral("66");
+             f.FinalDesde = QDate(2026, 1, 1);
+             f.FinalAte = QDate(2026, 1, 31);
+             f.ExcetoValidade = true;
+         },
+         {G2}},
+    };
+    for (const auto& c : casos) {
+        TFiltrosEtiqueta f = FiltrosBase(TFonteEtiqueta::Cadastro);
+        c.ajusta(f);
+        QStringList obtido = Etiquetas(f).keys();
+        obtido.sort();
+        QStringList esperado = c.grades;
+        esperado.sort();
+        EXPECT_EQ(obtido, esperado) << c.nome;
+        const QString texto = MontaPesquisaEtiquetas(f).Sql.join(QLatin1Char(' '));
+        for (const QString& valor : {f.NomeInicia, f.NomeContem, f.RefBas})
+            if (!valor.isEmpty()) {
+                EXPECT_FALSE(texto.contains(valor, Qt::CaseInsensitive)) << c.nome;
+            }
+    }
+
+    TFiltrosEtiqueta nada = FiltrosBase(TFonteEtiqueta::Nenhuma);
+    const auto vazia = MontaPesquisaEtiquetas(nada);
+    EXPECT_FALSE(vazia.Recusada());
+    EXPECT_EQ(AbreConsulta(&Db, vazia.Sql, vazia.Valores)->RecordCount(), 0);
+    TFiltrosEtiqueta classe = FiltrosBase(TFonteEtiqueta::Nenhuma);
+    ExecutaSQL(&Db, {QStringLiteral("UPDATE TT_PRO SET CODCL1 = 1 WHERE CODMAT = 'E6601'")});
+    classe.Classes[0] = QStringLiteral("1");
+    EXPECT_EQ(Etiquetas(classe), (QMultiMap<QString, double>{{G1, 1}, {G2, 1}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FontesEtiquetasBanco, EveryOrderingRunsOnTheSourcesThatOfferIt) {
+    NV_REQUIRE_DB();
+    for (TFonteEtiqueta fonte : {TFonteEtiqueta::CompraTransferencia, TFonteEtiqueta::Cadastro}) {
+        for (const TOrdemEtiqueta& ordem : OrdensEtiqueta(fonte)) {
+            TFiltrosEtiqueta f = FiltrosBase(fonte);
+            f.Departamento = QStringLiteral("66");
+            f.Ordem = ordem.Valor;
+            const auto p = MontaPesquisaEtiquetas(f);
+            EXPECT_EQ(p.Sql.last().startsWith(QStringLiteral("ORDER BY")), ordem.Valor != 0)
+                << ordem.Texto.toStdString();
+            EXPECT_FALSE(Etiquetas(f).isEmpty()) << ordem.Texto.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// The product label screen through its window: the defaults on opening, the ordering item each
+// source brings, the key boxes padded on leaving them, and a search of the product register
+// typed into the panel, which locks the panel until Esc.
+
+#include "AmbienteSeparacao.h"
+
+#include "foundation/NVDDOMIN.h"
+#include "foundation/NVUFuncoesBanco.h"
+#include "fulfilment/NVFETQPR.h"
+#include "platform/DBGrid.h"
+#include "platform/MapListCombo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TelaEtiquetas : public AmbienteSeparacao {
+  protected:
+    void SetUp() override {
+        AmbienteSeparacao::SetUp();
+        if (IsSkipped()) return;
+        DefineTipoBanco(TTipoBanco::tbPostgreSQL);
+        database_->Configure(uni);
+        uni.Connect();
+        dominioAnterior = dmDominio;
+        dmDominio = &dominio;
+        tela = std::make_unique<TfrmEtiquetasProd>(&Db);
+        tela->show();
+        QApplication::setActiveWindow(tela.get());
+    }
+    void TearDown() override {
+        tela.reset();
+        dmDominio = dominioAnterior;
+        AmbienteSeparacao::TearDown();
+    }
+    void Fonte(int i) {
+        QAbstractButton* b = tela->rbSelecao->button(i);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    }
+    void Marca(QCheckBox* caixa) {
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(4, caixa->height() / 2));
+    }
+    QStringList Ordens() {
+        QStringList l;
+        for (int i = 0; i < tela->cb_Ordena->count(); ++i)
+            l << tela->cb_Ordena->Descricao(i);
+        return l;
+    }
+    // Types a text into a box and leaves it with Tab.
+    void Digita(QLineEdit* caixa, const QString& texto) {
+        caixa->setFocus();
+        QTest::keyClicks(caixa, texto);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+    }
+
+    TUniConnection uni{QStringLiteral("Db")};
+    TdmDominio dominio{&uni};
+    TdmDominio* dominioAnterior = nullptr;
+    std::unique_ptr<TfrmEtiquetasProd> tela;
+};
+
+TEST_F(TelaEtiquetas, OpensOnPurchasesWithTodayInformedZeroAndTheConfiguredTable) {
+    NV_REQUIRE_DB();
+    EXPECT_TRUE(tela->rbSelecao->button(0)->isChecked());
+    EXPECT_EQ(tela->rbSelecao->button(0)->text(), QStringLiteral("Compra / Transferência"));
+    EXPECT_EQ(tela->DateDe->date(), QDate::currentDate());
+    EXPECT_EQ(tela->DateAte->date(), QDate::currentDate());
+    EXPECT_TRUE(tela->rbQTDinformada->isChecked());
+    EXPECT_EQ(tela->QtdInformada->value(), 0);
+    EXPECT_EQ(tela->luTabelaPreco->currentText(), QStringLiteral("VAREJO"));
+    EXPECT_EQ(tela->luTabelaSegundoPreco->currentText(), QStringLiteral("VAREJO"));
+    EXPECT_EQ(tela->edFilial->Value(), QStringLiteral("001"));
+    EXPECT_FALSE(tela->edFilial->isEnabled());
+    Marca(tela->chkFilial);
+    EXPECT_TRUE(tela->edFilial->isEnabled());
+    EXPECT_EQ(tela->nb_Filtros->tabText(3), QStringLiteral("Outros Filtros"));
+
+    EXPECT_TRUE(Ordens().contains(QStringLiteral("Número do Item")));
+    Fonte(4);
+    EXPECT_TRUE(Ordens().contains(QStringLiteral("Itens do Orçamento")));
+    EXPECT_FALSE(Ordens().contains(QStringLiteral("Número do Item")));
+    EXPECT_TRUE(tela->gbDav->isEnabled());
+    EXPECT_FALSE(tela->rbQTDinformada->isEnabled());
+    Fonte(0);
+    EXPECT_TRUE(Ordens().contains(QStringLiteral("Número do Item")));
+    EXPECT_FALSE(Ordens().contains(QStringLiteral("Itens do Orçamento")));
+    Fonte(5);
+    EXPECT_EQ(Ordens().size(), 6);
+    EXPECT_TRUE(tela->gbProduto->isEnabled());
+    EXPECT_FALSE(tela->gbPeriodo->isEnabled() && tela->DateDe->isEnabled());
+}
+
+TEST_F(TelaEtiquetas, KeyBoxesArePaddedWhenLeft) {
+    NV_REQUIRE_DB();
+    Fonte(4);
+    tela->nb_Filtros->setCurrentIndex(3);
+    Digita(tela->DBNUMORC, QStringLiteral("45"));
+    EXPECT_EQ(tela->DBNUMORC->text(), QStringLiteral("00000045"));
+    tela->DBNUMORC->clear();
+    Digita(tela->DBNUMORC, QStringLiteral("0100000123"));
+    EXPECT_EQ(tela->DBNUMORC->text(), QStringLiteral("00000123"));
+    Fonte(5);
+    tela->nb_Filtros->setCurrentIndex(1);
+    Marca(tela->CheckBoxMarca);
+    Digita(tela->ComboDlgMarca, QStringLiteral("12"));
+    EXPECT_EQ(tela->ComboDlgMarca->text(), QStringLiteral("    12"));
+}
+
+TEST_F(TelaEtiquetas, RegisterSearchTypedInThePanelFillsTheListAndLocksItUntilEsc) {
+    NV_REQUIRE_DB();
+    Fonte(5);
+    QTest::mouseClick(tela->btPesquisa, Qt::LeftButton);
+    ASSERT_EQ(dialogos.script.Messages.size(), 1u);
+    EXPECT_EQ(dialogos.script.Messages[0].text,
+              QStringLiteral(
+                  "Para a seleção \"Cadastro\" deve ser informado pelo menos um filtro da aba Produtos"));
+    EXPECT_EQ(tela->nb_Filtros->currentIndex(), 1);
+    EXPECT_FALSE(tela->Dm().DinProduto.Active());
+
+    Marca(tela->CheckBoxDepto);
+    tela->ComboDepto->setFocus();
+    QTest::keyClicks(tela->ComboDepto, QStringLiteral("TINTAS"));
+    EXPECT_EQ(tela->ComboDepto->Value(), QStringLiteral("1"));
+    tela->nb_Filtros->setCurrentIndex(0);
+    tela->QtdInformada->setFocus();
+    tela->QtdInformada->selectAll();
+    QTest::keyClicks(tela->QtdInformada, QStringLiteral("2"));
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    EXPECT_TRUE(dialogos.script.Messages.size() == 1u);
+    ASSERT_TRUE(tela->Dm().DinProduto.Active());
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_GT(lista.RecordCount(), 0);
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        EXPECT_EQ(lista.FieldByName(QStringLiteral("DESDEP"))->AsString(),
+                  QStringLiteral("TINTAS E VERNIZES"));
+        EXPECT_EQ(lista.FieldByName(QStringLiteral("QTDETI"))->AsInteger(), 2);
+    }
+    EXPECT_TRUE(tela->gdEtiquetas->isEnabled());
+    EXPECT_FALSE(tela->btPesquisa->isEnabled());
+    EXPECT_FALSE(tela->nb_Filtros->isEnabled());
+    EXPECT_FALSE(tela->gbSelecao->isEnabled());
+
+    QTest::keyClick(tela.get(), Qt::Key_Escape);
+    EXPECT_FALSE(lista.Active());
+    EXPECT_TRUE(tela->btPesquisa->isEnabled());
+    EXPECT_TRUE(tela->nb_Filtros->isEnabled());
+    EXPECT_TRUE(tela->gbSelecao->isEnabled());
+    EXPECT_TRUE(tela->ComboDepto->isEnabled());
+    EXPECT_FALSE(tela->DateDe->isEnabled()); // still the register's panel
+}
+
+} // namespace

@@ -95,6 +95,10 @@ ALTER TABLE TT_IVO ADD COLUMN IF NOT EXISTS FILIMP VARCHAR(3);
 
 CREATE INDEX IF NOT EXISTS IX_IOR_IVE ON TT_IOR (FILIVE, SEQIVE, NUMIVE);
 CREATE INDEX IF NOT EXISTS IX_IVO_IVE ON TT_IVO (FILIVE, SEQIVE, NUMIVE);
+-- the sold items still to deliver, as the future-delivery search filters them: a sale's few pending
+-- items are found without reading its delivered ones
+CREATE INDEX IF NOT EXISTS IX_IVE_PENDENTE ON TT_IVE (CODFIL, SEQUEN)
+    WHERE QTDPEN > 0 AND COALESCE(FLGFUT, ' ') <> 'E' AND COALESCE(SITMOV, ' ') <> 'C';
 
 -- ---------------------------------------------------------------------------
 -- The sales view: the document as the screens show it and whether the customer is in the

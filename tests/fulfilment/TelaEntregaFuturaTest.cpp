@@ -321,3 +321,47 @@ TEST_F(TelaEntregaFutura, ConsultaNotaPedePermissao) {
 }
 
 } // namespace
+
+// Closing with a quantity typed asks whether to abandon it: Cancel keeps the screen and the
+// change, No confirms and stays, Yes lets the screen close; without changes it closes at once.
+TEST_F(TelaEntregaFutura, FecharComAlteracoesPergunta) {
+    NV_REQUIRE_DB();
+    tela->ck_ImprimirComprovante->setChecked(false);
+    const QString pergunta = QStringLiteral(
+        "Foram alterados dados da efetivação de entrega futura.  Deseja abandonar as alterações?");
+    struct TCaso {
+        int Resposta;
+        bool Fecha, Grava;
+    } casos[] = {{mrCancel, false, false}, {mrNo, false, true}, {mrYes, true, false}};
+    for (const TCaso& c : casos) {
+        tela->show();
+        Pesquisa();
+        ASSERT_TRUE(dm->qrDinNotas.Active()) << c.Resposta;
+        Digita(1, QStringLiteral("1"));
+        const double futura =
+            Db.SelectValue(QStringLiteral("SELECT QTDFUT FROM TT_IVE WHERE NUMITE = 1 AND SEQUEN IN"
+                                          " (SELECT SEQUEN FROM TT_VEN WHERE NUMNOT = '   361')"))
+                .toDouble();
+        dialogos.script.Messages.clear();
+        dialogos.script.Answers = {c.Resposta};
+        EXPECT_EQ(tela->close(), c.Fecha) << c.Resposta;
+        ASSERT_FALSE(dialogos.script.Messages.empty()) << c.Resposta;
+        EXPECT_EQ(dialogos.script.Messages.front().text, pergunta);
+        EXPECT_EQ(dialogos.script.Messages.front().title, QStringLiteral("Abandono de alteração"));
+        const double depois =
+            Db.SelectValue(QStringLiteral("SELECT QTDFUT FROM TT_IVE WHERE NUMITE = 1 AND SEQUEN IN"
+                                          " (SELECT SEQUEN FROM TT_VEN WHERE NUMNOT = '   361')"))
+                .toDouble();
+        EXPECT_EQ(depois != futura, c.Grava) << c.Resposta;
+        if (c.Resposta == mrCancel) {
+            EXPECT_DOUBLE_EQ(Campo(1, "ENTREGAR"), 1) << "the typed quantity stays";
+            dialogos.script.Answers = {mrYes}; // abandoned, back to the search
+            QTest::mouseClick(tela->btCancelar, Qt::LeftButton);
+            EXPECT_FALSE(dm->qrDinNotas.Active());
+        }
+    }
+    tela->show();
+    dialogos.script.Messages.clear();
+    EXPECT_TRUE(tela->close());
+    EXPECT_TRUE(dialogos.script.Messages.empty());
+}

@@ -105,6 +105,13 @@ TEST_F(AtualizacaoFinanceira, OnlyDiagnosticsOfKinds02And09Count) {
     EXPECT_EQ(Coluna(tela->gd_Diag, 0), QStringList{"09"});
     EXPECT_EQ(Coluna(tela->gd_Diag, 5),
               QStringList{"Documento CHR 001-2: Conta financeira não informada na filial 001 para: CHD"});
+    // a double click on the row shows its whole detail
+    const QModelIndex detalhe = tela->gd_Diag->model()->index(0, 0);
+    const QPoint ponto = tela->gd_Diag->visualRect(detalhe).center();
+    QTest::mouseClick(tela->gd_Diag->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(tela->gd_Diag->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(Textos().value(0),
+              "Documento CHR 001-2: Conta financeira não informada na filial 001 para: CHD");
 }
 
 TEST_F(AtualizacaoFinanceira, AnUnattendedRunClosesHalfASecondAfterACleanEnd) {

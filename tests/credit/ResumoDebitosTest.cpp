@@ -144,6 +144,15 @@ TEST_F(ResumoDebitos, TheScreenAddsUpTheDebt) {
                              tela.lb_ChePend->text(), tela.lb_VenAbe->text(), tela.lb_TotDiv->text()};
     EXPECT_EQ(totais, (QStringList{"2.240,00", "1.015,00", "300,00", "950,00", "1.969,90", "6.474,90"}));
     EXPECT_EQ(tela.grdFatAberto->ColumnFooter("VLRLAN"), "-2.240,00");
+    // the returned cheque painted red, the pending ones grey
+    QAbstractItemModel* cheques = tela.grdCheques->model();
+    ASSERT_GE(cheques->rowCount(), 2);
+    for (int r = 0; r < cheques->rowCount(); ++r) {
+        const bool devolvido = cheques->data(cheques->index(r, 0)).toString().trimmed() == "Devolvido";
+        const QColor fundo =
+            qvariant_cast<QBrush>(cheques->data(cheques->index(r, 1), Qt::BackgroundRole)).color();
+        EXPECT_EQ(fundo == QColor(Qt::red), devolvido) << r;
+    }
     EXPECT_EQ(TelaCredito::Coluna(tela.grdItensAberto, 1), QStringList{"ABC1D23"})
         << "the debits of invoice 502";
     tela.grdFatAberto->setFocus();

@@ -168,8 +168,54 @@ void Ordenacao(TMontagem& m, const TFiltrosEtiqueta& f) {
                                          "ORDER BY IPR.DESMAT, IPR.ESPMAT, IPR.ORDDIV, IPR.ORDSUB",
                                          "ORDER BY IPR.DESMAT, IPR.ESPMAT, IPR.ORDSUB, IPR.ORDDIV"};
     if (f.Ordem <= 0 || f.Ordem > 6) return;
+    if (f.Ordem == 2 && f.Fonte == TFonteEtiqueta::Dav) {
+        m << QStringLiteral("ORDER BY IOR.NUMITE, IPR.DESMAT, IPR.ESPMAT ");
+        return;
+    }
     if (f.Ordem == 2 && f.Fonte != TFonteEtiqueta::CompraTransferencia) return;
     m << QString::fromLatin1(linhas[f.Ordem]);
+}
+
+// The labels of a quantity typed in the panel: the quantity itself ("Informada") or the lower of it
+// and `base` ("Menor valor").
+QString QuantidadeDigitada(TMontagem& m, const TFiltrosEtiqueta& f, const QString& base) {
+    const QString q = QStringLiteral("CAST(") + m.Valor(f.Quantidade) + QStringLiteral(" AS NUMERIC)");
+    return f.Informada ? q : QStringLiteral("GETMIN(") + q + QLatin1Char(',') + base + QLatin1Char(')');
+}
+
+// The inner query's second price and the discounts of both tables.
+void ColunasSegundaTabela(TMontagem& m) {
+    m << QStringLiteral("PRE2.FILPRE AS FILPRE2, PRE2.CODPRE AS CODPRE2, MAX(PRE2.PRECOV) AS PRECOV2,");
+    m << QStringLiteral(
+        "COALESCE(MAX(PRE.DESIDE),0) AS PRE1_DESIDE, COALESCE(MAX(PRE.DESMAX),0) AS PRE1_DESMAX,");
+    m << QStringLiteral(
+        "COALESCE(MAX(PRE2.DESIDE),0) AS PRE2_DESIDE, COALESCE(MAX(PRE2.DESMAX),0) AS PRE2_DESMAX");
+}
+
+// The outer promotion and discount columns of an inner query `pres`.
+void ColunasPromocaoDescontos(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pres) {
+    ColunasPromocao(m, f, pres);
+    m << QStringLiteral("%1.PRE1_DESIDE, %1.PRE1_DESMAX, %1.PRE2_DESIDE, %1.PRE2_DESMAX").arg(pres);
+}
+
+// The start of a source over an inner query PRES of item lines `item`, one row per grade: the
+// outer columns (its item number and document columns given), then the inner query's price
+// record, grade, price and labels `qtd`, its document key columns and the second table.
+void InicioFonteItens(TMontagem& m, const TFiltrosEtiqueta& f, const QString& item, const QString& qtd,
+                      const QString& numite, const QString& documento, const QString& chave) {
+    m << QStringLiteral("SELECT");
+    ColunasComuns(m);
+    m << QStringLiteral("PRES.QTDETI, PRES.PRECOV, PRES.PRECOV2, ") + numite +
+             QStringLiteral(" AS NUMITE, PRES.FILPRE, PRES.CODPRE,");
+    m << documento;
+    m << QStringLiteral("CLI.NOMCLI,");
+    ColunasPromocaoDescontos(m, f, QStringLiteral("PRES"));
+    m << QStringLiteral("FROM (SELECT PRE.FILPRE, PRE.CODPRE, %1.FILMAT, %1.CODMAT, %1.CODCOR, %1.CODTAM, "
+                        "PRE.CODMOE,")
+             .arg(item);
+    m << QStringLiteral("MAX(PRE.PRECOV) AS PRECOV, ") + qtd + QStringLiteral(" AS QTDETI,");
+    m << chave;
+    ColunasSegundaTabela(m);
 }
 
 // "Compra / Transferência": one row per grade and purchase of the period.
@@ -180,29 +226,14 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
               : f.Estoque
                   ? Estoque
                   : QStringLiteral("GETMIN(") + Comprado + QLatin1Char(',') + Estoque + QLatin1Char(')');
-    } else if (f.Informada) {
-        qtd = QStringLiteral("CAST(") + m.Valor(f.Quantidade) + QStringLiteral(" AS NUMERIC)");
     } else {
-        qtd = QStringLiteral("GETMIN(CAST(") + m.Valor(f.Quantidade) + QStringLiteral(" AS NUMERIC),") +
-              Comprado + QLatin1Char(')');
+        qtd = QuantidadeDigitada(m, f, Comprado);
     }
-    m << QStringLiteral("SELECT");
-    ColunasComuns(m);
-    m << QStringLiteral("PRES.QTDETI, PRES.PRECOV, PRES.PRECOV2, PRES.NUMITE, PRES.FILPRE, PRES.CODPRE,");
-    m << QStringLiteral("COM.CODFIL, PRES.SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, COM.CODSER, "
-                        "COM.FILFOR, COM.CODFOR,");
-    m << QStringLiteral("CLI.NOMCLI,");
-    ColunasPromocao(m, f, QStringLiteral("PRES"));
-    m << QStringLiteral("PRES.PRE1_DESIDE, PRES.PRE1_DESMAX, PRES.PRE2_DESIDE, PRES.PRE2_DESMAX");
-    m << QStringLiteral(
-        "FROM (SELECT PRE.FILPRE, PRE.CODPRE, ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, ICO.CODTAM, PRE.CODMOE,");
-    m << QStringLiteral("MAX(PRE.PRECOV) AS PRECOV, ") + qtd + QStringLiteral(" AS QTDETI,");
-    m << QStringLiteral("MAX(ICO.NUMITE) AS NUMITE, COM.CODFIL AS FILCOM, COM.SEQUEN AS SEQCOM,");
-    m << QStringLiteral("PRE2.FILPRE AS FILPRE2, PRE2.CODPRE AS CODPRE2, MAX(PRE2.PRECOV) AS PRECOV2,");
-    m << QStringLiteral(
-        "COALESCE(MAX(PRE.DESIDE),0) AS PRE1_DESIDE, COALESCE(MAX(PRE.DESMAX),0) AS PRE1_DESMAX,");
-    m << QStringLiteral(
-        "COALESCE(MAX(PRE2.DESIDE),0) AS PRE2_DESIDE, COALESCE(MAX(PRE2.DESMAX),0) AS PRE2_DESMAX");
+    InicioFonteItens(
+        m, f, QStringLiteral("ICO"), qtd, QStringLiteral("PRES.NUMITE"),
+        QStringLiteral("COM.CODFIL, PRES.SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, "
+                       "COM.CODSER, COM.FILFOR, COM.CODFOR,"),
+        QStringLiteral("MAX(ICO.NUMITE) AS NUMITE, COM.CODFIL AS FILCOM, COM.SEQUEN AS SEQCOM,"));
     m << QStringLiteral("FROM TT_ICO ICO LEFT OUTER JOIN TT_SAL SAL ON ") +
              Grade(QStringLiteral("ICO"), QStringLiteral("SAL")) +
              QStringLiteral(" AND ICO.CODFIL = SAL.CODFIL AND ICO.CODMUL = SAL.CODMUL");
@@ -245,6 +276,129 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
     if (f.QuantidadeMaiorQueZero) m << QStringLiteral("AND PRES.QTDETI > 0");
     FiltrosProduto(m, f, QStringLiteral("PRES"));
+}
+
+// The outer filters of a source whose inner query is `pres`: the price tables (rows without a
+// price record pass), the product's label layout, quantity > 0 and the product filters.
+void FiltrosExternos(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pres, bool segunda) {
+    if (!f.Formato.isEmpty())
+        m << QStringLiteral(
+                 "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
+                 "PROD.ETIQUE = CAST(") +
+                 m.Texto(f.Formato) + QStringLiteral(" AS NUMERIC)");
+    m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
+    m << QStringLiteral("AND COALESCE(%1.FILPRE, ").arg(pres) + m.Texto(f.Tabela1Fil) +
+             QStringLiteral(") = ") + m.Texto(f.Tabela1Fil);
+    if (segunda)
+        m << QStringLiteral("AND COALESCE(%1.FILPRE2, ").arg(pres) + m.Texto(f.Tabela2Fil) +
+                 QStringLiteral(") = ") + m.Texto(f.Tabela2Fil);
+    if (f.QuantidadeMaiorQueZero) m << QStringLiteral("AND %1.QTDETI > 0").arg(pres);
+    FiltrosProduto(m, f, pres);
+}
+
+// "Venda / Notas emitidas": one row per grade sold in the period, its labels by the quantity sold.
+void FonteVenda(TMontagem& m, const TFiltrosEtiqueta& f) {
+    const QString vendido = QStringLiteral("SUM(COALESCE(IVE.QTDMOV,0))");
+    // the stock of the grade, of the chosen branch or of every branch, in one row
+    const bool porEstoque = f.Quantidade == 0 && f.Estoque;
+    QString qtd;
+    if (f.Quantidade == 0)
+        qtd = porEstoque
+                  ? QStringLiteral("GETMIN(") + vendido + QStringLiteral(", MAX(SAL.QTDEST + SAL.RESERV))")
+                  : vendido;
+    else
+        qtd = QuantidadeDigitada(m, f, vendido);
+    InicioFonteItens(
+        m, f, QStringLiteral("IVE"), qtd, QStringLiteral("0"),
+        QStringLiteral("VEN.CODFIL, ' ' AS SEQCOM, VEN.SEQUEN AS SEQVEN, VEN.NUMECF, VEN.NUMNOT, "
+                       "VEN.SERNOT AS CODSER, ' ' AS FILFOR, ' ' AS CODFOR,"),
+        QStringLiteral("MAX(VEN.CODFIL) AS FILVEN, MAX(VEN.SEQUEN) AS SEQVEN,"));
+    m << QStringLiteral("FROM TT_IVE IVE");
+    m << QStringLiteral("INNER JOIN TT_PRE PRE ON ") + Grade(QStringLiteral("PRE"), QStringLiteral("IVE"));
+    m << QStringLiteral("INNER JOIN TT_PRE PRE2 ON ") + Grade(QStringLiteral("PRE2"), QStringLiteral("IVE"));
+    m << QStringLiteral("INNER JOIN TT_VEN VEN ON IVE.CODFIL = VEN.CODFIL AND IVE.SEQUEN = VEN.SEQUEN");
+    if (porEstoque) {
+        m << QStringLiteral("LEFT JOIN LATERAL (SELECT COALESCE(SUM(SAL2.QTDEST), 0) AS QTDEST, "
+                            "COALESCE(SUM(SAL2.RESERV), 0) AS RESERV FROM TT_SAL SAL2 WHERE ") +
+                 Grade(QStringLiteral("SAL2"), QStringLiteral("IVE")) +
+                 (f.Filial.isEmpty() ? QString()
+                                     : QStringLiteral(" AND SAL2.CODFIL = ") + m.Texto(f.Filial)) +
+                 QStringLiteral(") SAL ON 1=1");
+    }
+    m << QStringLiteral("WHERE COALESCE(IVE.SITMOV,' ') <> 'C'");
+    if (!f.Filial.isEmpty()) m << QStringLiteral("AND IVE.CODFIL = ") + m.Texto(f.Filial);
+    Periodo(m, f, QStringLiteral("IVE.VEN_DATHOR"));
+    m << QStringLiteral("AND PRE.FILPRE = ") + m.Texto(f.Tabela1Fil) + QStringLiteral(" AND PRE.CODPRE = ") +
+             m.Numero(f.Tabela1Cod);
+    m << QStringLiteral("AND PRE2.FILPRE = ") + m.Texto(f.Tabela2Fil) +
+             QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
+    const std::pair<const char*, QString> nota[] = {{"CODFIL", f.NotaCodFil},
+                                                    {"SERNOT", f.NotaCodSer},
+                                                    {"NUMECF", f.NotaNumEcf},
+                                                    {"NUMNOT", f.NotaNumNot}};
+    for (const auto& [coluna, valor] : nota)
+        if (!valor.trimmed().isEmpty())
+            m << QStringLiteral("AND VEN.%1 = ").arg(QLatin1String(coluna)) + m.Texto(valor);
+    if (!f.Natureza.trimmed().isEmpty())
+        m << QStringLiteral("AND VEN.NATURE = CAST(") + m.Texto(f.Natureza) + QStringLiteral(" AS NUMERIC)");
+    m << QStringLiteral("AND COALESCE(VEN.FLGEST,'A') <> 'C'");
+    m << QStringLiteral("GROUP BY PRE.FILPRE, PRE.CODPRE, IVE.FILMAT, IVE.CODMAT, IVE.CODCOR, IVE.CODTAM, "
+                        "PRE.CODMOE, PRE2.FILPRE, PRE2.CODPRE) PRES");
+    m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
+             Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TT_VEN VEN ON VEN.CODFIL = PRES.FILVEN AND VEN.SEQUEN = PRES.SEQVEN");
+    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = VEN.FILCLI AND CLI.CODCLI = VEN.CODCLI");
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"));
+    FiltrosExternos(m, f, QStringLiteral("PRES"), true);
+}
+
+// "DAV": the grades of the DAVs of the period (or of the DAV given), their labels by the quantity
+// sold in them.
+void FonteDav(TMontagem& m, const TFiltrosEtiqueta& f) {
+    m << QStringLiteral("SELECT");
+    ColunasComuns(m);
+    m << QStringLiteral("IOR.QTDETI, IOR.PRECOV, IOR.PRECOV2, IOR.NUMITE, IOR.FILPRE, IOR.CODPRE,");
+    m << QStringLiteral("IOR.FILPED AS CODFIL, ' ' AS SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, IOR.NUMPED AS "
+                        "NUMNOT, ' ' AS CODSER, ' ' AS FILFOR, ' ' AS CODFOR,");
+    m << QStringLiteral("CLI.NOMCLI,");
+    ColunasPromocaoDescontos(m, f, QStringLiteral("IOR"));
+    m << QStringLiteral(
+        "FROM (SELECT ORC.FILPRE, ORC.CODPRE, IOR.FILMAT, IOR.CODMAT, IOR.CODCOR, IOR.CODTAM, PRE.CODMOE,");
+    m << QStringLiteral("MAX(PRE.PRECOV) AS PRECOV, SUM(IOR.QTDITE) AS QTDETI,");
+    m << QStringLiteral("MAX(IOR.NUMITE) AS NUMITE, MAX(IOR.CODFIL) AS FILPED, MAX(IOR.NUMPED) AS NUMPED, "
+                        "MAX(IOR.TIPPED) AS TIPPED,");
+    ColunasSegundaTabela(m);
+    m << QStringLiteral("FROM TT_ORC ORC INNER JOIN TT_IOR IOR ON ORC.CODFIL = IOR.CODFIL AND ORC.NUMPED = "
+                        "IOR.NUMPED AND ORC.TIPPED = IOR.TIPPED");
+    m << QStringLiteral("INNER JOIN TT_PRE PRE ON ") + Grade(QStringLiteral("PRE"), QStringLiteral("IOR")) +
+             QStringLiteral(" AND ORC.FILPRE = PRE.FILPRE AND ORC.CODPRE = PRE.CODPRE");
+    m << QStringLiteral("INNER JOIN TT_PRE PRE2 ON ") + Grade(QStringLiteral("PRE2"), QStringLiteral("IOR")) +
+             QStringLiteral(" AND PRE2.FILPRE = ") + m.Texto(f.Tabela2Fil) +
+             QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
+    m << QStringLiteral("WHERE COALESCE(IOR.FLGEST,'A') <> 'C'");
+    if (!f.DavFilial.trimmed().isEmpty()) m << QStringLiteral("AND ORC.CODFIL = ") + m.Texto(f.DavFilial);
+    if (!f.DavFilial.trimmed().isEmpty() || !f.DavNumero.trimmed().isEmpty())
+        m << QStringLiteral("AND ORC.TIPPED = 'O'");
+    if (!f.DavNumero.trimmed().isEmpty())
+        m << QStringLiteral("AND ORC.NUMPED = ") + m.Texto(NumeroDavDigitado(f.DavNumero));
+    Periodo(m, f, QStringLiteral("ORC.PED_EM"));
+    m << QStringLiteral("GROUP BY ORC.FILPRE, ORC.CODPRE, IOR.FILMAT, IOR.CODMAT, IOR.CODCOR, IOR.CODTAM, "
+                        "PRE.CODMOE, PRE2.FILPRE, PRE2.CODPRE) IOR");
+    m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
+             Grade(QStringLiteral("IPR"), QStringLiteral("IOR"));
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.FILPED AND ORC.NUMPED = IOR.NUMPED AND "
+        "ORC.TIPPED = IOR.TIPPED");
+    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = ORC.FILCLI AND CLI.CODCLI = ORC.CODCLI");
+    JuncoesComuns(m, QStringLiteral("IOR.CODMOE"));
+    // the DAV's own price table stands for the first one; the producer's name is not filtered
+    TFiltrosEtiqueta g = f;
+    g.MarcaInicia.clear();
+    g.MarcaContem.clear();
+    m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
+    if (f.QuantidadeMaiorQueZero) m << QStringLiteral("AND IOR.QTDETI > 0");
+    FiltrosProduto(m, g, QStringLiteral("IOR"));
 }
 
 // "Cadastro" and "Nenhuma": the product register itself.
@@ -405,6 +559,12 @@ TPesquisaEtiquetas MontaPesquisaEtiquetas(const TFiltrosEtiqueta& filtros) {
     switch (f.Fonte) {
     case TFonteEtiqueta::CompraTransferencia:
         FonteCompra(m, f);
+        break;
+    case TFonteEtiqueta::Venda:
+        FonteVenda(m, f);
+        break;
+    case TFonteEtiqueta::Dav:
+        FonteDav(m, f);
         break;
     case TFonteEtiqueta::Cadastro:
     case TFonteEtiqueta::Nenhuma:

@@ -289,3 +289,90 @@ TEST_F(FontesEtiquetasBanco, EveryOrderingRunsOnTheSourcesThatOfferIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Grade 1 sold 3 in March (stock 5 + 1 reserved), grade 2 sold 4 in March and 9 in April (stock 3);
+// DAV "O" 00066123 holds 2 + 1 of grade 1, DAV "S" 00066124 of the same day 7 of grade 2.
+TEST_F(FontesEtiquetasBanco, SalesAndDavsGiveTheirGradesWithTheQuantitiesSold) {
+    NV_REQUIRE_DB();
+    for (const char* sql : {
+             "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, DATHOR, FILCLI, CODCLI, "
+             "FLGEST) "
+             "VALUES ('001', '000', '9', '0000066101', 'E661', TIMESTAMP '2026-03-15 10:00:00', "
+             "TIMESTAMP '2026-03-15 10:00:00', '001', '    12', 'E'),"
+             "('001', '000', '9', '0000066102', 'E662', TIMESTAMP '2026-04-02 10:00:00', "
+             "TIMESTAMP '2026-04-02 10:00:00', '001', '    12', 'E')",
+             "INSERT INTO TT_IVE (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, SITMOV, "
+             "VEN_DATHOR) "
+             "VALUES ('001', 'E661', 1, '001', 'E6601', 1, 1, 3, 'N', TIMESTAMP '2026-03-15 10:00:00'),"
+             "('001', 'E661', 2, '001', 'E6601', 1, 2, 4, 'N', TIMESTAMP '2026-03-15 10:00:00'),"
+             "('001', 'E662', 1, '001', 'E6601', 1, 2, 9, 'N', TIMESTAMP '2026-04-02 10:00:00')",
+             "INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, FLGEST, FILPRE, CODPRE) "
+             "VALUES "
+             "('001', 'O', '00066123', '001', '    12', TIMESTAMP '2026-03-20 09:00:00', 'A', '001', 1),"
+             "('001', 'S', '00066124', '001', '    12', TIMESTAMP '2026-03-20 09:00:00', 'A', '001', 1)",
+             "INSERT INTO TT_IOR (CODFIL, TIPPED, NUMPED, NUMITE, ORDITE, FILMAT, CODMAT, CODCOR, CODTAM, "
+             "QTDITE, "
+             "FLGEST) VALUES ('001', 'O', '00066123', 1, 1, '001', 'E6601', 1, 1, 2, 'A'),"
+             "('001', 'O', '00066123', 2, 2, '001', 'E6601', 1, 1, 1, 'A'),"
+             "('001', 'S', '00066124', 1, 1, '001', 'E6601', 1, 2, 7, 'A')",
+         })
+        ExecutaSQL(&Db, {QString::fromUtf8(sql)});
+    struct TCaso {
+        const char* nome;
+        TFonteEtiqueta fonte;
+        void (*ajusta)(TFiltrosEtiqueta&);
+        QMultiMap<QString, double> esperado;
+    };
+    const std::vector<TCaso> casos = {
+        {"sold in March", TFonteEtiqueta::Venda, [](TFiltrosEtiqueta&) {}, {{G1, 3}, {G2, 4}}},
+        {"sold, up to the stock",
+         TFonteEtiqueta::Venda,
+         [](TFiltrosEtiqueta& f) {
+             f.Informada = false;
+             f.Estoque = true;
+         },
+         {{G1, 3}, {G2, 3}}},
+        {"sold, informed 2",
+         TFonteEtiqueta::Venda,
+         [](TFiltrosEtiqueta& f) { f.Quantidade = 2; },
+         {{G1, 2}, {G2, 2}}},
+        {"sold, lower of 5 and sold",
+         TFonteEtiqueta::Venda,
+         [](TFiltrosEtiqueta& f) {
+             f.Informada = false;
+             f.MenorValor = true;
+             f.Quantidade = 5;
+         },
+         {{G1, 3}, {G2, 4}}},
+        {"the sale's invoice",
+         TFonteEtiqueta::Venda,
+         [](TFiltrosEtiqueta& f) { f.NotaNumNot = "0000066102"; },
+         {}},
+        {"every DAV of the period", TFonteEtiqueta::Dav, [](TFiltrosEtiqueta&) {}, {{G1, 3}, {G2, 7}}},
+        {"DAV 001 number 66123, type O only",
+         TFonteEtiqueta::Dav,
+         [](TFiltrosEtiqueta& f) {
+             f.DavFilial = "001";
+             f.DavNumero = "66123";
+         },
+         {{G1, 3}}},
+        {"DAV number 66124 is not of type O",
+         TFonteEtiqueta::Dav,
+         [](TFiltrosEtiqueta& f) { f.DavNumero = "66124"; },
+         {}},
+    };
+    for (const auto& c : casos) {
+        TFiltrosEtiqueta f = FiltrosBase(c.fonte);
+        c.ajusta(f);
+        EXPECT_EQ(Etiquetas(f), c.esperado) << c.nome;
+    }
+    // the DAV's own items ordering
+    TFiltrosEtiqueta itens = FiltrosBase(TFonteEtiqueta::Dav);
+    itens.Ordem = 2;
+    EXPECT_TRUE(MontaPesquisaEtiquetas(itens).Sql.last().startsWith(QStringLiteral("ORDER BY IOR.NUMITE")));
+    EXPECT_EQ(Etiquetas(itens).size(), 2);
+}
+
+} // namespace

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QMap>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -160,6 +161,27 @@ TEST_F(TelaEtiquetas, RegisterSearchTypedInThePanelFillsTheListAndLocksItUntilEs
     EXPECT_TRUE(tela->gbSelecao->isEnabled());
     EXPECT_TRUE(tela->ComboDepto->isEnabled());
     EXPECT_FALSE(tela->DateDe->isEnabled()); // still the register's panel
+}
+
+// "DAV" with the number typed finds the DAV's grades, each with the quantity it sells.
+TEST_F(TelaEtiquetas, DavSearchTypedInThePanelListsTheDavsGrades) {
+    NV_REQUIRE_DB();
+    Fonte(4);
+    tela->DateDe->setFocus();
+    QTest::keyClick(tela->DateDe, Qt::Key_Down); // a day back: the open DAV is from yesterday
+    tela->nb_Filtros->setCurrentIndex(3);
+    tela->DBNUMORC->setFocus();
+    QTest::keyClicks(tela->DBNUMORC, QStringLiteral("2"));
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    EXPECT_TRUE(dialogos.script.Messages.empty()) << dialogos.script.Messages.front().text.toStdString();
+    ASSERT_TRUE(tela->Dm().DinProduto.Active());
+    TDataSet& lista = tela->Dm().DinProduto;
+    QMap<QString, int> etiquetas;
+    for (lista.First(); !lista.Eof(); lista.Next())
+        etiquetas.insert(lista.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed(),
+                         lista.FieldByName(QStringLiteral("QTDETI"))->AsInteger());
+    EXPECT_EQ(etiquetas.value(QStringLiteral("CIMENTO-50")), 10);
+    EXPECT_FALSE(tela->btPesquisa->isEnabled());
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <vector>
 
 inline QString VariavelBench(const char* nome, const char* padrao) {
     const QByteArray v = qgetenv(nome);
@@ -100,4 +102,32 @@ class TMedicaoBanco {
     TCustomConnection& c_;
     double meta_;
     std::chrono::steady_clock::time_point inicio_;
+};
+
+// NV_BENCH_TRACE=1: how many times each statement went while it lives, the most frequent first
+class TContagemInstrucoes {
+  public:
+    explicit TContagemInstrucoes(TCustomConnection& C) : c_(C) {
+        if (qEnvironmentVariableIntValue("NV_BENCH_TRACE"))
+            c_.OnTrace = [this](const QString& sql) { ++vezes_[sql]; };
+    }
+    ~TContagemInstrucoes() {
+        c_.OnTrace = nullptr;
+        std::vector<std::pair<int, QString>> lista;
+        for (const auto& [sql, n] : vezes_)
+            lista.emplace_back(n, sql);
+        std::sort(lista.rbegin(), lista.rend());
+        for (const auto& [n, sql] : lista)
+            fprintf(stderr, "%6d  %s\n", n,
+                    sql.simplified()
+                        .left(qEnvironmentVariableIntValue("NV_BENCH_TRACE") > 1 ? 100000 : 160)
+                        .toUtf8()
+                        .constData());
+    }
+    TContagemInstrucoes(const TContagemInstrucoes&) = delete;
+    TContagemInstrucoes& operator=(const TContagemInstrucoes&) = delete;
+
+  private:
+    TCustomConnection& c_;
+    std::map<QString, int> vezes_;
 };

@@ -54,6 +54,7 @@ void Popula(TCustomConnection& c) {
 void Pesquisa(benchmark::State& state, const TFiltrosLote& f) {
     TdmAchaLot dm(conexao);
     int linhas = 0;
+    TMedicaoBanco medicao(state, *conexao, 50);
     for (auto _ : state) {
         dm.Pesquisa(f);
         linhas = dm.qrDin_Lote.RecordCount();
@@ -82,6 +83,7 @@ void NumeroSaldoPositivo(benchmark::State& s) {
 void EntradaNumero(benchmark::State& state) {
     TdmAchaLot dm(conexao);
     int linhas = 0;
+    TMedicaoBanco medicao(state, *conexao, 50);
     for (auto _ : state) {
         dm.AbreBuscasNumLot(QStringLiteral("BNL"), QStringLiteral(" 2500"), QStringLiteral("0"),
                             QStringLiteral("0"), QStringLiteral("BN-0042"));

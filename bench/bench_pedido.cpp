@@ -41,6 +41,8 @@ void Abre(TdmOrder& dm, const TChavePedido& k) {
 void DataModule(benchmark::State& state) {
     Banco& b = Banco::Um();
     TdmOrder dm(&b.c);
+    TContagemInstrucoes contagem(b.c);
+    TMedicaoBanco medicao(state, b.c, 300);
     for (auto _ : state) {
         Abre(dm, b.chave);
         if (dm.qr_Item.RecordCount() != kLinhas) state.SkipWithError("linhas faltando");
@@ -60,6 +62,8 @@ void BareStatements(benchmark::State& state) {
             p.push_back({q->Params()[i]->Name, q->Params()[i]->Value});
         consultas.push_back({q->SQL.Text(), p});
     }
+    TContagemInstrucoes contagem(b.c);
+    TMedicaoBanco medicao(state, b.c, 300);
     for (auto _ : state)
         for (const auto& [sql, p] : consultas)
             benchmark::DoNotOptimize(b.c.ExecuteNamed(sql, p));

@@ -80,6 +80,7 @@ struct Tela {
         dm = std::make_unique<TdmOrder>(&c);
         pedido = std::make_unique<TfrmOrder>(*dm, tela);
         pedido->FormCreate(); // the screen's tables, plans and fiscal data, as when it opens
+        pedido->FormShow();   // the price-table list
         dm->AbreQueryPedido(chave.CODFIL, chave.TIPPED, chave.NUMPED);
         dm->AbreQueryItens(chave.CODFIL, chave.TIPPED, chave.NUMPED, QStringLiteral("001"),
                            QStringLiteral("1"), chave.CODFIL);
@@ -116,10 +117,7 @@ void Counters(benchmark::State& state) {
 void Reprecia(benchmark::State& state, const TReleTcp* rele, double metaMs, bool antecipa = true) {
     Tela& t = Tela::Uma(rele);
     t.pedido->FLeiturasAntecipadas = antecipa;
-    // NV_BENCH_TRACE=1: how many times each statement went, the most frequent first
-    std::map<QString, int> vezes;
-    if (qEnvironmentVariableIntValue("NV_BENCH_TRACE"))
-        t.c.OnTrace = [&](const QString& sql) { ++vezes[sql]; };
+    TContagemInstrucoes contagem(t.c);
     TMedicaoBanco medicao(state, t.c, metaMs);
     for (auto _ : state) {
         t.pedido->AtualizaTodosPrecos(QStringLiteral("PRECOV"), false, false);
@@ -128,17 +126,25 @@ void Reprecia(benchmark::State& state, const TReleTcp* rele, double metaMs, bool
         if (t.dm->qr_Item.RecordCount() != kLinhas) state.SkipWithError("linhas faltando");
     }
     Counters(state);
-    t.c.OnTrace = nullptr;
-    std::vector<std::pair<int, QString>> lista;
-    for (const auto& [sql, n] : vezes)
-        lista.emplace_back(n, sql);
-    std::sort(lista.rbegin(), lista.rend());
-    for (const auto& [n, sql] : lista)
-        fprintf(stderr, "%6d  %s\n", n,
-                sql.simplified()
-                    .left(qEnvironmentVariableIntValue("NV_BENCH_TRACE") > 1 ? 100000 : 160)
-                    .toUtf8()
-                    .constData());
+}
+
+// The user picks another price table in the combo (retail and wholesale in turn): every line
+// priced under it, the plan and the taxes computed again, as the screen does.
+void TrocaTabela(benchmark::State& state, const TReleTcp* rele, double metaMs, bool antecipa) {
+    Tela& t = Tela::Uma(rele);
+    t.pedido->FLeiturasAntecipadas = antecipa;
+    TContagemInstrucoes contagem(t.c);
+    TMedicaoBanco medicao(state, t.c, metaMs);
+    bool atacado = true;
+    for (auto _ : state) {
+        t.tela.DefineTexto(QStringLiteral("cb_TabPre"),
+                           atacado ? QStringLiteral("ATACADO") : QStringLiteral("VAREJO"));
+        atacado = !atacado;
+        t.dialogos.script.Answers = {mrOk};
+        t.pedido->cb_TabPreCloseUp();
+        if (t.dm->qr_Item.RecordCount() != kLinhas) state.SkipWithError("linhas faltando");
+    }
+    Counters(state);
 }
 
 void RepreciaEImpostos(benchmark::State& state) {
@@ -158,6 +164,24 @@ void RepreciaEImpostosRele10ms(benchmark::State& state) {
     Tela::Atual().reset(); // before the relay goes
 }
 BENCHMARK(RepreciaEImpostosRele10ms)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void TrocaDeTabela(benchmark::State& state) {
+    TrocaTabela(state, nullptr, 50, true);
+}
+BENCHMARK(TrocaDeTabela)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// the baseline: each line reads alone
+void TrocaDeTabelaLinhaALinha(benchmark::State& state) {
+    TrocaTabela(state, nullptr, 50, false);
+}
+BENCHMARK(TrocaDeTabelaLinhaALinha)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void TrocaDeTabelaRele10ms(benchmark::State& state) {
+    TReleTcp rele(VariavelBench("NV_PGPORT", "5432").toInt(), 10);
+    TrocaTabela(state, &rele, 150, true);
+    Tela::Atual().reset(); // before the relay goes
+}
+BENCHMARK(TrocaDeTabelaRele10ms)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void SoImpostos(benchmark::State& state) {
     Tela& t = Tela::Uma();

@@ -731,9 +731,10 @@ class TfrmOrder : public TEstadoPedido {
     // statements for all lines at once (the connection keeps the answers while a
     // TRespostasAntecipadas lives): the price rows, the product data (DadosProduto), the
     // substitution percentages of the products' classes and whether the customer has any
-    // commercial agreement.
+    // commercial agreement. For a change of table (TrocaDeTabela) the sale prices and the
+    // operational expenses of every line, cancelled ones too, instead of the promotions.
     void AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosProduto,
-                                const TItensVendidosList& Quantidades);
+                                const TItensVendidosList& Quantidades, bool TrocaDeTabela = false);
     double PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
                                   const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
                                   const QString& CATEG2, const QString& CATEG3, const QString& Filial);

@@ -587,7 +587,11 @@ void TfrmOrder::TrocaTabela(const QString& Filial, const QString& Codigo) {
     {
         TControlesDesligados desligados(itens);
         TLinhaLembrada lembrada(*this);
+        // the lines' reads go ahead together; the look-ups that repeat go once
+        TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
+        const auto semAcordos = qScopeGuard([this] { FClienteSemAcordos = false; });
         try {
+            AntecipaLeiturasPrecos({Filial, Codigo}, false, *quantidades, true);
             for (itens.First(); !itens.Eof(); itens.Next()) {
                 TCampoAlteradoDesligado semRegras(*this);
                 Edita(itens);
@@ -1058,29 +1062,27 @@ void TfrmOrder::TotaisProdutoPromocao(const QString& FILPGT, const QString& CODP
     }
     if (CacheItensPromocao.empty()) return;
     const TTabelaPreco tabela = TabelaUtilizada();
-    QStringList linhas;
-    TValoresSQL valores{{QStringLiteral("FILPRE"), tabela.Filial},
-                        {QStringLiteral("CODPRE"), tabela.Codigo.trimmed().toInt()},
-                        {QStringLiteral("FILPGT"), FILPGT},
-                        {QStringLiteral("CODPGT"), CODPGT},
-                        {QStringLiteral("FILPRO"), Sessao ? Sessao->FilialAtual : QString()}};
-    int n = 0;
+    // the lines go as arrays: one text whatever the number of lines
+    QVariantList filmat, codmat, codcor, codtam, qtdite, vlrdes;
     for (const TLinhaPromocao& l : CacheItensPromocao) {
-        ++n;
-        linhas << QStringLiteral(
-                      "SELECT %1 AS NROITE, CAST(:FILMAT%1 AS VARCHAR(3)) AS FILMAT,"
-                      " CAST(:CODMAT%1 AS VARCHAR(5)) AS CODMAT, CAST(:CODCOR%1 AS NUMERIC) AS CODCOR,"
-                      " CAST(:CODTAM%1 AS NUMERIC) AS CODTAM, CAST(:QTDITE%1 AS NUMERIC) AS QTDITE,"
-                      " CAST(:VLRDES%1 AS NUMERIC) AS VLRDES FROM DUAL")
-                      .arg(n);
-        const QString s = QString::number(n);
-        valores.push_back({QStringLiteral("FILMAT") + s, l.FILMAT});
-        valores.push_back({QStringLiteral("CODMAT") + s, l.CODMAT});
-        valores.push_back({QStringLiteral("CODCOR") + s, l.CODCOR});
-        valores.push_back({QStringLiteral("CODTAM") + s, l.CODTAM});
-        valores.push_back({QStringLiteral("QTDITE") + s, l.QTDITE});
-        valores.push_back({QStringLiteral("VLRDES") + s, l.VLRDES});
+        filmat << l.FILMAT;
+        codmat << l.CODMAT;
+        codcor << l.CODCOR;
+        codtam << l.CODTAM;
+        qtdite << l.QTDITE;
+        vlrdes << l.VLRDES;
     }
+    const TValoresSQL valores{{QStringLiteral("FILPRE"), tabela.Filial},
+                              {QStringLiteral("CODPRE"), tabela.Codigo.trimmed().toInt()},
+                              {QStringLiteral("FILPGT"), FILPGT},
+                              {QStringLiteral("CODPGT"), CODPGT},
+                              {QStringLiteral("FILPRO"), Sessao ? Sessao->FilialAtual : QString()},
+                              {QStringLiteral("FILMAT"), filmat},
+                              {QStringLiteral("CODMAT"), codmat},
+                              {QStringLiteral("CODCOR"), codcor},
+                              {QStringLiteral("CODTAM"), codtam},
+                              {QStringLiteral("QTDITE"), qtdite},
+                              {QStringLiteral("VLRDES"), vlrdes}};
     const QString m = QStringLiteral("MIN(CPM.PRECOP)");
     const QString promocional =
         QStringLiteral("ROUND((%1 + %1 * COALESCE(IPI.RESIPI, 0) / 100) * ITE.QTDITE, 2)").arg(m);
@@ -1094,8 +1096,10 @@ void TfrmOrder::TotaisProdutoPromocao(const QString& FILPGT, const QString& CODP
         QStringLiteral("               CASE WHEN %1 > 0 AND (MIN(CPM.TEMDES) = 'F' OR (MIN(CPM.TEMDES) = 'X'"
                        " AND MIN(CFG.DESCPMORD) = 'F')) THEN %2 END AS TOTPMCSEMDES")
             .arg(m, promocional),
-        QStringLiteral("          FROM (") + linhas.join(QStringLiteral(" UNION ALL ")) +
-            QStringLiteral(") ITE"),
+        QStringLiteral("          FROM UNNEST(CAST(:FILMAT AS VARCHAR(3)[]), CAST(:CODMAT AS VARCHAR(5)[]),"
+                       " CAST(:CODCOR AS NUMERIC[]), CAST(:CODTAM AS NUMERIC[]), CAST(:QTDITE AS NUMERIC[]),"
+                       " CAST(:VLRDES AS NUMERIC[])) WITH ORDINALITY"
+                       " AS ITE (FILMAT, CODMAT, CODCOR, CODTAM, QTDITE, VLRDES, NROITE)"),
         QStringLiteral("         INNER JOIN TT_PRE PRE ON PRE.FILMAT = ITE.FILMAT AND PRE.CODMAT = ITE.CODMAT"
                        " AND PRE.CODCOR = ITE.CODCOR AND PRE.CODTAM = ITE.CODTAM"),
         QStringLiteral("               AND PRE.FILPRE = :FILPRE AND PRE.CODPRE = :CODPRE"),
@@ -1189,6 +1193,29 @@ bool TfrmOrder::AplicaAcordoComercial(TDataSet* Cabecalho, TDataSet* Linha) {
 }
 
 namespace {
+// The operational expense percentage of a product's classes under a price table at the branch:
+// fixed (Tipo "F") or variable ("V").
+std::unique_ptr<TQuery> ConsultaDespesa(TCustomConnection* Conexao, const QString& Tipo,
+                                        const QString& FILPRE, const QString& CODPRE, const QString& CLASS1,
+                                        const QString& CLASS2, const QString& CLASS3, const QString& CLASS4,
+                                        const QString& DEPART, const QString& Filial) {
+    auto inteiro = [](const QString& t) {
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed().toInt());
+    };
+    return CriaConsulta(Conexao,
+                        {QStringLiteral("SELECT DespesaOperacional(:TIPO, :FILPRE, :CODPRE, :CLASS1, :CLASS2,"
+                                        " :CLASS3, :CLASS4, :DEPART, :FILIAL) AS PERCEN FROM DUAL")},
+                        {{QStringLiteral("TIPO"), Tipo},
+                         {QStringLiteral("FILPRE"), FILPRE},
+                         {QStringLiteral("CODPRE"), inteiro(CODPRE)},
+                         {QStringLiteral("CLASS1"), inteiro(CLASS1)},
+                         {QStringLiteral("CLASS2"), inteiro(CLASS2)},
+                         {QStringLiteral("CLASS3"), inteiro(CLASS3)},
+                         {QStringLiteral("CLASS4"), inteiro(CLASS4)},
+                         {QStringLiteral("DEPART"), inteiro(DEPART)},
+                         {QStringLiteral("FILIAL"), Filial}});
+}
+
 // The highest substitution percentage among the product's classifications and the customer's
 // categories at the branch: one select per classification and category.
 std::unique_ptr<TQuery> ConsultaSubstituicao(TCustomConnection* Conexao, const QString& CLASS1,
@@ -1228,7 +1255,7 @@ double TfrmOrder::PercentualSubstituicao(const QString& CLASS1, const QString& C
 }
 
 void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosProduto,
-                                       const TItensVendidosList& Quantidades) {
+                                       const TItensVendidosList& Quantidades, bool TrocaDeTabela) {
     TCustomConnection* c = Conexao();
     TDataSet& itens = dm.qr_Item;
     if (!c || !FLeiturasAntecipadas || PedidoFechadoPrecos() || !itens.Active()) return;
@@ -1257,12 +1284,25 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         leituras.push_back(acordos->Instrucao());
     }
     for (itens.First(); !itens.Eof(); itens.Next()) {
-        if (Igual(Txt(itens, "FLGEST"), "C") || Txt(itens, "CODMAT").trimmed().isEmpty()) continue;
+        // the change of table prices cancelled lines as well
+        if ((!TrocaDeTabela && Igual(Txt(itens, "FLGEST"), "C")) || Txt(itens, "CODMAT").trimmed().isEmpty())
+            continue;
         const QString FILMAT = Txt(itens, "FILMAT"), CODMAT = Txt(itens, "CODMAT");
         const int CODCOR = int(Num(itens, "CODCOR")), CODTAM = int(Num(itens, "CODTAM"));
-        if (!EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM)) {
+        if (TrocaDeTabela) {
+            for (const char* tipo : {"F", "V"}) {
+                consultas.push_back(ConsultaDespesa(c, QLatin1String(tipo), Tabela.Filial, Tabela.Codigo,
+                                                    Txt(itens, "CLASS1"), Txt(itens, "CLASS2"),
+                                                    Txt(itens, "CLASS3"), Txt(itens, "CLASS4"),
+                                                    Txt(itens, "DEPART"), filial));
+                leituras.push_back(consultas.back()->Instrucao());
+            }
+        }
+        if (TrocaDeTabela ? !EhReferenciaTinta(Txt(itens, "REFPRO"))
+                          : !EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM)) {
             TUniQuery* p = nova();
-            PreparaConsultaPreco(true, FILMAT, CODMAT, CODCOR, CODTAM, Tabela.Filial, Tabela.Codigo,
+            // the change of table reads the sale price, the re-pricing the promotion
+            PreparaConsultaPreco(!TrocaDeTabela, FILMAT, CODMAT, CODCOR, CODTAM, Tabela.Filial, Tabela.Codigo,
                                  CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
                                  Txt(itens, "FILLOT"), Txt(itens, "SEQLOT"), p,
                                  CampoPedido(QStringLiteral("CODFIL")), Txt(itens, "TIPENT"),
@@ -1306,24 +1346,10 @@ void TfrmOrder::CalculaDespesaOperacional(const QString& FILPRE, const QString& 
                                           const QString& DEPART, const QString& Filial,
                                           double& PercentualFixo, double& PercentualVariavel) {
     GravaLogPedido(QStringLiteral("CalculaDespesaOperacional"), QStringLiteral("1"));
-    auto inteiro = [](const QString& t) {
-        return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed().toInt());
-    };
-    const QString args =
-        QStringLiteral("(:TIPO, :FILPRE, :CODPRE, :CLASS1, :CLASS2, :CLASS3, :CLASS4, :DEPART, :FILIAL)");
     auto valor = [&](const char* tipo) {
-        auto q = AbreConsulta(
-            Conexao(),
-            {QStringLiteral("SELECT DespesaOperacional") + args + QStringLiteral(" AS PERCEN FROM DUAL")},
-            {{QStringLiteral("TIPO"), QLatin1String(tipo)},
-             {QStringLiteral("FILPRE"), FILPRE},
-             {QStringLiteral("CODPRE"), inteiro(CODPRE)},
-             {QStringLiteral("CLASS1"), inteiro(CLASS1)},
-             {QStringLiteral("CLASS2"), inteiro(CLASS2)},
-             {QStringLiteral("CLASS3"), inteiro(CLASS3)},
-             {QStringLiteral("CLASS4"), inteiro(CLASS4)},
-             {QStringLiteral("DEPART"), inteiro(DEPART)},
-             {QStringLiteral("FILIAL"), Filial}});
+        auto q = ConsultaDespesa(Conexao(), QLatin1String(tipo), FILPRE, CODPRE, CLASS1, CLASS2, CLASS3,
+                                 CLASS4, DEPART, Filial);
+        q->Open();
         return Num(*q, "PERCEN");
     };
     PercentualFixo = valor("F");

@@ -211,6 +211,39 @@ QByteArray LiteralArray(const std::vector<const QByteArray*>& valores) {
     return a;
 }
 
+// The array literal of a list value (an array parameter: the statement casts it, as in
+// CAST(:CODIGOS AS VARCHAR[])); its elements written as single values are.
+QByteArray TextoArray(const QVariantList& lista) {
+    std::vector<QByteArray> textos(lista.size());
+    std::vector<const QByteArray*> valores(lista.size(), nullptr);
+    for (qsizetype k = 0; k < lista.size(); ++k) {
+        const QVariant& e = lista[k];
+        if (!e.isValid() || e.isNull() || (e.typeId() == QMetaType::QDateTime && !e.toDateTime().isValid()) ||
+            (e.typeId() == QMetaType::QDate && !e.toDate().isValid()))
+            continue;
+        switch (e.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            textos[k] = QByteArray::number(e.toDouble(), 'g', QLocale::FloatingPointShortest);
+            break;
+        case QMetaType::Bool:
+            textos[k] = e.toBool() ? "t" : "f";
+            break;
+        case QMetaType::QDate:
+            textos[k] = e.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QDateTime:
+            textos[k] = e.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+            break;
+        default:
+            textos[k] = e.toString().toUtf8();
+            break;
+        }
+        valores[k] = &textos[k];
+    }
+    return LiteralArray(valores);
+}
+
 struct LiberaResultado {
     void operator()(PGresult* r) const {
         if (r) PQclear(r);
@@ -744,6 +777,10 @@ TCustomConnection::TValores TCustomConnection::Converte(const std::vector<const 
                 buffers[i] = v.toByteArray();
                 oid = OID_BYTEA;
                 format = 1;
+                break;
+            case QMetaType::QVariantList:
+            case QMetaType::QStringList:
+                buffers[i] = TextoArray(v.toList());
                 break;
             default:
                 buffers[i] = v.toString().toUtf8();

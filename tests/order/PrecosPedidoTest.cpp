@@ -20,6 +20,30 @@ struct PrecosPedidoTeste : TelaPedidoTeste {
     QString Item(const char* campo) { return dm->qr_Item.FieldByName(QLatin1String(campo))->AsString(); }
     double ItemNum(const char* campo) { return dm->qr_Item.FieldByName(QLatin1String(campo))->AsFloat(); }
     double Cab(const char* campo) { return dm->qr_Pedido.FieldByName(QLatin1String(campo))->AsFloat(); }
+    // Each line's fields (the document's own key and times left out).
+    std::vector<QStringList> CamposLinhas() {
+        std::vector<QStringList> r;
+        TDataSet& it = dm->qr_Item;
+        for (it.First(); !it.Eof(); it.Next()) {
+            QStringList campos;
+            for (int i = 0; i < it.FieldCount(); ++i) {
+                const QString nome = it.Fields(i)->FieldName.toUpper();
+                if (nome != QLatin1String("NUMPED") && nome != QLatin1String("ATU_EM") &&
+                    nome != QLatin1String("DATINC"))
+                    campos << nome + QLatin1Char('=') + it.Fields(i)->AsString();
+            }
+            r.push_back(campos);
+        }
+        return r;
+    }
+    // A line on the document for each grade the query lists.
+    static void AcrescentaGrades(TDocumentoTeste& d, TDataSet& grades) {
+        for (; !grades.Eof(); grades.Next())
+            d.Grades.push_back({grades.FieldByName(QStringLiteral("FILMAT"))->AsString(),
+                                grades.FieldByName(QStringLiteral("CODMAT"))->AsString(),
+                                grades.FieldByName(QStringLiteral("CODCOR"))->AsInteger(),
+                                grades.FieldByName(QStringLiteral("CODTAM"))->AsInteger()});
+    }
     void DefineItem(const char* campo, const QVariant& v) {
         if (dm->qr_Item.State() != TDataSetState::dsEdit) dm->qr_Item.Edit();
         TField* f = dm->qr_Item.FieldByName(QLatin1String(campo));
@@ -462,11 +486,7 @@ TEST_F(PrecosPedidoTeste, RepricingAheadEqualsLineByLine) {
                                           "    AND PRE.FILMAT = GRA.FILMAT AND PRE.CODMAT = GRA.CODMAT"
                                           "    AND PRE.CODCOR = GRA.CODCOR AND PRE.CODTAM = GRA.CODTAM)"
                                           " ORDER BY 1, 2, 3, 4")});
-    for (; !grades->Eof(); grades->Next())
-        d.Grades.push_back({grades->FieldByName(QStringLiteral("FILMAT"))->AsString(),
-                            grades->FieldByName(QStringLiteral("CODMAT"))->AsString(),
-                            grades->FieldByName(QStringLiteral("CODCOR"))->AsInteger(),
-                            grades->FieldByName(QStringLiteral("CODTAM"))->AsInteger()});
+    AcrescentaGrades(d, *grades);
     ASSERT_GE(d.Grades.size(), 5u);
     // each line's fields after the re-pricing (the document's own key and times left out), and
     // the statements it sent
@@ -480,19 +500,7 @@ TEST_F(PrecosPedidoTeste, RepricingAheadEqualsLineByLine) {
         Db.ZeraEstatisticas();
         pedido->AtualizaTodosPrecos(QStringLiteral("PRECOV"), false, false);
         instrucoes = Db.Estatisticas().Instrucoes;
-        std::vector<QStringList> r;
-        TDataSet& it = dm->qr_Item;
-        for (it.First(); !it.Eof(); it.Next()) {
-            QStringList campos;
-            for (int i = 0; i < it.FieldCount(); ++i) {
-                const QString nome = it.Fields(i)->FieldName.toUpper();
-                if (nome != QLatin1String("NUMPED") && nome != QLatin1String("ATU_EM") &&
-                    nome != QLatin1String("DATINC"))
-                    campos << nome + QLatin1Char('=') + it.Fields(i)->AsString();
-            }
-            r.push_back(campos);
-        }
-        return r;
+        return CamposLinhas();
     };
     for (const char* cliente : {"    12", "    13"}) {
         d.CODCLI = QLatin1String(cliente);
@@ -512,6 +520,84 @@ TEST_F(PrecosPedidoTeste, RepricingAheadEqualsLineByLine) {
         if (d.CODCLI == QLatin1String("    13")) { // no agreements: a few statements for any number of lines
             EXPECT_LE(juntas, 10u);
             EXPECT_LE(dobro, 10u);
+        }
+    }
+}
+
+// A change of price table reads every line's sale price and operational expenses ahead, all
+// lines at once: from retail to wholesale and back, every line ends exactly as when each line
+// reads alone, over every grade of the demo store priced in both tables, with a promotion
+// running, for a customer with commercial agreements and one without; and the statements of a
+// change do not grow with the lines.
+TEST_F(PrecosPedidoTeste, TableChangeAheadEqualsLineByLine) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&Db);
+    Db.ExecSQL(Promocao(1, 80, "TRUNC(AGORA()) - 1", "TRUNC(AGORA()) + 30", "NULL", "NULL", "NULL", "F",
+                        "NULL", "NULL"));
+    Cria();
+    pedido->FormShow(); // the price-table list
+    TDocumentoTeste d;
+    auto grades =
+        AbreConsulta(&Db, {QStringLiteral("SELECT GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM"
+                                          "  FROM TT_GRA GRA"
+                                          " WHERE (SELECT COUNT(DISTINCT PRE.CODPRE) FROM TT_PRE PRE"
+                                          "  WHERE PRE.FILPRE = '001' AND PRE.CODPRE IN (1, 2)"
+                                          "    AND PRE.FILMAT = GRA.FILMAT AND PRE.CODMAT = GRA.CODMAT"
+                                          "    AND PRE.CODCOR = GRA.CODCOR AND PRE.CODTAM = GRA.CODTAM)"
+                                          "       = 2"
+                                          " ORDER BY 1, 2, 3, 4")});
+    AcrescentaGrades(d, *grades);
+    ASSERT_GE(d.Grades.size(), 3u);
+    // each line's fields after the change to the table (the document's own key and times left
+    // out), and the statements the change sent
+    auto troca = [&](const char* tabela, bool antecipa, quint64& instrucoes) {
+        pedido->FLeiturasAntecipadas = antecipa;
+        dialogos.script.Messages.clear();
+        dialogos.script.Answers = {mrOk};
+        tela.DefineTexto(QStringLiteral("cb_TabPre"), QLatin1String(tabela));
+        Db.ZeraEstatisticas();
+        pedido->cb_TabPreCloseUp();
+        instrucoes = Db.Estatisticas().Instrucoes;
+        return CamposLinhas();
+    };
+    for (const char* cliente : {"    12", "    13"}) {
+        d.CODCLI = QLatin1String(cliente);
+        for (const int linhas : {1, 2}) {
+            // the documents first: each sees the other's lines among the pending quantities
+            d.Itens = linhas * int(d.Grades.size());
+            const TChavePedido sozinha = CriaDocumentoTeste(Db, d), junta = CriaDocumentoTeste(Db, d);
+            std::vector<std::vector<QStringList>> esperado;
+            std::vector<quint64> sozinhas;
+            for (const bool antecipa : {false, true}) {
+                const TChavePedido k = antecipa ? junta : sozinha;
+                dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
+                dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE),
+                                   k.CODFIL);
+                pedido->FPedidoEditavel = true;
+                pedido->FPedidoLido = true;
+                size_t passo = 0;
+                for (const char* tabela : {"ATACADO", "VAREJO"}) {
+                    SCOPED_TRACE(std::string(cliente) + " " + tabela + " x" + std::to_string(linhas));
+                    quint64 instrucoes = 0;
+                    const auto linhasDepois = troca(tabela, antecipa, instrucoes);
+                    ASSERT_EQ(Sessao->CodigoPreco,
+                              QLatin1String(passo == 0 ? "2" : "1")); // the change took place
+                    if (!antecipa) {
+                        esperado.push_back(linhasDepois);
+                        sozinhas.push_back(instrucoes);
+                    } else {
+                        ASSERT_EQ(linhasDepois.size(), esperado[passo].size());
+                        for (size_t n = 0; n < linhasDepois.size(); ++n)
+                            EXPECT_EQ(linhasDepois[n], esperado[passo][n]) << "line " << n + 1;
+                        EXPECT_LT(instrucoes, sozinhas[passo]);
+                        // no agreements: a few statements for any number of lines
+                        if (d.CODCLI == QLatin1String("    13")) {
+                            EXPECT_LE(instrucoes, 10u);
+                        }
+                    }
+                    ++passo;
+                }
+            }
         }
     }
 }

@@ -263,3 +263,27 @@ TEST_F(InstrucoesRepetidasTest, CachedChangesGoTogether) {
     EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM tt_rep WHERE codfil = 'XYZ'").toInt(), 1000);
     EXPECT_TRUE(q.UpdatesPending());
 }
+
+// A list value goes as one array parameter: every row of a table's values found in one
+// statement, texts with quotes, backslashes, braces and commas, nulls, numbers and dates as the
+// single values would go.
+TEST_F(InstrucoesRepetidasTest, ListValuesGoAsArrays) {
+    NV_REQUIRE_DB();
+    QVariantList lista;
+    auto todos = Db.ExecuteNamed(QStringLiteral("SELECT nome FROM tt_rep ORDER BY codigo"));
+    for (int i = 0; i < todos->Rows(); ++i)
+        lista << (todos->IsNull(i, 0) ? QVariant() : QVariant(todos->Value(i, 0).toString()));
+    auto r = Db.ExecuteNamed(QStringLiteral("SELECT CAST(:NOMES AS VARCHAR(40)[]) IS NOT DISTINCT FROM"
+                                            " (SELECT ARRAY_AGG(nome ORDER BY codigo) FROM tt_rep),"
+                                            " CARDINALITY(CAST(:NOMES AS VARCHAR(40)[]))"),
+                             {{QStringLiteral("NOMES"), lista}});
+    EXPECT_TRUE(r->Value(0, 0).toBool());
+    EXPECT_EQ(r->Value(0, 1).toInt(), 20);
+    const QVariantList valores{1.25, 2.0 / 3, QVariant(), 7};
+    const QVariantList datas{QDate(2026, 3, 1), QDate(), QDateTime(QDate(2026, 3, 2), QTime(10, 30))};
+    auto v = Db.ExecuteNamed(QStringLiteral("SELECT CAST(:V AS FLOAT8[]), CAST(:D AS TIMESTAMP[])"),
+                             {{QStringLiteral("V"), valores}, {QStringLiteral("D"), datas}});
+    EXPECT_EQ(QString::fromUtf8(v->RawValue(0, 0)), QStringLiteral("{1.25,0.6666666666666666,NULL,7}"));
+    EXPECT_EQ(QString::fromUtf8(v->RawValue(0, 1)),
+              QStringLiteral("{\"2026-03-01 00:00:00\",NULL,\"2026-03-02 10:30:00\"}"));
+}

@@ -1,6 +1,6 @@
 -- Renegotiation: four plans (an entry of 25 % and three instalments; an entry equal to the
 -- instalments; a third as entry and two instalments; six instalments over the face value), the
--- nature and the account of a renegotiated debt, and two customers of their own: Renato Carvalho
+-- nature and the account of a renegotiated debt, and two customers of their own: Teodoro Brandão
 -- with open instalments in two sales (one of them paid by cheque) and Luciana Prado, whose only
 -- open instalments were paid by cheque or card.
 SET search_path = public, oracle, pg_catalog;
@@ -33,19 +33,19 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, FLGTIP, NUMDOC, TIPDOC, CONTRIBUINTE, ISENTO, SIMPLE, ENTISE,
                     SIGNAT, DATOPE, ATU_EM, ESTRAN)
-VALUES ('001', '   801', 'RENATO CARVALHO', 'RENATO', 0, '11144477735', 'ID', 'F', 'F', 'F', 'F', 2,
+VALUES ('001', '   801', 'TEODORO BRANDAO', 'TEODORO', 0, '11144477735', 'ID', 'F', 'F', 'F', 'F', 2,
         TIMESTAMP '2025-08-01 09:00:00', TIMESTAMP '2025-08-01 09:00:00', 'F'),
        ('001', '   802', 'LUCIANA PRADO', 'LUCIANA', 0, '39053344705', 'ID', 'F', 'F', 'F', 'F', 2,
         TIMESTAMP '2025-08-02 09:00:00', TIMESTAMP '2025-08-02 09:00:00', 'F')
 ON CONFLICT DO NOTHING;
 
--- Open sales on the boleto plan (late charges): Renato's first with one instalment paid and two
+-- Open sales on the boleto plan (late charges): Teodoro's first with one instalment paid and two
 -- overdue, his second with one instalment to come and one paid by cheque; Luciana's one sale paid
 -- by cheque and card.
 INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, FILCLI, CODCLI, FLGEST, FILPGT, CODPGT, DATHOR,
                     VLRTOT, VLRLIQ, VLRNOT, FILCOB, ENDCOB, FILENT, ENDENT, FILFAT, ENDFAT)
-VALUES ('001', '000', '1', '   801', '       801', TIMESTAMP '2026-09-10 10:00:00', '001', '   801', 'A', '001', '  3',
-        TIMESTAMP '2026-09-10 10:00:00', 600.00, 600.00, 600.00, NULL, NULL, NULL, NULL, NULL, NULL),
+VALUES ('001', '000', '1', '   801', '       801', TIMESTAMP '2026-08-28 10:00:00', '001', '   801', 'A', '001', '  3',
+        TIMESTAMP '2026-08-28 10:00:00', 600.00, 600.00, 600.00, NULL, NULL, NULL, NULL, NULL, NULL),
        ('001', '000', '1', '   802', '       802', TIMESTAMP '2026-11-20 15:30:00', '001', '   801', 'A', '001', '  3',
         TIMESTAMP '2026-11-20 15:30:00', 700.00, 700.00, 700.00, NULL, NULL, NULL, NULL, NULL, NULL),
        ('001', '000', '1', '   803', '       803', TIMESTAMP '2026-11-25 11:00:00', '001', '   802', 'A', '001', '  3',

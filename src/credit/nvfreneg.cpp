@@ -415,6 +415,7 @@ void TfrmRenegocia::LocalizaCliente(const QString& Filial, const QString& Codigo
         grdParcelas->SetColumnFooter(QStringLiteral("JUROS"), Valor(juros));
         btDesfaz->setEnabled(true);
         grdVendas->setFocus();
+        grdVendas->setCurrentIndex(grdVendas->model()->index(0, 0)); // the space bar ticks the first
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -668,11 +669,10 @@ void TfrmRenegocia::btImprimirClick() {
 }
 
 void TfrmRenegocia::GravaRenegociacao(bool SomenteImprime) {
-    if (QWidget* f = focusWidget()) {
-        grdAposReneg->FinishEditing();
-        f->clearFocus(); // the field being edited is left first
-        QCoreApplication::processEvents();
-    }
+    // the field being edited is left first (its exit adjusts the plan); the focus stays in the screen
+    grdAposReneg->FinishEditing();
+    if (focusWidget() != grdAposReneg) grdAposReneg->setFocus();
+    QCoreApplication::processEvents();
     TPlanoRenegociacao* p = Plano();
     if (!p) return;
     const QStringList problemas =

@@ -20,7 +20,7 @@ class RenegociacaoGravacao : public TelaCredito {
     }
     int Valor(const QString& sql) { return geral.SelectValue(sql).toInt(); }
     QString Texto(const QString& sql) { return geral.SelectValue(sql).toString(); }
-    // Renato's two sales ticked under the plan of an entry of 25 %, the preview built.
+    // Teodoro's two sales ticked under the plan of an entry of 25 %, the preview built.
     TPlanoRenegociacao Prepara() {
         EXPECT_TRUE(dm.AbreCliente("001", "   801"));
         for (dm.qrVendas.First(); !dm.qrVendas.Eof(); dm.qrVendas.Next())

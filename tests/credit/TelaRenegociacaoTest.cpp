@@ -53,7 +53,7 @@ class TelaRenegociacao : public TelaCredito {
     }
     QStringList Apos(int coluna) { return Coluna(tela->grdAposReneg, coluna); }
     int Valor(const QString& sql) { return geral.SelectValue(sql).toInt(); }
-    // Renato's two sales ticked, the plan of an entry of 25 % chosen with the keyboard.
+    // Teodoro's two sales ticked, the plan of an entry of 25 % chosen with the keyboard.
     void Prepara() {
         Cliente("801");
         Marca(0);
@@ -79,7 +79,7 @@ TEST_F(TelaRenegociacao, ClienteSoComChequeOuCartaoNaoTemOQueRenegociar) {
 TEST_F(TelaRenegociacao, MarcasDaoPlanosEPrevia) {
     NV_REQUIRE_DB();
     Cliente("801");
-    EXPECT_EQ(tela->DBNOMPAR->text(), "RENATO CARVALHO");
+    EXPECT_EQ(tela->DBNOMPAR->text(), "TEODORO BRANDAO");
     EXPECT_EQ(Coluna(tela->grdVendas, 2), (QStringList{"000 / 1 -    801", "000 / 1 -    802"}));
     EXPECT_EQ(Coluna(tela->grdParcelas, 2).size(), 3);
     EXPECT_FALSE(tela->gb_Condicoes->isEnabled());
@@ -229,7 +229,7 @@ TEST_F(TelaRenegociacao, ImprimirNaoGravaEOPdfMostraARenegociacao) {
     EXPECT_EQ(geral.SelectValue(retrato).toString(), antes);
     if (qEnvironmentVariableIsSet("NV_RENEGOCIA_PDF"))
         QFile::copy(arquivo, qEnvironmentVariable("NV_RENEGOCIA_PDF"));
-    EXPECT_EQ(tela->DBNOMPAR->text(), "RENATO CARVALHO") << "printing keeps the screen";
+    EXPECT_EQ(tela->DBNOMPAR->text(), "TEODORO BRANDAO") << "printing keeps the screen";
     QProcess texto;
     texto.start("pdftotext", {"-layout", arquivo, "-"});
     if (!texto.waitForStarted()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
@@ -237,7 +237,7 @@ TEST_F(TelaRenegociacao, ImprimirNaoGravaEOPdfMostraARenegociacao) {
     const QString t = QString::fromUtf8(texto.readAllStandardOutput());
     int pos = 0;
     for (const char* esperado :
-         {"Renegociação de Dívidas", "Cliente:", "RENATO CARVALHO RENATO",
+         {"Renegociação de Dívidas", "Cliente:", "TEODORO BRANDAO TEODORO",
           "Plano:", "RENEGOCIAÇÃO ENTRADA DE 25% + 3X", "Entrada:", "193,29", "Vendas Renegociadas",
           "000 / 1 -    801", "Parcelas Renegociadas", "10/11/2026", "Itens em Aberto", "PINTURA",
           "Situação Após a Renegociação", "19/03/2027", "773,16", "Página: 1"}) {
@@ -253,7 +253,7 @@ TEST_F(TelaRenegociacao, DesfazPerguntaEEscLimpa) {
     d.script.Answers = {mrNo};
     QTest::keyClick(tela.get(), Qt::Key_Escape);
     EXPECT_EQ(Textos(), QStringList{"Foram inseridos dados. Deseja abandonar as alterações?"});
-    EXPECT_EQ(tela->DBNOMPAR->text(), "RENATO CARVALHO");
+    EXPECT_EQ(tela->DBNOMPAR->text(), "TEODORO BRANDAO");
     d.script.Answers = {mrYes};
     QTest::mouseClick(tela->btDesfaz, Qt::LeftButton);
     EXPECT_TRUE(tela->DBNOMPAR->text().isEmpty());

@@ -790,6 +790,7 @@ void TfrmRenegocia::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmRenegocia::closeEvent(QCloseEvent* e) {
+    saindo_ = true; // leaving the partner code while closing loads nobody
     if (dm_->qrApos.Active() && !dm_->qrApos.IsEmpty())
         Mensagem(QStringLiteral("Foram inseridos dados. Deseja abandonar as alterações?"),
                  QStringLiteral("Abandono de Alteração"), 3); // the screen closes whatever the answer

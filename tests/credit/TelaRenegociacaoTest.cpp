@@ -259,3 +259,21 @@ TEST_F(TelaRenegociacao, DesfazPerguntaEEscLimpa) {
     EXPECT_TRUE(tela->DBNOMPAR->text().isEmpty());
     EXPECT_FALSE(tela->btDesfaz->isEnabled());
 }
+
+TEST_F(TelaRenegociacao, SalvaEImprimeGravaEImprime) {
+    NV_REQUIRE_DB();
+    Prepara();
+    bool impresso = false;
+    d.script.OnModal = [&](QDialog* f) {
+        auto* rel = dynamic_cast<TFRMRELATORIOS*>(f);
+        impresso = rel && rel->Report();
+        return int(mrOk);
+    };
+    // the menu of OK: "Salva e Imprime" › "Padrão"
+    tela->MenuPadrao->trigger();
+    EXPECT_TRUE(impresso);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TT_REN"), 1);
+    EXPECT_TRUE(tela->MenuItemSalvaImprime->isChecked());
+    EXPECT_FALSE(tela->MenuItemSalva->isChecked());
+    EXPECT_TRUE(tela->DBNOMPAR->text().isEmpty());
+}

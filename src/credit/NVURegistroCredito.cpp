@@ -14,6 +14,8 @@
 #include "credit/nvddatpro.h"
 #include "credit/nvddebit.h"
 #include "credit/nvfdebit.h"
+#include "credit/nvdreneg.h"
+#include "credit/nvfreneg.h"
 #include "partners/NVUHistoricoParceiro.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -105,6 +107,13 @@ void RegistraCredito() {
                            [] { return new TModulo<TdmDebitos>("dmDebitos", dmDebitos); });
     RegistraTela(QStringLiteral("frmDebitos"), []() -> QWidget* {
         auto* form = new TfrmDebitos;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    RegistraCriacaoInicial(QStringLiteral("Tdmrenegocia"),
+                           [] { return new TModulo<Tdmrenegocia>("dmrenegocia", dmrenegocia); });
+    RegistraTela(QStringLiteral("frmRenegocia"), []() -> QWidget* {
+        auto* form = new TfrmRenegocia;
         form->setAttribute(Qt::WA_DeleteOnClose);
         return form;
     });

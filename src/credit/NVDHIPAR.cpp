@@ -23,6 +23,7 @@ TdmHistParc::TdmHistParc(TCustomConnection* Db) : db_(Db) {
     Produto.SQL.Add(QStringLiteral("SELECT IPR.*"));
     Produto.SQL.Add(QStringLiteral("  FROM TV_IPR IPR"));
     Produto.SQL.Add(QStringLiteral(" WHERE IPR.REFPRO = :REFPRO"));
+    Configuracao.SQL.Add(QStringLiteral("SELECT RBPATH FROM TT_CFG"));
     RFP.SQL.Assign(SQLResumoFinanceiro());
     qr_IndCli.SQL.Assign(SQLIndicadoresCliente());
     qrContatos.SQL.Assign(SQLContatos());
@@ -42,9 +43,9 @@ TCustomConnection* TdmHistParc::Conexao() const {
 }
 
 std::vector<TQuery*> TdmHistParc::DataSets2() {
-    return {&Parceiro,  &qr_Dev,       &Produto,          &DimEventos, &Itens,
-            &Parcelas,  &Detalhes,     &DimGrafico,       &RFP,        &qr_IndCli,
-            &qr_Divida, &DimHistorico, &DimHistoricoItem, &qrContatos, &qr_Anx};
+    return {&Parceiro,         &qr_Dev,     &Produto, &DimEventos,  &Itens,     &Parcelas,
+            &Detalhes,         &DimGrafico, &RFP,     &qr_IndCli,   &qr_Divida, &DimHistorico,
+            &DimHistoricoItem, &qrContatos, &qr_Anx,  &Configuracao};
 }
 
 std::vector<TDataSet*> TdmHistParc::DataSets() {

@@ -48,6 +48,10 @@ class TdmHistParc {
     TQuery qrContatos; // the partner's contacts
     TDataSource dsContatos{&qrContatos};
     TQuery qr_Anx; // the attachments of an e-mail
+    // RBPATH of the configuration: the report folder of the print menu when the screen has no
+    // main window to lend its own
+    TQuery Configuracao;
+    TDataSource SrcConfiguracao{&Configuracao};
 
     // Opens the partner; false when there is none.
     bool AbreParceiro(const QString& Filial, const QString& Codigo);

@@ -88,7 +88,7 @@ void TfrmHistParc::MontaImpressao() {
     MenuImpDividas = item(MenuDividas, QStringLiteral("Padrão"), "MenuImpDividas");
     menu->RBIniVar = QStringLiteral("HistoricoParceiros");
     menu->RBList.Assign(kListaModelos);
-    if (frmMenu) menu->SetDataSource(&frmMenu->SrcConfiguracao);
+    menu->SetDataSource(frmMenu ? &frmMenu->SrcConfiguracao : &dm_->SrcConfiguracao);
     btImpressao->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [menu] { menu->Popup(); });
     const auto liga = [this](QAction* a, TImpressao tipo) {

@@ -260,7 +260,7 @@ TComandoSQL MontaSQLImpressaoCompras(const TFiltroFinanceiro& F, const QString& 
     c.Add(QStringLiteral("       to_char(PAG.DATPGT,'DD/MM/YYYY') AS PAGAME,"));
     c.Add(QStringLiteral("       USU.CODUSU AS USUCOD, USU.APEUSU AS USUNOM, CFG.NOMEMP,"));
     c.Add(QStringLiteral(
-        "       FORN.NUMDOC, FORN.INSEST AS SEGDOC, TO_CHAR(FORN.DATNAS,'DD/MM/YYYY') AS DATNAS, "
+        "       FORN.NUMDOC, FCL.INSEST AS SEGDOC, TO_CHAR(FCL.DATNAS,'DD/MM/YYYY') AS DATNAS, "
         "ENDE.NUMERO, ENDE.BAIRRO, ENDE.COMPLE, ENDE.LOCTRA,"));
     c.Add(Telefone(QStringLiteral("FORN"), QStringLiteral("CODDDD"), QStringLiteral("NUMFON"),
                    QStringLiteral("TELEFONE"), 14));
@@ -269,6 +269,8 @@ TComandoSQL MontaSQLImpressaoCompras(const TFiltroFinanceiro& F, const QString& 
     c.Add(QStringLiteral("       ENDE.NOMCID"));
     c.Add(QStringLiteral("  FROM TV_FOR FORN INNER JOIN TV_COM COM  ON COM.FILFOR = FORN.FILCLI AND "
                          "COM.CODFOR = FORN.CODCLI"));
+    c.Add(QStringLiteral(
+        "       INNER JOIN TT_CLI FCL ON FCL.FILCLI = FORN.FILCLI AND FCL.CODCLI = FORN.CODCLI"));
     c.Add(QStringLiteral(
         "       LEFT OUTER JOIN TT_USU CPD ON CPD.FILUSU = COM.FILUSU AND CPD.CODUSU = COM.CODUSU"));
     c.Add(QStringLiteral(

@@ -23,6 +23,7 @@
 class QAction;
 class QCheckBox;
 class QMenu;
+class TRBPopupMenu;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -165,7 +166,7 @@ class TfrmHistParc : public QWidget {
     std::map<QString, QLineEdit*> Indicadores; // "quit_p" ... "renego", "ind_..." the indices
     // prints
     QToolButton* btImpressao;
-    QMenu* RBPopupMenu;
+    TRBPopupMenu* RBPopupMenu;
     QMenu *MenuCompras, *MenuVendas, *MenuVendasItens, *MenuCadastros, *MenuDividas;
     QAction *MenuImpComprasPadrao, *MenuImpVendasPadrao, *MenuImpVendasItensPadrao, *MenuImpCadastrosPadrao,
         *MenuImpDividas, *MenuEventos, *MenuGrafico, *MenuResumo;

@@ -52,7 +52,7 @@ void Cor(QWidget* w, const QColor& cor) {
 
 const QStringList kColunasDividas{
     QStringLiteral("NUMDOC\t15\tCPF/CNPJ\tF"),       QStringLiteral("DOCUME\t27\tDocumento\tF"),
-    QStringLiteral("CODFIL\t3\tFilial\tF"),          QStringLiteral("VLRDIV\t10\tValor da Dívida\tF"),
+    QStringLiteral("CODFIL\t5\tFilial\tF"),          QStringLiteral("VLRDIV\t15\tValor da Dívida\tF"),
     QStringLiteral("OCORRE\t10\tOcorrências\tF"),    QStringLiteral("DESDIV\t49\tOrigem\tF"),
     QStringLiteral("VENCIMENTO\t10\tVencimento\tF"), QStringLiteral("PLANO\t49\tPlano de Pagamento\tF")};
 
@@ -127,7 +127,8 @@ void TfrmHistParc::MontaPaginasFinanceiras() {
     campo(fh, "Limite de Crédito:", "VALOR1");
     campo(fh, "Validade do Limite de Crédito:", "VALLIM");
     campo(fh, "Limite de Cheque:", "LIMCHE");
-    campo(fh, "Data da última análise de crédito:", "DATCRE");
+    campo(fh, "Data da última análise de crédito:", "DATCRE")
+        ->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
     campo(fh, "Saldo do Limite de Crédito:", "VLRSALLIM");
     campo(fh, "Saldo do Limite de Cheque:", "VLRSALLIMCHE");
     lc->addWidget(historico, 1, 0, 2, 1);

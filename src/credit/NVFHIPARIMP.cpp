@@ -7,6 +7,7 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoesImpressora.h"
 #include "foundation/NVUMensagens.h"
+#include "foundation/NVUVersao.h"
 #include "foundation/uCompact.h"
 #include "foundation/uTreeViewNorvel.h"
 #include "lookups/NVFLookup.h"
@@ -50,8 +51,8 @@ TRodapeHistorico Rodape() {
         r.Usuario = Sessao->ApelidoUsuario;
         r.Filial = Sessao->FilialAtual;
     }
-    const QString base = QStringLiteral("255");
-    r.Versao = base.left(1) + QLatin1Char('.') + base.mid(1, 2);
+    // the base version's first character, ".", and its second and third ("255" -> "2.55")
+    r.Versao = VersaoBase.left(1) + QLatin1Char('.') + VersaoBase.mid(1, 2);
     return r;
 }
 

@@ -2,10 +2,15 @@
 // Data of the partner history: the partner searched, its debtor mark, the product of the sales
 // filter, the event list built at each search, and the records behind the current event (its
 // items or lines, its instalments or attachments, and the record shown by a double-click),
-// each loaded through the data dictionary.
+// each loaded through the data dictionary; the financial pages (chart, summary, indicators,
+// debts), the print queries, and the e-mails' attachments and their re-sending.
 
+#include "credit/NVUHIPARFIN.h"
 #include "lookups/NVULookup.h"
 #include "platform/Query.h"
+
+#include <QDateTime>
+#include <functional>
 
 class TdmHistParc {
   public:
@@ -28,6 +33,26 @@ class TdmHistParc {
     TDataSource dsParcelas{&Parcelas};
     TDataSource dsDetalhes{&Detalhes};
 
+    TQuery DimGrafico; // VALOR, MESANO, TIPO, DATA of the chart
+    TDataSource dsGrafico{&DimGrafico};
+    TQuery RFP; // the financial summary of the partner
+    TDataSource dsRFP{&RFP};
+    TQuery qr_IndCli; // its payment indicators
+    TDataSource ds_IndCli{&qr_IndCli};
+    TQuery qr_Divida; // the debts under its document
+    TDataSource ds_Divida{&qr_Divida};
+    TQuery DimHistorico; // the rows of a print
+    TDataSource dsHist{&DimHistorico};
+    TQuery DimHistoricoItem; // the items of the printed sales
+    TDataSource dsHistItem{&DimHistoricoItem};
+    TQuery qrContatos; // the partner's contacts
+    TDataSource dsContatos{&qrContatos};
+    TQuery qr_Anx; // the attachments of an e-mail
+    // RBPATH of the configuration: the report folder of the print menu when the screen has no
+    // main window to lend its own
+    TQuery Configuracao;
+    TDataSource SrcConfiguracao{&Configuracao};
+
     // Opens the partner; false when there is none.
     bool AbreParceiro(const QString& Filial, const QString& Codigo);
     // The partner has a debtor record that was not excluded.
@@ -41,10 +66,37 @@ class TdmHistParc {
     // Loads a detail query from the data dictionary's table Tabela restricted by Condicao, and
     // formats its numeric columns.
     void AbreDetalhe(TQuery& Query, const QString& Tabela, const QString& Condicao);
+    // The chart's months.
+    void AbreGrafico(const TFiltroFinanceiro& F);
+    // The summary and the indicators of the partner (branch, code as typed).
+    void AbreResumo(const QString& FilCli, const QString& CodCli);
+    // Writes the debt query for the partner's document (or key); not opened.
+    void PreparaDivida(const QString& NumDoc, const QString& FilCli, const QString& CodCli);
+    // Opens a print query (DimHistorico or DimHistoricoItem).
+    void AbreImpressao(TQuery& Query, const TComandoSQL& Comando);
+    void AbreContatos(const QString& FilCli, const QString& CodCli);
+
+    // One attachment of a queued e-mail: the name the recipient sees, the stored name (relative
+    // to the archive root) and the archive file (the root joined with the stored name).
+    struct TAnexo {
+        QString Nome, Relativo, Arquivo;
+    };
+    // The attachments of the e-mail (its branch and number), in their order.
+    std::vector<TAnexo> AnexosEmail(const QString& CodFil, const QString& SeqMai);
+    // Queues a copy of the e-mail under a new number of the working branch, requested now by the
+    // user, with a copy of each attachment row; an attachment whose archive file Existe denies
+    // is copied without file name (after FaltaAnexo). The message and its attachments are
+    // written in one transaction (none on a failure). Returns the new number.
+    QString ReenviaEmail(const QString& CodFil, const QString& SeqMai, const QString& FilialAtual,
+                         const QString& FilUsu, const QString& CodUsu, const QDateTime& Agora,
+                         const std::function<bool(const QString& Arquivo)>& Existe,
+                         const std::function<void()>& FaltaAnexo);
+
     // The data sets the history owns, for the database-error hooks.
     std::vector<TDataSet*> DataSets();
 
   private:
+    std::vector<TQuery*> DataSets2();
     TCustomConnection* db_;
 };
 

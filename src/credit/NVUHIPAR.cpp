@@ -195,9 +195,6 @@ TRamo RamoDaLegenda(const QString& Legenda) {
 
 // ---- the event query ----
 
-namespace {
-
-// A branch's ticked states, quoted and joined with ",".
 QString Codigos(const TRamoMarcado& m) {
     const TRamoFiltro& ramo = RamosFiltro()[size_t(m.Ramo)];
     QStringList r;
@@ -207,6 +204,8 @@ QString Codigos(const TRamoMarcado& m) {
                 r << QuotedStr(c);
     return r.join(QLatin1Char(','));
 }
+
+namespace {
 
 bool Marcado(const TRamoMarcado& m, size_t i) {
     return i < m.Marcados.size() && m.Marcados[i];

@@ -73,6 +73,9 @@ struct TRamoMarcado {
     std::vector<bool> Marcados;
 };
 
+// A branch's ticked states, quoted and joined with "," ("'C','Q'").
+QString Codigos(const TRamoMarcado& m);
+
 // ---- the event query ----
 
 struct TParametrosEventos {

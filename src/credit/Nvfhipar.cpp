@@ -132,6 +132,12 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
                                 QStringLiteral("Pesquisa os eventos do parceiro."));
     btCadastro = BotaoConsulta("btCadastro", QStringLiteral("&Cadastro"),
                                QStringLiteral("Abre o cadastro do parceiro."));
+    btImpressao = Nomeado(new QToolButton, "btImpressao");
+    btImpressao->setText(QStringLiteral("  &Imprimir"));
+    btImpressao->setToolTip(QStringLiteral("Imprime o histórico do parceiro (F8)."));
+    btImpressao->setPopupMode(QToolButton::MenuButtonPopup);
+    btImpressao->setEnabled(false);
+    barra->addWidget(btImpressao);
     barra->addWidget(btPesquisar);
     barra->addWidget(btCadastro);
     le->addLayout(barra);
@@ -308,6 +314,10 @@ TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
     pnlEventos->setStretchFactor(1, 2);
     pnlEventos->setStretchFactor(2, 2);
     PageControl2->addTab(tsPrinc, QStringLiteral("&Eventos"));
+    MontaPaginasFinanceiras();
+    MontaImpressao();
+    MontaMenusEmail();
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
 
     painel.Divisor->addWidget(PageControl2);
     painel.Divisor->setStretchFactor(1, 1);
@@ -467,6 +477,7 @@ void TfrmHistParc::FormClose() {
     }
     Protegido(this, [this] { GravaIni(); });
     lb_spc->hide();
+    ApagaTemporarios();
 }
 
 void TfrmHistParc::closeEvent(QCloseEvent* e) {
@@ -725,24 +736,60 @@ void TfrmHistParc::btPesquisarClick() {
                 bt->setEnabled(nos);
         }
         Tree->setEnabled(tipo != 1);
+        btImpressao->setEnabled(true);
+        AtualizaMenuImpressao();
         filPesquisa_ = edParFil->Value().trimmed();
         codPesquisa_ = ComboParCod->text();
         DefineParceiroHistorico(filPesquisa_, codPesquisa_);
-        carregada_ = false;
-        dm_->FechaEventos();
+        AbreDivida();
+        for (int pagina = 1; pagina <= 4; ++pagina) {
+            carregadas_[pagina - 1] = true;
+            AtualizaPagina(false, pagina);
+        }
         AtualizaPagina(true);
     });
 }
 
-void TfrmHistParc::AtualizaPagina(bool Carrega) {
+void TfrmHistParc::PageControl2Change() {
+    Protegido(this, [this] { AtualizaPagina(true); });
+}
+
+void TfrmHistParc::AtualizaPagina(bool Carrega, int Pagina) {
     if (PageControl2->currentWidget() == tsPrinc && grdEventos->isVisible() && grdEventos->isEnabled())
         grdEventos->setFocus();
-    if (carregada_ == Carrega) return;
-    if (Carrega)
-        AbreEventos();
-    else
-        dm_->FechaEventos();
-    carregada_ = Carrega;
+    if (Pagina == 0) Pagina = PageControl2->currentIndex() + 1;
+    if (Pagina < 1 || Pagina > 4 || carregadas_[Pagina - 1] == Carrega) return;
+    TdmHistParc& dm = *dm_;
+    switch (Pagina) {
+    case 1:
+        if (Carrega)
+            AbreEventos();
+        else
+            dm.FechaEventos();
+        break;
+    case 2:
+        if (Carrega)
+            AbreGrafico();
+        else
+            dm.DimGrafico.Close();
+        break;
+    case 3:
+        if (Carrega) {
+            AbreResumoFinanceiro(false);
+            MostraDetalhesEvento();
+        } else {
+            dm.RFP.Close();
+            dm.qr_IndCli.Close();
+        }
+        break;
+    case 4:
+        if (Carrega)
+            CarregaDividas();
+        else
+            dm.qr_Divida.Close();
+        break;
+    }
+    carregadas_[Pagina - 1] = Carrega;
 }
 
 void TfrmHistParc::FalhaEventos(const std::exception& e) {
@@ -751,6 +798,7 @@ void TfrmHistParc::FalhaEventos(const std::exception& e) {
     dm_->Produto.Close();
     bt_EnviaMail->setEnabled(false);
     bt_AnexosMail->setEnabled(false);
+    btImpressao->setEnabled(false);
     Mensagem(QStringLiteral("Privilégios insuficientes.") + QStringLiteral("\n\r") +
                  QString::fromUtf8(e.what()),
              QString(), 0);
@@ -1063,6 +1111,9 @@ bool TfrmHistParc::FormKeyDown(QObject* Alvo, QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape:
         close();
+        return true;
+    case Qt::Key_F8:
+        if (btImpressao->isEnabled()) btImpressaoClick();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {

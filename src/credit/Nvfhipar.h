@@ -3,7 +3,12 @@
 // DAVs, purchases, payments, e-mails, calls, deliveries ...) listed by period, branch, product
 // (sales), states (a check-box tree) and order; the records behind the event the cursor rests on
 // load 300 ms after it stopped; a double-click shows the event's source record; on a sale's open
-// instalment the customer's promise to pay is recorded. Opened by name ("frmhistparc"), or by the
+// instalment the customer's promise to pay is recorded. Three more pages chart the partner's
+// monthly sales and purchases, summarise its payables, receivables, limits and payment
+// indicators, and list the debts under its document. "Imprimir" prints sales (with or without
+// their items), purchases, the registration record, the events, the summary, the debts and the
+// chart, also from the templates of the report folder. An e-mail event is queued again with its
+// attachments, or its attachments saved or opened. Opened by name ("frmhistparc"), or by the
 // partner registry on its partner (AbreParceiroCadastro).
 
 #include "credit/NVDHIPAR.h"
@@ -12,9 +17,14 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
+class QAction;
 class QCheckBox;
+class QMenu;
+class TRBPopupMenu;
+class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -67,11 +77,32 @@ class TfrmHistParc : public QWidget {
     void grdParcelasRowChanged();
     void bt_CobrancaClick();
     void nvSplitterMoved();
+    void PageControl2Change();
+    // financial pages
+    void AbreGrafico();
+    void AbreResumoFinanceiro(bool Impressao);
+    void AjustaResumoFinanceiro(bool Impressao);
+    void AbreDivida();
+    void CarregaDividas();
+    void gd_DividasUpdateFooter();
+    // prints
+    enum class TImpressao { Vendas, VendasItens, Compras, Cadastros, Eventos, Resumo, Dividas };
+    // Modelo: a template file chosen in the report menu (empty: the print's standard layout).
+    void Imprime(TImpressao Tipo, const QString& Modelo = QString());
+    void MenuGraficoClick();
+    void btImpressaoClick();
+    void AtualizaMenuImpressao();
+    // e-mail
+    void bt_EnviaMailClick();
+    // Visualizar: opens every attachment from the private temporary folder; otherwise saves
+    // them into a chosen folder.
+    void ime_SalvaAnexosClick(bool Visualizar);
 
     // ---- own operations ----
     bool VerificaPermissaoHistorico();
     void MontaFiltros();
-    void AtualizaPagina(bool Carrega);
+    // Loads (or unloads) the page showing; Pagina 1 to 4 (0: the one showing).
+    void AtualizaPagina(bool Carrega, int Pagina = 0);
     void AbreEventos();
     void MostraDetalhesEvento();
     void MostraRegistroEvento();
@@ -83,6 +114,8 @@ class TfrmHistParc : public QWidget {
     // The partner search and the grade search (the look-up dialogs unless replaced).
     std::function<bool(QString& Filial, QString& Codigo)> LocalizaParceiro;
     std::function<bool(QString& Referencia)> LocalizaGrade;
+    // The folder picker of "Salvar Todos Anexos em Disco" (empty: cancelled).
+    std::function<QString()> EscolhePasta;
     // Brings the partner registry to the front on the partner; false when it could not open.
     std::function<bool(const QString& Filial, const QString& Codigo)> AbreCadastro;
 
@@ -119,6 +152,29 @@ class TfrmHistParc : public QWidget {
     QPlainTextEdit* DBMemoMSGEVE;
     QWidget *pn_BtnEnviaMail, *pn_BtnEmail, *tb_BtnEmail, *tb_Cobranca;
     QPushButton *bt_EnviaMail, *bt_AnexosMail, *bt_Cobranca;
+    QMenu *me_AnexoMail, *me_EnviaMail;
+    QAction *ime_SalvaAnexos, *ime_VisualizaAnexo, *ime_EnviaMail;
+    // chart, summary and debts pages
+    QWidget* tsGrafico;
+    QChartView* DBChartBar;
+    QWidget* tsResumo;
+    QWidget* pg_Dividas;
+    TwwDBGrid* gd_Dividas;
+    // summary values by column name ("VLRSAL", "RFC_VLRVEN" ...) and their captions
+    std::map<QString, TDBEdit*> Resumo;
+    std::map<QString, QLabel*> RotulosResumo;
+    std::map<QString, QLineEdit*> Indicadores; // "quit_p" ... "renego", "ind_..." the indices
+    // prints
+    QToolButton* btImpressao;
+    TRBPopupMenu* RBPopupMenu;
+    QMenu *MenuCompras, *MenuVendas, *MenuVendasItens, *MenuCadastros, *MenuDividas;
+    QAction *MenuImpComprasPadrao, *MenuImpVendasPadrao, *MenuImpVendasItensPadrao, *MenuImpCadastrosPadrao,
+        *MenuImpDividas, *MenuEventos, *MenuGrafico, *MenuResumo;
+    double TotalDivida() const { return totalDivida_; }
+    // The template path the last print passed to the report window.
+    QString CaminhoImpressao() const { return caminhoImpressao_; }
+    // The attachment files opened for viewing (removed when the screen closes).
+    const QStringList& Temporarios() const { return temporarios_; }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -143,7 +199,14 @@ class TfrmHistParc : public QWidget {
     TdmHistParc* dm_;
     bool mostrado_ = false;
     bool arvoreNomeada_ = false;
-    bool carregada_ = false; // the events page is loaded
+    bool carregadas_[4] = {false, false, false, false}; // events, chart, summary, debts loaded
+    double totalDivida_ = 0;
+    QString caminhoImpressao_;
+    QStringList temporarios_;
+    void MontaPaginasFinanceiras();
+    void MontaImpressao();
+    void MontaMenusEmail();
+    void ApagaTemporarios();
     bool saindo_ = false;
     QString filPesquisa_, codPesquisa_; // the partner of the last search
     QString tipoAtual_;                 // TIPEVE of the event grid's row

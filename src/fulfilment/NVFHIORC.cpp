@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,8 +86,6 @@ void TfrmHistoricoOrcamento::MontaTela() {
     resize(1344, 618);
     auto* raiz = new QHBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
-    auto* divisor = Nomeado(new QSplitter(Qt::Horizontal), "Splitter");
-    raiz->addWidget(divisor);
 
     // ---- filters ----
     pnFiltros = Nomeado(new QWidget, "pnFiltros");
@@ -153,16 +152,19 @@ void TfrmHistoricoOrcamento::MontaTela() {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    lCli->addWidget(cbfilcli, 0, 0);
-    lCli->addWidget(cdcliente, 0, 1);
-    lCli->addWidget(btCliente, 0, 2);
-    lCli->addWidget(ednome, 1, 0, 1, 3);
-    lCli->addWidget(edsobrenome, 2, 0, 1, 3);
+    lCli->addWidget(cbfilcli, 0, 0, 1, 2);
+    lCli->addWidget(cdcliente, 1, 0);
+    lCli->addWidget(btCliente, 1, 1);
+    lCli->addWidget(ednome, 2, 0, 1, 2);
+    lCli->addWidget(edsobrenome, 3, 0, 1, 2);
     connect(btCliente, &QPushButton::clicked, this, [this] { cdclienteCustomDlg(); });
 
     auto* lDav = grupo(QStringLiteral("DAV"));
     ckOrcamento = Nomeado(new QCheckBox, "ckOrcamento");
     cbFILORC = Combo("cbFILORC");
+    // the branches' names always readable
+    for (TMapListCombo* c : {cbfilcli, cbFILORC})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbNUMPED = Edicao("cbNUMPED", 10, "[0-9]*");
     btNUMPED = Nomeado(new QPushButton(QStringLiteral("...")), "btNUMPED");
     btNUMPED->setFixedWidth(28);
@@ -204,9 +206,9 @@ void TfrmHistoricoOrcamento::MontaTela() {
     le->addLayout(botoes);
     connect(btPesquisar, &QToolButton::clicked, this, [this] { btPesquisarClick(); });
     connect(btCancelar, &QToolButton::clicked, this, [this] { btCancelarClick(); });
-    esquerda->setMinimumWidth(230);
-    esquerda->setMaximumWidth(280);
-    divisor->addWidget(esquerda);
+    // the filters keep their width: the branches' names stay readable
+    esquerda->setFixedWidth(330);
+    raiz->addWidget(esquerda);
 
     // ---- the DAVs and their details ----
     auto* direita = Nomeado(new QSplitter(Qt::Vertical), "pnResultado");
@@ -241,13 +243,13 @@ void TfrmHistoricoOrcamento::MontaTela() {
                                 QStringLiteral("DESMAT\t26\tDescrição\tT"),
                                 QStringLiteral("ESPMAT\t14\tEspecificação\tT"),
                                 QStringLiteral("QTDITE\t8\tQtd.\tT"),
-                                QStringLiteral("VLRENT\t12\tValor Unitário~Sem Desc./Acrésc.\tT"),
-                                QStringLiteral("VLRITE\t12\tValor Unitário~Com Desc./Acrésc.\tT"),
-                                QStringLiteral("VLRDES\t10\tValor~Desc./Acrésc.\tT"),
-                                QStringLiteral("TAXDES\t10\tDesc./Acrésc.(%)\tT"),
-                                QStringLiteral("TOTDES\t11\tValor Total~Desc./Acrésc.\tT"),
-                                QStringLiteral("VLRPGT\t12\tValor Total~Sem Desc./Acrésc.\tT"),
-                                QStringLiteral("VLRCUS\t12\tValor Total~Com Desc./Acrésc.\tT"),
+                                QStringLiteral("VLRENT\t15\tValor Unitário~Sem Desc./Acrésc.\tT"),
+                                QStringLiteral("VLRITE\t15\tValor Unitário~Com Desc./Acrésc.\tT"),
+                                QStringLiteral("VLRDES\t11\tValor~Desc./Acrésc.\tT"),
+                                QStringLiteral("TAXDES\t15\tDesc./Acrésc.(%)\tT"),
+                                QStringLiteral("TOTDES\t13\tValor Total~Desc./Acrésc.\tT"),
+                                QStringLiteral("VLRPGT\t15\tValor Total~Sem Desc./Acrésc.\tT"),
+                                QStringLiteral("VLRCUS\t15\tValor Total~Com Desc./Acrésc.\tT"),
                                 QStringLiteral("CODEQP\t10\tCódigo do~Equipamento\tT"),
                                 QStringLiteral("DESEQP\t16\tDescrição do~Equipamento\tT"),
                                 QStringLiteral("CODFIL\t6\tFilial da Venda\tT"),
@@ -366,8 +368,7 @@ void TfrmHistoricoOrcamento::MontaTela() {
     pcDetalhes->addTab(gd_Ivo, QStringLiteral("Separações"));
     direita->addWidget(pcDetalhes);
     direita->setSizes({300, 300});
-    divisor->addWidget(direita);
-    divisor->setStretchFactor(1, 1);
+    raiz->addWidget(direita, 1);
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -410,9 +411,9 @@ void TfrmHistoricoOrcamento::FormShow() {
     if (RBPopupMenuImp) RBPopupMenuImp->AtualizaMenu();
     const QString parametro = LeParametroTela();
     if (parametro.trimmed().isEmpty()) {
-        // the client's branch starts as the working branch: a typed code finds the partner
+        // the client's branch starts as the working branch: the code typed finds the partner
         if (Sessao) cbfilcli->SetValue(Sessao->FilialAtual);
-        cbfilcli->setFocus();
+        (cbfilcli->Value().isEmpty() ? static_cast<QWidget*>(cbfilcli) : cdcliente)->setFocus();
         return;
     }
     // one DAV: branch, type and number
@@ -444,7 +445,9 @@ TFiltrosHistoricoDAV TfrmHistoricoOrcamento::Filtros() const {
     f.De = dtde->Data();
     f.Ate = dtate->Data();
     f.FilCli = cbfilcli->Value();
-    f.CodCli = cdcliente->text();
+    f.CodCli = cdcliente->text().trimmed().isEmpty()
+                   ? QString()
+                   : PreencheEsquerda(cdcliente->text().trimmed(), QLatin1Char(' '), 6);
     f.Orcamento = ckOrcamento->isChecked();
     f.FilOrc = cbFILORC->Value();
     f.NumPed = cbNUMPED->text();
@@ -457,8 +460,13 @@ TFiltrosHistoricoDAV TfrmHistoricoOrcamento::Filtros() const {
 
 void TfrmHistoricoOrcamento::btPesquisarClick() {
     if (!btPesquisar->isEnabled()) return;
-    // the field being left runs its exit first
-    if (QWidget* w = focusWidget(); w == cdcliente || w == cbNUMPED) focusNextChild();
+    // the field being left runs its exit first, and the focus moves on
+    if (QWidget* w = focusWidget(); w == cdcliente || w == cbNUMPED) {
+        w == cdcliente ? cdclienteExit() : cbNUMPEDExit();
+        saindo_ = true;
+        focusNextChild();
+        saindo_ = false;
+    }
     const TFiltrosHistoricoDAV f = Filtros();
     const TRecusaFiltro recusa = ValidaFiltrosHistoricoDAV(f);
     if (!recusa.Mensagem.isEmpty()) {
@@ -568,8 +576,11 @@ void TfrmHistoricoOrcamento::btImprimirClick(const QString& Modelo) {
 }
 
 void TfrmHistoricoOrcamento::cdclienteExit() {
+    // a blank code keeps the branch chosen (the working branch the screen starts with)
     if (cbfilcli->Value().trimmed().isEmpty() || cdcliente->text().trimmed().isEmpty()) {
-        LimpaCliente();
+        cdcliente->clear();
+        ednome->clear();
+        edsobrenome->clear();
         return;
     }
     BuscaCliente(cbfilcli->Value().trimmed(),
@@ -640,7 +651,7 @@ bool TfrmHistoricoOrcamento::eventFilter(QObject* o, QEvent* e) {
         }
     }
     // leaving the client code or the DAV number runs its exit (also when nothing was typed)
-    if (e->type() == QEvent::FocusOut && (o == cdcliente || o == cbNUMPED)) {
+    if (e->type() == QEvent::FocusOut && (o == cdcliente || o == cbNUMPED) && !saindo_) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
             if (o == cdcliente) cdclienteExit();

@@ -82,4 +82,5 @@ class TfrmHistoricoOrcamento : public QWidget {
     std::vector<std::pair<QCheckBox*, std::vector<QWidget*>>> grupos_;
     bool mostrado_ = false;
     bool carregando_ = false;
+    bool saindo_ = false; // the search moves the focus on after running the field's exit itself
 };

@@ -183,11 +183,14 @@ class TelaHistoricoDAV : public AmbienteComBuscas {
 TEST_F(TelaHistoricoDAV, WithoutAFilterNothingReachesTheServer) {
     NV_REQUIRE_DB();
     Abre();
-    EXPECT_TRUE(tela->cbfilcli->hasFocus());
+    // the working branch filled, the code waits
+    EXPECT_EQ(tela->cbfilcli->Value(), QStringLiteral("001"));
+    EXPECT_TRUE(tela->cdcliente->hasFocus());
     enviados.clear();
+    // a client with only its branch is no filter, nor is nothing at all
     Pesquisa();
-    // a client with only its branch is no filter either
-    tela->cbfilcli->SetValue(QStringLiteral("001"));
+    EXPECT_EQ(tela->cbfilcli->Value(), QStringLiteral("001"));
+    tela->cbfilcli->SetValue(QString());
     Pesquisa();
     EXPECT_EQ(Mensagens(), (QStringList{QStringLiteral("Selecione pelo menos uma condição!"),
                                         QStringLiteral("Selecione pelo menos uma condição!")}));
@@ -236,7 +239,7 @@ TEST_F(TelaHistoricoDAV, TheClientsDAVsTheirTotalAndTheDetailsOfTheCurrentOne) {
                            Db.SelectValue(QStringLiteral("SELECT NOMCLI FROM TT_CLI WHERE CODCLI = '   103'"))
                                .toString()
                                .trimmed() +
-                           " JOAO BATISTA RIBEIRO"}));
+                           " WALDIR COSTA NUNES"}));
     EXPECT_EQ(
         Linhas(dm->qrItemRomaneio, {"SEQUEN", "REFPRO", "ENTREG", "SITUACAO"}),
         (QStringList{"0000000630 ACR-BR-18 Entregue Separado", "0000000630 TINTA-PREP Entregue Entregue"}));

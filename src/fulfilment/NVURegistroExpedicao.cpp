@@ -5,6 +5,7 @@
 #include "fulfilment/NVDCONNT.h"
 #include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFETQPR.h"
+#include "fulfilment/NVFHIORC.h"
 #include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdeffut.h"
 #include "fulfilment/NVFLCNOT.h"
@@ -98,6 +99,13 @@ void RegistraExpedicao() {
             }
         throw Exception(QStringLiteral("Manutenção de Notas indisponível"));
     };
+    // the linked-document button of the DAV movement history opens the invoice maintenance too
+    TfrmHistoricoOrcamento::AbreConsultaNota = TfrmEfetivaEntregaFutura::AbreConsultaNota;
+    RegistraTela(QStringLiteral("frmhistoricoorcamento"), []() -> QWidget* {
+        auto* form = new TfrmHistoricoOrcamento;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
     RegistraCriacaoInicial(QStringLiteral("TDmConsultaNota"), [] { return new TModuloConsultaNota; });
     RegistraTela(QStringLiteral("frmconnot"), []() -> QWidget* {
         auto* form = new TFrmConNot;

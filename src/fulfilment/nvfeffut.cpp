@@ -49,34 +49,8 @@ namespace {
 const QString kLista = QStringLiteral("mi_ImprimirBoleto=\\SERVICOAVULSO");
 const QString kTiposOferecidos = QStringLiteral(" TIPENT IN ('0','2','3','5','7') ");
 
-QToolButton* BotaoLateral(const char* nome, const QString& texto, const QString& dica) {
-    auto* b = Nomeado(new QToolButton, nome);
-    b->setText(texto);
-    b->setToolTip(dica);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
-
 QString Campo(const TDataSet& ds, const char* nome) {
     return ds.FieldByName(QLatin1String(nome))->AsString();
-}
-
-// the pictures of the "T"/"F" cells
-QIcon Caixa(bool Marcada) {
-    static QIcon icones[2];
-    QIcon& i = icones[Marcada ? 1 : 0];
-    if (i.isNull()) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter pt(&p);
-        QStyleOptionButton o;
-        o.rect = QRect(0, 0, 16, 16);
-        o.state = QStyle::State_Enabled | (Marcada ? QStyle::State_On : QStyle::State_Off);
-        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &pt);
-        i = QIcon(p);
-    }
-    return i;
 }
 
 const QStringList kColunas{
@@ -286,7 +260,7 @@ void TfrmEfetivaEntregaFutura::MontaTela() {
     gridEntrega->OnCalcCellIcon = [](TwwDBGrid* g, TField* f, int row) -> QIcon {
         const QString n = f->FieldName.toUpper();
         if (n != QLatin1String("APLICA") && n != QLatin1String("VIRTUAL")) return QIcon();
-        return Caixa(g->DataSet()->ValueAt(row, f).toString() == QLatin1String("T"));
+        return CaixaMarcacao(g->DataSet()->ValueAt(row, f).toString() == QLatin1String("T"));
     };
     gridEntrega->OnFieldChanged = [this](TwwDBGrid*, TField* f) { gridEntregaFieldChanged(f); };
     gridEntrega->viewport()->installEventFilter(this);
@@ -367,12 +341,7 @@ void TfrmEfetivaEntregaFutura::MontaTela() {
 
 void TfrmEfetivaEntregaFutura::Liga(QCheckBox* Caixa, const std::vector<QWidget*>& Controles) {
     grupos_.push_back({Caixa, Controles});
-    const auto aplica = [Caixa, Controles] {
-        for (QWidget* w : Controles)
-            PintaHabilitado(w, Caixa->isChecked() && Caixa->isEnabled());
-    };
-    aplica();
-    connect(Caixa, &QCheckBox::toggled, this, aplica);
+    LigaCaixaFiltro(Caixa, Controles);
 }
 
 void TfrmEfetivaEntregaFutura::HabilitaEdicao(bool Edicao) {

@@ -89,8 +89,9 @@ TEST_F(BuscaDAV, FilterToStatementTableRunsOnPostgreSQL) {
          },
          false,
          {"WHERE TIPPED IN ('O')", "AND FLGEST = :FLGEST"},
-         // 00000304: the goods separation's invoiced order; 361, 362: the future delivery's sales
-         {"001O03", "001O04", "001O61", "001O62"}},
+         // 00000304: the goods separation's invoiced order; 330: the movement history's sold DAV;
+         // 361, 362: the future delivery's sales
+         {"001O03", "001O04", "001O30", "001O61", "001O62"}},
         {"block 12: zero-padded, the period ignored",
          [](TFiltrosDAV& f) {
              f.NumeroBloco = "12";
@@ -143,7 +144,8 @@ TEST_F(BuscaDAV, FilterToStatementTableRunsOnPostgreSQL) {
           "FROM TT_IOR IOR INNER JOIN TT_WOR WOR ON IOR.CODFIL=WOR.FILPED", "AND IOR.TIPPED=WOR.TIPPED",
           "AND IOR.NUMPED=WOR.NUMPED", "AND IOR.NUMITE=WOR.ITEPED", "WHERE IOR.CODFIL = ORC.CODFIL",
           "AND IOR.TIPPED = ORC.TIPPED", "AND IOR.NUMPED = ORC.NUMPED", "AND WOR.FLGSIT = :FLGSIT)"},
-         {"001S01"}},
+         // 330: the movement history's service order, without tasks
+         {"001S01", "001S30"}},
         {"lines not cancelled, business unit, comandas hidden",
          [](TFiltrosDAV& f) {
              f.Filial = true;

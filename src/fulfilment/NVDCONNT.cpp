@@ -158,6 +158,24 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
     qrNotaTP.SQL.Assign(
         QStringList{QStringLiteral("SELECT * FROM TP_VEN WHERE CODFIL = :CODFIL AND SEQUEN = :SEQUEN")});
     qr_Nota.Name = QStringLiteral("qr_Nota");
+    qrDin_Detalhes.Name = QStringLiteral("qrDin_Detalhes");
+    const QStringList enderecos{
+        QStringLiteral("SELECT ENDC.FILCLI, ENDC.CODCLI, ENDC.CODFIL, ENDC.SIGNAT, ENDC.NUMEND, ENDC.NOMCID,"
+                       " ENDC.SIGEST,"),
+        QStringLiteral("       TRIM(COALESCE(ENDC.NOMCID,''))||'/'||TRIM(COALESCE(TEN.DESEND,''))||'/'||"
+                       "TRIM(COALESCE(ENDC.CODFIL,''))||'/'||TRIM(COALESCE(ENDC.NUMDOC,''))||'/'||"
+                       "TRIM(COALESCE(ENDC.SIGEST,''))||"),
+        QStringLiteral("       CASE WHEN ENDC.SIGNAT < 0 THEN ' - DESATIVADO' ELSE '' END AS ENDERECO"),
+        QStringLiteral("  FROM TT_END ENDC"),
+        QStringLiteral("  LEFT JOIN TD_END TEN ON TEN.CODTAB = ENDC.TIPEND"),
+        QStringLiteral(" WHERE ENDC.FILCLI = :FILCLI AND ENDC.CODCLI = :CODCLI"),
+        QStringLiteral(" ORDER BY ENDC.CODFIL, ENDC.NUMEND")};
+    for (auto [q, nome] : {std::pair<TQuery*, const char*>{&qrEndEnt, "qrEndEnt"},
+                           {&qrEndFat, "qrEndFat"},
+                           {&qrEndCob, "qrEndCob"}}) {
+        q->Name = QLatin1String(nome);
+        q->SQL.Assign(enderecos);
+    }
 }
 
 TDmConsultaNota::~TDmConsultaNota() {
@@ -195,17 +213,27 @@ bool TDmConsultaNota::AbreVenda(const QString& Filial, const QString& ECF, const
 QStringList TDmConsultaNota::ComandoItens(TExibeKit Kit) {
     QStringList sql{
         QStringLiteral(
-            "SELECT SUBSTR(DICM.DESDOM, 1, 30) AS \"Tipo Tributação\", IVE.SEQUEN AS \"Número Seq. Venda\","),
+            "SELECT SUBSTR(DICM.DESDOM, 1, 30) AS \"Tipo Tributação\", IVE.DUMMY AS \"Controle Interno\","),
+        QStringLiteral("       IVE.SEQUEN AS \"Número Seq. Venda\", IVE.NUMEXT AS \"Núm.~Externo\","),
         QStringLiteral("       IVE.NUMITE AS \"Item\", IVE.NUMORI AS \"Número de Origem\", IVE.ITEORI AS "
                        "\"Item de Origem\","),
+        QStringLiteral("       IVE.COMISS AS \"Comissão\", IVE.EXPORT AS \"Exportar?\","),
         QStringLiteral("       IVE.CODFIL, IVE.SEQUEN, IVE.NUMITE, IVE.FILVDD||IVE.CODVDD AS USUVDD, "
                        "USU.APEUSU AS APEVDD,"),
-        QStringLiteral("       IVE.FILVDD, IVE.CODVDD, IVE.FILMAT AS \"Filial~Produto\", IOR.CODFIL AS "
-                       "\"Filial do~Orçamento\","),
+        QStringLiteral("       IVE.FILVDD, IVE.CODVDD, SUBSTR(DVIN.DESDOM, 1, 30) AS \"Vínculo\","),
+        QStringLiteral("       IVE.FILMAT AS \"Filial~Produto\", IOR.FILRES AS \"Filial~Reserva\","
+                       " IOR.CODFIL AS \"Filial do~Orçamento\","),
         QStringLiteral("       IOR.NUMPED AS \"Número do~orçamento\", IOR.NUMITE AS \"Item do~Orçamento\","),
+        QStringLiteral("       SUBSTR(GETORIGEM(IVE.CODFIL, IVE.NUMORI, IVE.ITEORI), 1, 30) AS \"Origem\","),
         QStringLiteral(
             "       SUBSTR(DKIT.DESDOM, 1, 30) AS \"Kit\", SUBSTR(DMOV.DESDOM, 1, 30) AS \"Situação\","),
+        QStringLiteral("       SUBSTR(DEST.DESDOM, 1, 30) AS \"Estoque\", SUBSTR(DTIP.DESDOM, 1, 30) AS "
+                       "\"Tipo~Produto\","),
+        // the packing as sold: its sub-unit's name (one line even when the packing has several)
+        QStringLiteral("       (SELECT MIN(IVE3.NOMEXT) FROM TT_SUB IVE3 WHERE IVE3.CODITE = IVE.EMBORI)"
+                       " AS \"Embalagem~Original\","),
         QStringLiteral("       IVE.VEN_DATHOR AS \"Data/Hora~Venda\","),
+        QStringLiteral("       IVE.REDITE AS \"Base reduzida~ICMS\","),
         QStringLiteral(
             "       (COALESCE(VEN.VLRLIQ,0) - COALESCE(VEN.SUBSTT,0)) * (CASE WHEN COALESCE(VEN.VLRNOT,0) = 0"
             " THEN 0 ELSE IVE.VLRMOV / VEN.VLRNOT END) + COALESCE(IVE.SUBSTT,0) AS \"Valor "
@@ -214,7 +242,7 @@ QStringList TDmConsultaNota::ComandoItens(TExibeKit Kit) {
         QStringLiteral("       CASE WHEN IVE.TIP001 = 'S' THEN IVE.TAXISS ELSE 0 END AS \"% ISS\","),
         QStringLiteral("       CASE WHEN IVE.TIP001 = 'M' THEN IVE.VLR001 ELSE 0 END AS \"Valor~ICMS\","),
         QStringLiteral("       CASE WHEN IVE.TIP001 = 'S' THEN IVE.VLRISS ELSE 0 END AS \"Valor~ISS\","),
-        QStringLiteral("       IVE.QTDMOV AS \"Qtde\","),
+        QStringLiteral("       IVE4.DESMUL AS \"Estoque~Multiplo\", IVE.QTDMOV AS \"Qtde\","),
         QStringLiteral("       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE QTDCONVERTIDA(IVE.CODTAM, IVE.QTDMOV) "
                        "END AS \"Qtde~Conv.\","),
         QStringLiteral("       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE QTDPENDENTE(IVE.CODFIL, IVE.SEQUEN, "
@@ -228,8 +256,10 @@ QStringList TDmConsultaNota::ComandoItens(TExibeKit Kit) {
             " END AS \"Qtde~Devolvida\","),
         QStringLiteral(
             "       COALESCE(IVE.VLRMOV,0) AS \"Valor~Item\", IVE.EMBQTD AS \"Qtde~Original\", IVE.VLRMOV,"),
+        QStringLiteral("       SUBSTR(DTRI.DESDOM, 1, 30) AS \"Tributado\","),
         QStringLiteral("       IPR.REFPRO AS \"Referência\", IPR.DESMAT AS \"Descrição\", IPR.ESPMAT AS "
                        "\"Especificação\","),
+        QStringLiteral("       IPR.NOMDIV AS \"Divisão\", IPR.NOMSUB AS \"Subdivisão\","),
         QStringLiteral(
             "       CAST(COALESCE(IVE.NATFIS, NaturezaVenda(VEN.UFLOJA, IVE.ICMTIP, NAT.NATDEN, NAT.NATFOR,"
             " VEN.SUBSTT)) AS VARCHAR(6)) AS \"CFOP\","),
@@ -241,7 +271,20 @@ QStringList TDmConsultaNota::ComandoItens(TExibeKit Kit) {
             "            ELSE NotasVinculadas(IVE.CODFIL, IVE.SEQUEN, IVE.NUMITE) END AS VINCULOS,"),
         QStringLiteral("       CASE WHEN IVE.QTDMOV = 0 THEN 0 ELSE ROUND(IVE.VLRMOV / IVE.QTDMOV, 4) END AS "
                        "\"Valor~Unitário\","),
-        QStringLiteral("       IVE.VLRDES, IVE.CODENQ, IVE.SITIPI, IVE.CODCES, IVE.CODNCM,"),
+        QStringLiteral("       IVE.VLRDES, IVE.COMIND,"),
+        QStringLiteral("       COALESCE(IVE.VLRIBP, COALESCE(IVE.VLRIBPFED,0) + COALESCE(IVE.VLRIBPEST,0)"
+                       " + COALESCE(IVE.VLRIBPMUN,0)) AS VLRIBP,"),
+        QStringLiteral("       IVE.VLRIBPFED, IVE.VLRIBPEST, IVE.VLRIBPMUN, IVE.CODENQ,"),
+        QStringLiteral("       IVE.PERFCPDES, IVE.VLRICMFCP, IVE.VLRICMDES, IVE.VLRICMORI, IVE.BASICMDES,"),
+        QStringLiteral("       IVE.PERPARICM, IVE.ICMINTDES, IVE.TAXICMDES,"),
+        QStringLiteral("       IVE.SITIPI, IVE.CODCES, IVE.CODNCM,"),
+        QStringLiteral(
+            "       IVE.BAS_II, IVE.VLR_II, IVE.VLRADU, IVE.PERPISCRE, IVE.VLRPISCRE, IVE.PERCOFCRE,"),
+        QStringLiteral("       IVE.VLRCOFCRE, IVE.VLRANT, IVE.TRAIMP, IVE.VLR_CM, IVE.VLRCMG,"),
+        QStringLiteral(
+            "       CAST(OIP.DOCIMP||' - '||COALESCE(TO_CHAR(OIP.DATOPE,'DD/MM/YYYY'),'')||' - '"
+            "||COALESCE(DOIP.CODCHR,'')||'-'||COALESCE(DOIP.DESDOM,'') AS VARCHAR(60)) AS DECIMP,"),
+        QStringLiteral("       MAR.DESMAR AS MARCA,"),
         QStringLiteral("       CASE WHEN IVE.SITKIT = '1' OR COALESCE(IVE.SITMOV,'N') <> 'N' OR "
                        "COALESCE(VEN.VLRNOT,0) = 0"
                        " THEN 0"),
@@ -259,11 +302,24 @@ QStringList TDmConsultaNota::ComandoItens(TExibeKit Kit) {
                        "DKIT.CODCHR = IVE.SITKIT"),
         QStringLiteral("  LEFT JOIN TT_DOM DMOV ON DMOV.CODARQ = 'IVE' AND DMOV.NOMCPO = 'SITMOV' AND "
                        "DMOV.CODCHR = IVE.SITMOV"),
+        QStringLiteral("  LEFT JOIN TT_DOM DVIN ON DVIN.CODARQ = 'IVE' AND DVIN.NOMCPO = 'VINCUL' AND "
+                       "DVIN.CODCHR = IVE.VINCUL"),
+        QStringLiteral("  LEFT JOIN TT_DOM DEST ON DEST.CODARQ = 'IVE' AND DEST.NOMCPO = 'LANEST' AND "
+                       "DEST.CODCHR = IVE.LANEST"),
+        QStringLiteral("  LEFT JOIN TT_DOM DTIP ON DTIP.CODARQ = 'IVE' AND DTIP.NOMCPO = 'TIPPRO' AND "
+                       "DTIP.CODCHR = IVE.TIPPRO"),
+        QStringLiteral("  LEFT JOIN TT_DOM DTRI ON DTRI.CODARQ = 'IVE' AND DTRI.NOMCPO = 'TIP001' AND "
+                       "DTRI.CODCHR = IVE.TIP001"),
+        QStringLiteral("  LEFT JOIN TD_MUL IVE4 ON IVE4.CODTAB = IVE.CODMUL"),
+        QStringLiteral("  LEFT JOIN TT_MAR MAR ON MAR.FILMAR = IPR.FILMAR AND MAR.CODMAR = IPR.CODMAR"
+                       " AND MAR.ITEMAR = IPR.ITEMAR"),
+        QStringLiteral("  LEFT JOIN TT_OIP OIP ON OIP.CODFIL = IVE.FILOIP AND OIP.SEQUEN = IVE.SEQOIP"),
+        QStringLiteral("  LEFT JOIN TT_DOM DOIP ON DOIP.CODARQ = 'OIP' AND DOIP.NOMCPO = 'TIPDOC' AND "
+                       "DOIP.CODCHR = OIP.TIPDOC"),
         QStringLiteral("  LEFT JOIN TT_USU USU ON USU.FILUSU = IVE.FILVDD AND USU.CODUSU = IVE.CODVDD"),
         QStringLiteral("  LEFT JOIN TT_IOR IOR ON IOR.FILIVE = IVE.CODFIL AND IOR.SEQIVE = IVE.SEQUEN AND "
                        "IOR.NUMIVE = IVE.NUMITE"),
-        QStringLiteral(" WHERE (IVE.CODFIL = :CODFIL"),
-        QStringLiteral("   AND IVE.SEQUEN = :SEQUEN)")};
+        QStringLiteral(" WHERE (IVE.CODFIL = :CODFIL"), QStringLiteral("   AND IVE.SEQUEN = :SEQUEN)")};
     // a line outside any kit has no kit mark: it is listed in every choice
     switch (Kit) {
     case TExibeKit::Itens:
@@ -330,6 +386,17 @@ void TDmConsultaNota::AbreCheques() {
     qrCheques.Open();
 }
 
+void TDmConsultaNota::AbreDetalheCheque(const QString& Filial, const QString& Sequen) {
+    Prepara(qrDin_Detalhes);
+    qrDin_Detalhes.SQL.Assign(
+        QStringList{MontaSQLDetalheEvento(QStringLiteral("TT"), QStringLiteral("CHR"),
+                                          QStringLiteral("CHR.CODFIL = :CODFIL AND CHR.SEQUEN = :SEQUEN"))});
+    qrDin_Detalhes.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Filial);
+    qrDin_Detalhes.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(Sequen);
+    qrDin_Detalhes.Open();
+    FormataCamposLayout(&qrDin_Detalhes, QStringLiteral("CHR"), QStringLiteral("NOMUSU"));
+}
+
 bool TDmConsultaNota::AbreLancamentos() {
     Prepara(qrLanca);
     qrLanca.SetFiltered(false);
@@ -366,9 +433,24 @@ void TDmConsultaNota::AbreParceiro(const QString& Filial, const QString& Codigo)
     qr_Parceiro.Open();
 }
 
+void TDmConsultaNota::AbreEnderecos(TQuery& q, const QString& Filial, const QString& Codigo) {
+    Prepara(q);
+    q.ParamByName(QStringLiteral("FILCLI"))->SetAsString(Filial);
+    q.ParamByName(QStringLiteral("CODCLI"))->SetAsString(Codigo);
+    q.Open();
+}
+
+void TDmConsultaNota::AbreCamposPersonalizados() {
+    Prepara(qrNotaTP);
+    qrNotaTP.ParamByName(QStringLiteral("CODFIL"))->SetAsString(Campo("CODFIL"));
+    qrNotaTP.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(Campo("SEQUEN"));
+    qrNotaTP.Open();
+}
+
 void TDmConsultaNota::FechaTudo() {
-    for (TQuery* q : {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qrLanca, &qr_Ope,
-                      &qrVendasFaturadas, &qr_Parceiro, &qrNotaTP})
+    for (TQuery* q :
+         {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qrLanca, &qr_Ope, &qrVendasFaturadas,
+          &qr_Parceiro, &qrNotaTP, &qrEndEnt, &qrEndFat, &qrEndCob, &qrDin_Detalhes})
         q->Close();
 }
 
@@ -380,5 +462,24 @@ QStringList TDmConsultaNota::Series() {
     QStringList l;
     for (q.First(); !q.Eof(); q.Next())
         l << q.FieldByName(QStringLiteral("CODSER"))->AsString().trimmed();
+    return l;
+}
+
+QStringList TDmConsultaNota::ValoresDominio(const QString& Arquivo, const QString& Campo, bool CodigoTexto) {
+    const QString codigo = CodigoTexto ? QStringLiteral("CODSTR") : QStringLiteral("CODCHR");
+    TQuery q;
+    q.SetConnection(Conexao());
+    q.SQL.Assign(QStringList{QStringLiteral("SELECT %1 AS CODIGO, DESDOM FROM TT_DOM").arg(codigo),
+                             QStringLiteral(" WHERE CODARQ = :CODARQ AND NOMCPO = :NOMCPO"),
+                             QStringLiteral(" ORDER BY %1").arg(codigo)});
+    q.ParamByName(QStringLiteral("CODARQ"))->SetAsString(Arquivo);
+    q.ParamByName(QStringLiteral("NOMCPO"))->SetAsString(Campo);
+    q.Open();
+    QStringList l;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString c = q.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
+        l << c + QStringLiteral(" - ") + q.FieldByName(QStringLiteral("DESDOM"))->AsString() +
+                 QLatin1Char('\t') + c;
+    }
     return l;
 }

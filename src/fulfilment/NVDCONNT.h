@@ -22,9 +22,10 @@ class TDmConsultaNota {
     TCustomConnection* Conexao() const;
 
     TQuery Venda, qrDin_Itens, qrDin_Parcelas, qrCheques, qrLanca, qr_Ope, qrVendasFaturadas, qr_Parceiro,
-        qrNotaTP, qr_Nota;
+        qrNotaTP, qr_Nota, qrEndEnt, qrEndFat, qrEndCob, qrDin_Detalhes;
     TDataSource dsVenda{&Venda}, dsItens{&qrDin_Itens}, dsParcelas{&qrDin_Parcelas}, dsCheques{&qrCheques},
-        dsLanca{&qrLanca}, ds_Ope{&qr_Ope}, dsVendasFaturadas{&qrVendasFaturadas}, ds_Parceiro{&qr_Parceiro};
+        dsLanca{&qrLanca}, ds_Ope{&qr_Ope}, dsVendasFaturadas{&qrVendasFaturadas}, ds_Parceiro{&qr_Parceiro},
+        dsNotaTP{&qrNotaTP}, dsDetalhes{&qrDin_Detalhes};
     // The corrections of the current-account entries (document, value, type, complement, plates);
     // an appended or deleted entry writes nothing.
     TUniUpdateSQL upLanca;
@@ -42,18 +43,28 @@ class TDmConsultaNota {
     // Instalments, cheques, operations and (series "CC") the billed sales of the open sale.
     void AbreParcelas();
     void AbreCheques();
+    // Every column of one cheque (TT_CHR), titled by the dictionary.
+    void AbreDetalheCheque(const QString& Filial, const QString& Sequen);
     // The current-account entries the sale generated, kept for correction until the save; true
     // when one of them is already paid ("P").
     bool AbreLancamentos();
     void AbreOperacoes();
     void AbreVendasFaturadas();
     void AbreParceiro(const QString& Filial, const QString& Codigo);
+    // The addresses of the customer (qrEndEnt, qrEndFat or qrEndCob), each named by city, kind,
+    // branch, document and state, a deactivated one marked so.
+    void AbreEnderecos(TQuery& q, const QString& Filial, const QString& Codigo);
+    // The custom fields of the open sale (columns of TP_VEN the installation added).
+    void AbreCamposPersonalizados();
     void FechaTudo();
 
     // Text of the open sale's field (empty when closed).
     QString Campo(const char* Nome) const;
     // Series of the invoice key list, the SEFAZ situations (description<TAB>code).
     QStringList Series();
+    // The values of a coded line field ("code - description<TAB>code"), ordered by code; the code
+    // is the text code (CODSTR) or the character code (CODCHR).
+    QStringList ValoresDominio(const QString& Arquivo, const QString& Campo, bool CodigoTexto);
 
   private:
     void Prepara(TQuery& q);

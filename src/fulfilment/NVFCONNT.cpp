@@ -1,6 +1,8 @@
 #include "fulfilment/NVFCONNT.h"
 
 #include "foundation/NVDDOMIN.h"
+#include "foundation/NVFRVIEW.h"
+#include "foundation/NVUFNGERDicionario.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/NVUFuncoes.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -35,65 +38,91 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
 std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&)>
     MostraLancamentosVenda;
 
 namespace {
 
 // The item grid's columns in their order: field, width, title.
-const char* const kColunasItens[] = {"Tipo Tributação\t30\tTipo Tributação",
-                                     "Controle Interno\t1\tControle Interno",
-                                     "Número Seq. Venda\t10\tNúmero Seq. Venda",
-                                     "Núm.~Externo\t20\tNúm.~Externo",
-                                     "Item\t10\tItem",
-                                     "Número de Origem\t10\tNúmero de Origem",
-                                     "Item de Origem\t10\tItem de Origem",
-                                     "Comissão\t10\tComissão",
-                                     "Exportar?\t1\tExportar?",
-                                     "Vínculo\t30\tVínculo",
-                                     "Filial~Produto\t15\tFilial~Produto",
-                                     "Origem\t30\tOrigem",
-                                     "Kit\t30\tKit",
-                                     "Situação\t30\tSituação",
-                                     "Estoque\t30\tEstoque",
-                                     "Embalagem~Original\t10\tEmbalagem~Original",
-                                     "Data/Hora~Venda\t18\tData/Hora~Venda",
-                                     "Base reduzida~ICMS\t10\tBase reduzida~ICMS",
-                                     "Valor Líquido~Proporcional\t10\tValor Líquido~Proporcional",
-                                     "% ICMS\t10\t% ICMS",
-                                     "% ISS\t10\t% ISS",
-                                     "Valor~ICMS\t10\tValor~ICMS",
-                                     "Valor~ISS\t10\tValor~ISS",
-                                     "Estoque~Multiplo\t30\tEstoque~Multiplo",
-                                     "Qtde\t10\tQtde",
-                                     "Qtde~Conv.\t10\tQtde~Conv.",
-                                     "Qtde~Devolvida\t10\tQtde~Devolvida",
-                                     "Qtde~Entregue\t10\tQtde~Entregue",
-                                     "Qtde~Original\t10\tQtde~Original",
-                                     "Qtde~Pendente\t10\tQtde~Pendente",
-                                     "VLRMOV\t10\tValor~(fora do total)",
-                                     "Valor~Item\t10\tValor~Item",
-                                     "Valor~Unitário\t10\tValor~Unitário",
-                                     "VLRDES\t10\tDesconto\\Acréscimo",
-                                     "Tributado\t30\tTributado",
-                                     "Referência\t20\tReferência",
-                                     "Descrição\t30\tDescrição",
-                                     "Especificação\t30\tEspecificação",
-                                     "Divisão\t10\tDivisão",
-                                     "Subdivisão\t10\tSubdivisão",
-                                     "Filial~Reserva\t3\tFilial~Reserva",
-                                     "Filial do~Orçamento\t3\tFilial do~Orçamento",
-                                     "Número do~orçamento\t6\tNúmero do~orçamento",
-                                     "Item do~Orçamento\t3\tItem do~Orçamento",
-                                     "CFOP\t10\tCFOP",
-                                     "SITIPI\t30\tSituação Tributária~do IPI",
-                                     "CODENQ\t30\tEnquadramento Legal~do IPI",
-                                     "USUVDD\t10\tVendedor",
-                                     "VINCULOS\t30\tNota(s)~Vinculada(s)",
-                                     "VLRIBP\t6\tValor do Imposto",
-                                     "COMIND\t6\tComissão do~ Indicador",
-                                     "CODCES\t12\tCEST",
-                                     "DESCRAT\t10\tDesconto\\Acréscimo Rateado"};
+const char* const kColunasItens[] = {
+    "Tipo Tributação\t30\tTipo Tributação",
+    "Controle Interno\t1\tControle Interno",
+    "Número Seq. Venda\t10\tNúmero Seq. Venda",
+    "Núm.~Externo\t20\tNúm.~Externo",
+    "Item\t10\tItem",
+    "Número de Origem\t10\tNúmero de Origem",
+    "Item de Origem\t10\tItem de Origem",
+    "Comissão\t10\tComissão",
+    "Exportar?\t1\tExportar?",
+    "Vínculo\t30\tVínculo",
+    "Filial~Produto\t15\tFilial~Produto",
+    "Origem\t30\tOrigem",
+    "Kit\t30\tKit",
+    "Situação\t30\tSituação",
+    "Estoque\t30\tEstoque",
+    "Embalagem~Original\t10\tEmbalagem~Original",
+    "Data/Hora~Venda\t18\tData/Hora~Venda",
+    "Base reduzida~ICMS\t10\tBase reduzida~ICMS",
+    "Valor Líquido~Proporcional\t10\tValor Líquido~Proporcional",
+    "% ICMS\t10\t% ICMS",
+    "% ISS\t10\t% ISS",
+    "Valor~ICMS\t10\tValor~ICMS",
+    "Valor~ISS\t10\tValor~ISS",
+    "Estoque~Multiplo\t30\tEstoque~Multiplo",
+    "Qtde\t10\tQtde",
+    "Qtde~Conv.\t10\tQtde~Conv.",
+    "Qtde~Devolvida\t10\tQtde~Devolvida",
+    "Qtde~Entregue\t10\tQtde~Entregue",
+    "Qtde~Original\t10\tQtde~Original",
+    "Qtde~Pendente\t10\tQtde~Pendente",
+    "VLRMOV\t10\tValor~(fora do total)",
+    "Valor~Item\t10\tValor~Item",
+    "Valor~Unitário\t10\tValor~Unitário",
+    "VLRDES\t10\tDesconto\\Acréscimo",
+    "Tributado\t30\tTributado",
+    "Referência\t20\tReferência",
+    "Descrição\t30\tDescrição",
+    "Especificação\t30\tEspecificação",
+    "Divisão\t10\tDivisão",
+    "Subdivisão\t10\tSubdivisão",
+    "Filial~Reserva\t3\tFilial~Reserva",
+    "Filial do~Orçamento\t3\tFilial do~Orçamento",
+    "Número do~orçamento\t6\tNúmero do~orçamento",
+    "Item do~Orçamento\t3\tItem do~Orçamento",
+    "CFOP\t10\tCFOP",
+    "SITIPI\t30\tSituação Tributária~do IPI",
+    "CODENQ\t30\tEnquadramento Legal~do IPI",
+    "PERFCPDES\t10\t% do Fundo de Pobreza~na UF de Destino",
+    "VLRICMFCP\t10\tValor de ICMS para Fundo de~Pobreza na UF de Destino",
+    "VLRICMDES\t10\tValor de ICMS para~UF de Destino",
+    "VLRICMORI\t10\tValor de ICMS para~UF de Origem",
+    "BASICMDES\t10\tBase de ICMS na UF~de Destino (Valor Integral)",
+    "PERPARICM\t10\t% da Partilha de ICMS~para UF de Destino",
+    "ICMINTDES\t10\tAlíquota nas Operações Internas~na UF do Destinatário para Partilha",
+    "TAXICMDES\t10\tAlíquota Interestadual da~Partilha de ICMS",
+    "USUVDD\t10\tVendedor",
+    "VINCULOS\t30\tNota(s)~Vinculada(s)",
+    "VLRIBP\t6\tValor do Imposto",
+    "COMIND\t6\tComissão do~ Indicador",
+    "CODCES\t12\tCEST",
+    "BAS_II\t10\tValor da Base de Cálculo~do Imposto de Importação",
+    "VLR_II\t10\tValor do~Imposto de Importação",
+    "VLRADU\t10\tValor das~Despesas Aduaneiras",
+    "PERPISCRE\t10\t% PIS~Creditável",
+    "VLRPISCRE\t10\tValor PIS~Creditável",
+    "PERCOFCRE\t10\t% COFINS~Creditável",
+    "VLRCOFCRE\t10\tValor COFINS~Creditável",
+    "VLRANT\t10\tValor Anti Dumping",
+    "TRAIMP\t15\tSituação de~Trânsito de Importação",
+    "VLR_CM\t10\tValor para~Custo Médio Fiscal",
+    "VLRCMG\t10\tValor para~Custo Médio Gerencial",
+    "DECIMP\t50\tDeclaração de Importação",
+    "DESCRAT\t10\tDesconto\\Acréscimo Rateado",
+};
 
 // A code list that tells when its list opens and closes.
 class TComboLista : public TDBComboBox {
@@ -108,6 +137,31 @@ class TComboLista : public TDBComboBox {
         if (AoFechar) AoFechar();
     }
 };
+
+// A title in two lines, broken at the space nearest its middle (one already broken stays).
+QString TituloDuasLinhas(const QString& Titulo) {
+    if (Titulo.contains(QLatin1Char('~')) || Titulo.size() <= 10) return Titulo;
+    int melhor = -1;
+    for (int i = 0; i < Titulo.size(); ++i)
+        if (Titulo[i] == QLatin1Char(' ') &&
+            (melhor < 0 || std::abs(i - Titulo.size() / 2) < std::abs(melhor - Titulo.size() / 2)))
+            melhor = i;
+    if (melhor < 0) return Titulo;
+    return Titulo.left(melhor) + QLatin1Char('~') + Titulo.mid(melhor + 1);
+}
+
+// A column line of the grid, widened until every line of its title fits.
+QString LinhaColuna(const TwwDBGrid& Grade, const QString& Campo, int Largura, const QString& Titulo,
+                    bool SoLeitura) {
+    const QFontMetrics fm = Grade.horizontalHeader()->fontMetrics();
+    int pixels = 0;
+    for (const QString& l : Titulo.split(QLatin1Char('~')))
+        pixels = std::max(pixels, fm.horizontalAdvance(l.trimmed()) + 14);
+    while (Grade.CharsToPixels(Largura) < pixels)
+        ++Largura;
+    return Campo + QLatin1Char('\t') + QString::number(Largura) + QLatin1Char('\t') + Titulo +
+           (SoLeitura ? QStringLiteral("\tT") : QStringLiteral("\tF"));
+}
 
 bool Permissao(int Numero) {
     return Sessao && Sessao->Permissoes[size_t(Numero)];
@@ -134,7 +188,7 @@ TFrmConNot::~TFrmConNot() {
     // the data module outlives the screen: its events stop reaching it before anything closes
     dm_->dsItens.OnDataChange = nullptr;
     dm_->dsLanca.OnDataChange = nullptr;
-    for (const char* c : {"CODCES", "USUVDD"})
+    for (const char* c : {"CODCES", "USUVDD", "SITIPI", "TRAIMP"})
         if (TField* f = dm_->qrDin_Itens.FindField(QLatin1String(c))) {
             f->OnChange = nullptr;
             f->OnGetText = nullptr;
@@ -246,6 +300,19 @@ void TFrmConNot::MontaTela() {
     cli->addWidget(DBPLACAS);
     cli->addWidget(new QLabel(QStringLiteral("Km:")));
     cli->addWidget(DBQTD_KM);
+    auto* enderecos = new QHBoxLayout;
+    raiz->addLayout(enderecos);
+    cb_EndEnt = Nomeado(new TMapListCombo, "cb_EndEnt");
+    cb_EndCob = Nomeado(new TMapListCombo, "cb_EndCob");
+    cb_EndFat = Nomeado(new TMapListCombo, "cb_EndFat");
+    for (auto [rotulo, combo] :
+         {std::pair{"Entrega:", cb_EndEnt}, {"Cobrança:", cb_EndCob}, {"Faturamento:", cb_EndFat}}) {
+        combo->SetMapList(true);
+        combo->setMinimumContentsLength(20);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        enderecos->addWidget(new QLabel(QString::fromUtf8(rotulo)));
+        enderecos->addWidget(combo, 1);
+    }
 
     // ---- the pages ----
     PageControl1 = Nomeado(new QTabWidget, "PageControl1");
@@ -322,6 +389,12 @@ void TFrmConNot::MontaTela() {
     PageControl1->addTab(grdItens, QStringLiteral("&2 - Itens"));
     cb_apevdd = Nomeado(new TDBComboBox, "cb_apevdd");
     DBCODENQ = Nomeado(new TDBComboBox, "DBCODENQ");
+    DBSITIPI = Nomeado(new TMapListCombo(this), "DBSITIPI");
+    DBTRAIMP = Nomeado(new TMapListCombo(this), "DBTRAIMP");
+    for (TMapListCombo* c : {DBSITIPI, DBTRAIMP}) {
+        c->SetMapList(true);
+        c->hide();
+    }
     auto* cest = new TComboLista;
     DBCODCES = Nomeado(static_cast<TDBComboBox*>(cest), "DBCODCES");
     // the list narrowed to the line's NCM while it is open
@@ -443,6 +516,10 @@ void TFrmConNot::MontaTela() {
     grdParcelas->installEventFilter(this);
     grdParcelas->viewport()->installEventFilter(this);
 
+    RecView = Nomeado(new TwwRecordViewPanel, "RecView");
+    RecView->SetDataSource(&dm_->dsNotaTP);
+    PageControl1->addTab(RecView, QStringLiteral("&6 - Personalizado"));
+
     gd_Ope = grade("gd_Ope", &dm_->ds_Ope);
     gd_Ope->Selected.Assign(
         QStringList{QStringLiteral("NUMITE\t5\tItem\tF"), QStringLiteral("CUPFIS\t10\tCupom Fiscal\tF"),
@@ -475,12 +552,16 @@ void TFrmConNot::showEvent(QShowEvent* e) {
 
 void TFrmConNot::FormShow() {
     CarregaComboDominio(*Edfilial, 31);
+    // the branch of the key is typed ("001") and Tab goes on to the ECF: no list opens under the keys
+    Edfilial->AutoDropDown = false;
     CarregaComboDominio(*ed_IndFil, 31);
     CarregaComboDominio(*cb_apeven, 55);
     CarregaComboDominio(*cb_vdd_principal, 55);
     CarregaComboDominio(*cbTipCCC, 73);
     CarregaComboDominio(*cb_apevdd, 55);
     CarregaComboDominio(*DBCODENQ, 161);
+    DBSITIPI->SetItems(dm_->ValoresDominio(QStringLiteral("IVE"), QStringLiteral("SITIPI"), true));
+    DBTRAIMP->SetItems(dm_->ValoresDominio(QStringLiteral("IVE"), QStringLiteral("TRAIMP"), false));
     cestFiltrado_ = true;
     FiltraCEST(QString());
     cb_Serie->clear();
@@ -547,8 +628,10 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         QStringList colunas;
         for (const char* c : kColunasItens) {
             const QString linha = QString::fromUtf8(c);
-            if (itens.FindField(linha.section(QLatin1Char('\t'), 0, 0)))
-                colunas << linha + QStringLiteral("\tF");
+            const QString campo = linha.section(QLatin1Char('\t'), 0, 0);
+            if (itens.FindField(campo))
+                colunas << LinhaColuna(*grdItens, campo, linha.section(QLatin1Char('\t'), 1, 1).toInt(),
+                                       linha.section(QLatin1Char('\t'), 2), false);
         }
         grdItens->Selected.Assign(colunas);
         grdItens->ApplySelected();
@@ -572,10 +655,20 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
                 f->Clear();
             }
         };
-        itens.FieldByName(QStringLiteral("USUVDD"))->OnGetText = [this](TField* f, QString& texto, bool) {
-            const QString apelido = DescricaoItemCombo(f->AsString(), *cb_apevdd);
-            if (!apelido.isEmpty()) texto = apelido;
-        };
+        // the coded cells show the name of their code
+        for (auto [campo, lista] : {std::pair<const char*, TMapListCombo*>{"USUVDD", cb_apevdd},
+                                    {"SITIPI", DBSITIPI},
+                                    {"TRAIMP", DBTRAIMP}})
+            itens.FieldByName(QLatin1String(campo))->OnGetText = [lista](TField* f, QString& texto, bool) {
+                const QString nome = DescricaoItemCombo(f->AsString().trimmed(), *lista);
+                if (!nome.isEmpty()) texto = nome;
+            };
+        FormataCampoNumerico(itens.FieldByName(QStringLiteral("COMIND")), 9, 2);
+        for (const char* c : {"BAS_II", "VLR_II", "VLRADU", "VLRPISCRE", "VLRCOFCRE", "VLRANT"})
+            FormataCampoNumerico(itens.FieldByName(QLatin1String(c)), 12, 2);
+        for (const char* c : {"PERPISCRE", "PERCOFCRE", "VLRCMG"})
+            FormataCampoNumerico(itens.FieldByName(QLatin1String(c)), 6, 4);
+        FormataCampoNumerico(itens.FieldByName(QStringLiteral("VLR_CM")), 16, 4);
         QString obs = dm_->Campo("OBSERV");
         try {
             const QString nota = dm_->NotaRelacionada();
@@ -586,9 +679,26 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         rtObs->setPlainText(obs);
         rtObsFat->setPlainText(dm_->Campo("OBSFIS"));
         dm_->AbreParcelas();
+        TDataSet& parcelas = dm_->qrDin_Parcelas;
         for (const char* c : {"CODFIL", "SEQCHE", "NUMPAR", "SEQAUX", "SUBAUX"})
-            if (TField* f = dm_->qrDin_Parcelas.FindField(QLatin1String(c))) f->Visible = false;
+            if (TField* f = parcelas.FindField(QLatin1String(c))) f->Visible = false;
+        for (const char* c : {"Vlr. Pago", "Vlr. Parcela", "Vlr. Corrigido", "Vlr. Desconto"})
+            if (TField* f = parcelas.FindField(QString::fromUtf8(c))) FormataCampoNumerico(f, 10, 2);
+        // the layout's columns with their titles in two lines, each column as wide as its title
+        QStringList colunasParcelas;
+        for (int i = 0; i < parcelas.FieldCount(); ++i) {
+            TField* f = parcelas.Fields(i);
+            if (!f->Visible) continue;
+            const int largura = f->DisplayWidth > 0 ? f->DisplayWidth : std::clamp(f->Size, 8, 30);
+            colunasParcelas << LinhaColuna(*grdParcelas, f->FieldName, largura,
+                                           TituloDuasLinhas(f->DisplayLabel), true);
+        }
+        grdParcelas->Selected.Assign(colunasParcelas);
         grdParcelas->ApplySelected();
+        MostraEnderecos();
+        dm_->AbreCamposPersonalizados();
+        ConfiguraPainelCampos(QStringLiteral("PVEN"), RecView, &dm_->qrNotaTP,
+                              QStringLiteral("CODFIL,SEQUEN,"));
         dm_->AbreOperacoes();
         FormataCampoNumerico(dm_->qr_Ope.FieldByName(QStringLiteral("VLROPE")), 16, 2);
         const bool cc = dm_->Campo("CODSER").trimmed() == QLatin1String("CC");
@@ -675,6 +785,33 @@ void TFrmConNot::AplicaRegras() {
     rtObsFat->setEnabled(true);
 }
 
+void TFrmConNot::MostraEnderecos() {
+    const QString filcli = dm_->Campo("FILCLI"), codcli = dm_->Campo("CODCLI");
+    for (auto [combo, q, filial, numero] : {std::tuple{cb_EndEnt, &dm_->qrEndEnt, "FILENT", "ENDENT"},
+                                            std::tuple{cb_EndFat, &dm_->qrEndFat, "FILFAT", "ENDFAT"},
+                                            std::tuple{cb_EndCob, &dm_->qrEndCob, "FILCOB", "ENDCOB"}}) {
+        Libera(combo, true);
+        dm_->AbreEnderecos(*q, filcli, codcli);
+        QStringList itens;
+        for (q->First(); !q->Eof(); q->Next())
+            itens << q->FieldByName(QStringLiteral("ENDERECO"))->AsString() + QLatin1Char('\t') +
+                         q->FieldByName(QStringLiteral("CODFIL"))->AsString() + QLatin1Char('/') +
+                         q->FieldByName(QStringLiteral("NUMEND"))->AsString();
+        combo->SetItems(itens);
+        combo->setCurrentIndex(-1);
+        if (dm_->Venda.FieldByName(QLatin1String(filial))->IsNull()) continue;
+        if (itens.isEmpty()) {
+            Libera(combo, false);
+            continue;
+        }
+        // the sale's own address; a sale without one shows the customer's first
+        const QString chave = dm_->Campo(filial).trimmed().isEmpty()
+                                  ? itens.first().section(QLatin1Char('\t'), 1)
+                                  : dm_->Campo(filial) + QLatin1Char('/') + dm_->Campo(numero);
+        combo->SetValue(chave);
+    }
+}
+
 void TFrmConNot::LimpaTela() {
     carregada_ = false;
     lancamentoPago_ = false;
@@ -688,6 +825,10 @@ void TFrmConNot::LimpaTela() {
                                                       cd_Indicador, DBCMSIND, DBCHVCAN, DBSATCAN})
         Libera(w, false);
     btMaskcli->hide();
+    for (TMapListCombo* c : {cb_EndEnt, cb_EndCob, cb_EndFat}) {
+        c->ClearItems();
+        Libera(c, false);
+    }
     const int pagina = PageControl1->indexOf(tsVendasFaturadas);
     if (pagina >= 0) PageControl1->removeTab(pagina);
     pnParcelas->hide();
@@ -810,8 +951,9 @@ void TFrmConNot::grdParcelasDblClick() {
         Mensagem(QStringLiteral("Meio de Pagamento não é cheque!"), QStringLiteral("Aviso"), 1);
         return;
     }
-    PageControl1->setCurrentWidget(pnParcelas->parentWidget());
-    gdCheques->setFocus();
+    dm_->AbreDetalheCheque(p.FieldByName(QStringLiteral("CODFIL"))->AsString(),
+                           p.FieldByName(QStringLiteral("SEQCHE"))->AsString());
+    MostraPainelRegistro(&dm_->dsDetalhes, QStringLiteral("Detalhes do Cheque"), false);
 }
 
 bool TFrmConNot::eventFilter(QObject* o, QEvent* e) {

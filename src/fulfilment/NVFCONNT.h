@@ -24,6 +24,7 @@ class QToolButton;
 class TDBComboBox;
 class TDBEdit;
 class TMapListCombo;
+class TwwRecordViewPanel;
 class TwwDBGrid;
 
 // Shows the ledger entries of a document (origin, branch, internal number, instalment,
@@ -63,6 +64,10 @@ class TFrmConNot : public QWidget {
     QLabel *lb_Devolucao, *lb_Estorno, *lb_MsgSefaz;
     TDBEdit *Edfilcli, *Maskcli, *Ednomecli, *Edsobrecli, *DBPLACAS, *DBQTD_KM, *DB_GUA_MSG;
     QPushButton* btMaskcli;
+    // the customer's addresses of delivery, collection and billing, the sale's own chosen
+    TMapListCombo *cb_EndEnt, *cb_EndCob, *cb_EndFat;
+    // the store's own fields of the sale
+    TwwRecordViewPanel* RecView;
     QTabWidget* PageControl1;
     QWidget *tsVendasFaturadas, *tsCartaCorrecao;
     // page "Dados da Nota"
@@ -81,6 +86,8 @@ class TFrmConNot : public QWidget {
     TDBComboBox* cbTipCCC;
     // the item cells that may be corrected: seller, IPI legal framework, CEST
     TDBComboBox *cb_apevdd, *DBCODENQ, *DBCODCES;
+    // the lists that name the IPI situation and the import transit of each line
+    TMapListCombo *DBSITIPI, *DBTRAIMP;
     TDBEdit *edPlacas, *edVlrLan;
 
   protected:
@@ -92,6 +99,8 @@ class TFrmConNot : public QWidget {
     void Carrega(const QString& Filial, const QString& ECF, const QString& Serie, const QString& Nota,
                  int CRO);
     void AplicaRegras();
+    // Lists the customer's addresses in the three combos, each showing the sale's address.
+    void MostraEnderecos();
     TExibeKit Kit() const;
     void MostraCampos();
     // The current-account columns that the user's rights and the current entry's state let be

@@ -4,6 +4,8 @@
 
 #include "AmbienteSeparacao.h"
 
+#include "foundation/NVDDB.h"
+#include "foundation/NVFRVIEW.h"
 #include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFLCNOT.h"
 #include "platform/DBControls.h"
@@ -12,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +36,10 @@ class ManutencaoNota : public AmbienteComBuscas {
         // the dictionary's layouts are read on the session's database
         database_->Configure(geral);
         geral.Connect();
+        // the store's own fields are titled by the dictionary on the main connection
+        database_->Configure(dmg.Db);
+        dmg.Db.ProviderName = QStringLiteral("PostgreSQL");
+        dmg.Db.Connect();
         dmBusca = std::make_unique<TdmLocalizaNF>(&Db);
         busca = std::make_unique<TfrmLocalizaNF>(dmBusca.get());
         dm = std::make_unique<TDmConsultaNota>(&Db);
@@ -73,6 +80,7 @@ class ManutencaoNota : public AmbienteComBuscas {
     }
 
     TDatabase geral{"DBGeral"};
+    TdmGeral dmg;
     std::unique_ptr<TdmLocalizaNF> dmBusca;
     std::unique_ptr<TfrmLocalizaNF> busca;
     std::unique_ptr<TDmConsultaNota> dm;
@@ -320,4 +328,62 @@ TEST_F(ManutencaoNota, ItemCellsSellerByRightCestByNcmDeactivatedRefused) {
     const QString codigo = tela->cb_apevdd->Codigo(caixa);
     EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("FILVDD"))->AsString(), codigo.left(3));
     EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("CODVDD"))->AsString(), codigo.mid(3));
+}
+
+TEST_F(ManutencaoNota, TitlesFitAddressesCustomFieldsAndChequeDetail) {
+    NV_REQUIRE_DB();
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada()) << (dialogos.script.Messages.empty()
+                                           ? std::string()
+                                           : dialogos.script.Messages.back().text.toStdString());
+    // every title line of the instalment and item grids fits its column
+    for (TwwDBGrid* g : {tela->grdParcelas, tela->grdItens}) {
+        ASSERT_GT(g->ColumnCount(), 0);
+        const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+        for (int i = 0; i < g->ColumnCount(); ++i)
+            for (const QString& linha : g->Column(i).Title.split(QLatin1Char('~')))
+                EXPECT_LE(fm.horizontalAdvance(linha.trimmed()), g->CharsToPixels(g->Column(i).Width))
+                    << g->objectName().toStdString() << ": " << linha.toStdString();
+    }
+    EXPECT_TRUE(tela->grdParcelas->Column(0).Title.contains(QLatin1Char('~')) ||
+                tela->grdParcelas->Column(0).Title.size() <= 10);
+    // the line's external number, IPI situation by name and import declaration
+    TDataSet& i = dm->qrDin_Itens;
+    i.First();
+    EXPECT_EQ(i.FieldByName(QStringLiteral("Núm.~Externo"))->AsString(), QStringLiteral("PED-WEB-3301"));
+    EXPECT_EQ(i.FieldByName(QStringLiteral("SITIPI"))->DisplayText(), QStringLiteral("50 - Saída tributada"));
+    EXPECT_EQ(i.FieldByName(QStringLiteral("DECIMP"))->AsString(),
+              QStringLiteral("26/1234567-8 - 02/10/2026 - 0-DECLARAÇÃO DE IMPORTAÇÃO"));
+    EXPECT_EQ(i.FieldByName(QStringLiteral("Estoque~Multiplo"))->AsString(), QStringLiteral("LOJA"));
+    EXPECT_GE(tela->grdItens->ColumnIndex(QStringLiteral("VLRPISCRE")), 0);
+    // the sale's own addresses among the customer's, the deactivated one marked
+    EXPECT_TRUE(tela->cb_EndEnt->isEnabled());
+    EXPECT_TRUE(tela->cb_EndEnt->currentText().startsWith(QStringLiteral("SAO BERNARDO DO CAMPO/")));
+    EXPECT_TRUE(tela->cb_EndFat->currentText().startsWith(QStringLiteral("RIO DE JANEIRO/")));
+    EXPECT_EQ(tela->cb_EndCob->currentText(), tela->cb_EndEnt->currentText());
+    EXPECT_TRUE(tela->cb_EndEnt->itemText(2).endsWith(QStringLiteral(" - DESATIVADO")));
+    // the store's own fields of the sale
+    auto* obra = qobject_cast<QLineEdit*>(tela->RecView->Editor(QStringLiteral("OBRA")));
+    ASSERT_NE(obra, nullptr);
+    EXPECT_EQ(obra->text(), QStringLiteral("Edifício Aurora, bloco B"));
+    // a double click on a cheque instalment shows that cheque
+    QString titulo, cheque;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        titulo = d->windowTitle();
+        TDataSet& q = dm->qrDin_Detalhes;
+        for (int c = 0; c < q.FieldCount() && !q.IsEmpty(); ++c)
+            if (q.Fields(c)->AsString().trimmed().startsWith(QStringLiteral("00045")))
+                cheque = q.Fields(c)->AsString();
+        return int(mrOk);
+    };
+    tela->PageControl1->setCurrentIndex(3);
+    QTest::mouseDClick(tela->grdParcelas->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
+    EXPECT_EQ(titulo, QStringLiteral("Detalhes do Cheque"));
+    EXPECT_EQ(cheque, QStringLiteral("000451"));
+    // an invoice not found empties the addresses
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("706"));
+    EXPECT_FALSE(tela->Carregada());
+    EXPECT_EQ(tela->cb_EndEnt->count(), 0);
+    EXPECT_FALSE(tela->cb_EndEnt->isEnabled());
 }

@@ -552,8 +552,6 @@ void TFrmConNot::showEvent(QShowEvent* e) {
 
 void TFrmConNot::FormShow() {
     CarregaComboDominio(*Edfilial, 31);
-    // the branch of the key is typed ("001") and Tab goes on to the ECF: no list opens under the keys
-    Edfilial->AutoDropDown = false;
     CarregaComboDominio(*ed_IndFil, 31);
     CarregaComboDominio(*cb_apeven, 55);
     CarregaComboDominio(*cb_vdd_principal, 55);

@@ -1,5 +1,8 @@
 #include "platform/MapListCombo.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 
 namespace {
@@ -90,6 +93,40 @@ bool TMapListCombo::SetValue(const QString& codigo) {
 void TMapListCombo::showPopup() {
     if (OnDropDown) OnDropDown();
     QComboBox::showPopup();
+    view()->removeEventFilter(this);
+    view()->installEventFilter(this);
+}
+
+int TMapListCombo::Procura(const QString& texto) {
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    if (agora - ultimaTecla_ > QApplication::keyboardInputInterval()) digitado_.clear();
+    ultimaTecla_ = agora;
+    digitado_ += texto;
+    for (int i = 0; i < count(); ++i)
+        if (Descricao(i).startsWith(digitado_, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
+bool TMapListCombo::eventFilter(QObject* o, QEvent* e) {
+    if (o != view() || e->type() != QEvent::KeyPress) return QComboBox::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        const int escolhido = view()->currentIndex().row();
+        hidePopup();
+        if (escolhido >= 0 && escolhido != currentIndex()) {
+            setCurrentIndex(escolhido);
+            emit activated(escolhido);
+        }
+        focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    const QString t = k->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const int i = Procura(t);
+        if (i >= 0) view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
+        return true;
+    }
+    return QComboBox::eventFilter(o, e);
 }
 
 void TMapListCombo::keyPressEvent(QKeyEvent* e) {
@@ -97,6 +134,7 @@ void TMapListCombo::keyPressEvent(QKeyEvent* e) {
     const bool imprimivel =
         !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (imprimivel && AutoDropDown && isEnabled()) {
+        Procura(t);                                     // the open list goes on from what was typed here
         if (ShowMatchText) QComboBox::keyPressEvent(e); // select the match first, then show the list
         showPopup();
         return;

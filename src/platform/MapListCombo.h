@@ -50,8 +50,16 @@ class TMapListCombo : public QComboBox {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The open list keeps taking the typed text as the start of a description, and Tab or
+    // Shift+Tab there choose the highlighted item and go on to the next or previous control.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void Mostra(int indice, const QString& item);
+    // Adds the typed text to the search started by typing (a pause starts a new one); the
+    // position of the first item whose description starts with it, -1 when none.
+    int Procura(const QString& texto);
     bool mapList_ = true;
+    QString digitado_;
+    qint64 ultimaTecla_ = 0;
 };

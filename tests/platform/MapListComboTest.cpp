@@ -1,6 +1,11 @@
 #include "platform/MapListCombo.h"
 #include "support/GuiApp.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 // Codes that are prefixes, extensions or blank-padded forms of one another must never be
@@ -56,4 +61,31 @@ TEST(MapListCombo, CodeFollowsTheLastTab) {
     EXPECT_EQ(TMapListCombo::DescricaoDoItem("Linha\tcom tab\tX"), "Linha\tcom tab");
     EXPECT_EQ(TMapListCombo::CodigoDoItem("Linha\tcom tab\tX"), "X");
     EXPECT_EQ(TMapListCombo::CodigoDoItem("Sem tab"), "Sem tab");
+}
+
+// A list that opens as the user types keeps taking the typed text where the keys now go (the
+// open list), and Tab there chooses the highlighted item and goes on to the next control.
+TEST(MapListCombo, TypingIntoTheOpenedListAndTabChooseAndMoveOn) {
+    EnsureApp();
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* cb = new TMapListCombo;
+    auto* seguinte = new QLineEdit;
+    layout->addWidget(cb);
+    layout->addWidget(seguinte);
+    cb->SetItems({"002 (LOJA CENTRO)\t002", "001 (MATRIZ)\t001", "010 (DEPOSITO)\t010"});
+    cb->AutoDropDown = true;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    cb->setFocus();
+    for (const QChar c : QStringLiteral("001")) {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClicks(foco ? foco : cb, QString(c));
+    }
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : cb, Qt::Key_Tab);
+    EXPECT_FALSE(cb->view()->isVisible());
+    EXPECT_EQ(cb->Value(), QStringLiteral("001"));
+    EXPECT_EQ(QApplication::focusWidget(), seguinte);
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/NVFRVIEW.h"
 
+#include <QStackedWidget>
+
 void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TDataSet* DataSet,
                            const QString& CamposExcluidos, TStrings* TiposControle) {
     const QStringList linhas = CamposDoPainel(Tabela, DataSet, CamposExcluidos, TiposControle);
@@ -12,5 +14,6 @@ void ConfiguraPainelCampos(const QString& Tabela, TwwRecordViewPanel* Painel, TD
     Painel->SetDataSource(nullptr);
     Painel->SetDataSource(fonte);
     Painel->Rebuild(); // the editors of the fields just chosen
-    Painel->setVisible(!linhas.isEmpty());
+    // a page of a tab control is shown by its tab only; shown here it would cover the current page
+    if (!qobject_cast<QStackedWidget*>(Painel->parentWidget())) Painel->setVisible(!linhas.isEmpty());
 }

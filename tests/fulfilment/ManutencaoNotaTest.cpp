@@ -367,6 +367,8 @@ TEST_F(ManutencaoNota, TitlesFitAddressesCustomFieldsAndChequeDetail) {
     auto* obra = qobject_cast<QLineEdit*>(tela->RecView->Editor(QStringLiteral("OBRA")));
     ASSERT_NE(obra, nullptr);
     EXPECT_EQ(obra->text(), QStringLiteral("Edifício Aurora, bloco B"));
+    EXPECT_NE(tela->PageControl1->currentWidget(), tela->RecView);
+    EXPECT_FALSE(tela->RecView->isVisible()) << "its page is not the current one";
     // a double click on a cheque instalment shows that cheque
     QString titulo, cheque;
     dialogos.script.OnModal = [&](QDialog* d) {

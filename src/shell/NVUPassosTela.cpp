@@ -64,6 +64,9 @@ bool ExecutaPassoTela(TfrmMenu& Menu, const QString& Passo) {
     }
     // the control with the focus in the window in front, also while that window is not active
     auto alvoDasTeclas = [&] {
+        // an open list takes the keys, as it does from the keyboard
+        if (QWidget* lista = QApplication::activePopupWidget())
+            return QPointer<QWidget>(lista->focusWidget() ? lista->focusWidget() : lista);
         QPointer<QWidget> alvo = QApplication::focusWidget();
         if (!alvo || (frente != alvo && !frente->isAncestorOf(alvo))) alvo = frente->focusWidget();
         if (!alvo) alvo = frente;

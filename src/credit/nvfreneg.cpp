@@ -266,6 +266,33 @@ TfrmRenegocia::TfrmRenegocia(Tdmrenegocia* Dm, QWidget* parent)
                               (f->FieldName == QLatin1String("VLRPAR") && Sessao && Sessao->Permissoes[212]);
         fundo = editavel ? QColor(0xFF, 0xFF, 0xE1) : QColor(0xF0, 0xF0, 0xF0);
     };
+    // the rows of the sale under the cursor in "1 - Vendas" stand out in the three lists below it
+    const auto daVendaAtual = [this](TDataSet& ds, int linha, const char* filial) {
+        TDataSet& v = dm_->qrVendas;
+        if (!v.Active() || v.IsEmpty() || !ds.Active()) return false;
+        const TField* f = ds.FindField(QLatin1String(filial));
+        const TField* s = ds.FindField(QStringLiteral("SEQUEN"));
+        return f && s &&
+               ds.ValueAt(linha, f).toString() == v.FieldByName(QStringLiteral("CODFIL"))->AsString() &&
+               ds.ValueAt(linha, s).toString() == v.FieldByName(QStringLiteral("SEQUEN"))->AsString();
+    };
+    const std::pair<TwwDBGrid*, const char*> sombreadas[] = {
+        {grdRenegociacao, "CODFIL"}, {grdParcelas, "CODFIL"}, {grdItens, "FILIVE"}};
+    for (const auto& [grade, filial] : sombreadas)
+        grade->OnCalcCellColors = [daVendaAtual, filial](TwwDBGrid* g, TField*, int linha, QColor& texto,
+                                                         QColor& fundo, QFont&) {
+            TDataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
+            texto = Qt::black;
+            fundo =
+                ds && daVendaAtual(*ds, linha, filial) ? QColor(0xA0, 0xA0, 0xA0) : QColor(0xF0, 0xF0, 0xF0);
+        };
+    // moving in "1 - Vendas" or "A Renegociar" repaints the lists
+    for (TwwDBGrid* g : {grdVendas, grdRenegociacao})
+        if (g->selectionModel())
+            connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+                for (TwwDBGrid* r : {grdVendas, grdRenegociacao, grdParcelas, grdItens})
+                    r->viewport()->update();
+            });
     la->addWidget(grdAposReneg, 1);
     divisor->addWidget(apos);
     divisor->setStretchFactor(0, 3);

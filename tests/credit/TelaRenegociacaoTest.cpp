@@ -82,6 +82,22 @@ TEST_F(TelaRenegociacao, MarcasDaoPlanosEPrevia) {
     EXPECT_EQ(tela->DBNOMPAR->text(), "TEODORO BRANDAO");
     EXPECT_EQ(Coluna(tela->grdVendas, 2), (QStringList{"000 / 1 -    801", "000 / 1 -    802"}));
     EXPECT_EQ(Coluna(tela->grdParcelas, 2).size(), 3);
+    // the debts of the sale under the cursor stand out; Down moves them to the other sale's
+    const auto escuras = [this] {
+        QStringList l;
+        QAbstractItemModel* m = tela->grdParcelas->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (qvariant_cast<QBrush>(m->data(m->index(r, 1), Qt::BackgroundRole)).color() ==
+                QColor(0xA0, 0xA0, 0xA0))
+                l << m->data(m->index(r, 1)).toString().trimmed();
+        return l;
+    };
+    tela->grdVendas->setFocus();
+    tela->grdVendas->setCurrentIndex(tela->grdVendas->model()->index(0, 2));
+    EXPECT_EQ(escuras(), (QStringList{"000 / 1 -    801", "000 / 1 -    801"}));
+    QTest::keyClick(tela->grdVendas, Qt::Key_Down);
+    EXPECT_EQ(escuras(), (QStringList{"000 / 1 -    802"}));
+    QTest::keyClick(tela->grdVendas, Qt::Key_Up);
     EXPECT_FALSE(tela->gb_Condicoes->isEnabled());
     EXPECT_FALSE(tela->btOk->isEnabled());
     Marca(0);

@@ -1,6 +1,7 @@
 #include "credit/nvfreneg.h"
 
 #include "credit/NVRRENEG.h"
+#include "foundation/NVFDUMMY.h"
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
@@ -313,7 +314,7 @@ TfrmRenegocia::TfrmRenegocia(Tdmrenegocia* Dm, QWidget* parent)
         MenuItemSalva->setChecked(false);
         SalvaImprime = true;
         modelo_ = Modelo;
-        btOk->setText(QStringLiteral("O&K ⎙"));
+        btOk->setIcon(DUMMY().img_forms_cor_16.Icon(33)); // the button now saves and prints
         Protegido(this, [this] { btOkClick(); });
     };
     connect(MenuPadrao, &QAction::triggered, this, [padrao] { padrao(QString()); });

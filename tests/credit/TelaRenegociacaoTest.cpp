@@ -5,6 +5,8 @@
 
 #include "TelaCredito.h"
 
+#include "foundation/NVFDUMMY.h"
+
 #include "credit/nvdreneg.h"
 #include "credit/nvfreneg.h"
 #include "platform/ReportEngine.h"
@@ -287,6 +289,8 @@ TEST_F(TelaRenegociacao, SalvaEImprimeGravaEImprime) {
     };
     // the menu of OK: "Salva e Imprime" › "Padrão"
     tela->MenuPadrao->trigger();
+    EXPECT_EQ(tela->btOk->icon().pixmap(16).toImage(), DUMMY().img_forms_cor_16.Icon(33).pixmap(16).toImage())
+        << "OK now saves and prints";
     EXPECT_TRUE(impresso);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TT_REN"), 1);
     EXPECT_TRUE(tela->MenuItemSalvaImprime->isChecked());

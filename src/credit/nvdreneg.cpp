@@ -119,6 +119,12 @@ TCustomConnection* Tdmrenegocia::Conexao() const {
     return db_ ? db_ : Session().FirstDatabase();
 }
 
+QString Tdmrenegocia::SerieSugerida() const {
+    const QVariant s = Conexao()->SelectValue(
+        QStringLiteral("SELECT MAX(CODSER) AS CODSER FROM TD_SER WHERE SERATI = 'T' AND TITAVU = 'T'"));
+    return s.isNull() ? QString() : s.toString();
+}
+
 std::vector<TDataSet*> Tdmrenegocia::DataSets() {
     return {&qrClientes, &qrVendas, &qrParcelas, &qrRenegocia, &qrItens, &qr_VenApos, &qrApos};
 }

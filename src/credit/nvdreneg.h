@@ -19,6 +19,8 @@ class Tdmrenegocia {
     Tdmrenegocia& operator=(const Tdmrenegocia&) = delete;
 
     TCustomConnection* Conexao() const;
+    // The highest active series that issues stand-alone titles; empty when there is none.
+    QString SerieSugerida() const;
 
     TQuery qrClientes; // NOMCLI, ULTNOM
     TDataSource dsClientes{&qrClientes};

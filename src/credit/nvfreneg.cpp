@@ -372,9 +372,8 @@ void TfrmRenegocia::showEvent(QShowEvent* e) {
 
 void TfrmRenegocia::SugereSerie() {
     if (!cb_Codser->Value().trimmed().isEmpty()) return;
-    const QVariant s = dm_->Conexao()->SelectValue(
-        QStringLiteral("SELECT MAX(CODSER) AS CODSER FROM TD_SER WHERE SERATI = 'T' AND TITAVU = 'T'"));
-    if (!s.isNull()) cb_Codser->SetValue(s.toString());
+    const QString serie = dm_->SerieSugerida();
+    if (!serie.isEmpty()) cb_Codser->SetValue(serie);
 }
 
 bool TfrmRenegocia::VerificaPermissaoForaPlano() {

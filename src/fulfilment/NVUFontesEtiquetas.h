@@ -43,7 +43,7 @@ struct TDisponibilidadeFonte {
     TEstadoControle NotaCompra;
     TEstadoControle Dav;
     TEstadoControle CodigoProduto;
-    TEstadoControle TextosProduto; // basic reference, name, specification and producer name
+    TEstadoControle TextosProduto; // basic reference, name and technical description (ESPMAT), producer name
     TEstadoControle OutrosFiltros; // the "Outros Filtros" page
     QString ItemOrdenacaoExtra;    // the ordering item of value 2, empty when the source has none
 };

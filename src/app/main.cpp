@@ -6,6 +6,8 @@
 #include "platform/Application.h"
 #include "platform/ReportPreview.h"
 #include "shell/NVFPRINC.h"
+#include "shell/NVFSENHA.h"
+#include "shell/NVUSessao.h"
 #include "shell/NVORDER.h"
 #include "shell/NVUPassosTela.h"
 #include "app/NVURegistroAtualizacaoImpostos.h"
@@ -20,14 +22,50 @@
 #include "partners/NVUPedidoParceiro.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QScreen>
+#include <QWidget>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// NV_SAIR_AO_EXIBIR=login|principal: the program ends as soon as the login dialog, or the main
+// window of an open session, has been painted (the start-up benchmark times the whole process).
+class TSaidaAoExibir : public QObject {
+  public:
+    TSaidaAoExibir(bool Login, QObject* Dono) : QObject(Dono), login_(Login) {}
+    bool eventFilter(QObject* Alvo, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(Alvo);
+        if (e->type() != QEvent::Paint || !w) return false;
+        QWidget* janela = w->window();
+        // the main window counts once the session is open (it is painted under the login too)
+        const bool pronta = login_ ? dynamic_cast<TfrmSenha*>(janela) != nullptr
+                                   : dynamic_cast<TfrmMenu*>(janela) != nullptr && Sessao &&
+                                         Sessao->LoginEfetuado && !QApplication::activeModalWidget();
+        if (pronta)
+            QTimer::singleShot(0, qApp, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
+        return false;
+    }
+
+  private:
+    bool login_;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NVORDER"));
+    const QString sairAoExibir = qEnvironmentVariable("NV_SAIR_AO_EXIBIR");
+    if (sairAoExibir == QLatin1String("login"))
+        app.installEventFilter(new TSaidaAoExibir(true, &app));
+    else if (sairAoExibir == QLatin1String("principal"))
+        app.installEventFilter(new TSaidaAoExibir(false, &app));
     RegistraFilaEmails(); // the report window's "&Enviar" queues the PDF by e-mail
     // the report window's file dialogs start in the installation's report folder (TT_CFG.RBPATH)
     TFRMRELATORIOS::Hooks().PastaRelatorios = [] { return PastaRelatorios(); };

@@ -1,17 +1,39 @@
 #include "foundation/NVFDUMMY.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace {
 
 // The sizes the icon set is drawn in; a list of another size scales the nearest.
 const int kTamanhos[] = {16, 22, 32, 48};
 
-// Name -> file of every picture of one size of the icon set, read once.
+// The names of one folder's entries, without asking the type of each: most of the icon set's
+// pictures are symbolic links, and a type filter would resolve every one of them (thousands of
+// file-system calls at start-up).
+QStringList Entradas(const QString& pasta) {
+    QStringList nomes;
+#ifdef Q_OS_UNIX
+    if (DIR* d = opendir(QFile::encodeName(pasta).constData())) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.') nomes << QFile::decodeName(e->d_name);
+        closedir(d);
+    }
+#else
+    nomes = QDir(pasta).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+#endif
+    return nomes;
+}
+
+// Name -> file of every picture of one size of the icon set (one folder per context under the
+// size), read once.
 const QHash<QString, QString>& ArquivosIcones(int tamanho) {
     static QHash<int, QHash<QString, QString>> porTamanho;
     auto it = porTamanho.find(tamanho);
@@ -19,12 +41,13 @@ const QHash<QString, QString>& ArquivosIcones(int tamanho) {
     QHash<QString, QString> arquivos;
     const QString pasta = PastaIcones();
     if (!pasta.isEmpty()) {
-        QDirIterator d(pasta + QStringLiteral("/%1x%1").arg(tamanho), {QStringLiteral("*.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-        while (d.hasNext()) {
-            d.next();
-            arquivos.insert(d.fileInfo().completeBaseName(), d.filePath());
-        }
+        const QString raiz = pasta + QStringLiteral("/%1x%1/").arg(tamanho);
+        QStringList contextos = Entradas(raiz);
+        contextos.sort(); // the same picture in two contexts: always the same one wins
+        for (const QString& contexto : contextos)
+            for (const QString& nome : Entradas(raiz + contexto))
+                if (nome.endsWith(QLatin1String(".png")))
+                    arquivos.insert(nome.chopped(4), raiz + contexto + QLatin1Char('/') + nome);
     }
     return *porTamanho.insert(tamanho, arquivos);
 }

@@ -175,8 +175,12 @@ QIcon TImageList::Icon(int index) const {
     if (index < 0 || index >= Count()) return QIcon();
     if (icons_.empty()) {
         icons_.resize(Count());
+        feitos_.assign(Count(), false);
+    }
+    if (!feitos_[index]) {
+        feitos_[index] = true;
         for (const TFiguraLista& f : figuras_) {
-            if (f.Indice < 0 || f.Indice >= Count()) continue;
+            if (f.Indice != index) continue;
             QIcon ic = Icone(f.Icone);
             // a size the icon set lacks is scaled from its largest picture
             if (!ic.isNull() && ic.actualSize(QSize(size_, size_)).width() < size_) {
@@ -187,7 +191,7 @@ QIcon TImageList::Icon(int index) const {
                     ic.pixmap(maior).scaled(size_, size_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             }
             if (cinza_ && !ic.isNull()) ic = QIcon(ic.pixmap(size_, size_, QIcon::Disabled));
-            icons_[f.Indice] = ic;
+            icons_[index] = ic;
         }
     }
     return icons_[index];

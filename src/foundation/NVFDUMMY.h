@@ -31,6 +31,7 @@ class TImageList {
     bool cinza_;
     const std::vector<TFiguraLista>& figuras_;
     mutable std::vector<QIcon> icons_;
+    mutable std::vector<bool> feitos_; // each picture is read when first asked for
 };
 
 // Indices of the form image lists by action or state.

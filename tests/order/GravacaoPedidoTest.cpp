@@ -807,3 +807,16 @@ TEST_F(GravacaoPedidoTeste, ThePersistenceStepRewritesOnlyTheLinesThatChanged) {
     ASSERT_TRUE(it.Locate(QStringLiteral("NUMITE"), 2));
     EXPECT_EQ(it.UpdateStatus(), TUpdateStatus::usUnmodified);
 }
+
+// The delivery period chosen for a line is stored as the letter of its list (TT_DOM IOR/PERENT).
+TEST_F(GravacaoPedidoTeste, TheDeliveryPeriodOfALineIsStoredAsItsLetter) {
+    NV_REQUIRE_DB();
+    const TChavePedido k = Documento(2);
+    ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), 1));
+    dm->qr_Item.Edit();
+    dm->qr_Item.FieldByName(QStringLiteral("PERENT"))->SetAsString(QStringLiteral("M"));
+    dm->qr_Item.Post();
+    F12();
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)});
+    EXPECT_EQ(Armazenado(k, "PERENT", "TT_IOR", "AND NUMITE = 1"), QStringLiteral("M"));
+}

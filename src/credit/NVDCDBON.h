@@ -11,6 +11,9 @@
 
 #include <QDateTime>
 #include <optional>
+#include <vector>
+
+struct TProdutoBonus;
 
 // Who writes and where: the working branch and the session's user.
 struct TAutorBonus {
@@ -37,7 +40,10 @@ class TdmResgateBonus {
     TUniQuery qrFinanceiro;
     TUniUpdateSQL UpdateFinanceiro;
     TUniQuery qrUsoGeral;
-    TDataSource dsParceiro, dsBonus, dsResgateCC;
+    TVirtualTable qrResgateProduto; // the products being redeemed, never written as they are
+    TUniQuery qrReferencia;         // a grade released for bonus, by its reference
+    TUniQuery qrDAV, qrItemDAV;     // the bonus DAV and its lines as read back
+    TDataSource dsParceiro, dsBonus, dsResgateCC, dsResgateProduto;
 
     // The configuration row and the working branch's state.
     void AbreConfiguracao(const QString& FilialAtual);
@@ -68,6 +74,24 @@ class TdmResgateBonus {
     // The server's date and time.
     QDateTime Agora();
 
+    // ---- redemption as products ----
+    // The product rows, opened with one blank row.
+    void AbreResgateProduto();
+    // Reads the grade released for bonus with the reference, with its stock at the branch;
+    // true when there is one (qrReferencia then holds it).
+    bool ExisteReferencia(const QString& RefPro, const QString& FilialAtual);
+    // Copies into the current product row every column of the same name in qrReferencia.
+    void CopiaReferencia();
+    // The product rows as the checks and the DAV read them, in grid order.
+    std::vector<TProdutoBonus> ProdutosResgate();
+    // Redeems Total of bonus as the products: consumes the bonus rows oldest first, numbers the
+    // bonus DAV (type "O", FLGBON "T") with its NSU, writes its header and lines, reads them back,
+    // taxes them and writes the taxes and totals, all in one transaction on the module's
+    // connection. Returns the DAV number; raises with nothing written on any failure.
+    QString GravaResgateProdutos(const TAutorBonus& Autor, const QString& Filial, const QString& Codigo,
+                                 const std::vector<TProdutoBonus>& Produtos, Currency Total,
+                                 int ValidadeOrcamento);
+
     // Turns Quantidade of bonus into a current-account credit of the partner: the TT_CCC credit,
     // its TT_FIN movement and the consumed bonus rows linked to it, in one transaction. Raises
     // on any failure with nothing written; the bonus rows offered must cover Quantidade.
@@ -84,6 +108,11 @@ class TdmResgateBonus {
   private:
     TCustomConnection* db_;
     void Liga(TCustomQuery& q);
+    void AbreDAV(const QString& Filial, const QString& Numero);
+    void CalculaImpostosBonus();
+    void AtualizaIsencaoICMS(bool Isento);
+    void SomaTotaisDAV();
+    void GravaImpostosTotais();
 };
 
 extern TdmResgateBonus* dmResgateBonus;

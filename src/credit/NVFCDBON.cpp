@@ -6,11 +6,13 @@
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "lookups/NVFConsultas.h"
+#include "lookups/NVFLCGRA.h"
 #include "lookups/NVFLCPAR.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/Graphics.h"
 #include "platform/MapListCombo.h"
 #include "platform/SysUtils.h"
 #include "shell/NVFPRINC.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +52,23 @@ QLabel* Saldo(const char* nome) {
 }
 
 const QString kAviso = QStringLiteral("Aviso");
+
+// The product grid: only the reference and the quantity to redeem are typed.
+const QStringList kColunasProduto{
+    QStringLiteral("REFPRO\t20\tReferência\tF"),
+    QStringLiteral("REFBAS\t15\tRef. Básica\tT"),
+    QStringLiteral("DESMAT\t30\tDescrição\tT"),
+    QStringLiteral("ESPMAT\t24\tEspecificação\tT"),
+    QStringLiteral("QTDBON\t10\tQuantidade~bônus\tT"),
+    QStringLiteral("QTDMUL\t10\tQuantidade~Múltipla\tT"),
+    QStringLiteral("QTDREG\t10\tQuantidade~para Resgate\tF"),
+    QStringLiteral("TOTBON\t10\tTotal bônus\tT"),
+    QStringLiteral("PRECOM\t10\tPreço de~Compra\tT"),
+};
+
+bool Editando(const TDataSet& ds) {
+    return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
+}
 
 } // namespace
 
@@ -134,7 +154,54 @@ TfrmResgateBonus::TfrmResgateBonus(TdmResgateBonus* Dm, QWidget* parent)
     pgResgateProduto = Nomeado(new QWidget, "ResgateProduto");
     pnResgateProduto = Nomeado(new QWidget, "pnResgateProduto");
     (new QVBoxLayout(pgResgateProduto))->addWidget(pnResgateProduto);
-    new QVBoxLayout(pnResgateProduto);
+    auto* lprod = new QHBoxLayout(pnResgateProduto);
+    lprod->setContentsMargins(0, 0, 0, 0);
+    gdResgateProduto = Nomeado(new TwwDBGrid, "gdResgateProduto");
+    gdResgateProduto->SetDataSource(&dm.dsResgateProduto);
+    gdResgateProduto->SetTitleLines(2);
+    gdResgateProduto->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgAlwaysShowSelection |
+                                 dgShowFooter);
+    gdResgateProduto->KeyOptions = dgEnterToTab | dgAllowInsert | dgAllowDelete;
+    gdResgateProduto->Selected.Assign(kColunasProduto);
+    gdResgateProduto->ApplySelected();
+    // every column in sight at 1366x768
+    gdResgateProduto->setMinimumWidth(gdResgateProduto->CharsToPixels(150) + 40);
+    gdResgateProduto->OnCalcCellColors = [](TwwDBGrid*, TField* f, int, QColor& cor, QColor& fundo, QFont&) {
+        const QString n = f->FieldName.toUpper();
+        fundo = CorQt(n == QLatin1String("REFPRO") || n == QLatin1String("QTDREG") ? clInfoBk : clBtnFace);
+        cor = CorQt(clWindowText);
+    };
+    gdResgateProduto->OnFieldChanged = [this](TwwDBGrid*, TField* f) {
+        Protegido(this, [this, f] { gdResgateProdutoFieldChanged(f); });
+    };
+    gdResgateProduto->OnCellEditorClosed = [this](TwwDBGrid*, const QString& campo, QWidget*) {
+        if (campo.compare(QLatin1String("REFPRO"), Qt::CaseInsensitive) == 0)
+            Protegido(this, [this] { DBREFPROExit(); });
+    };
+    gdResgateProduto->OnAppendRow = [this](TwwDBGrid*) { btInsProClick(); };
+    lprod->addWidget(gdResgateProduto, 1);
+    auto* barra = new QVBoxLayout;
+    btInsPro = Nomeado(new QToolButton, "btInsPro");
+    btInsPro->setText(QStringLiteral("+"));
+    btInsPro->setToolTip(QStringLiteral("Inclui um novo produto"));
+    btDelPro = Nomeado(new QToolButton, "btDelPro");
+    btDelPro->setText(QStringLiteral("−"));
+    btDelPro->setToolTip(QStringLiteral("Exclui um produto"));
+    for (QToolButton* b : {btInsPro, btDelPro}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(b);
+    }
+    barra->addStretch();
+    lprod->addLayout(barra);
+    LocalizaGradeBonus = [](QString& RefPro) {
+        return AchaGra().LocalizaGrade(RefPro, false, QString(), false, 0, false, false, QStringLiteral("T"));
+    };
+    // a new row starts with no bonus, quantity and price
+    dm.qrResgateProduto.AfterInsert = [](TDataSet* ds) {
+        for (const char* c : {"QTDBON", "QTDREG", "PRECOM", "TOTBON"})
+            ds->FieldByName(QLatin1String(c))->SetAsFloat(0);
+        ds->FieldByName(QStringLiteral("PROMOC"))->SetAsString(QStringLiteral("N"));
+    };
 
     pgResgateCC = Nomeado(new QWidget, "ResgateCC");
     pnResgateCC = Nomeado(new QGroupBox(QStringLiteral("Crédito em conta corrente")), "pnResgateCC");
@@ -189,6 +256,8 @@ TfrmResgateBonus::TfrmResgateBonus(TdmResgateBonus* Dm, QWidget* parent)
             [this] { Protegido(this, [this] { btResgateCCClick(); }); });
     connect(btAjuste, &QPushButton::clicked, this, [this] { Protegido(this, [this] { btAjusteClick(); }); });
     connect(btOk, &QPushButton::clicked, this, [this] { Protegido(this, [this] { btOkClick(); }); });
+    connect(btInsPro, &QToolButton::clicked, this, [this] { Protegido(this, [this] { btInsProClick(); }); });
+    connect(btDelPro, &QToolButton::clicked, this, [this] { Protegido(this, [this] { btDelProClick(); }); });
     connect(btCancelar, &QPushButton::clicked, this,
             [this] { Protegido(this, [this] { btCancelarClick(); }); });
 
@@ -202,7 +271,7 @@ TfrmResgateBonus::TfrmResgateBonus(TdmResgateBonus* Dm, QWidget* parent)
     Notebook->setCurrentWidget(pgResgateProduto);
     HabilitaEdicao(false);
     HabilitaResgates(false);
-    QWidget* ordem[] = {DBParFil,       DBParCod, btResgateProduto, btResgateCC, btAjuste,
+    QWidget* ordem[] = {DBParFil,       DBParCod, btResgateProduto, btResgateCC, btAjuste, gdResgateProduto,
                         DBQTDUTILIZADA, DBDATOPE, DBVLRLAN,         btCancelar,  btOk};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
@@ -406,7 +475,17 @@ void TfrmResgateBonus::IniciaResgate(const QString& Modo) {
     dm_->AbreBonus(Filial(), Codigo(), Modo == QLatin1String("AJ"));
     HabilitaEdicao(true);
     HabilitaResgates(false);
-    if (Modo == QLatin1String("RC")) {
+    if (Modo == QLatin1String("RP")) {
+        FTotalBonus = Currency();
+        dm_->AbreResgateProduto();
+        TDataSet& p = dm_->qrResgateProduto;
+        for (const char* c : {"QTDBON", "QTDREG", "TOTBON", "PRECOM"})
+            FormataCampoNumerico(p.FieldByName(QLatin1String(c)), 12, 2);
+        FormataCampoNumerico(p.FieldByName(QStringLiteral("QTDMUL")), 7, 2);
+        AtualizaTotalBonus();
+        gdResgateProduto->setFocus();
+        gdResgateProduto->setCurrentIndex(gdResgateProduto->model()->index(0, 0));
+    } else if (Modo == QLatin1String("RC")) {
         dm_->AbreResgateCC();
         DBQTDUTILIZADA->setFocus();
         DBQTDUTILIZADA->selectAll();
@@ -428,8 +507,10 @@ void TfrmResgateBonus::HabilitaEdicao(bool Editando) {
     for (QWidget* w :
          {static_cast<QWidget*>(btCancelar), static_cast<QWidget*>(btOk),
           static_cast<QWidget*>(pnResgateProduto), static_cast<QWidget*>(pnResgateCC),
-          static_cast<QWidget*>(DBDATOPE), static_cast<QWidget*>(DBVLRLAN), static_cast<QWidget*>(pnAjuste)})
+          static_cast<QWidget*>(DBDATOPE), static_cast<QWidget*>(DBVLRLAN), static_cast<QWidget*>(pnAjuste),
+          static_cast<QWidget*>(btInsPro), static_cast<QWidget*>(btDelPro)})
         w->setEnabled(Editando);
+    gdResgateProduto->SetReadOnly(!Editando);
     if (Editando) {
         if (FModo == QLatin1String("RC"))
             Notebook->setCurrentWidget(pgResgateCC);
@@ -439,6 +520,7 @@ void TfrmResgateBonus::HabilitaEdicao(bool Editando) {
             Notebook->setCurrentWidget(pgResgateProduto);
     } else {
         MostraSaldos(Currency(), Currency());
+        gdResgateProduto->SetColumnFooter(QStringLiteral("TOTBON"), QString());
     }
 }
 
@@ -487,7 +569,7 @@ bool TfrmResgateBonus::GravaResgate() {
         else if (FModo == QLatin1String("AJ"))
             ok = GravaAjuste(mensagens);
         else
-            mensagens = QStringLiteral("Deve ser informado pelo menos um produto para resgate!\n");
+            ok = GravaProdutos(mensagens);
         if (!mensagens.isEmpty()) {
             Mensagem(mensagens.trimmed(), kAviso, 1);
             ok = false;
@@ -565,6 +647,112 @@ bool TfrmResgateBonus::GravaAjuste(QString& Mensagens) {
         return false;
     }
     Mensagem(QStringLiteral("Ajuste realizado com sucesso."), kAviso, 2);
+    return true;
+}
+
+// ---- redemption as products ----
+
+void TfrmResgateBonus::DBREFPROExit() {
+    TdmResgateBonus& dm = *dm_;
+    TDataSet& p = dm.qrResgateProduto;
+    if (!p.Active() || !Editando(p)) return;
+    QString referencia = p.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed();
+    if (referencia.isEmpty() || !dm.ExisteReferencia(referencia, Autor().FilialAtual)) {
+        // not a grade released for bonus: the search of those opens with the text typed
+        if (!LocalizaGradeBonus || !LocalizaGradeBonus(referencia) ||
+            !dm.ExisteReferencia(referencia, Autor().FilialAtual)) {
+            gdResgateProduto->setFocus();
+            return;
+        }
+    }
+    dm.CopiaReferencia();
+    p.Post(); // the row is a product now; Down adds the next one
+    AtualizaTotalBonus();
+    // the quantity is what the user types next
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex atual = gdResgateProduto->currentIndex();
+        if (atual.isValid())
+            gdResgateProduto->setCurrentIndex(gdResgateProduto->model()->index(
+                atual.row(), gdResgateProduto->ColumnIndex(QStringLiteral("QTDREG"))));
+    });
+}
+
+void TfrmResgateBonus::btInsProClick() {
+    TDataSet& p = dm_->qrResgateProduto;
+    if (!p.Active()) return;
+    // the row being typed is kept first (a row still without reference is the new one already)
+    gdResgateProduto->FinishEditing();
+    if (Editando(p)) {
+        if (p.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed().isEmpty()) return;
+        p.Post();
+    }
+    p.Append();
+    gdResgateProduto->setFocus();
+    // the new row is the last one
+    gdResgateProduto->setCurrentIndex(gdResgateProduto->model()->index(
+        gdResgateProduto->model()->rowCount() - 1, gdResgateProduto->ColumnIndex(QStringLiteral("REFPRO"))));
+}
+
+void TfrmResgateBonus::btDelProClick() {
+    TDataSet& p = dm_->qrResgateProduto;
+    if (!p.Active()) return;
+    if (Editando(p)) {
+        p.Cancel();
+    } else if (!p.IsEmpty() &&
+               Mensagem(QStringLiteral("Excluir o produto?"), QStringLiteral("Confirmação"), 3) == mrYes) {
+        p.Delete();
+    }
+    AtualizaTotalBonus();
+}
+
+void TfrmResgateBonus::gdResgateProdutoFieldChanged(TField* Campo) {
+    if (!Campo || Campo->FieldName.toUpper() != QLatin1String("QTDREG")) return;
+    TDataSet& p = dm_->qrResgateProduto;
+    if (!Editando(p)) return;
+    const double qtdreg = p.FieldByName(QStringLiteral("QTDREG"))->AsFloat();
+    const double qtdbon = p.FieldByName(QStringLiteral("QTDBON"))->AsFloat();
+    p.FieldByName(QStringLiteral("TOTBON"))->SetAsFloat(qtdreg * qtdbon);
+    AtualizaTotalBonus();
+}
+
+// The running total is the sum of the rows, so a row deleted or cancelled leaves it right.
+void TfrmResgateBonus::AtualizaTotalBonus() {
+    TDataSet& p = dm_->qrResgateProduto;
+    FTotalBonus = Currency();
+    for (const TProdutoBonus& l : dm_->ProdutosResgate())
+        FTotalBonus += Currency::FromDouble(ArredondaDecimais(l.TotBon(), 2));
+    if (p.Active()) gdResgateProduto->SetColumnFooter(QStringLiteral("TOTBON"), FormataBonus(FTotalBonus));
+    if (dm_->qrSaldoBonus.Active()) MostraSaldos(dm_->Saldo() - FTotalBonus, dm_->Saldo());
+}
+
+bool TfrmResgateBonus::GravaProdutos(QString& Mensagens) {
+    TdmResgateBonus& dm = *dm_;
+    TDataSet& p = dm.qrResgateProduto;
+    gdResgateProduto->FinishEditing();
+    if (p.Active() && Editando(p)) {
+        // a row without reference is not a product
+        if (p.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed().isEmpty())
+            p.Cancel();
+        else
+            p.Post();
+    }
+    const std::vector<TProdutoBonus> produtos = dm.ProdutosResgate();
+    const TVerificacaoProdutos v = VerificaProdutosBonus(produtos, dm.Saldo(), dm.Arredonda());
+    if (!v.Mensagens.isEmpty()) {
+        Mensagens = v.Mensagens;
+        gdResgateProduto->setFocus();
+        return false;
+    }
+    QString numero;
+    try {
+        numero = dm.GravaResgateProdutos(Autor(), Filial(), Codigo(), produtos, v.Total,
+                                         Sessao ? Sessao->ValidadeOrcamento : 0);
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro ao realizar \"Resgate de Produto\": ") + QString::fromUtf8(e.what()),
+                 QStringLiteral("Erro"), 0);
+        return false;
+    }
+    Mensagem(QStringLiteral("Resgate de Produto realizado com sucesso.\nDAV Bônus Nº: ") + numero, kAviso, 2);
     return true;
 }
 

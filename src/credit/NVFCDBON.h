@@ -18,6 +18,8 @@ class QToolButton;
 class TDBEdit;
 class TDBDateEdit;
 class TMapListCombo;
+class TwwDBGrid;
+class TField;
 
 class TfrmResgateBonus : public QWidget {
     Q_OBJECT
@@ -43,6 +45,10 @@ class TfrmResgateBonus : public QWidget {
     void btCancelarClick();
     void DBQTDUTILIZADAExit();
     void DBVLRLANExit();
+    void DBREFPROExit();
+    void btInsProClick();
+    void btDelProClick();
+    void gdResgateProdutoFieldChanged(TField* Campo);
 
     // ---- own operations ----
     bool SelecionaParceiro(QString& Filial, QString& Codigo);
@@ -54,6 +60,10 @@ class TfrmResgateBonus : public QWidget {
 
     // The partner search (the look-up dialog unless replaced).
     std::function<bool(QString& Filial, QString& Codigo)> LocalizaParceiro;
+    // The search of grades released for bonus (the look-up dialog unless replaced).
+    std::function<bool(QString& RefPro)> LocalizaGradeBonus;
+    // The bonus of the product rows (FTotalBonus).
+    Currency TotalBonus() const { return FTotalBonus; }
 
     TMapListCombo* DBParFil;
     QLineEdit* DBParCod;
@@ -67,6 +77,8 @@ class TfrmResgateBonus : public QWidget {
     TDBEdit* DBQTDUTILIZADA;
     TDBDateEdit* DBDATOPE;
     TDBEdit* DBVLRLAN;
+    TwwDBGrid* gdResgateProduto;
+    QToolButton *btInsPro, *btDelPro;
     QPushButton *btCancelar, *btOk;
 
   protected:
@@ -80,6 +92,8 @@ class TfrmResgateBonus : public QWidget {
     void IniciaResgate(const QString& Modo);
     bool GravaCredito(QString& Mensagens);
     bool GravaAjuste(QString& Mensagens);
+    bool GravaProdutos(QString& Mensagens);
+    void AtualizaTotalBonus();
     void Cancela(bool DoBotao);
     QString Filial() const;
     QString Codigo() const;
@@ -89,6 +103,7 @@ class TfrmResgateBonus : public QWidget {
     std::unique_ptr<TdmResgateBonus> proprio_;
     TdmResgateBonus* dm_;
     QString FModo;
+    Currency FTotalBonus;
     bool mostrado_ = false;
     bool saindo_ = false;
     bool fechando_ = false;

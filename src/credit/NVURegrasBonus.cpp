@@ -198,3 +198,45 @@ TIsencaoLinha IsencaoICMSLinha(bool Isento, double QtdIte, double VlrIte, double
     r.VlrCus = bruto - r.IseIcm;
     return r;
 }
+
+double BaseReduzidaIsencao(bool RedCF, const QString& AplCon, double RedCon, double IcmsRe,
+                           const QString& UfLoja, const QString& UfEntrega) {
+    if (!RedCF) return 0;
+    const QString a = AplCon.trimmed();
+    const bool mesmo = UfLoja.trimmed() == UfEntrega.trimmed();
+    const bool consumidor =
+        a == QLatin1String("T") || (a == QLatin1String("D") && mesmo) || (a == QLatin1String("O") && !mesmo);
+    return consumidor ? RedCon : IcmsRe;
+}
+
+double RateioLinha(double G, double Valor, double VlrTot, double VlrDes, double VlrFre) {
+    const double divisor = VlrTot - VlrDes - VlrFre;
+    return divisor == 0 ? 0 : ArredondaDecimais(G * Valor / divisor, 2);
+}
+
+TTotaisDAVBonus SomaTotaisDAVBonus(const std::vector<TLinhaDAVBonus>& Linhas, bool Isento, double JurPar,
+                                   double VlrFre, double VlrDes, double VlrSad) {
+    TTotaisDAVBonus t;
+    for (const TLinhaDAVBonus& l : Linhas) {
+        const double v = Isento ? ArredondaDecimais(l.QtdIte * l.VlrIte - l.IseIcm, 2)
+                                : ArredondaDecimais(l.QtdIte * l.VlrIte, 2);
+        const double e = Isento ? ArredondaDecimais(l.QtdIte * l.VlrEnt - l.IseIcm, 2)
+                                : ArredondaDecimais(l.QtdIte * l.VlrEnt, 2);
+        const double liq = ArredondaDecimais(l.PesLiq * l.QtdIte, 4);
+        const double bru = ArredondaDecimais(l.PesBru * l.QtdIte, 4);
+        const QString tipent = l.TipEnt.trimmed();
+        if (l.Promoc.trimmed() != QLatin1String("N")) t.TotPrm += l.VlrCus;
+        t.TotSub += l.VlrSub;
+        t.TotVlrIpiFre += l.VlrIpiFre;
+        t.TotIte += v;
+        t.TotDesIte += ArredondaDecimais(l.TotDes, 2);
+        t.TotEntIte += e;
+        t.PesLiq += liq;
+        t.PesBru += bru;
+        if (tipent != QLatin1String("0") && tipent != QLatin1String("3")) t.PesBruEnt += bru;
+        t.TotQtdIte += l.QtdIte;
+    }
+    t.TotIteSub = t.TotIte + t.TotSub + t.TotVlrIpiFre;
+    t.VlrTot = t.TotIte + t.TotSub + t.TotVlrIpiFre + JurPar + VlrFre + VlrDes + VlrSad;
+    return t;
+}

@@ -78,6 +78,9 @@ QString VerificaMultiplo(double QtdReg, double QtdMul, bool Arredonda, const QSt
 struct TProdutoBonus {
     QString RefPro, DesMat;
     double QtdBon = 0, QtdReg = 0, QtdMul = 0, PreCom = 0;
+    // the grade
+    QString FilMat, CodMat;
+    int CodCor = 0, CodTam = 0;
     // TOTBON: the bonus the row spends
     double TotBon() const;
 };
@@ -107,3 +110,32 @@ struct TIsencaoLinha {
 };
 TIsencaoLinha IsencaoICMSLinha(bool Isento, double QtdIte, double VlrIte, double BasRed, double ResIcm,
                                double DesRat, double FrtRat);
+
+// The ICMS base reduction of a line for the deduction of an exempt customer: with the branch's
+// final-consumer reduction (RED_CF "T"), the consumer reduction REDCON when it applies ("T"
+// always, "D" inside the branch's state, "O" to another state), else the rate reduction ICMSRE;
+// 0 without the branch's reduction.
+double BaseReduzidaIsencao(bool RedCF, const QString& AplCon, double RedCon, double IcmsRe,
+                           const QString& UfLoja, const QString& UfEntrega);
+
+// The share of a header value (discount or freight) of a line of gross value G, rounded to 2:
+// G x Valor / (VLRTOT - VLRDES - VLRFRE), 0 when that is 0.
+double RateioLinha(double G, double Valor, double VlrTot, double VlrDes, double VlrFre);
+
+// A line of a bonus DAV as its sums read it.
+struct TLinhaDAVBonus {
+    double QtdIte = 0, VlrIte = 0, VlrEnt = 0, IseIcm = 0, VlrCus = 0, VlrSub = 0, VlrIpiFre = 0, TotDes = 0;
+    double PesLiq = 0, PesBru = 0;
+    QString TipEnt, Promoc;
+};
+
+// The header's sums of the lines of a bonus DAV and its total.
+struct TTotaisDAVBonus {
+    double TotIte = 0, TotSub = 0, TotVlrIpiFre = 0, TotIteSub = 0, TotDesIte = 0, TotEntIte = 0, TotPrm = 0;
+    double PesLiq = 0, PesBru = 0, PesBruEnt = 0, TotQtdIte = 0;
+    double VlrTot = 0; // also the entry (SINAL)
+};
+// Isento: the partner is an exempt public customer (its lines' value is net of the deducted
+// ICMS); JurPar, VlrFre, VlrDes, VlrSad: the header's (null counts as 0).
+TTotaisDAVBonus SomaTotaisDAVBonus(const std::vector<TLinhaDAVBonus>& Linhas, bool Isento, double JurPar = 0,
+                                   double VlrFre = 0, double VlrDes = 0, double VlrSad = 0);

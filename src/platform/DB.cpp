@@ -1508,7 +1508,8 @@ QVariant TDataSet::ValueAt(int row, const TField* f) const {
 }
 
 QString TDataSet::DisplayTextAt(int row, const TField* f) const {
-    if (row == cur_ && !tempRec_) return f->DisplayText();
+    // while a row is inserted the fields show the new row, not the stored row the cursor left
+    if (row == cur_ && !tempRec_ && state_ != TDataSetState::dsInsert) return f->DisplayText();
     if (row < 0 || row >= int(view_.size())) return QString();
     auto* self = const_cast<TDataSet*>(this);
     Record* saved = self->tempRec_;

@@ -178,7 +178,14 @@ TEST(MultiploBonus, QuantityInHundredthsAgainstTheMultiple) {
 
 TEST(ProdutosBonus, ChecksOfTheProductRedemption) {
     auto linha = [](const char* ref, double qtdbon, double qtdreg, double qtdmul = 0, double precom = 10) {
-        return TProdutoBonus{ref, QStringLiteral("TINTA %1").arg(ref), qtdbon, qtdreg, qtdmul, precom};
+        TProdutoBonus p;
+        p.RefPro = ref;
+        p.DesMat = QStringLiteral("TINTA %1").arg(ref);
+        p.QtdBon = qtdbon;
+        p.QtdReg = qtdreg;
+        p.QtdMul = qtdmul;
+        p.PreCom = precom;
+        return p;
     };
     const Currency saldo = C(50);
     EXPECT_EQ(VerificaProdutosBonus({}, saldo, false).Mensagens,

@@ -13,14 +13,17 @@
 #include "lookups/NVDLCPAR.h"
 #include "lookups/NVFLCPAR.h"
 #include "platform/DBControls.h"
+#include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
+#include "platform/Query.h"
 #include "shell/NVUSessao.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +114,24 @@ class TelaResgateBonus : public DbTest {
                 "SELECT COALESCE(SUM(VLRLAN), 0) FROM TT_BON WHERE FILCLI = '001' AND CODCLI = '   106' "
                 "AND DATRES IS NULL AND DATOPE >= TIMESTAMP '2026-11-15 00:00:00'")
             .toDouble();
+    }
+
+    // Types into a cell of the product grid, as the user does, and leaves it with Enter.
+    void DigitaCelula(int linha, const char* coluna, const QString& texto) {
+        TwwDBGrid* g = tela->gdResgateProduto;
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(linha, g->ColumnIndex(QLatin1String(coluna))));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = g->CellEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QString Celula(int linha, const char* coluna) {
+        TwwDBGrid* g = tela->gdResgateProduto;
+        return g->model()->index(linha, g->ColumnIndex(QLatin1String(coluna))).data().toString();
     }
 
     TdmGeral dmg;
@@ -298,4 +319,81 @@ TEST_F(TelaResgateBonus, ClosingDuringAnOperationAsks) {
     QTest::keyClick(tela->DBQTDUTILIZADA, Qt::Key_Escape);
     EXPECT_FALSE(tela->isVisible());
     EXPECT_EQ(Creditos(), 1);
+}
+
+TEST_F(TelaResgateBonus, ProductsTypedIntoTheGridBecomeABonusDAV) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("INSERT INTO TT_BON (CODFIL, FILCLI, CODCLI, DATOPE, VLRLAN) VALUES "
+               "('001', '001', '   101', TIMESTAMP '2026-12-01 09:00:00', 100)");
+    Abre();
+    Parceiro("101");
+    EXPECT_EQ(tela->lbSaldoAtual->text(), "100,00");
+
+    // 10 rollers sold by 6: refused, and the refusal ends the operation
+    QTest::mouseClick(tela->btResgateProduto, Qt::LeftButton);
+    ASSERT_EQ(tela->Modo(), "RP");
+    EXPECT_EQ(tela->Notebook->currentWidget(), tela->pgResgateProduto);
+    DigitaCelula(0, "REFPRO", "BONUS-ROLO");
+    EXPECT_EQ(Celula(0, "DESMAT"), QString::fromUtf8("ROLO LÃ ANTIGOTAS 23CM"));
+    EXPECT_EQ(Celula(0, "QTDBON"), "5,00");
+    EXPECT_EQ(Celula(0, "PRECOM"), "12,00");
+    DigitaCelula(0, "QTDREG", "10");
+    EXPECT_EQ(Celula(0, "TOTBON"), "50,00");
+    EXPECT_EQ(tela->gdResgateProduto->ColumnFooter("TOTBON"), "50,00");
+    EXPECT_EQ(tela->lbSaldoFinal->text(), "50,00");
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(
+        Textos().value(Textos().size() - 1),
+        QString::fromUtf8("A quantidade inserida deve ser um número múltiplo do número: 6 para o produto "
+                          "ROLO LÃ ANTIGOTAS 23CM."));
+    EXPECT_TRUE(tela->Modo().isEmpty());
+
+    // 12 rollers, a brush that is not released for bonus (the search is given up), and 2 kits
+    d.script.Messages.clear();
+    int buscas = 0;
+    tela->LocalizaGradeBonus = [&](QString&) {
+        ++buscas;
+        return false;
+    };
+    Parceiro("101");
+    QTest::mouseClick(tela->btResgateProduto, Qt::LeftButton);
+    ASSERT_EQ(tela->Modo(), "RP");
+    DigitaCelula(0, "REFPRO", "BONUS-ROLO");
+    DigitaCelula(0, "QTDREG", "12");
+    QTest::mouseClick(tela->btInsPro, Qt::LeftButton);
+    DigitaCelula(1, "REFPRO", "BONUS-PINCEL");
+    EXPECT_EQ(buscas, 1);
+    EXPECT_TRUE(Celula(1, "DESMAT").isEmpty());
+    QTest::mouseClick(tela->btDelPro, Qt::LeftButton); // the new row is dropped
+    QTest::mouseClick(tela->btInsPro, Qt::LeftButton);
+    DigitaCelula(1, "REFPRO", "BONUS-KIT");
+    DigitaCelula(1, "QTDREG", "2");
+    EXPECT_EQ(tela->gdResgateProduto->ColumnFooter("TOTBON"), "80,00");
+    EXPECT_EQ(tela->lbSaldoFinal->text(), "20,00");
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+
+    const QString numero =
+        Db.SelectValue("SELECT NUMPED FROM TT_ORC WHERE FLGBON = 'T' AND CODCLI = '   101'").toString();
+    ASSERT_EQ(numero.size(), 8);
+    EXPECT_EQ(Textos().value(Textos().size() - 1),
+              QString::fromUtf8("Resgate de Produto realizado com sucesso.\nDAV Bônus Nº: ") + numero);
+    auto linhas = AbreConsulta(&Db,
+                               {"SELECT NUMITE, FILMAT, CODMAT, QTDITE, VLRITE, VLRCUS FROM TT_IOR"
+                                " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N ORDER BY NUMITE"},
+                               {{"N", numero}});
+    ASSERT_EQ(linhas->RecordCount(), 2);
+    EXPECT_EQ(linhas->FieldByName("CODMAT")->AsString(), "  571");
+    EXPECT_DOUBLE_EQ(linhas->FieldByName("QTDITE")->AsFloat(), 12);
+    EXPECT_DOUBLE_EQ(linhas->FieldByName("VLRCUS")->AsFloat(), 144);
+    linhas->Next();
+    EXPECT_EQ(linhas->FieldByName("NUMITE")->AsInteger(), 2);
+    EXPECT_EQ(linhas->FieldByName("CODMAT")->AsString(), "  574");
+    EXPECT_DOUBLE_EQ(linhas->FieldByName("VLRCUS")->AsFloat(), 100);
+    EXPECT_DOUBLE_EQ(
+        Db.SelectValue("SELECT VLRTOT FROM TT_ORC WHERE FLGBON = 'T' AND CODCLI = '   101'").toDouble(), 244);
+    EXPECT_DOUBLE_EQ(
+        Db.SelectValue("SELECT SUM(VLRLAN) FROM TT_BON WHERE FILCLI = '001' AND CODCLI = '   101'"
+                       " AND DATRES IS NULL")
+            .toDouble(),
+        20);
 }

@@ -250,3 +250,16 @@ TEST(DataSetModel, ShowsRowsAndWritesEdits) {
     };
     EXPECT_EQ(m.data(m.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 }
+
+TEST(DataSetModel, ARowBeingAppendedLeavesTheRowItCameFromAsStored) {
+    Tabela tb;
+    TDataSource src(&tb.t);
+    TDataSetModel m(&src);
+    m.SetColumns({{"CODIGO", 6, "Código", true, ""}, {"NOME", 30, "Descrição", false, ""}});
+    tb.t.Last();
+    tb.t.Append();
+    tb.t.FieldByName("NOME")->SetAsString("Lixa");
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(m.data(m.index(3, 1), Qt::DisplayRole).toString(), "Massa corrida");
+    EXPECT_EQ(m.data(m.index(4, 1), Qt::DisplayRole).toString(), "Lixa");
+}

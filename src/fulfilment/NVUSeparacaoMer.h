@@ -112,6 +112,9 @@ class TSeparacaoMer {
     // screen. The printer choice is asked first while PerguntaImpressora is on, which turns off
     // after every label print, also a failed one.
     std::function<void(const QString& Codigo, int Quantidade)> ImprimeEtiquetas;
+    // Previews the separation report of the rows in use (every row, fresh from the database),
+    // after a save asked with printing (ImprimeAposSalvar); set by the screen.
+    std::function<void(TQuery& Linhas)> ImprimeRelatorio;
 
     // ---- lifecycle ----
     void FormCreate();

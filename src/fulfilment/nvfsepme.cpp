@@ -7,6 +7,8 @@
 #include "fulfilment/NVFETQPR.h"
 #include "fulfilment/NVFSELIMP.h"
 #include "fulfilment/NVFSEPLEG.h"
+#include "fulfilment/NVRSEPARA.h"
+#include "foundation/NVUFNGER.h"
 #include "fulfilment/nvdsepme.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -22,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -106,6 +109,25 @@ TfrmSeparacaoMer::TfrmSeparacaoMer(TdmSeparacaoMer* dm, QWidget* parent)
         TfrmEtiquetasProd etiquetas(dm_->Conexao(), this);
         etiquetas.ImpressoraEtiquetas = [] { return ImpressoraEtiquetasUsuario(); };
         etiquetas.ImprimeEtiquetas(Codigo, regras_->FormatoEtiqueta, Quantidade);
+    };
+    // "Salva e Imprime": the report of the saved document
+    regras_->ImprimeRelatorio = [this](TQuery& Linhas) {
+        Linhas.DisableControls();
+        try {
+            TReportForm* form = nullptr;
+            TFRMRELATORIOS relatorio(
+                this, [&Linhas] { return std::make_unique<TfrmReportSeparacao>(&Linhas); }, form,
+                QStringLiteral("rpSeparacao"), QStringLiteral("dsSeparacao"),
+                CaminhoRelatorio(QStringLiteral("MenuItemSalvaImprime=\\SEPARACAO"), QString()), QString(),
+                Linhas.FieldByName(QStringLiteral("FILPAR"))->AsString(),
+                Linhas.FieldByName(QStringLiteral("CODPAR"))->AsString(), QString(), QString(), QString(),
+                false, true, QString());
+            Dialogs().ShowModal(&relatorio);
+        } catch (...) {
+            Linhas.EnableControls();
+            throw;
+        }
+        Linhas.EnableControls();
     };
     // every key of the screen passes here first
     qApp->installEventFilter(this);
@@ -331,6 +353,25 @@ void TfrmSeparacaoMer::MontaTela() {
     liga(bt_sepleg, [this] { MostraLegenda(); });
     liga(btFiltrar, [this] { regras_->btFiltrarClick(); });
     liga(bt_Salva, [this] { regras_->btSalvaClick(); });
+    // the OK button's menu: the save followed by the separation report
+    auto* menuSalva = new QMenu(bt_Salva);
+    MenuItemSalvaImprime = menuSalva->addAction(QStringLiteral("Salva e Imprime"));
+    MenuItemSalvaImprime->setObjectName(QStringLiteral("MenuItemSalvaImprime"));
+    connect(MenuItemSalvaImprime, &QAction::triggered, this, [this] {
+        if (!bt_Salva->isEnabled()) return;
+        Executa([this] {
+            regras_->ImprimeAposSalvar = true;
+            try {
+                regras_->btSalvaClick();
+            } catch (...) {
+                regras_->ImprimeAposSalvar = false;
+                throw;
+            }
+            regras_->ImprimeAposSalvar = false;
+        });
+    });
+    bt_Salva->setMenu(menuSalva);
+    bt_Salva->setPopupMode(QToolButton::MenuButtonPopup);
     liga(tbConferir, [this] { regras_->tbConferirClick(); });
     bt_imprime->setEnabled(false);
     tbConferir->setEnabled(false);

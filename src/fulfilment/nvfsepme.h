@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QStackedWidget;
@@ -45,6 +46,7 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
     // toolbar
     QToolButton *bt_Pedido, *bt_Reposicao, *bt_NF, *bt_imprime, *bt_Recontagem, *bt_Cancela, *tbConferir,
         *bt_Salva, *btFiltrar, *bt_configura, *bt_sepleg;
+    QAction* MenuItemSalvaImprime; // OK button's menu: the save and the separation report
     QWidget* tbFiltro;
     // header
     QLabel *lb_LabelCabecalho, *lb_DataCabecalho, *lb_Cliente, *lb_NomeCliente;

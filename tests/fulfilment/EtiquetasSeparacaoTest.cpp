@@ -1,7 +1,7 @@
 // The goods separation's labels through its window: the settings dialog and the per-user ini
 // keys, the printer choice asked after "I" for the next count only, the labels of a count printed
-// on the chosen printer (the print system's PDF printer, when one is set up), and the legend of
-// each mode.
+// on the chosen printer (the print system's PDF printer, when one is set up), the legend of each
+// mode, and the report previewed after "Salva e Imprime".
 
 #include "AmbienteSeparacao.h"
 
@@ -13,6 +13,7 @@
 #include "fulfilment/nvfsepme.h"
 #include "platform/IniFiles.h"
 #include "platform/MapListCombo.h"
+#include "platform/ReportPreview.h"
 #include "support/ImpressoraPdf.h"
 
 #include <QCheckBox>
@@ -43,6 +44,13 @@ class EtiquetasSeparacao : public AmbienteComDominios {
         tela->DefineModo(Conferencia);
         QApplication::setActiveWindow(tela.get());
         QCoreApplication::processEvents();
+    }
+    void Pedido301() {
+        Leitura(QStringLiteral("U0000000010"));
+        QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F11);
+        Leitura(QStringLiteral("separa"));
+        QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F8);
+        Leitura(QStringLiteral("001O301"));
     }
     void Leitura(const QString& Texto) {
         QTest::keyClicks(tela->ed_EntradaDado, Texto);
@@ -145,11 +153,7 @@ TEST_F(EtiquetasSeparacao, ACountPrintsItsLabelsAndAsksThePrinterOnlyAfterI) {
         QTest::mouseClick(cfg.sb_Ok, Qt::LeftButton);
         return cfg.result();
     });
-    Leitura(QStringLiteral("U0000000010"));
-    QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F11);
-    Leitura(QStringLiteral("separa"));
-    QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F8);
-    Leitura(QStringLiteral("001O301"));
+    Pedido301();
     Leitura(QStringLiteral("I"));
     EXPECT_TRUE(tela->bt_imprime->isChecked());
 
@@ -184,6 +188,42 @@ TEST_F(EtiquetasSeparacao, ACountPrintsItsLabelsAndAsksThePrinterOnlyAfterI) {
     proxima.FormActivate();
     ASSERT_NE(proxima.cl_Impressoras->currentItem(), nullptr);
     EXPECT_EQ(proxima.Escolhida(), impressora); // preselected the next time
+}
+
+// The whole order picked and saved with "Salva e Imprime": the report of its rows with the totals.
+TEST_F(EtiquetasSeparacao, SaveAndPrintPreviewsTheReportWithItsTotals) {
+    NV_REQUIRE_DB();
+    Abre(false);
+    Pedido301();
+    for (const char* leitura : {"6XACR-BR-18", "4XROLO-23", "10*PINCEL-2", "2XMASSA-25"})
+        Leitura(QString::fromLatin1(leitura));
+    const QString arquivo = pasta.filePath(QStringLiteral("separacao.pdf"));
+    bool previsto = false;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* rel = dynamic_cast<TFRMRELATORIOS*>(d);
+        if (!rel) return int(mrCancel);
+        previsto = true;
+        rel->Report()->DeviceType = QStringLiteral("PDFFile");
+        rel->Report()->TextFileName = arquivo;
+        rel->Report()->Print();
+        return int(mrOk);
+    };
+    tela->MenuItemSalvaImprime->trigger();
+    ASSERT_TRUE(previsto);
+    EXPECT_EQ(
+        Db.SelectValue(QStringLiteral("SELECT STRING_AGG(FLGEST, '') FROM TT_IVO WHERE NUMPED = '00000301'"
+                                      " AND NUMITE < 5"))
+            .toString(),
+        QStringLiteral("EEEE"));
+    QFile pdf(arquivo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString t = TextoDoPdf(pdf.readAll());
+    if (t.isNull()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Separação de Mercadorias"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("ROLO-23")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("22,00"))) << t.toStdString(); // the quantities' sum
+    EXPECT_FALSE(tela->Regras().ImprimeAposSalvar);
 }
 
 } // namespace

@@ -689,6 +689,7 @@ TFiltrosEtiqueta TfrmEtiquetasProd::LeFiltros() const {
     f.Tabela2Fil = tabela(luTabelaSegundoPreco).Filial;
     f.Tabela2Cod = tabela(luTabelaSegundoPreco).Codigo;
     f.Referencia = std::max(0, cbReferencia->currentIndex());
+    f.FilialTrabalho = Sessao ? Sessao->FilialAtual : QString();
     f.Ordem = cb_Ordena->currentIndex() < 0 ? 0 : cb_Ordena->Value().toInt();
     return f;
 }

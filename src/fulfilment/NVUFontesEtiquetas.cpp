@@ -96,8 +96,12 @@ const QString FatorBusca = QStringLiteral("CASE COALESCE(IPR.FATCON,0) WHEN 0 TH
 
 // The columns every source shows of the grade and its descriptions; `fator` is the conversion
 // factor's expression, `localizacao` the location's.
+// The location of the grade in the working branch's stock row SLOC (multiple 0), else its own.
+const QString Localizacao = QStringLiteral("CAST(RPAD(FormataLocalizacao(SLOC.LOCAL1, SLOC.LOCAL2, "
+                                           "SLOC.LOCAL3, IPR.LOCALI), 40, ' ') AS VARCHAR(40))");
+
 void ColunasComuns(TMontagem& m, const QString& fator = FatorBusca,
-                   const QString& localizacao = QStringLiteral("IPR.LOCALI")) {
+                   const QString& localizacao = Localizacao) {
     m << QStringLiteral("IPR.REFPRO, 'F' AS VIRTUAL, IPR.FILMAT, IPR.CODMAT, IPR.CODCOR, IPR.CODTAM, "
                         "IPR.DESMAT, IPR.ESPMAT, IPR.REFBAS, IPR.ITEDIV, IPR.ITESUB, IPR.CODTAM AS TAM,");
     m << QStringLiteral("IPR.DESECF, IPR.NOMDIV, IPR.NOMSUB, IPR.UNIDAD AS MEDUNI, IPR.PESLIQ, IPR.PESBRU, "
@@ -111,8 +115,14 @@ void ColunasComuns(TMontagem& m, const QString& fator = FatorBusca,
              QStringLiteral(") AS VARCHAR(20)) AS CODEAN, 0 AS VLRUNT,");
 }
 
-// The joins of the descriptions of the grade; `moeda` is the column of the row's currency.
-void JuncoesComuns(TMontagem& m, const QString& moeda) {
+// The joins of the descriptions of the grade; `moeda` is the column of the row's currency. With
+// `filial` (the working branch) also its stock row SLOC, whose location the list shows.
+void JuncoesComuns(TMontagem& m, const QString& moeda, const QString& filial) {
+    if (!filial.isNull())
+        m << QStringLiteral("LEFT OUTER JOIN TT_SAL SLOC ON ") +
+                 Grade(QStringLiteral("SLOC"), QStringLiteral("IPR")) +
+                 QStringLiteral(" AND SLOC.CODFIL = ") + m.Texto(filial) +
+                 QStringLiteral(" AND SLOC.CODMUL = 0");
     m << QStringLiteral("LEFT OUTER JOIN TD_CL1 CL1 ON CL1.CODTAB = IPR.CLASS1");
     m << QStringLiteral("LEFT OUTER JOIN TD_CL2 CL2 ON CL2.CODTAB = IPR.CLASS2");
     m << QStringLiteral("LEFT OUTER JOIN TD_CL3 CL3 ON CL3.CODTAB = IPR.CLASS3");
@@ -284,7 +294,7 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "LEFT OUTER JOIN TV_CMP COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
     m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = COM.FILFOR AND CLI.CODCLI = COM.CODFOR");
-    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty())
         m << QStringLiteral(
                  "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
@@ -395,7 +405,7 @@ void FonteReajuste(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
     m << QStringLiteral("LEFT OUTER JOIN TT_CLI CL0 ON IPR.FILMAR = CL0.FILCLI AND IPR.CODMAR = CL0.CODCLI");
-    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (compra) {
         m << QStringLiteral("INNER JOIN TT_ICO ICO ON ") +
                  Grade(QStringLiteral("ICO"), QStringLiteral("PRES")) +
@@ -462,7 +472,7 @@ void FonteVenda(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_VEN VEN ON VEN.CODFIL = PRES.FILVEN AND VEN.SEQUEN = PRES.SEQVEN");
     m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = VEN.FILCLI AND CLI.CODCLI = VEN.CODCLI");
-    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     FiltrosExternos(m, f, QStringLiteral("PRES"), true);
 }
 
@@ -504,7 +514,7 @@ void FonteDav(TMontagem& m, const TFiltrosEtiqueta& f) {
         "LEFT OUTER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.FILPED AND ORC.NUMPED = IOR.NUMPED AND "
         "ORC.TIPPED = IOR.TIPPED");
     m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = ORC.FILCLI AND CLI.CODCLI = ORC.CODCLI");
-    JuncoesComuns(m, QStringLiteral("IOR.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("IOR.CODMOE"), f.FilialTrabalho);
     // the DAV's own price table stands for the first one; the producer's name is not filtered
     TFiltrosEtiqueta g = f;
     g.MarcaInicia.clear();
@@ -540,7 +550,7 @@ void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral("LEFT OUTER JOIN TT_PRE PRE2 ON ") +
              Grade(QStringLiteral("PRE2"), QStringLiteral("IPR")) + QStringLiteral(" AND PRE2.FILPRE = ") +
              m.Texto(f.Tabela2Fil) + QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
-    JuncoesComuns(m, QStringLiteral("PRE.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("PRE.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty() && !nenhuma)
         m << QStringLiteral(
                  "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
@@ -579,8 +589,10 @@ TPesquisaEtiquetas MontaReferenciaEtiqueta(const QString& Referencia, const QStr
     m << QStringLiteral("LEFT OUTER JOIN TT_SAL SAL ON ") +
              Grade(QStringLiteral("SAL"), QStringLiteral("IPR")) + QStringLiteral(" AND SAL.CODFIL = ") +
              m.Texto(Filial) + QStringLiteral(" AND SAL.CODMUL = 0");
-    JuncoesComuns(m, QStringLiteral("(SELECT MIN(PRM.CODMOE) FROM TT_PRE PRM WHERE ") +
-                         Grade(QStringLiteral("PRM"), QStringLiteral("IPR")) + QStringLiteral(")"));
+    JuncoesComuns(m,
+                  QStringLiteral("(SELECT MIN(PRM.CODMOE) FROM TT_PRE PRM WHERE ") +
+                      Grade(QStringLiteral("PRM"), QStringLiteral("IPR")) + QStringLiteral(")"),
+                  QString());
     m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
     m << QStringLiteral("AND (IPR.REFPRO = ") + ref + QStringLiteral(" OR IPR.REFBAS = ") + ref +
              QStringLiteral(" OR EXISTS (SELECT 1 FROM TT_EAN EAN2 WHERE ") +

@@ -92,7 +92,8 @@ struct TFiltrosEtiqueta {
     QString HoraDe, HoraAte; // "hh:mm"
     QString Tabela1Fil, Tabela2Fil;
     int Tabela1Cod = 0, Tabela2Cod = 0;
-    int Referencia = 0; // 0 any, 1 except EAN13, 2 only EAN13
+    int Referencia = 0;                          // 0 any, 1 except EAN13, 2 only EAN13
+    QString FilialTrabalho = QStringLiteral(""); // the working branch: the stock row of the location
     int Ordem = 0;
 
     bool TemCompra() const;

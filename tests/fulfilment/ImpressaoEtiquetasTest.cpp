@@ -7,6 +7,7 @@
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "fulfilment/NVFETQPR.h"
+#include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
 #include "platform/ReportPreview.h"
@@ -15,10 +16,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -177,6 +181,8 @@ TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
               QStringLiteral("FITA CREPE 48MM X 50M"));
     EXPECT_DOUBLE_EQ(lista.FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 14.90);
     EXPECT_FALSE(lista.FieldByName(QStringLiteral("PRECOP"))->IsNull()); // a promotion runs today
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("LOCALIZACAO"))->AsString().trimmed(),
+              QStringLiteral("CORREDOR 6"));
     DigitaCelula(QStringLiteral("2"));
     EXPECT_EQ(lista.FieldByName(QStringLiteral("QTDETI"))->AsInteger(), 2);
 
@@ -197,6 +203,48 @@ TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
     EXPECT_EQ(textos.count(QStringLiteral("CREPE-48")), 4); // the reference and the basic reference
     EXPECT_TRUE(textos.contains(QStringLiteral("R$ 14,90")));
     EXPECT_EQ(lista.RecordCount(), 1); // the list stays for another print
+}
+
+// "Replicar valores": the current row's number of labels to the rows ticked in "Replicar" (the
+// button's face or "Replicar para marcados"), or to all ("Replicar para todos").
+TEST_F(ImpressaoEtiquetas, TheNumberOfLabelsIsReplicatedToTheTickedRowsOrToAll) {
+    NV_REQUIRE_DB();
+    AbreTela();
+    Pesquisa(5); // "Cadastro" refused without a product filter: the department then
+    tela->nb_Filtros->setCurrentIndex(1);
+    QTest::mouseClick(tela->CheckBoxDepto, Qt::LeftButton, {}, QPoint(4, tela->CheckBoxDepto->height() / 2));
+    tela->ComboDepto->setFocus();
+    QTest::keyClicks(tela->ComboDepto, QStringLiteral("TINTAS"));
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_TRUE(lista.Active());
+    ASSERT_GE(lista.RecordCount(), 3);
+    auto* grade = tela->gdEtiquetas;
+    grade->setFocus();
+    // the second row ticked with the space bar in its "Replicar" cell
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    QTest::keyClick(grade, Qt::Key_F2);
+    ASSERT_EQ(grade->CellEditor(), tela->chkReplicar);
+    QTest::keyClick(tela->chkReplicar, Qt::Key_Space);
+    QTest::keyClick(tela->chkReplicar, Qt::Key_Tab);
+    // the first row's number of labels typed, then replicated to the ticked rows
+    grade->setCurrentIndex(grade->model()->index(0, 2));
+    DigitaCelula(QStringLiteral("3"));
+    grade->setCurrentIndex(grade->model()->index(0, 2));
+    QTest::mouseClick(tela->bt_Replicar, Qt::LeftButton, {}, QPoint(8, tela->bt_Replicar->height() / 2));
+    auto etiquetas = [&] {
+        QList<int> l;
+        for (int r = 0; r < lista.RecordCount(); ++r)
+            l << int(lista.ValueAt(r, lista.FieldByName(QStringLiteral("QTDETI"))).toDouble());
+        return l;
+    };
+    QList<int> esperado(lista.RecordCount(), 1);
+    esperado[0] = 3;
+    esperado[1] = 3;
+    EXPECT_EQ(etiquetas(), esperado);
+    EXPECT_EQ(lista.RecNo(), 1); // the cursor back on its row
+    tela->mi_ReplicarParaTodos->trigger();
+    EXPECT_EQ(etiquetas(), QList<int>(lista.RecordCount(), 3));
 }
 
 // The separation's direct print: a hidden screen of its own prints two labels of a reference on

@@ -174,16 +174,19 @@ TEST_F(EtiquetasSeparacao, ACountPrintsItsLabelsAndAsksThePrinterOnlyAfterI) {
     Leitura(QStringLiteral("3XROLO-23"));
     EXPECT_EQ(perguntas, 1);
     EXPECT_FALSE(tela->bt_imprime->isChecked());
-    const QByteArray pdf = AguardaPdfImpresso(pasta, antes);
-    ASSERT_FALSE(pdf.isEmpty()) << "nothing printed into " << saida.toStdString();
-    const QString t = TextoDoPdf(pdf);
-    if (!t.isNull()) {
-        EXPECT_EQ(RepeticoesPrimeiraLinha(t), 3) << t.toStdString();
-    }
+    // the PDF of three labels (other tests may print on the same printer meanwhile)
+    const QByteArray pdf = AguardaPdfImpressoQue(pasta, antes, [](const QByteArray& conteudo) {
+        const QString t = TextoDoPdf(conteudo);
+        return t.isNull() || RepeticoesPrimeiraLinha(t) == 3;
+    });
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF of three labels printed into " << saida.toStdString();
     antes = PdfsImpressos(pasta);
     Leitura(QStringLiteral("1XROLO-23"));
     EXPECT_EQ(perguntas, 1);
-    EXPECT_FALSE(AguardaPdfImpresso(pasta, antes).isEmpty());
+    EXPECT_FALSE(AguardaPdfImpressoQue(pasta, antes, [](const QByteArray& conteudo) {
+                     const QString t = TextoDoPdf(conteudo);
+                     return t.isNull() || RepeticoesPrimeiraLinha(t) == 1;
+                 }).isEmpty());
     TfrmSelecaoImp proxima;
     proxima.FormActivate();
     ASSERT_NE(proxima.cl_Impressoras->currentItem(), nullptr);

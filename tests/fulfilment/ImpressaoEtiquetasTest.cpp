@@ -280,11 +280,12 @@ TEST_F(ImpressaoEtiquetas, ImprimeEtiquetasPrintsOnAHiddenScreenOfItsOwn) {
     EXPECT_EQ(dialogos.script.Messages.size(), 1u);
     EXPECT_EQ(tela->Dm().DinProduto.RecordCount(), antes);
     EXPECT_TRUE(tela->Dm().DinProduto.Active());
-    const QByteArray pdf = AguardaPdfImpresso(pasta, impressos);
-    ASSERT_FALSE(pdf.isEmpty()) << "nothing printed into " << saida.toStdString();
-    const QString t = TextoDoPdf(pdf);
-    if (t.isNull()) GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_EQ(RepeticoesPrimeiraLinha(t), 2) << t.toStdString();
+    // the PDF of two labels (other tests may print on the same printer meanwhile)
+    const QByteArray pdf = AguardaPdfImpressoQue(pasta, impressos, [](const QByteArray& conteudo) {
+        const QString t = TextoDoPdf(conteudo);
+        return t.isNull() || RepeticoesPrimeiraLinha(t) == 2;
+    });
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF of two labels printed into " << saida.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
+#include <functional>
 
 // The files the printer has written so far.
 inline QStringList PdfsImpressos(const QDir& Pasta) {
@@ -53,4 +54,23 @@ inline QString TextoDoPdf(const QByteArray& Pdf) {
 inline int RepeticoesPrimeiraLinha(const QString& Texto) {
     const QStringList linhas = Texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return linhas.isEmpty() ? 0 : int(linhas.count(linhas.first()));
+}
+
+// The first file the printer writes into the folder besides those listed before that Aceita
+// takes (other programs may print on the same printer meanwhile); empty when none came.
+inline QByteArray AguardaPdfImpressoQue(const QDir& Pasta, QStringList Antes,
+                                        const std::function<bool(const QByteArray&)>& Aceita) {
+    for (int i = 0; i < 600; ++i) {
+        for (const QString& f : PdfsImpressos(Pasta)) {
+            if (Antes.contains(f)) continue;
+            QFile pdf(Pasta.filePath(f));
+            if (!pdf.open(QIODevice::ReadOnly)) continue;
+            const QByteArray conteudo = pdf.readAll();
+            if (!conteudo.trimmed().endsWith("%%EOF")) continue; // still being written
+            Antes << f;
+            if (Aceita(conteudo)) return conteudo;
+        }
+        QThread::msleep(100);
+    }
+    return {};
 }

@@ -1,7 +1,139 @@
 #include "fulfilment/NVDETQPR.h"
 
+#include "foundation/NVUArquivoIni.h"
+#include "foundation/NVUFNGER.h"
+#include "platform/IniFiles.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <set>
+
+namespace {
+
+bool EhData(TFieldType t) {
+    return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
+}
+
+// A date-time value that prints as empty: none, 0 (30/12/1899) or 01/01/1900.
+bool DataVazia(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    const QDateTime d = v.toDateTime();
+    if (!d.isValid()) return true;
+    return d.date() == QDate(1900, 1, 1) || d.date() == QDate(1899, 12, 30);
+}
+
+// The characteristics of one usage: its table, key columns and how a print row names the key.
+struct TUsoCaracteristica {
+    QChar Uso;
+    const char* Tabela;
+    std::vector<const char*> Chave;  // key columns of the characteristic table
+    std::vector<const char*> Origem; // the print row's columns giving them
+};
+
+const std::array<TUsoCaracteristica, 4>& Usos() {
+    static const std::array<TUsoCaracteristica, 4> usos = {{
+        {QLatin1Char('P'), "TT_CRTXPRO", {"FILMAT", "CODMAT"}, {"FILMAT", "CODMAT"}},
+        {QLatin1Char('G'),
+         "TT_CRTXGRA",
+         {"FILMAT", "CODMAT", "CODCOR", "CODTAM"},
+         {"FILMAT", "CODMAT", "CODCOR", "CODTAM"}},
+        {QLatin1Char('C'), "TT_CRTXCLI", {"FILCLI", "CODCLI"}, {"FILCLI", "CODCLI"}},
+        {QLatin1Char('E'),
+         "TT_CRTXEND",
+         {"FILCLI", "CODCLI", "FILEND", "NUMEND"},
+         {"FILCLI", "CODCLI", "FILCLI_1", "NUMEND"}},
+    }};
+    return usos;
+}
+
+// A key's values joined by tabs, as the statement joins the characteristic table's columns.
+QString ChaveTexto(const std::vector<QString>& valores) {
+    QStringList partes;
+    for (const QString& v : valores)
+        partes << v.trimmed();
+    return partes.join(QLatin1Char('\t'));
+}
+
+} // namespace
+
+QString ImpressoraEtiquetasUsuario() {
+    const QString arquivo = ArquivoIni();
+    if (arquivo.isEmpty()) return {};
+    return TIniFile(arquivo).ReadString(QStringLiteral("IMP"), QStringLiteral("ETIQUETAS"), QString());
+}
+
+void GravaImpressoraEtiquetasUsuario(const QString& Impressora) {
+    const QString arquivo = ArquivoIni();
+    if (arquivo.isEmpty()) return;
+    TIniFile(arquivo).WriteString(QStringLiteral("IMP"), QStringLiteral("ETIQUETAS"), Impressora);
+}
+
+const QString TdmEtiquetasProd::NomeImpressao = QStringLiteral("plEtiquetasProd");
+const std::array<QString, 4> TdmEtiquetasProd::NomesCaracteristicas = {
+    QStringLiteral("pl_CaracterizacaoPro"), QStringLiteral("pl_CaracterizacaoGra"),
+    QStringLiteral("pl_CaracterizacaoCli"), QStringLiteral("pl_CaracterizacaoEnd")};
+
+void MontaLinhasImpressao(TDataSet& Lista, TVirtualTable& Impressao) {
+    Impressao.Close();
+    if (!Impressao.HasPersistentFields())
+        for (int i = 0; i < Lista.FieldCount(); ++i) {
+            TField* s = Lista.Fields(i);
+            const bool valor = s->FieldName.compare(QLatin1String("VLRUNT"), Qt::CaseInsensitive) == 0;
+            TField* f = Impressao.AddField(s->FieldName, valor ? TFieldType::ftFloat : s->DataType, s->Size);
+            f->Precision = s->Precision;
+            f->Scale = valor ? -1 : s->Scale;
+            f->DisplayFormat = s->DisplayFormat;
+        }
+    Impressao.Open();
+    std::vector<TField*> origem;
+    for (int i = 0; i < Impressao.FieldCount(); ++i)
+        origem.push_back(Lista.FindField(Impressao.Fields(i)->FieldName));
+    TField* qtdeti = Lista.FindField(QStringLiteral("QTDETI"));
+    TField* fatcon = Lista.FindField(QStringLiteral("FATCON"));
+    TField* precov = Lista.FindField(QStringLiteral("PRECOV"));
+    int vlrunt = -1;
+    for (int c = 0; c < Impressao.FieldCount(); ++c)
+        if (Impressao.Fields(c)->FieldName.compare(QLatin1String("VLRUNT"), Qt::CaseInsensitive) == 0)
+            vlrunt = c;
+    Impressao.BeginLoad();
+    const int linhas = Lista.Active() ? Lista.RecordCount() : 0;
+    for (int r = 0; r < linhas; ++r) {
+        const int copias = qtdeti ? int(Lista.ValueAt(r, qtdeti).toDouble()) : 0;
+        if (copias <= 0) continue;
+        std::vector<QVariant> linha(std::size_t(Impressao.FieldCount()));
+        for (int c = 0; c < Impressao.FieldCount(); ++c) {
+            TField* s = origem[std::size_t(c)];
+            if (!s) continue;
+            QVariant v = Lista.ValueAt(r, s);
+            if (EhData(Impressao.Fields(c)->DataType) && DataVazia(v)) v = QVariant();
+            linha[std::size_t(c)] = v;
+        }
+        if (vlrunt >= 0 && fatcon && precov) {
+            const int fator = int(Lista.ValueAt(r, fatcon).toDouble());
+            if (fator > 0) linha[std::size_t(vlrunt)] = Lista.ValueAt(r, precov).toDouble() / fator;
+        }
+        for (int i = 0; i < copias; ++i)
+            Impressao.LoadRow(linha);
+    }
+    Impressao.EndLoad();
+    Impressao.First();
+}
+
+TListaEtiquetas VerificaListaEtiquetas(TDataSet& Lista) {
+    Lista.CheckBrowseMode();
+    if (!Lista.Active() || Lista.IsEmpty()) return {QStringLiteral("Informe ao menos um produto!"), 0};
+    TField* qtdeti = Lista.FindField(QStringLiteral("QTDETI"));
+    for (int r = 0; r < Lista.RecordCount(); ++r)
+        if (!qtdeti || Lista.ValueAt(r, qtdeti).isNull() || !Lista.ValueAt(r, qtdeti).isValid()) {
+            Lista.SetRecNo(r + 1);
+            return {QStringLiteral("Informe a quantidade para cada produto!"), r + 1};
+        }
+    return {};
+}
+
 TdmEtiquetasProd::TdmEtiquetasProd(TCustomConnection* Db) : Db(Db) {
     DinProduto.SetConnection(Db);
+    DinReferencia.SetConnection(Db);
 }
 
 std::vector<TdmEtiquetasProd::TTabelaPreco> TdmEtiquetasProd::TabelasPreco() const {
@@ -35,4 +167,145 @@ TPesquisaEtiquetas TdmEtiquetasProd::Pesquisa(const TFiltrosEtiqueta& Filtros) {
         DinProduto.ParamByName(nome)->SetValue(valor);
     DinProduto.Open();
     return p;
+}
+
+bool TdmEtiquetasProd::LocalizaReferencia(const QString& RefPro, const QString& Filial) {
+    DinReferencia.Close();
+    if (RefPro.trimmed().isEmpty()) return false;
+    const TPesquisaEtiquetas p = MontaReferenciaEtiqueta(RefPro, Filial);
+    DinReferencia.SQL.Assign(p.Sql);
+    for (const auto& [nome, valor] : p.Valores)
+        DinReferencia.ParamByName(nome)->SetValue(valor);
+    DinReferencia.Open();
+    return !DinReferencia.IsEmpty();
+}
+
+void TdmEtiquetasProd::CompletaLinha(const TFiltrosEtiqueta& Filtros) {
+    if (!DinReferencia.Active() || DinReferencia.IsEmpty()) return;
+    if (DinProduto.State() != TDataSetState::dsEdit && DinProduto.State() != TDataSetState::dsInsert)
+        DinProduto.Edit();
+    DinReferencia.First();
+    for (int i = 0; i < DinReferencia.FieldCount(); ++i) {
+        TField* s = DinReferencia.Fields(i);
+        if (TField* d = DinProduto.FindField(s->FieldName)) d->SetValue(s->Value());
+    }
+    const TPesquisaEtiquetas p =
+        MontaPrecosEtiqueta(DinReferencia.FieldByName(QStringLiteral("REFPRO"))->AsString(), Filtros);
+    auto q = AbreConsulta(Db, p.Sql, p.Valores);
+    if (q->Eof()) return;
+    for (int i = 0; i < q->FieldCount(); ++i) {
+        TField* s = q->Fields(i);
+        if (TField* d = DinProduto.FindField(s->FieldName)) d->SetValue(s->Value());
+    }
+}
+
+TFormatoEtiqueta TdmEtiquetasProd::Formato(const QString& Codigo) const {
+    const QString codigo = Codigo.trimmed();
+    if (codigo == QLatin1String("0")) return {true, true, {}};
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,4}$"));
+    if (!numero.match(codigo).hasMatch()) return {};
+    auto q = AbreConsulta(Db,
+                          {QStringLiteral("SELECT RBFILE FROM TD_ETI WHERE CODTAB = CAST(:CODTAB AS NUMERIC) "
+                                          "AND ETIATI = 'T'")},
+                          {{QStringLiteral("CODTAB"), codigo}});
+    if (q->Eof()) return {};
+    return {true, false,
+            CaminhoFormatoEtiqueta(PastaRelatorios(), q->FieldByName(QStringLiteral("RBFILE"))->AsString())};
+}
+
+void TdmEtiquetasProd::MontaImpressao() {
+    qrImpressao = std::make_unique<TVirtualTable>();
+    qrImpressao->Name = NomeImpressao;
+    DinProduto.DisableControls();
+    const TBookmark marca = DinProduto.GetBookmark();
+    try {
+        MontaLinhasImpressao(DinProduto, *qrImpressao);
+    } catch (...) {
+        if (DinProduto.BookmarkValid(marca)) DinProduto.GotoBookmark(marca);
+        DinProduto.EnableControls();
+        throw;
+    }
+    if (DinProduto.BookmarkValid(marca)) DinProduto.GotoBookmark(marca);
+    DinProduto.EnableControls();
+    CarregaCaracteristicas();
+}
+
+void TdmEtiquetasProd::CarregaCaracteristicas() {
+    for (std::size_t u = 0; u < Usos().size(); ++u) {
+        const TUsoCaracteristica& uso = Usos()[u];
+        auto tabela = std::make_unique<TVirtualTable>();
+        tabela->Name = NomesCaracteristicas[u];
+        for (const char* c : uso.Chave)
+            tabela->AddField(QLatin1String(c), TFieldType::ftString, 20);
+        // the characteristics of the usage, in their order: each a column named by its description
+        auto lista = AbreConsulta(Db,
+                                  {QStringLiteral("SELECT CODTAB, DESCRT FROM TD_CRT WHERE USODET = :USO "
+                                                  "ORDER BY ORDCRT, CODTAB")},
+                                  {{QStringLiteral("USO"), QString(uso.Uso)}});
+        std::map<qint64, int> coluna; // characteristic code -> field index
+        std::set<QString> nomes;
+        for (const char* c : uso.Chave)
+            nomes.insert(QLatin1String(c));
+        for (; !lista->Eof(); lista->Next()) {
+            const QString nome = lista->FieldByName(QStringLiteral("DESCRT"))->AsString().trimmed();
+            if (nome.isEmpty() || !nomes.insert(nome.toUpper()).second) continue;
+            coluna[lista->FieldByName(QStringLiteral("CODTAB"))->AsLargeInt()] = tabela->FieldCount();
+            tabela->AddField(nome, TFieldType::ftString, 254);
+        }
+        tabela->Open();
+        // the keys of the print rows, each once
+        std::map<QString, std::vector<QString>> chaves;
+        std::vector<TField*> origem;
+        for (const char* c : uso.Origem)
+            origem.push_back(qrImpressao->FindField(QLatin1String(c)));
+        const bool temChave = std::all_of(origem.begin(), origem.end(), [](TField* f) { return f; });
+        if (temChave && !coluna.empty())
+            for (int r = 0; r < qrImpressao->RecordCount(); ++r) {
+                std::vector<QString> valores;
+                for (TField* f : origem)
+                    valores.push_back(qrImpressao->ValueAt(r, f).toString().trimmed());
+                if (std::all_of(valores.begin(), valores.end(), [](const QString& v) { return v.isEmpty(); }))
+                    continue;
+                chaves.emplace(ChaveTexto(valores), valores);
+            }
+        if (!chaves.empty()) {
+            QStringList juntas;
+            for (const auto& [texto, valores] : chaves)
+                juntas << texto;
+            QStringList colunas;
+            for (const char* c : uso.Chave)
+                colunas << QStringLiteral("TRIM(CAST(CXT.%1 AS VARCHAR(20)))").arg(QLatin1String(c));
+            auto valores =
+                AbreConsulta(Db,
+                             {QStringLiteral("SELECT ") + colunas.join(QStringLiteral(" || CHR(9) || ")) +
+                                  QStringLiteral(" AS CHAVE, CXT.CODCRT, CXT.DESCRT FROM %1 CXT")
+                                      .arg(QLatin1String(uso.Tabela)),
+                              QStringLiteral("WHERE ") + colunas.join(QStringLiteral(" || CHR(9) || ")) +
+                                  QStringLiteral(" = ANY (STRING_TO_ARRAY(:CHAVES, CHR(10)))")},
+                             {{QStringLiteral("CHAVES"), juntas.join(QLatin1Char('\n'))}});
+            std::map<QString, std::map<int, QVariant>> porChave;
+            for (; !valores->Eof(); valores->Next()) {
+                const auto c = coluna.find(valores->FieldByName(QStringLiteral("CODCRT"))->AsLargeInt());
+                if (c == coluna.end()) continue;
+                porChave[valores->FieldByName(QStringLiteral("CHAVE"))->AsString()][c->second] =
+                    valores->FieldByName(QStringLiteral("DESCRT"))->AsString();
+            }
+            tabela->BeginLoad();
+            for (const auto& [texto, chave] : chaves) {
+                std::vector<QVariant> linha(std::size_t(tabela->FieldCount()));
+                for (std::size_t i = 0; i < chave.size(); ++i)
+                    linha[i] = chave[i];
+                const auto v = porChave.find(texto);
+                // a key without any value of its own still gets its row, its characteristics empty
+                for (const auto& [cod, indice] : coluna)
+                    linha[std::size_t(indice)] = v != porChave.end() && v->second.count(indice)
+                                                     ? v->second.at(indice)
+                                                     : QVariant(QString());
+                tabela->LoadRow(linha);
+            }
+            tabela->EndLoad();
+        }
+        tabela->First();
+        qrCaracterizacao[u] = std::move(tabela);
+    }
 }

@@ -2,7 +2,12 @@
 
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUMensagens.h"
+#include "fulfilment/NVFRETIQ.h"
+#include "lookups/NVUBuscasEstoque.h"
+#include "platform/Application.h"
+#include "platform/DBControls.h"
 #include "platform/DBGrid.h"
+#include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVUSessao.h"
@@ -17,11 +22,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,11 +70,28 @@ void Habilita(QWidget* w, TEstadoControle estado) {
     if (estado != TEstadoControle::Inalterado) w->setEnabled(estado == TEstadoControle::Habilitado);
 }
 
+// The plain message box of a print without a layout.
+void AvisoFormato() {
+    Dialogs().MessageDlg(QStringLiteral("Informe o formato da etiqueta"), QString(), TMsgDlgType::mtCustom,
+                         mbOK);
+}
+
 QString Valor(const TMapListCombo* c) {
     return c->currentText().trimmed().isEmpty() ? QString() : c->Value();
 }
 
 } // namespace
+
+void CarregaFormatosEtiqueta(TMapListCombo& Combo) {
+    CarregaComboDominioFiltro(Combo, 5, QStringLiteral("ETIATI = 'T'"));
+    Combo.SetValue(QStringLiteral("0"));
+    if (Combo.currentIndex() < 0) {
+        QStringList itens = Combo.Items();
+        itens.prepend(QStringLiteral("PADRÃO DO SISTEMA\t0"));
+        Combo.SetItems(itens);
+    }
+    Combo.setCurrentIndex(-1);
+}
 
 TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     : QWidget(parent), dm_(Db ? Db : (frmMenu ? &frmMenu->DBGeral : nullptr)),
@@ -328,20 +352,79 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
 
     gdEtiquetas = Nomeado(new TwwDBGrid, "gdEtiquetas");
     gdEtiquetas->SetDataSource(fonte_.get());
-    gdEtiquetas->SetReadOnly(true);
-    gdEtiquetas->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgRowSelect | dgAlwaysShowSelection);
-    gdEtiquetas->Selected.Assign(
-        QStringList{QStringLiteral("REFPRO\t16\tReferência\tT"), QStringLiteral("DESMAT\t30\tDescrição\tT"),
-                    QStringLiteral("ESPMAT\t24\tEspecificação\tT"), QStringLiteral("QTDETI\t8\tEtiquetas\tT"),
-                    QStringLiteral("PRECOV\t12\tPreço\tT"), QStringLiteral("PRECOV2\t12\tSegundo Preço\tT"),
-                    QStringLiteral("PRECOP\t12\tPromoção\tT"), QStringLiteral("DESDEP\t18\tDepartamento\tT"),
-                    QStringLiteral("CODEAN\t14\tEAN\tT")});
+    gdEtiquetas->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize);
+    gdEtiquetas->KeyOptions = dgEnterToTab | dgAllowInsert;
+    gdEtiquetas->SetTitleLines(2);
+    QStringList colunas = {QStringLiteral("VIRTUAL\t7\tReplicar\tF"),
+                           QStringLiteral("REFPRO\t16\tReferência\tF"),
+                           QStringLiteral("QTDETI\t9\tQuantidade\tF")};
+    for (const char* c : {"DESMAT\t30\tDescrição",      "ESPMAT\t24\tEspecificação",
+                          "DESMAR\t18\tMarca",          "PESLIQ\t8\tPeso~Líquido",
+                          "PESBRU\t8\tPeso~Bruto",      "LOCALIZACAO\t14\tLocalização",
+                          "ITEDIV\t8\tDivisão",         "ITESUB\t8\tSub-Divisão",
+                          "NOMDIV\t12\tDivisão~(Nome)", "NOMSUB\t12\tSubdivisão~(Nome)",
+                          "MEDUNI\t7\tUnidade",         "OBSERV\t20\tObservação",
+                          "CLASS1\t14\tClasse 1",       "CLASS2\t14\tClasse 2",
+                          "CLASS3\t14\tClasse 3",       "CLASS4\t14\tClasse 4",
+                          "DESECF\t24\tNome p/ ECF",    "REFBAS\t14\tRef. Básica",
+                          "PRECOV\t12\tPreço de~Venda", "DESDEP\t18\tDepartamento",
+                          "DESMOE\t10\tMoeda"})
+        colunas << QString::fromUtf8(c) + QStringLiteral("\tT");
+    gdEtiquetas->Selected.Assign(colunas);
     gdEtiquetas->ApplySelected();
-    gdEtiquetas->setEnabled(false);
+    chkReplicar = new TDBCheckBox;
+    chkReplicar->SetDataSource(fonte_.get());
+    chkReplicar->SetDataField(QStringLiteral("VIRTUAL"));
+    gdEtiquetas->SetColumnEditor(QStringLiteral("VIRTUAL"), chkReplicar);
+    gdEtiquetas->OnCalcCellColors = [](TwwDBGrid*, TField* f, int, QColor& texto, QColor& fundo, QFont&) {
+        const QString n = f ? f->FieldName.toUpper() : QString();
+        fundo = QColor(n == QLatin1String("REFPRO") || n == QLatin1String("QTDETI") ? 0xffffe1 : 0xf0f0f0);
+        texto = Qt::black;
+    };
+    gdEtiquetas->OnCellEditorClosed = [this](TwwDBGrid*, const QString& campo, QWidget*) {
+        if (campo.compare(QLatin1String("REFPRO"), Qt::CaseInsensitive) == 0) DBREFPROExit();
+    };
+
+    // the list's tool bar and the print bar
+    ToolBar3 = Nomeado(new QWidget, "ToolBar3");
+    auto* lt = new QHBoxLayout(ToolBar3);
+    lt->setContentsMargins(0, 0, 0, 0);
+    btnApagaRegistro = Nomeado(new QToolButton, "btnApagaRegistro");
+    btnApagaRegistro->setText(QStringLiteral("Excluir"));
+    btnApagaRegistro->setToolTip(QStringLiteral("Excluir registro"));
+    bt_Replicar = Nomeado(new QToolButton, "bt_Replicar");
+    bt_Replicar->setText(QStringLiteral("Replicar valores"));
+    bt_Replicar->setToolTip(QStringLiteral("Replicar valores Para Selecionados"));
+    pm_Replicar = new QMenu(bt_Replicar);
+    mi_ReplicarParaTodos = pm_Replicar->addAction(QStringLiteral("Replicar para todos"));
+    mi_ReplicarParaTodos->setObjectName(QStringLiteral("mi_ReplicarParaTodos"));
+    mi_ReplicarParaMarcados = pm_Replicar->addAction(QStringLiteral("Replicar para marcados"));
+    mi_ReplicarParaMarcados->setObjectName(QStringLiteral("mi_ReplicarParaMarcados"));
+    bt_Replicar->setMenu(pm_Replicar);
+    bt_Replicar->setPopupMode(QToolButton::MenuButtonPopup);
+    lt->addWidget(btnApagaRegistro);
+    lt->addWidget(bt_Replicar);
+    lt->addStretch();
+    cbFormato = Combo("cbFormato");
+    CarregaFormatosEtiqueta(*cbFormato);
+    btImprime = Nomeado(new QPushButton(QStringLiteral("&Imprimir")), "btImprime");
+    btImprime->setToolTip(QStringLiteral("Imprimir etiquetas. Via teclado F8."));
+    btCancela->setToolTip(QStringLiteral("Cancelar pesquisa. Via teclado ESC."));
+    auto* barraImpressao = new QHBoxLayout;
+    barraImpressao->addWidget(new QLabel(QStringLiteral("Formato da Etiqueta:")));
+    barraImpressao->addWidget(cbFormato, 1);
+    barraImpressao->addWidget(btImprime);
+    auto* direita = Nomeado(new QWidget, "pnlGrid");
+    auto* ld2 = new QVBoxLayout(direita);
+    ld2->setContentsMargins(0, 0, 0, 0);
+    ld2->addWidget(ToolBar3);
+    ld2->addWidget(gdEtiquetas, 1);
+    ld2->addLayout(barraImpressao);
+    HabilitaLista(false);
 
     auto* divisor = new QSplitter;
     divisor->addWidget(esquerda);
-    divisor->addWidget(gdEtiquetas);
+    divisor->addWidget(direita);
     divisor->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(divisor);
@@ -411,6 +494,12 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     connect(rbSelecao, &QButtonGroup::idClicked, this, [this](int id) { ConfiguraSelecao(id); });
     connect(btPesquisa, &QPushButton::clicked, this, [this] { btPesquisaClick(); });
     connect(btCancela, &QPushButton::clicked, this, [this] { btCancelaClick(); });
+    connect(btImprime, &QPushButton::clicked, this,
+            [this] { Protegido(this, [this] { btImprimeClick(true); }); });
+    connect(btnApagaRegistro, &QToolButton::clicked, this, [this] { btnApagaRegistroClick(); });
+    connect(bt_Replicar, &QToolButton::clicked, this, [this] { ReplicaQuantidade(false); });
+    connect(mi_ReplicarParaTodos, &QAction::triggered, this, [this] { ReplicaQuantidade(true); });
+    connect(mi_ReplicarParaMarcados, &QAction::triggered, this, [this] { ReplicaQuantidade(false); });
     connect(ComboDlgMarca, &QLineEdit::editingFinished, this, [this] {
         if (!ComboDlgMarca->text().trimmed().isEmpty())
             ComboDlgMarca->setText(ChaveProdutorDigitada(ComboDlgMarca->text()));
@@ -600,6 +689,7 @@ TFiltrosEtiqueta TfrmEtiquetasProd::LeFiltros() const {
     f.Tabela2Fil = tabela(luTabelaSegundoPreco).Filial;
     f.Tabela2Cod = tabela(luTabelaSegundoPreco).Codigo;
     f.Referencia = std::max(0, cbReferencia->currentIndex());
+    f.FilialTrabalho = Sessao ? Sessao->FilialAtual : QString();
     f.Ordem = cb_Ordena->currentIndex() < 0 ? 0 : cb_Ordena->Value().toInt();
     return f;
 }
@@ -614,7 +704,7 @@ void TfrmEtiquetasProd::btPesquisaClick() {
         return;
     }
     if (dm_.DinProduto.RecordCount() == 0 && filtros.Fonte != TFonteEtiqueta::Nenhuma) {
-        gdEtiquetas->setEnabled(false);
+        HabilitaLista(false);
         QString texto = QStringLiteral("Nenhuma situação foi encontrada.");
         if (!filtros.NotaCodFil.isEmpty())
             texto = QStringLiteral(
@@ -626,7 +716,7 @@ void TfrmEtiquetasProd::btPesquisaClick() {
         dm_.Fecha();
         return;
     }
-    gdEtiquetas->setEnabled(true);
+    HabilitaLista(true);
     btCancela->setEnabled(true);
     btPesquisa->setEnabled(false);
     DesativaPesquisa(true);
@@ -634,20 +724,157 @@ void TfrmEtiquetasProd::btPesquisaClick() {
 
 void TfrmEtiquetasProd::btCancelaClick() {
     dm_.Fecha();
-    gdEtiquetas->setEnabled(false);
+    HabilitaLista(false);
     btCancela->setEnabled(false);
     btPesquisa->setEnabled(true);
     DesativaPesquisa(false);
 }
 
 void TfrmEtiquetasProd::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F4 && btPesquisa->isEnabled()) {
-        btPesquisaClick();
+    if (e->key() == Qt::Key_F4) {
+        if (btPesquisa->isEnabled())
+            btPesquisaClick();
+        else if (gdEtiquetas->isEnabled())
+            Protegido(this, [this] { PesquisaGrade(); });
         return;
     }
-    if (e->key() == Qt::Key_Escape && btCancela->isEnabled()) {
-        btCancelaClick();
+    if (e->key() == Qt::Key_F8) {
+        if (btImprime->isEnabled()) Protegido(this, [this] { btImprimeClick(true); });
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        if (btCancela->isEnabled())
+            btCancelaClick();
+        else
+            close();
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TfrmEtiquetasProd::HabilitaLista(bool Habilita) {
+    for (QWidget* w : std::initializer_list<QWidget*>{gdEtiquetas, ToolBar3, btImprime, cbFormato})
+        w->setEnabled(Habilita);
+    cbFormato->setStyleSheet(Habilita ? QStringLiteral("background-color: #ffffe1;") : QString());
+}
+
+void TfrmEtiquetasProd::DBREFPROExit() {
+    TDataSet& lista = dm_.DinProduto;
+    if (lista.State() != TDataSetState::dsEdit && lista.State() != TDataSetState::dsInsert) return;
+    QString ref = lista.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed();
+    const QString filial = Sessao ? Sessao->FilialAtual : QString();
+    if (ref.isEmpty()) return;
+    if (!dm_.LocalizaReferencia(ref, filial)) {
+        // the grade search opens with what was typed; a choice is looked up again
+        if (!LocalizaGradeEstoque(ref, true, dm_.Db) || !dm_.LocalizaReferencia(ref, filial)) {
+            if (gdEtiquetas->isVisible()) gdEtiquetas->setFocus();
+            return;
+        }
+    }
+    dm_.CompletaLinha(LeFiltros());
+}
+
+void TfrmEtiquetasProd::PesquisaGrade() {
+    TDataSet& lista = dm_.DinProduto;
+    if (!lista.Active()) return;
+    QString ref;
+    if (!LocalizaGradeEstoque(ref, false, dm_.Db) || ref.trimmed().isEmpty()) return;
+    if (lista.State() != TDataSetState::dsEdit && lista.State() != TDataSetState::dsInsert) {
+        if (lista.IsEmpty())
+            lista.Append();
+        else
+            lista.Edit();
+    }
+    lista.FieldByName(QStringLiteral("REFPRO"))->SetAsString(ref);
+    DBREFPROExit();
+}
+
+void TfrmEtiquetasProd::btnApagaRegistroClick() {
+    TDataSet& lista = dm_.DinProduto;
+    if (lista.Active() && !lista.IsEmpty()) lista.Delete();
+}
+
+void TfrmEtiquetasProd::ReplicaQuantidade(bool Todos) {
+    TDataSet& lista = dm_.DinProduto;
+    if (!lista.Active() || lista.IsEmpty()) return;
+    gdEtiquetas->FinishEditing();
+    lista.CheckBrowseMode();
+    const QVariant qtd = lista.FieldByName(QStringLiteral("QTDETI"))->IsNull()
+                             ? QVariant()
+                             : QVariant(qlonglong(lista.FieldByName(QStringLiteral("QTDETI"))->AsInteger()));
+    const TBookmark marca = lista.GetBookmark();
+    lista.DisableControls();
+    try {
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            if (!Todos && lista.FieldByName(QStringLiteral("VIRTUAL"))->AsString() != QLatin1String("T"))
+                continue;
+            lista.Edit();
+            lista.FieldByName(QStringLiteral("QTDETI"))->SetValue(qtd);
+            lista.Post();
+        }
+    } catch (...) {
+        if (lista.BookmarkValid(marca)) lista.GotoBookmark(marca);
+        lista.EnableControls();
+        throw;
+    }
+    if (lista.BookmarkValid(marca)) lista.GotoBookmark(marca);
+    lista.EnableControls();
+}
+
+void TfrmEtiquetasProd::btImprimeClick(bool Previa) {
+    const QString codigo = Valor(cbFormato);
+    if (Previa) {
+        if (codigo.trimmed().isEmpty()) {
+            AvisoFormato();
+            return;
+        }
+        gdEtiquetas->FinishEditing();
+    }
+    TDataSet& lista = dm_.DinProduto;
+    if (lista.State() == TDataSetState::dsEdit || lista.State() == TDataSetState::dsInsert) lista.Post();
+    const TListaEtiquetas verificacao = VerificaListaEtiquetas(lista);
+    if (!verificacao.Pronta()) {
+        Mensagem(verificacao.Mensagem, QStringLiteral("Aviso"), 1);
+        return;
+    }
+    const TFormatoEtiqueta formato = dm_.Formato(codigo);
+    if (!formato.Valido) {
+        AvisoFormato();
+        return;
+    }
+    lista.First();
+    dm_.MontaImpressao();
+    lista.First();
+    TReportForm* form = nullptr;
+    TFRMRELATORIOS relatorio(
+        this, [this, formato] { return std::make_unique<TfrmEtiquetasProdutos>(dm_, formato); }, form,
+        QStringLiteral("rpEtiquetasProd"), QStringLiteral("dsgEtiquetasProd"), QString(), QString(),
+        QString(), QString(), QString(), QString(), QString(), false, true, QString());
+    if (Previa)
+        Dialogs().ShowModal(&relatorio);
+    else
+        relatorio.ImprimeDireto(QString(), ImpressoraEtiquetas ? ImpressoraEtiquetas() : QString());
+}
+
+void TfrmEtiquetasProd::ImprimeEtiquetas(const QString& RefPro, const QString& Formato, int Quantidade) {
+    setWindowFlags(Qt::Window);
+    setAttribute(Qt::WA_DontShowOnScreen);
+    resize(0, 0);
+    rbSelecao->button(static_cast<int>(TFonteEtiqueta::Nenhuma))->setChecked(true);
+    ConfiguraSelecao(static_cast<int>(TFonteEtiqueta::Nenhuma));
+    btPesquisaClick();
+    TDataSet& lista = dm_.DinProduto;
+    if (!lista.Active()) return;
+    if (lista.State() != TDataSetState::dsEdit && lista.State() != TDataSetState::dsInsert) lista.Append();
+    lista.FieldByName(QStringLiteral("REFPRO"))->SetAsString(RefPro);
+    DBREFPROExit();
+    if (lista.State() != TDataSetState::dsEdit && lista.State() != TDataSetState::dsInsert) lista.Edit();
+    lista.FieldByName(QStringLiteral("QTDETI"))->SetAsInteger(Quantidade);
+    cbFormato->SetValue(Formato.trimmed());
+    if (cbFormato->currentIndex() < 0 || Valor(cbFormato) != Formato.trimmed()) {
+        // a code that is not an active layout prints nothing
+        AvisoFormato();
+        return;
+    }
+    btImprimeClick(false);
 }

@@ -1,26 +1,37 @@
 #pragma once
 // "Etiquetas de Produtos": the filter panel on four pages, the search over the chosen label
 // source and the label list it fills; the panel stays locked while a list is open, until
-// "&Cancelar" (or Esc).
+// "&Cancelar" (or Esc). The list is edited in place (references typed or searched, numbers of
+// labels, replicated to all or to the ticked rows) and printed through its layout, in preview
+// (F8) or directly (ImprimeEtiquetas, the labels of one reference without showing the screen).
 
 #include "fulfilment/NVDETQPR.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QToolButton;
+class TDBCheckBox;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class TDataSource;
 class TMapListCombo;
 class TwwDBGrid;
+
+// The active label layouts of TD_ETI (description and code), with the built-in layout "0" when
+// TD_ETI does not list it; nothing chosen.
+void CarregaFormatosEtiqueta(TMapListCombo& Combo);
 
 class TfrmEtiquetasProd : public QWidget {
     Q_OBJECT
@@ -37,6 +48,24 @@ class TfrmEtiquetasProd : public QWidget {
     void DesativaPesquisa(bool Ativa);
     void btPesquisaClick();
     void btCancelaClick();
+
+    // The print: with Previa the layout chosen is checked and the report previewed; otherwise
+    // it prints directly on the label printer.
+    void btImprimeClick(bool Previa = true);
+    // Prints Quantidade labels of a grade reference, basic reference or barcode with the
+    // layout of code Formato, directly and without showing the screen (which must not be one
+    // opened from the menu). A code that is not an active layout prints nothing and says so.
+    void ImprimeEtiquetas(const QString& RefPro, const QString& Formato, int Quantidade);
+    // Completes the current row of the list from its reference (typed or set by code); an
+    // unknown reference opens the grade search with it.
+    void DBREFPROExit();
+    // The grade search of the current row.
+    void PesquisaGrade();
+    void btnApagaRegistroClick();
+    // Replicates the current row's number of labels to every row (Todos) or to the ticked ones.
+    void ReplicaQuantidade(bool Todos);
+    // The printer of the direct prints (blank: the system's default one).
+    std::function<QString()> ImpressoraEtiquetas;
 
     QTabWidget* nb_Filtros;
     QButtonGroup* rbSelecao;
@@ -66,7 +95,13 @@ class TfrmEtiquetasProd : public QWidget {
     QLineEdit *ed_CodSer, *ed_NumEcf, *ed_NumNot, *ed_com_CodSer, *ed_com_SubSer, *ed_com_NumNot,
         *DB_com_codfor, *DBNUMORC;
     QCheckBox *ch_Natureza, *ckFormato;
-    QPushButton *btPesquisa, *btCancela;
+    QPushButton *btPesquisa, *btCancela, *btImprime;
+    TMapListCombo* cbFormato;
+    QWidget* ToolBar3;
+    QToolButton *btnApagaRegistro, *bt_Replicar;
+    QMenu* pm_Replicar;
+    QAction *mi_ReplicarParaTodos, *mi_ReplicarParaMarcados;
+    TDBCheckBox* chkReplicar;
     TwwDBGrid* gdEtiquetas;
 
   protected:
@@ -77,6 +112,7 @@ class TfrmEtiquetasProd : public QWidget {
     void PreencheOrdenacao(int Selecao);
     int Selecao() const;
     QList<QWidget*> Travados() const;
+    void HabilitaLista(bool Habilita);
 
     TdmEtiquetasProd dm_;
     std::unique_ptr<TDataSource> fonte_;

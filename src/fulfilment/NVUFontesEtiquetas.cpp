@@ -1,6 +1,7 @@
 #include "fulfilment/NVUFontesEtiquetas.h"
 
 #include "foundation/NVUFuncoes.h"
+#include "platform/Paths.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -36,16 +37,20 @@ const QString Grade(const QString& a, const QString& b) {
 const QString Estoque = QStringLiteral("SUM(COALESCE(SAL.QTDEST,0)+COALESCE(SAL.RESERV,0))");
 const QString Comprado = QStringLiteral("SUM(COALESCE(ICO.QTDMOV,0))");
 
-// The period of a source on its column, whole days without hours.
-void Periodo(TMontagem& m, const TFiltrosEtiqueta& f, const QString& coluna) {
+// The period of a source on its column, whole days without hours, as a condition.
+QString Entre(TMontagem& m, const TFiltrosEtiqueta& f, const QString& coluna) {
     QDateTime de(f.De, QTime(0, 0)), ate(f.Ate, QTime(23, 59, 59, 999));
     if (f.Horas) {
         de = QDateTime(f.De, QTime::fromString(f.HoraDe, QStringLiteral("hh:mm")));
         ate =
             QDateTime(f.Ate, QTime::fromString(f.HoraAte, QStringLiteral("hh:mm")).addSecs(59).addMSecs(999));
     }
-    m << QStringLiteral("AND ") + coluna + QStringLiteral(" BETWEEN ") + m.Valor(de) +
-             QStringLiteral(" AND ") + m.Valor(ate);
+    return coluna + QStringLiteral(" BETWEEN ") + m.Valor(de) + QStringLiteral(" AND ") + m.Valor(ate);
+}
+
+// The period of a source on its column, whole days without hours.
+void Periodo(TMontagem& m, const TFiltrosEtiqueta& f, const QString& coluna) {
+    m << QStringLiteral("AND ") + Entre(m, f, coluna);
 }
 
 // The promotion validity conditions, wrapped as a block that closes the list it follows.
@@ -87,20 +92,37 @@ void ColunasPromocao(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre
     }
 }
 
-// The columns every source shows of the grade and its descriptions.
-void ColunasComuns(TMontagem& m) {
+const QString FatorBusca = QStringLiteral("CASE COALESCE(IPR.FATCON,0) WHEN 0 THEN 1 ELSE IPR.FATCON END");
+
+// The columns every source shows of the grade and its descriptions; `fator` is the conversion
+// factor's expression, `localizacao` the location's.
+// The location of the grade in the working branch's stock row SLOC (multiple 0), else its own.
+const QString Localizacao = QStringLiteral("CAST(RPAD(FormataLocalizacao(SLOC.LOCAL1, SLOC.LOCAL2, "
+                                           "SLOC.LOCAL3, IPR.LOCALI), 40, ' ') AS VARCHAR(40))");
+
+void ColunasComuns(TMontagem& m, const QString& fator = FatorBusca,
+                   const QString& localizacao = Localizacao) {
     m << QStringLiteral("IPR.REFPRO, 'F' AS VIRTUAL, IPR.FILMAT, IPR.CODMAT, IPR.CODCOR, IPR.CODTAM, "
                         "IPR.DESMAT, IPR.ESPMAT, IPR.REFBAS, IPR.ITEDIV, IPR.ITESUB, IPR.CODTAM AS TAM,");
+    m << QStringLiteral("IPR.DESECF, IPR.NOMDIV, IPR.NOMSUB, IPR.UNIDAD AS MEDUNI, IPR.PESLIQ, IPR.PESBRU, "
+                        "IPR.LOCALI, ") +
+             localizacao + QStringLiteral(" AS LOCALIZACAO, IPR.OBSERV,");
     m << QStringLiteral(
         "MAR.DESMAR, CL1.CLASS1, CL2.CLASS2, CL3.CLASS3, CL4.CLASS4, DEP.DESDEP, MOE.DESMOE,");
-    m << QStringLiteral("CASE COALESCE(IPR.FATCON,0) WHEN 0 THEN 1 ELSE IPR.FATCON END AS FATCON,");
+    m << fator + QStringLiteral(" AS FATCON,");
     m << QStringLiteral("CAST((SELECT MIN(EAN.CODEAN) FROM TT_EAN EAN WHERE ") +
              Grade(QStringLiteral("EAN"), QStringLiteral("IPR")) +
              QStringLiteral(") AS VARCHAR(20)) AS CODEAN, 0 AS VLRUNT,");
 }
 
-// The joins of the descriptions of the grade; `moeda` is the column of the row's currency.
-void JuncoesComuns(TMontagem& m, const QString& moeda) {
+// The joins of the descriptions of the grade; `moeda` is the column of the row's currency. With
+// `filial` (the working branch) also its stock row SLOC, whose location the list shows.
+void JuncoesComuns(TMontagem& m, const QString& moeda, const QString& filial) {
+    if (!filial.isNull())
+        m << QStringLiteral("LEFT OUTER JOIN TT_SAL SLOC ON ") +
+                 Grade(QStringLiteral("SLOC"), QStringLiteral("IPR")) +
+                 QStringLiteral(" AND SLOC.CODFIL = ") + m.Texto(filial) +
+                 QStringLiteral(" AND SLOC.CODMUL = 0");
     m << QStringLiteral("LEFT OUTER JOIN TD_CL1 CL1 ON CL1.CODTAB = IPR.CLASS1");
     m << QStringLiteral("LEFT OUTER JOIN TD_CL2 CL2 ON CL2.CODTAB = IPR.CLASS2");
     m << QStringLiteral("LEFT OUTER JOIN TD_CL3 CL3 ON CL3.CODTAB = IPR.CLASS3");
@@ -218,6 +240,16 @@ void InicioFonteItens(TMontagem& m, const TFiltrosEtiqueta& f, const QString& it
     ColunasSegundaTabela(m);
 }
 
+// The purchase fields given, on the purchase COM.
+void FiltrosCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
+    const std::pair<const char*, QString> compra[] = {{"CODFIL", f.ComCodFil}, {"FILFOR", f.ComFilFor},
+                                                      {"CODFOR", f.ComCodFor}, {"CODSER", f.ComCodSer},
+                                                      {"SUBSER", f.ComSubSer}, {"NUMNOT", f.ComNumNot}};
+    for (const auto& [coluna, valor] : compra)
+        if (!valor.trimmed().isEmpty())
+            m << QStringLiteral("AND COM.%1 = ").arg(QLatin1String(coluna)) + m.Texto(valor);
+}
+
 // "Compra / Transferência": one row per grade and purchase of the period.
 void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     QString qtd;
@@ -246,12 +278,7 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
         m << QStringLiteral("AND COALESCE(SAL.CODFIL, ") + m.Texto(f.Filial) + QStringLiteral(") = ") +
                  m.Texto(f.Filial);
     }
-    const std::pair<const char*, QString> compra[] = {{"CODFIL", f.ComCodFil}, {"FILFOR", f.ComFilFor},
-                                                      {"CODFOR", f.ComCodFor}, {"CODSER", f.ComCodSer},
-                                                      {"SUBSER", f.ComSubSer}, {"NUMNOT", f.ComNumNot}};
-    for (const auto& [coluna, valor] : compra)
-        if (!valor.trimmed().isEmpty())
-            m << QStringLiteral("AND COM.%1 = ").arg(QLatin1String(coluna)) + m.Texto(valor);
+    FiltrosCompra(m, f);
     Periodo(m, f, QStringLiteral("ICO.COM_DATOPE"));
     m << QStringLiteral("AND PRE.FILPRE = ") + m.Texto(f.Tabela1Fil) + QStringLiteral(" AND PRE.CODPRE = ") +
              m.Numero(f.Tabela1Cod);
@@ -267,7 +294,7 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "LEFT OUTER JOIN TV_CMP COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
     m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = COM.FILFOR AND CLI.CODCLI = COM.CODFOR");
-    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty())
         m << QStringLiteral(
                  "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
@@ -294,6 +321,102 @@ void FiltrosExternos(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre
                  QStringLiteral(") = ") + m.Texto(f.Tabela2Fil);
     if (f.QuantidadeMaiorQueZero) m << QStringLiteral("AND %1.QTDETI > 0").arg(pres);
     FiltrosProduto(m, f, pres);
+}
+
+// "Reajuste Programado" and "Reajuste Efetivado": one row per grade whose price in the first table
+// was scheduled to change (TW_PRE, by the change's date) or changed (the log TL_PRE, by the date
+// of the change) in the period. Labels: the stock of every branch (or of the branch chosen), the
+// number informed, or the lower of the two; a scheduled change with a purchase note given takes
+// the quantities of the note's item lines, one row each.
+void FonteReajuste(TMontagem& m, const TFiltrosEtiqueta& f) {
+    const bool programado = f.Fonte == TFonteEtiqueta::ReajusteProgramado;
+    const bool compra = programado && f.TemCompra();
+    m << QStringLiteral("SELECT");
+    ColunasComuns(m);
+    m << (compra ? QStringLiteral("ICO.QTDMOV AS QTDETI,") : QStringLiteral("PRES.QTDETI,")) +
+             QStringLiteral(" PRES.PRECOV, PRES.PRECOV2, 0 AS NUMITE, PRES.FILPRE, PRES.CODPRE,");
+    m << (compra
+              ? QStringLiteral("COM.CODFIL, COM.SEQUEN AS SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, "
+                               "COM.CODSER, COM.FILFOR, COM.CODFOR,")
+              : QStringLiteral("' ' AS CODFIL, ' ' AS SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, ' ' AS NUMNOT, "
+                               "' ' AS CODSER, ' ' AS FILFOR, ' ' AS CODFOR,"));
+    m << QStringLiteral("CL0.NOMCLI,");
+    ColunasPromocaoDescontos(m, f, QStringLiteral("PRES"));
+    // the grades changed: one row each with the new price, the second table's and both records' discounts
+    const QString qtd = f.Quantidade == 0 ? Estoque : QuantidadeDigitada(m, f, Estoque);
+    m << QStringLiteral(
+        "FROM (SELECT CHG.FILPRE, CHG.CODPRE, CHG.FILMAT, CHG.CODMAT, CHG.CODCOR, CHG.CODTAM, "
+        "MAX(CHG.CODMOE) AS CODMOE, MAX(CHG.PRECOV) AS PRECOV, MAX(CHG.PRECOV2) AS PRECOV2,");
+    m << qtd + QStringLiteral(" AS QTDETI, MAX(CHG.FILPRE2) AS FILPRE2,");
+    m << QStringLiteral(
+        "COALESCE(MAX(CHG.PRE1_DESIDE),0) AS PRE1_DESIDE, COALESCE(MAX(CHG.PRE1_DESMAX),0) AS "
+        "PRE1_DESMAX, COALESCE(MAX(CHG.PRE2_DESIDE),0) AS PRE2_DESIDE, "
+        "COALESCE(MAX(CHG.PRE2_DESMAX),0) AS PRE2_DESMAX");
+    const QString t1f = m.Texto(f.Tabela1Fil), t1c = m.Numero(f.Tabela1Cod);
+    const QString t2f = m.Texto(f.Tabela2Fil), t2c = m.Numero(f.Tabela2Cod);
+    if (programado) {
+        m << QStringLiteral("FROM (SELECT WPRE.FILPRE, WPRE.CODPRE, WPRE.FILMAT, WPRE.CODMAT, WPRE.CODCOR, "
+                            "WPRE.CODTAM, MAX(TPRE.CODMOE) AS CODMOE, MAX(WPRE.PRECOV) AS PRECOV,");
+        m << QStringLiteral("MAX(WPRE.FILUSU) AS FILUSU, MAX(WPRE.CODUSU) AS CODUSU,");
+        m << QStringLiteral("COALESCE((SELECT MAX(WPRE2.PRECOV) FROM TW_PRE WPRE2 WHERE ") +
+                 Grade(QStringLiteral("WPRE2"), QStringLiteral("WPRE")) +
+                 QStringLiteral(" AND WPRE2.FILPRE = ") + t2f + QStringLiteral(" AND WPRE2.CODPRE = ") + t2c +
+                 QStringLiteral(" AND ") + Entre(m, f, QStringLiteral("WPRE2.ULTREA")) +
+                 QStringLiteral("),0) AS PRECOV2,");
+        m << QStringLiteral(
+            "MAX(TPRE2.FILPRE) AS FILPRE2, MAX(TPRE.DESIDE) AS PRE1_DESIDE, MAX(TPRE.DESMAX) AS "
+            "PRE1_DESMAX, MAX(TPRE2.DESIDE) AS PRE2_DESIDE, MAX(TPRE2.DESMAX) AS PRE2_DESMAX");
+        m << QStringLiteral("FROM TW_PRE WPRE");
+        m << QStringLiteral("INNER JOIN TT_PRE TPRE ON ") +
+                 Grade(QStringLiteral("TPRE"), QStringLiteral("WPRE")) +
+                 QStringLiteral(" AND TPRE.FILPRE = WPRE.FILPRE AND TPRE.CODPRE = WPRE.CODPRE");
+        m << QStringLiteral("LEFT JOIN TT_PRE TPRE2 ON ") +
+                 Grade(QStringLiteral("TPRE2"), QStringLiteral("WPRE")) +
+                 QStringLiteral(" AND TPRE2.FILPRE = ") + t2f + QStringLiteral(" AND TPRE2.CODPRE = ") + t2c;
+        m << QStringLiteral("WHERE WPRE.FILPRE = ") + t1f + QStringLiteral(" AND WPRE.CODPRE = ") + t1c;
+        Periodo(m, f, QStringLiteral("WPRE.ULTREA"));
+        m << QStringLiteral("GROUP BY WPRE.FILPRE, WPRE.CODPRE, WPRE.FILMAT, WPRE.CODMAT, WPRE.CODCOR, "
+                            "WPRE.CODTAM) CHG");
+    } else {
+        m << QStringLiteral(
+            "FROM (SELECT PRE.FILPRE, PRE.CODPRE, PRE.FILMAT, PRE.CODMAT, PRE.CODCOR, PRE.CODTAM, "
+            "MAX(PRE.CODMOE) AS CODMOE, MAX(PRE.PRECOV) AS PRECOV, MAX(PRE2.PRECOV) AS PRECOV2,");
+        m << QStringLiteral("MAX(LPRE.DATOPE) AS DATOPE, MAX(PRE2.FILPRE) AS FILPRE2, MAX(PRE.DESIDE) AS "
+                            "PRE1_DESIDE, MAX(PRE.DESMAX) AS PRE1_DESMAX, MAX(PRE2.DESIDE) AS PRE2_DESIDE, "
+                            "MAX(PRE2.DESMAX) AS PRE2_DESMAX");
+        m << QStringLiteral(
+            "FROM TL_PRE LPRE INNER JOIN TT_PRE PRE ON LPRE.FILPRE = PRE.FILPRE AND LPRE.SEQPRE = "
+            "PRE.SEQUEN");
+        m << QStringLiteral("INNER JOIN TT_PRE PRE2 ON ") +
+                 Grade(QStringLiteral("PRE2"), QStringLiteral("PRE")) +
+                 QStringLiteral(" AND PRE2.FILPRE = ") + t2f + QStringLiteral(" AND PRE2.CODPRE = ") + t2c;
+        m << QStringLiteral("WHERE PRE.FILPRE = ") + t1f + QStringLiteral(" AND PRE.CODPRE = ") + t1c;
+        Periodo(m, f, QStringLiteral("LPRE.DATOPE"));
+        m << QStringLiteral(
+            "GROUP BY PRE.FILPRE, PRE.CODPRE, PRE.FILMAT, PRE.CODMAT, PRE.CODCOR, PRE.CODTAM) CHG");
+    }
+    m << QStringLiteral("LEFT OUTER JOIN TT_SAL SAL ON ") +
+             Grade(QStringLiteral("SAL"), QStringLiteral("CHG"));
+    if (!f.Filial.isEmpty())
+        m << QStringLiteral("WHERE COALESCE(SAL.CODFIL, ") + m.Texto(f.Filial) + QStringLiteral(") = ") +
+                 m.Texto(f.Filial);
+    m << QStringLiteral(
+        "GROUP BY CHG.FILPRE, CHG.CODPRE, CHG.FILMAT, CHG.CODMAT, CHG.CODCOR, CHG.CODTAM) PRES");
+    m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
+             Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
+    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CL0 ON IPR.FILMAR = CL0.FILCLI AND IPR.CODMAR = CL0.CODCLI");
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
+    if (compra) {
+        m << QStringLiteral("INNER JOIN TT_ICO ICO ON ") +
+                 Grade(QStringLiteral("ICO"), QStringLiteral("PRES")) +
+                 QStringLiteral(" AND ICO.SITMOV <> 'C'");
+        m << QStringLiteral("INNER JOIN TV_CMP COM ON ICO.CODFIL = COM.CODFIL AND ICO.SEQUEN = COM.SEQUEN");
+    }
+    FiltrosExternos(m, f, QStringLiteral("PRES"), true);
+    if (compra) {
+        FiltrosCompra(m, f);
+        m << QStringLiteral("AND COALESCE(COM.FINNFE,'0') <> '2'");
+    }
 }
 
 // "Venda / Notas emitidas": one row per grade sold in the period, its labels by the quantity sold.
@@ -349,7 +472,7 @@ void FonteVenda(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_VEN VEN ON VEN.CODFIL = PRES.FILVEN AND VEN.SEQUEN = PRES.SEQVEN");
     m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = VEN.FILCLI AND CLI.CODCLI = VEN.CODCLI");
-    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     FiltrosExternos(m, f, QStringLiteral("PRES"), true);
 }
 
@@ -391,7 +514,7 @@ void FonteDav(TMontagem& m, const TFiltrosEtiqueta& f) {
         "LEFT OUTER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.FILPED AND ORC.NUMPED = IOR.NUMPED AND "
         "ORC.TIPPED = IOR.TIPPED");
     m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = ORC.FILCLI AND CLI.CODCLI = ORC.CODCLI");
-    JuncoesComuns(m, QStringLiteral("IOR.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("IOR.CODMOE"), f.FilialTrabalho);
     // the DAV's own price table stands for the first one; the producer's name is not filtered
     TFiltrosEtiqueta g = f;
     g.MarcaInicia.clear();
@@ -427,7 +550,7 @@ void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral("LEFT OUTER JOIN TT_PRE PRE2 ON ") +
              Grade(QStringLiteral("PRE2"), QStringLiteral("IPR")) + QStringLiteral(" AND PRE2.FILPRE = ") +
              m.Texto(f.Tabela2Fil) + QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
-    JuncoesComuns(m, QStringLiteral("PRE.CODMOE"));
+    JuncoesComuns(m, QStringLiteral("PRE.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty() && !nenhuma)
         m << QStringLiteral(
                  "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
@@ -453,6 +576,66 @@ void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
 }
 
 } // namespace
+
+TPesquisaEtiquetas MontaReferenciaEtiqueta(const QString& Referencia, const QString& Filial) {
+    TMontagem m;
+    const QString ref = m.Texto(Referencia.trimmed());
+    m << QStringLiteral("SELECT");
+    ColunasComuns(m, QStringLiteral("COALESCE(IPR.FATCON,0)"),
+                  QStringLiteral("CAST(RPAD(COALESCE(FormataLocalizacao(SAL.LOCAL1, SAL.LOCAL2, SAL.LOCAL3, "
+                                 "IPR.LOCALI), ' '), 40, ' ') AS VARCHAR(40))"));
+    m << QStringLiteral("MAR.DESMAR AS NOMMAR");
+    m << QStringLiteral("FROM TV_IPR_FAST IPR");
+    m << QStringLiteral("LEFT OUTER JOIN TT_SAL SAL ON ") +
+             Grade(QStringLiteral("SAL"), QStringLiteral("IPR")) + QStringLiteral(" AND SAL.CODFIL = ") +
+             m.Texto(Filial) + QStringLiteral(" AND SAL.CODMUL = 0");
+    JuncoesComuns(m,
+                  QStringLiteral("(SELECT MIN(PRM.CODMOE) FROM TT_PRE PRM WHERE ") +
+                      Grade(QStringLiteral("PRM"), QStringLiteral("IPR")) + QStringLiteral(")"),
+                  QString());
+    m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
+    m << QStringLiteral("AND (IPR.REFPRO = ") + ref + QStringLiteral(" OR IPR.REFBAS = ") + ref +
+             QStringLiteral(" OR EXISTS (SELECT 1 FROM TT_EAN EAN2 WHERE ") +
+             Grade(QStringLiteral("EAN2"), QStringLiteral("IPR")) + QStringLiteral(" AND EAN2.CODEAN = ") +
+             ref + QStringLiteral("))");
+    m << QStringLiteral("ORDER BY IPR.REFPRO");
+    return m.resultado;
+}
+
+TPesquisaEtiquetas MontaPrecosEtiqueta(const QString& RefPro, const TFiltrosEtiqueta& f) {
+    TMontagem m;
+    m << QStringLiteral("SELECT MIN(PRE.PRECOV) AS PRECOV, MIN(PRE2.PRECOV) AS PRECOV2, MIN(CPM.PRECOP) AS "
+                        "PRECOP, MIN(CPM.QTDMIN) AS QTDMIN,");
+    m << QStringLiteral(
+        "COALESCE(MAX(PRE.DESIDE), 0) AS PRE1_DESIDE, COALESCE(MAX(PRE.DESMAX), 0) AS "
+        "PRE1_DESMAX, COALESCE(MAX(PRE2.DESIDE), 0) AS PRE2_DESIDE, COALESCE(MAX(PRE2.DESMAX), 0) "
+        "AS PRE2_DESMAX,");
+    m << QStringLiteral("MAX(PRE.DATINC) AS PRE1_DATINC, MAX(PRE.ATU_EM) AS PRE1_ATU_EM, MAX(PRE.ULTREA) AS "
+                        "PRE1_ULTREA, MAX(PRE2.DATINC) AS PRE2_DATINC, MAX(PRE2.ATU_EM) AS PRE2_ATU_EM, "
+                        "MAX(PRE2.ULTREA) AS PRE2_ULTREA, MIN(CPM.DATVAL) AS DATVAL");
+    m << QStringLiteral("FROM TV_IPR_FAST IPR");
+    m << QStringLiteral("INNER JOIN TT_PRE PRE ON ") + Grade(QStringLiteral("PRE"), QStringLiteral("IPR"));
+    m << QStringLiteral("INNER JOIN TT_PRE PRE2 ON ") + Grade(QStringLiteral("PRE2"), QStringLiteral("IPR"));
+    QString promocao =
+        QStringLiteral("LEFT OUTER JOIN TT_CPM CPM ON CPM.FILPRE = PRE.FILPRE AND CPM.CODPRE = "
+                       "PRE.CODPRE AND ") +
+        Grade(QStringLiteral("CPM"), QStringLiteral("PRE")) +
+        QStringLiteral(" AND agora() BETWEEN CPM.DATINI AND CPM.DATVAL");
+    if (!f.FilialPromocao.isEmpty())
+        promocao += QStringLiteral(" AND (CPM.FILPRO IS NULL OR CPM.FILPRO = ") + m.Texto(f.FilialPromocao) +
+                    QStringLiteral(")");
+    m << promocao;
+    m << QStringLiteral("WHERE IPR.SIGNAT >= 0 AND IPR.REFPRO = ") + m.Texto(RefPro.trimmed());
+    m << QStringLiteral("AND PRE.FILPRE = ") + m.Texto(f.Tabela1Fil) + QStringLiteral(" AND PRE.CODPRE = ") +
+             m.Numero(f.Tabela1Cod);
+    m << QStringLiteral("AND PRE2.FILPRE = ") + m.Texto(f.Tabela2Fil) +
+             QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
+    return m.resultado;
+}
+
+QString CaminhoFormatoEtiqueta(const QString& Pasta, const QString& Arquivo) {
+    return WithTrailingDelimiter(NormalizePath(Pasta)) + NormalizePath(Arquivo.trimmed());
+}
 
 bool TFiltrosEtiqueta::TemCompra() const {
     for (const QString* s : {&ComCodFil, &ComFilFor, &ComCodFor, &ComCodSer, &ComSubSer, &ComNumNot})
@@ -559,6 +742,10 @@ TPesquisaEtiquetas MontaPesquisaEtiquetas(const TFiltrosEtiqueta& filtros) {
     switch (f.Fonte) {
     case TFonteEtiqueta::CompraTransferencia:
         FonteCompra(m, f);
+        break;
+    case TFonteEtiqueta::ReajusteProgramado:
+    case TFonteEtiqueta::ReajusteEfetivado:
+        FonteReajuste(m, f);
         break;
     case TFonteEtiqueta::Venda:
         FonteVenda(m, f);

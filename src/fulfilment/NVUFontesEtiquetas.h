@@ -92,7 +92,8 @@ struct TFiltrosEtiqueta {
     QString HoraDe, HoraAte; // "hh:mm"
     QString Tabela1Fil, Tabela2Fil;
     int Tabela1Cod = 0, Tabela2Cod = 0;
-    int Referencia = 0; // 0 any, 1 except EAN13, 2 only EAN13
+    int Referencia = 0;                          // 0 any, 1 except EAN13, 2 only EAN13
+    QString FilialTrabalho = QStringLiteral(""); // the working branch: the stock row of the location
     int Ordem = 0;
 
     bool TemCompra() const;
@@ -111,3 +112,14 @@ struct TPesquisaEtiquetas {
 };
 
 TPesquisaEtiquetas MontaPesquisaEtiquetas(const TFiltrosEtiqueta& filtros);
+
+// The grade a reference typed into the label list names (its own reference, its product's basic
+// reference or one of its barcodes) with the list's columns of the grade: the product's own
+// conversion factor, and the location of the branch's stock row (Filial) with the product's.
+TPesquisaEtiquetas MontaReferenciaEtiqueta(const QString& Referencia, const QString& Filial);
+// The prices of a grade in the two price tables of the filters, the promotion running now (of
+// any branch or of the promotion branch chosen) and the discounts and dates of both price records.
+TPesquisaEtiquetas MontaPrecosEtiqueta(const QString& RefPro, const TFiltrosEtiqueta& Filtros);
+
+// The file of a label layout: the report folder, a separator unless it ends with one, the file.
+QString CaminhoFormatoEtiqueta(const QString& Pasta, const QString& Arquivo);

@@ -106,6 +106,7 @@ void TSeparacaoMer::DefineModo(bool Conferencia_) {
 }
 
 void TSeparacaoMer::FormShow() {
+    LeConfiguracaoEtiqueta();
     MascaraLocalizacao = dm.MascaraLocalizacao();
     DocumentoCarregado = false;
     AtualizaEstadoTela();
@@ -124,6 +125,31 @@ QString SecaoFiltro() {
 }
 
 } // namespace
+
+void TSeparacaoMer::LeConfiguracaoEtiqueta() {
+    const QString arquivo = ArquivoIni();
+    if (arquivo.isEmpty()) return;
+    if (!QFileInfo::exists(arquivo)) {
+        GravaConfiguracaoEtiqueta(false, QString());
+        return;
+    }
+    const TIniFile ini(arquivo);
+    ImprimeEtiqueta = ini.ReadBool(QStringLiteral("Config"), QStringLiteral("CFG_SM_IMPRIME"), false);
+    FormatoEtiqueta = ini.ReadString(QStringLiteral("Config"), QStringLiteral("CFG_SM_FORMATO"), QString());
+    visao_.Mostra();
+}
+
+void TSeparacaoMer::GravaConfiguracaoEtiqueta(bool Imprime, const QString& Formato) {
+    ImprimeEtiqueta = Imprime;
+    FormatoEtiqueta = Formato;
+    const QString arquivo = ArquivoIni();
+    if (!arquivo.isEmpty()) {
+        TIniFile ini(arquivo);
+        ini.WriteBool(QStringLiteral("Config"), QStringLiteral("CFG_SM_IMPRIME"), Imprime);
+        ini.WriteString(QStringLiteral("Config"), QStringLiteral("CFG_SM_FORMATO"), Formato);
+    }
+    visao_.Mostra();
+}
 
 void TSeparacaoMer::LeFiltro() {
     const QString arquivo = ArquivoIni();
@@ -436,6 +462,7 @@ void TSeparacaoMer::ContaProduto(const QString& Entrada) {
     QString ref;
     bool achou = c.Quantidade != 0 && LocalizaItemAberto(c.Codigo, ref);
     QString erro;
+    bool etiquetas = false;
     if (achou) {
         if (tela_.Recontagem.Abaixado) {
             ZeraContagem(ref);
@@ -449,6 +476,7 @@ void TSeparacaoMer::ContaProduto(const QString& Entrada) {
         }
         Painel(false);
         if (!erro.isEmpty()) MostraMensagem(erro, QString(), true);
+        etiquetas = erro.isEmpty() && ImprimeEtiqueta && c.Quantidade > 0 && ImprimeEtiquetas;
     } else {
         q.DisableControls();
         q.First();
@@ -480,6 +508,19 @@ void TSeparacaoMer::ContaProduto(const QString& Entrada) {
     // checking shows the picked counts only in the comparison
     if (Conferencia) ConfiguraColunas();
     FinalizaEntrada();
+    if (!etiquetas) return;
+    const auto fim = [this] {
+        PerguntaImpressora = false;
+        tela_.Imprime.Abaixado = false;
+        visao_.Mostra();
+    };
+    try {
+        ImprimeEtiquetas(c.Codigo, c.Quantidade);
+    } catch (...) {
+        fim();
+        throw;
+    }
+    fim();
 }
 
 QString TSeparacaoMer::CampoContado() const {
@@ -1134,6 +1175,11 @@ void TSeparacaoMer::SalvaContagem(bool Completo) {
     }
     // the order's exported text no longer tells its lines: it goes once the save is kept
     if (!arquivo.isEmpty() && QFileInfo::exists(arquivo)) QFile::remove(arquivo);
+    if (ImprimeAposSalvar) {
+        ImprimeAposSalvar = false;
+        if (reabre_) reabre_();
+        if (ImprimeRelatorio) TodasLinhas([this](TQuery& linhas) { ImprimeRelatorio(linhas); });
+    }
     if (problema.isEmpty()) {
         DocumentoCarregado = false;
         AtualizaEstadoTela();

@@ -96,10 +96,25 @@ class TSeparacaoMer {
     TDocumentoSeparacao Documento = TDocumentoSeparacao::Pedido; // the kind in use
     QString MascaraLocalizacao;
     bool ImprimeEtiqueta = false; // a label per counted product is configured
+    QString FormatoEtiqueta;      // the layout of those labels (a code of TD_ETI, "0" the built-in one)
     bool PerguntaImpressora = false;
     bool ImprimeAposSalvar = false;
     // the separator: code and password typed, and what the last identification found
     QString CodigoSeparador, SenhaSeparador, FilialSeparador, CodigoUsuarioSeparador, PermissoesSeparador;
+
+    // ---- labels ----
+    // The label settings of the per-user ini file (section "Config", keys "CFG_SM_IMPRIME" and
+    // "CFG_SM_FORMATO"); without the file the defaults (off, no layout) are written first.
+    void LeConfiguracaoEtiqueta();
+    // Writes the label settings and applies them.
+    void GravaConfiguracaoEtiqueta(bool Imprime, const QString& Formato);
+    // Prints the labels of a counted product (the code scanned and its quantity); set by the
+    // screen. The printer choice is asked first while PerguntaImpressora is on, which turns off
+    // after every label print, also a failed one.
+    std::function<void(const QString& Codigo, int Quantidade)> ImprimeEtiquetas;
+    // Previews the separation report of the rows in use (every row, fresh from the database),
+    // after a save asked with printing (ImprimeAposSalvar); set by the screen.
+    std::function<void(TQuery& Linhas)> ImprimeRelatorio;
 
     // ---- lifecycle ----
     void FormCreate();

@@ -2,18 +2,29 @@
 
 #include "foundation/NVFckaut.h"
 #include "foundation/NVUFNGERGrades.h"
+#include "fulfilment/NVDETQPR.h"
+#include "fulfilment/NVFCFGSEP.h"
+#include "fulfilment/NVFETQPR.h"
+#include "fulfilment/NVFSELIMP.h"
+#include "fulfilment/NVFSEPLEG.h"
+#include "fulfilment/NVRSEPARA.h"
+#include "foundation/NVUFNGER.h"
 #include "fulfilment/nvdsepme.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/MapListCombo.h"
 #include "platform/DBGrid.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -89,6 +100,35 @@ TfrmSeparacaoMer::TfrmSeparacaoMer(TdmSeparacaoMer* dm, QWidget* parent)
         TfrmAutoriza prompt(this);
         return prompt.Autoriza(Filial, Codigo, false, 431, Permissoes);
     };
+    // the labels of a counted product, on a label screen of its own that is never shown
+    regras_->ImprimeEtiquetas = [this](const QString& Codigo, int Quantidade) {
+        if (regras_->PerguntaImpressora) {
+            TfrmSelecaoImp selecao(this);
+            Dialogs().ShowModal(&selecao);
+        }
+        TfrmEtiquetasProd etiquetas(dm_->Conexao(), this);
+        etiquetas.ImpressoraEtiquetas = [] { return ImpressoraEtiquetasUsuario(); };
+        etiquetas.ImprimeEtiquetas(Codigo, regras_->FormatoEtiqueta, Quantidade);
+    };
+    // "Salva e Imprime": the report of the saved document
+    regras_->ImprimeRelatorio = [this](TQuery& Linhas) {
+        Linhas.DisableControls();
+        try {
+            TReportForm* form = nullptr;
+            TFRMRELATORIOS relatorio(
+                this, [&Linhas] { return std::make_unique<TfrmReportSeparacao>(&Linhas); }, form,
+                QStringLiteral("rpSeparacao"), QStringLiteral("dsSeparacao"),
+                CaminhoRelatorio(QStringLiteral("MenuItemSalvaImprime=\\SEPARACAO"), QString()), QString(),
+                Linhas.FieldByName(QStringLiteral("FILPAR"))->AsString(),
+                Linhas.FieldByName(QStringLiteral("CODPAR"))->AsString(), QString(), QString(), QString(),
+                false, true, QString());
+            Dialogs().ShowModal(&relatorio);
+        } catch (...) {
+            Linhas.EnableControls();
+            throw;
+        }
+        Linhas.EnableControls();
+    };
     // every key of the screen passes here first
     qApp->installEventFilter(this);
     Executa([this] { regras_->FormCreate(); });
@@ -139,7 +179,11 @@ void TfrmSeparacaoMer::MontaTela() {
     bt_NF = Botao("bt_NF", QStringLiteral("&Nota Fiscal"),
                   QStringLiteral("Nota fiscal selecionada. Via teclado use F7"));
     bt_imprime = Botao("bt_imprime", QStringLiteral("&Impressão"),
-                       QStringLiteral("Imprime uma etiqueta por produto contado"), true);
+                       QStringLiteral("Exibir tela de seleção de impressora"), true);
+    bt_configura = Botao("bt_configura", QStringLiteral("Con&figurar"),
+                         QStringLiteral("Configurar impressão de etiqueta"));
+    bt_sepleg =
+        Botao("bt_sepleg", QStringLiteral("Le&genda"), QStringLiteral("Legendas. Via teclado use F1"));
     bt_Recontagem = Botao("bt_Recontagem", QStringLiteral("&Reconta"),
                           QStringLiteral("Recontagem do próximo produto. Via teclado use F3"), true);
     bt_Cancela = Botao("bt_Cancela", QStringLiteral("&Cancela"),
@@ -148,8 +192,8 @@ void TfrmSeparacaoMer::MontaTela() {
                        QStringLiteral("Compara a conferência com a separação. Via teclado use F5"));
     bt_Salva =
         Botao("bt_Salva", QStringLiteral("O&K"), QStringLiteral("Salva a separação. Via teclado use F12"));
-    for (QToolButton* b :
-         {bt_Pedido, bt_Reposicao, bt_NF, bt_imprime, bt_Recontagem, bt_Cancela, tbConferir, bt_Salva})
+    for (QToolButton* b : {bt_Pedido, bt_Reposicao, bt_NF, bt_imprime, bt_configura, bt_Recontagem,
+                           bt_Cancela, tbConferir, bt_Salva, bt_sepleg})
         barra->addWidget(b);
     barra->addStretch();
     tbFiltro = new QWidget;
@@ -305,8 +349,29 @@ void TfrmSeparacaoMer::MontaTela() {
     liga(bt_Recontagem, [this] { regras_->btRecontagemClick(); });
     liga(bt_Cancela, [this] { regras_->btCancelaClick(); });
     liga(bt_imprime, [this] { regras_->btImprimeClick(); });
+    liga(bt_configura, [this] { bt_configuraClick(); });
+    liga(bt_sepleg, [this] { MostraLegenda(); });
     liga(btFiltrar, [this] { regras_->btFiltrarClick(); });
     liga(bt_Salva, [this] { regras_->btSalvaClick(); });
+    // the OK button's menu: the save followed by the separation report
+    auto* menuSalva = new QMenu(bt_Salva);
+    MenuItemSalvaImprime = menuSalva->addAction(QStringLiteral("Salva e Imprime"));
+    MenuItemSalvaImprime->setObjectName(QStringLiteral("MenuItemSalvaImprime"));
+    connect(MenuItemSalvaImprime, &QAction::triggered, this, [this] {
+        if (!bt_Salva->isEnabled()) return;
+        Executa([this] {
+            regras_->ImprimeAposSalvar = true;
+            try {
+                regras_->btSalvaClick();
+            } catch (...) {
+                regras_->ImprimeAposSalvar = false;
+                throw;
+            }
+            regras_->ImprimeAposSalvar = false;
+        });
+    });
+    bt_Salva->setMenu(menuSalva);
+    bt_Salva->setPopupMode(QToolButton::MenuButtonPopup);
     liga(tbConferir, [this] { regras_->tbConferirClick(); });
     bt_imprime->setEnabled(false);
     tbConferir->setEnabled(false);
@@ -377,6 +442,9 @@ bool TfrmSeparacaoMer::Tecla(int Key, QWidget* Onde) {
         if (t.NF.Habilitado) Executa([this, d] { regras_->TeclaDocumento(d); });
         return true;
     }
+    case Qt::Key_F1:
+        Executa([this] { MostraLegenda(); });
+        return true;
     case Qt::Key_F11:
         Executa([this] { regras_->EntradaSenha(); });
         return true;
@@ -411,6 +479,27 @@ bool TfrmSeparacaoMer::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return false;
+}
+
+// ---- labels and legend ----
+
+void TfrmSeparacaoMer::bt_configuraClick() {
+    TfrmCfgSeparacaoMer cfg(this);
+    regras_->LeConfiguracaoEtiqueta();
+    cfg.cb_Terminais->setChecked(regras_->ImprimeEtiqueta);
+    cfg.cbFormato->SetValue(regras_->FormatoEtiqueta);
+    if (cfg.cbFormato->Value() != regras_->FormatoEtiqueta) cfg.cbFormato->setCurrentIndex(-1);
+    Dialogs().ShowModal(&cfg);
+    // whatever way the dialog was closed, what it shows is kept
+    regras_->GravaConfiguracaoEtiqueta(cfg.cb_Terminais->isChecked(), cfg.cbFormato->currentIndex() < 0
+                                                                          ? QString()
+                                                                          : cfg.cbFormato->Value());
+}
+
+void TfrmSeparacaoMer::MostraLegenda() {
+    if (!legenda_) legenda_ = new TfrmSepLeg(this);
+    legenda_->Mostra(regras_->Conferencia);
+    Dialogs().ShowModal(legenda_);
 }
 
 // ---- IVisaoSeparacao ----

@@ -12,11 +12,13 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
+class TfrmSepLeg;
 class TwwDBGrid;
 
 // The scan field: upper case as typed (not while a password is typed), Enter and the function
@@ -43,7 +45,8 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
 
     // toolbar
     QToolButton *bt_Pedido, *bt_Reposicao, *bt_NF, *bt_imprime, *bt_Recontagem, *bt_Cancela, *tbConferir,
-        *bt_Salva, *btFiltrar;
+        *bt_Salva, *btFiltrar, *bt_configura, *bt_sepleg;
+    QAction* MenuItemSalvaImprime; // OK button's menu: the save and the separation report
     QWidget* tbFiltro;
     // header
     QLabel *lb_LabelCabecalho, *lb_DataCabecalho, *lb_Cliente, *lb_NomeCliente;
@@ -60,6 +63,11 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
     TCampoEntrada* ed_EntradaDado;
 
     TwwDBGrid* Grade(TDocumentoSeparacao Documento) const;
+
+    // "Con&figurar": the label settings, stored however the dialog is closed.
+    void bt_configuraClick();
+    // F1 and "Legenda": the colour legend of the mode.
+    void MostraLegenda();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -89,6 +97,7 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
     bool mostrado_ = false;
     bool emAcao_ = false;
     bool mostrando_ = false;
+    TfrmSepLeg* legenda_ = nullptr; // kept while the screen lives
 };
 
 extern TfrmSeparacaoMer* frmSeparacaoMer;

@@ -46,9 +46,9 @@ class AmbienteSeparacao : public DbTest {
     TSonsContados sons;
 };
 
-// The same with what a filter screen looks up: the domain lists and the partner search, on a
-// second connection to the same database.
-class AmbienteComBuscas : public AmbienteSeparacao {
+// The same with the domain lists the screens' combos read, on a second connection to the same
+// database.
+class AmbienteComDominios : public AmbienteSeparacao {
   protected:
     void SetUp() override {
         AmbienteSeparacao::SetUp();
@@ -58,12 +58,8 @@ class AmbienteComBuscas : public AmbienteSeparacao {
         uni.Connect();
         dominioAnterior = dmDominio;
         dmDominio = &dominio;
-        dmPar = std::make_unique<TdmAchaPar>(&uni);
-        acha = std::make_unique<TfrmAchaPar>(dmPar.get());
     }
     void TearDown() override {
-        acha.reset();
-        dmPar.reset();
         dmDominio = dominioAnterior;
         AmbienteSeparacao::TearDown();
     }
@@ -71,6 +67,23 @@ class AmbienteComBuscas : public AmbienteSeparacao {
     TUniConnection uni{QStringLiteral("Db")};
     TdmDominio dominio{&uni};
     TdmDominio* dominioAnterior = nullptr;
+};
+
+// The same with what a filter screen looks up: the domain lists and the partner search.
+class AmbienteComBuscas : public AmbienteComDominios {
+  protected:
+    void SetUp() override {
+        AmbienteComDominios::SetUp();
+        if (IsSkipped()) return;
+        dmPar = std::make_unique<TdmAchaPar>(&uni);
+        acha = std::make_unique<TfrmAchaPar>(dmPar.get());
+    }
+    void TearDown() override {
+        acha.reset();
+        dmPar.reset();
+        AmbienteComDominios::TearDown();
+    }
+
     std::unique_ptr<TdmAchaPar> dmPar;
     std::unique_ptr<TfrmAchaPar> acha;
 };

@@ -111,7 +111,9 @@ TEST(DisponibilidadeFontesEtiqueta, SearchesMissingWhatTheyNeedAreRefused) {
 
 // One product of department 66 with two grades, priced in tables 001/1 and 001/2; grade 1 bought
 // 2 in purchase 96601 and 4 in 96602 (stock 5 + 1 reserved), grade 2 bought 10 in 96601 (stock 3).
-// Grade 1 has a promotion ending in January, grade 2 one ending in February.
+// Grade 1 has a promotion ending in January, grade 2 one ending in February. Grade 1's prices are
+// scheduled to change twice in March (table 1: 11.00, then 11.50; table 2: 9.50), grade 2's in April;
+// grade 2's price record of table 1 was changed twice in March.
 class FontesEtiquetasBanco : public DbTest {
   protected:
     void SetUp() override {
@@ -143,6 +145,15 @@ class FontesEtiquetasBanco : public DbTest {
                  "VALUES ('001', 'E66A', '001', 1, '001', 'E6601', 1, 1, 8, DATE '2026-01-05', DATE "
                  "'2026-01-20'),"
                  "('001', 'E66B', '001', 1, '001', 'E6601', 1, 2, 15, DATE '2026-02-01', DATE '2026-02-15')",
+                 "INSERT INTO TW_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, ULTREA, PRECOV) VALUES "
+                 "('001', 1, '001', 'E6601', 1, 1, TIMESTAMP '2026-03-15 07:00:00', 11),"
+                 "('001', 1, '001', 'E6601', 1, 1, TIMESTAMP '2026-03-20 07:00:00', 11.5),"
+                 "('001', 2, '001', 'E6601', 1, 1, TIMESTAMP '2026-03-15 07:00:00', 9.5),"
+                 "('001', 1, '001', 'E6601', 1, 2, TIMESTAMP '2026-04-02 07:00:00', 21)",
+                 "INSERT INTO TL_PRE (FILPRE, SEQPRE, DATOPE) SELECT PRE.FILPRE, PRE.SEQUEN, V.T FROM TT_PRE "
+                 "PRE, "
+                 "(VALUES (TIMESTAMP '2026-03-20 10:00:00'), (TIMESTAMP '2026-03-21 10:00:00')) V (T) "
+                 "WHERE PRE.FILPRE = '001' AND PRE.CODPRE = 1 AND PRE.CODMAT = 'E6601' AND PRE.CODTAM = 2",
              })
             ExecutaSQL(&Db, {QString::fromUtf8(sql)});
     }
@@ -199,6 +210,53 @@ TEST_F(FontesEtiquetasBanco, PurchasesGiveOneRowPerGradeAndPurchaseWithTheQuanti
     nota.ComNumNot = QStringLiteral("000066002");
     nota.Ordem = 2;
     EXPECT_EQ(Etiquetas(nota).size(), 1);
+}
+
+TEST_F(FontesEtiquetasBanco, PriceChangesGiveTheGradesChangedInThePeriodWithTheirStock) {
+    NV_REQUIRE_DB();
+    struct TCaso {
+        const char* nome;
+        TFonteEtiqueta fonte;
+        bool informada, menor;
+        double q;
+        QString nota;
+        QMultiMap<QString, double> esperado;
+    };
+    const auto programado = TFonteEtiqueta::ReajusteProgramado, efetivado = TFonteEtiqueta::ReajusteEfetivado;
+    const std::vector<TCaso> casos = {
+        {"scheduled, stock", programado, true, false, 0, {}, {{G1, 6}}},
+        {"scheduled, informed 3", programado, true, false, 3, {}, {{G1, 3}}},
+        {"scheduled, lower of 8 and stock", programado, false, true, 8, {}, {{G1, 6}}},
+        {"scheduled, a purchase note's quantities",
+         programado,
+         true,
+         false,
+         0,
+         QStringLiteral("000066002"),
+         {{G1, 4}}},
+        {"applied twice, one row with the stock", efetivado, true, false, 0, {}, {{G2, 3}}},
+        {"applied, lower of 2 and stock", efetivado, false, true, 2, {}, {{G2, 2}}},
+    };
+    for (const auto& c : casos) {
+        TFiltrosEtiqueta f = FiltrosBase(c.fonte);
+        f.Informada = c.informada;
+        f.MenorValor = c.menor;
+        f.Quantidade = c.q;
+        f.ComNumNot = c.nota;
+        f.Filial = QStringLiteral("001");
+        EXPECT_EQ(Etiquetas(f), c.esperado) << c.nome;
+    }
+    // the new prices: the latest scheduled in each table, the changed record's own
+    const TPesquisaEtiquetas p = MontaPesquisaEtiquetas(FiltrosBase(programado));
+    auto q = AbreConsulta(&Db, p.Sql, p.Valores);
+    ASSERT_TRUE(q->Locate(QStringLiteral("REFPRO"), G1));
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 11.5);
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PRECOV2"))->AsFloat(), 9.5);
+    const TPesquisaEtiquetas e = MontaPesquisaEtiquetas(FiltrosBase(efetivado));
+    auto r = AbreConsulta(&Db, e.Sql, e.Valores);
+    ASSERT_TRUE(r->Locate(QStringLiteral("REFPRO"), G2));
+    EXPECT_DOUBLE_EQ(r->FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 20);
+    EXPECT_DOUBLE_EQ(r->FieldByName(QStringLiteral("PRECOV2"))->AsFloat(), 18);
 }
 
 TEST_F(FontesEtiquetasBanco, RegisterAndNoneSourcesFilterTheProductsWithBoundValues) {

@@ -28,24 +28,18 @@
 
 namespace {
 
-class TelaEtiquetas : public AmbienteSeparacao {
+class TelaEtiquetas : public AmbienteComDominios {
   protected:
     void SetUp() override {
-        AmbienteSeparacao::SetUp();
+        AmbienteComDominios::SetUp();
         if (IsSkipped()) return;
-        DefineTipoBanco(TTipoBanco::tbPostgreSQL);
-        database_->Configure(uni);
-        uni.Connect();
-        dominioAnterior = dmDominio;
-        dmDominio = &dominio;
         tela = std::make_unique<TfrmEtiquetasProd>(&Db);
         tela->show();
         QApplication::setActiveWindow(tela.get());
     }
     void TearDown() override {
         tela.reset();
-        dmDominio = dominioAnterior;
-        AmbienteSeparacao::TearDown();
+        AmbienteComDominios::TearDown();
     }
     void Fonte(int i) {
         QAbstractButton* b = tela->rbSelecao->button(i);
@@ -67,9 +61,6 @@ class TelaEtiquetas : public AmbienteSeparacao {
         QTest::keyClick(caixa, Qt::Key_Tab);
     }
 
-    TUniConnection uni{QStringLiteral("Db")};
-    TdmDominio dominio{&uni};
-    TdmDominio* dominioAnterior = nullptr;
     std::unique_ptr<TfrmEtiquetasProd> tela;
 };
 

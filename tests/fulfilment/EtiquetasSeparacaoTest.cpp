@@ -1,0 +1,232 @@
+// The goods separation's labels through its window: the settings dialog and the per-user ini
+// keys, the printer choice asked after "I" for the next count only, the labels of a count printed
+// on the chosen printer (the print system's PDF printer, when one is set up), the legend of each
+// mode, and the report previewed after "Salva e Imprime".
+
+#include "AmbienteSeparacao.h"
+
+#include "foundation/NVUArquivoIni.h"
+#include "fulfilment/NVFCFGSEP.h"
+#include "fulfilment/NVFSELIMP.h"
+#include "fulfilment/NVFSEPLEG.h"
+#include "fulfilment/nvdsepme.h"
+#include "fulfilment/nvfsepme.h"
+#include "platform/IniFiles.h"
+#include "platform/MapListCombo.h"
+#include "platform/ReportPreview.h"
+#include "support/ImpressoraPdf.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EtiquetasSeparacao : public AmbienteComDominios {
+  protected:
+    void SetUp() override {
+        AmbienteComDominios::SetUp();
+        if (IsSkipped()) return;
+        dm = std::make_unique<TdmSeparacaoMer>(&Db);
+    }
+    void TearDown() override {
+        tela.reset();
+        dm.reset();
+        AmbienteComDominios::TearDown();
+    }
+    void Abre(bool Conferencia) {
+        tela = std::make_unique<TfrmSeparacaoMer>(dm.get());
+        tela->show();
+        tela->DefineModo(Conferencia);
+        QApplication::setActiveWindow(tela.get());
+        QCoreApplication::processEvents();
+    }
+    void Pedido301() {
+        Leitura(QStringLiteral("U0000000010"));
+        QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F11);
+        Leitura(QStringLiteral("separa"));
+        QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F8);
+        Leitura(QStringLiteral("001O301"));
+    }
+    void Leitura(const QString& Texto) {
+        QTest::keyClicks(tela->ed_EntradaDado, Texto);
+        QTest::keyClick(tela->ed_EntradaDado, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QString Chave(const char* nome) {
+        return TIniFile(ArquivoIni())
+            .ReadString(QStringLiteral("Config"), QLatin1String(nome), QStringLiteral("?"));
+    }
+    // "Con&figurar" with the dialog answered by Trabalho, which returns its result.
+    void Configura(const std::function<int(TfrmCfgSeparacaoMer&)>& Trabalho) {
+        dialogos.script.OnModal = [Trabalho](QDialog* d) {
+            auto* cfg = dynamic_cast<TfrmCfgSeparacaoMer*>(d);
+            return cfg ? Trabalho(*cfg) : int(mrCancel);
+        };
+        QTest::mouseClick(tela->bt_configura, Qt::LeftButton);
+        dialogos.script.OnModal = nullptr;
+    }
+
+    std::unique_ptr<TdmSeparacaoMer> dm;
+    std::unique_ptr<TfrmSeparacaoMer> tela;
+};
+
+TEST_F(EtiquetasSeparacao, SettingsAreRefusedWithoutALayoutAndKeptInTheIniFile) {
+    NV_REQUIRE_DB();
+    ASSERT_FALSE(QFileInfo::exists(ArquivoIni()));
+    Abre(false);
+    // no ini file: the defaults are written
+    EXPECT_EQ(Chave("CFG_SM_IMPRIME"), QStringLiteral("0"));
+    EXPECT_EQ(Chave("CFG_SM_FORMATO"), QString());
+    EXPECT_FALSE(tela->bt_imprime->isEnabled());
+
+    // printing on without a layout: OK refused, Esc keeps what the dialog shows
+
+    Configura([this](TfrmCfgSeparacaoMer& cfg) {
+        EXPECT_FALSE(cfg.cb_Terminais->isChecked());
+        QTest::mouseClick(cfg.cb_Terminais, Qt::LeftButton, {}, QPoint(4, cfg.cb_Terminais->height() / 2));
+        QTest::mouseClick(cfg.sb_Ok, Qt::LeftButton);
+        EXPECT_EQ(cfg.result(), 0);
+        EXPECT_EQ(dialogos.script.Messages.back().text,
+                  QStringLiteral("Você deve selecionar um formato de Etiqueta"));
+        QTest::keyClick(&cfg, Qt::Key_Escape);
+        return cfg.result();
+    });
+    EXPECT_EQ(Chave("CFG_SM_IMPRIME"), QStringLiteral("1"));
+    EXPECT_EQ(Chave("CFG_SM_FORMATO"), QString());
+    EXPECT_TRUE(tela->bt_imprime->isEnabled());
+
+    // a layout chosen: OK closes; the keys come back into the dialog and into a new screen
+    Configura([](TfrmCfgSeparacaoMer& cfg) {
+        EXPECT_TRUE(cfg.cb_Terminais->isChecked());
+        cfg.cbFormato->setFocus();
+        QTest::keyClicks(cfg.cbFormato, QStringLiteral("GÔN"));
+        QTest::mouseClick(cfg.sb_Ok, Qt::LeftButton);
+        return cfg.result();
+    });
+    EXPECT_EQ(Chave("CFG_SM_FORMATO"), QStringLiteral("1"));
+    Configura([](TfrmCfgSeparacaoMer& cfg) {
+        EXPECT_EQ(cfg.cbFormato->Value(), QStringLiteral("1"));
+        return int(mrCancel);
+    });
+    EXPECT_EQ(Chave("CFG_SM_FORMATO"), QStringLiteral("1"));
+    tela.reset();
+    Abre(false);
+    EXPECT_TRUE(tela->Regras().ImprimeEtiqueta);
+    EXPECT_EQ(tela->Regras().FormatoEtiqueta, QStringLiteral("1"));
+    EXPECT_TRUE(tela->bt_imprime->isEnabled());
+}
+
+TEST_F(EtiquetasSeparacao, TheLegendShowsThePageOfTheMode) {
+    NV_REQUIRE_DB();
+    for (bool conferencia : {false, true}) {
+        Abre(conferencia);
+        QString pagina;
+        dialogos.script.OnModal = [&](QDialog* d) {
+            if (auto* l = dynamic_cast<TfrmSepLeg*>(d))
+                pagina = l->nbPrincipal->currentWidget()->objectName();
+            return int(mrOk);
+        };
+        QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F1);
+        EXPECT_EQ(pagina, conferencia ? QStringLiteral("Conferencia") : QStringLiteral("Default"));
+        tela.reset();
+    }
+}
+
+// Labels on with the built-in layout: "I" makes the next count ask for the printer (the PDF
+// printer is chosen), "3X" prints three labels of the product; the count after that prints
+// without asking.
+TEST_F(EtiquetasSeparacao, ACountPrintsItsLabelsAndAsksThePrinterOnlyAfterI) {
+    NV_REQUIRE_DB();
+    const QString impressora = qEnvironmentVariable("NV_TEST_PDF_PRINTER");
+    const QString saida = qEnvironmentVariable("NV_TEST_PDF_PRINTER_DIR");
+    if (impressora.isEmpty() || saida.isEmpty()) GTEST_SKIP() << "no PDF printer set up for the tests";
+    Abre(false);
+    Configura([](TfrmCfgSeparacaoMer& cfg) {
+        QTest::mouseClick(cfg.cb_Terminais, Qt::LeftButton, {}, QPoint(4, cfg.cb_Terminais->height() / 2));
+        cfg.cbFormato->setFocus();
+        QTest::keyClicks(cfg.cbFormato, QStringLiteral("PADR"));
+        QTest::mouseClick(cfg.sb_Ok, Qt::LeftButton);
+        return cfg.result();
+    });
+    Pedido301();
+    Leitura(QStringLiteral("I"));
+    EXPECT_TRUE(tela->bt_imprime->isChecked());
+
+    int perguntas = 0;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* sel = dynamic_cast<TfrmSelecaoImp*>(d);
+        if (!sel) return int(mrCancel);
+        ++perguntas;
+        sel->FormActivate();
+        const auto achados =
+            sel->cl_Impressoras->findItems(QStringLiteral(" - ") + impressora, Qt::MatchEndsWith);
+        if (!achados.isEmpty()) QTest::keyClicks(sel->cl_Impressoras, achados.first()->text().left(1));
+        QTest::keyClick(sel->cl_Impressoras, Qt::Key_Return);
+        return sel->result();
+    };
+    QDir pasta(saida);
+    QStringList antes = PdfsImpressos(pasta);
+    Leitura(QStringLiteral("3XROLO-23"));
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_FALSE(tela->bt_imprime->isChecked());
+    // the PDF of three labels (other tests may print on the same printer meanwhile)
+    const QByteArray pdf = AguardaPdfImpressoQue(pasta, antes, [](const QByteArray& conteudo) {
+        const QString t = TextoDoPdf(conteudo);
+        return t.isNull() || RepeticoesPrimeiraLinha(t) == 3;
+    });
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF of three labels printed into " << saida.toStdString();
+    antes = PdfsImpressos(pasta);
+    Leitura(QStringLiteral("1XROLO-23"));
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_FALSE(AguardaPdfImpressoQue(pasta, antes, [](const QByteArray& conteudo) {
+                     const QString t = TextoDoPdf(conteudo);
+                     return t.isNull() || RepeticoesPrimeiraLinha(t) == 1;
+                 }).isEmpty());
+    TfrmSelecaoImp proxima;
+    proxima.FormActivate();
+    ASSERT_NE(proxima.cl_Impressoras->currentItem(), nullptr);
+    EXPECT_EQ(proxima.Escolhida(), impressora); // preselected the next time
+}
+
+// The whole order picked and saved with "Salva e Imprime": the report of its rows with the totals.
+TEST_F(EtiquetasSeparacao, SaveAndPrintPreviewsTheReportWithItsTotals) {
+    NV_REQUIRE_DB();
+    Abre(false);
+    Pedido301();
+    for (const char* leitura : {"6XACR-BR-18", "4XROLO-23", "10*PINCEL-2", "2XMASSA-25"})
+        Leitura(QString::fromLatin1(leitura));
+    const QString arquivo = pasta.filePath(QStringLiteral("separacao.pdf"));
+    bool previsto = false;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* rel = dynamic_cast<TFRMRELATORIOS*>(d);
+        if (!rel) return int(mrCancel);
+        previsto = true;
+        rel->Report()->DeviceType = QStringLiteral("PDFFile");
+        rel->Report()->TextFileName = arquivo;
+        rel->Report()->Print();
+        return int(mrOk);
+    };
+    tela->MenuItemSalvaImprime->trigger();
+    ASSERT_TRUE(previsto);
+    EXPECT_EQ(
+        Db.SelectValue(QStringLiteral("SELECT STRING_AGG(FLGEST, '') FROM TT_IVO WHERE NUMPED = '00000301'"
+                                      " AND NUMITE < 5"))
+            .toString(),
+        QStringLiteral("EEEE"));
+    QFile pdf(arquivo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString t = TextoDoPdf(pdf.readAll());
+    if (t.isNull()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Separação de Mercadorias"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("ROLO-23")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("22,00"))) << t.toStdString(); // the quantities' sum
+    EXPECT_FALSE(tela->Regras().ImprimeAposSalvar);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// Printing product labels: the print rows built from the label list, the layout a code names,
+// the preview of the label screen driven through its window, and the direct print of one
+// reference on a hidden screen (onto the print system's PDF printer when one is set up).
+
+#include "AmbienteSeparacao.h"
+
+#include "foundation/NVDDOMIN.h"
+#include "foundation/NVUFuncoesBanco.h"
+#include "fulfilment/NVFETQPR.h"
+#include "platform/DBControls.h"
+#include "platform/DBGrid.h"
+#include "platform/MapListCombo.h"
+#include "platform/ReportPreview.h"
+#include "support/ImpressoraPdf.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A label list as a search leaves it: the columns the print rows read.
+std::unique_ptr<TVirtualTable> Lista() {
+    auto l = std::make_unique<TVirtualTable>();
+    l->AddField(QStringLiteral("REFPRO"), TFieldType::ftString, 20);
+    l->AddField(QStringLiteral("QTDETI"), TFieldType::ftFloat);
+    l->AddField(QStringLiteral("PRECOV"), TFieldType::ftFloat);
+    l->AddField(QStringLiteral("FATCON"), TFieldType::ftFloat);
+    l->AddField(QStringLiteral("VLRUNT"), TFieldType::ftInteger);
+    l->AddField(QStringLiteral("DATVAL"), TFieldType::ftDateTime);
+    l->Open();
+    return l;
+}
+
+void Linha(TDataSet& l, const char* ref, QVariant qtd, double precov, double fatcon, QVariant datval) {
+    l.Append();
+    l.FieldByName(QStringLiteral("REFPRO"))->SetAsString(QString::fromLatin1(ref));
+    l.FieldByName(QStringLiteral("QTDETI"))->SetValue(qtd);
+    l.FieldByName(QStringLiteral("PRECOV"))->SetAsFloat(precov);
+    l.FieldByName(QStringLiteral("FATCON"))->SetAsFloat(fatcon);
+    l.FieldByName(QStringLiteral("VLRUNT"))->SetAsInteger(0);
+    l.FieldByName(QStringLiteral("DATVAL"))->SetValue(datval);
+    l.Post();
+}
+
+TEST(LinhasImpressaoEtiquetas, OneRowPerLabelWithTheUnitPriceAndEmptyDates) {
+    auto l = Lista();
+    const QDateTime validade(QDate(2026, 5, 31), QTime(0, 0));
+    Linha(*l, "CAIXA-2", 2, 10.0, 2, validade);                                 // 2 labels, 5.00 a unit
+    Linha(*l, "NENHUMA", 0, 8.0, 1, QVariant());                                // none
+    Linha(*l, "UNIDADE", 1, 7.5, 1, QDateTime(QDate(1900, 1, 1), QTime(0, 0))); // 1900: empty
+    Linha(*l, "SEM-FATOR", 3, 9.0, 0, QVariant());                              // factor 0: stays 0
+    Linha(*l, "NEGATIVA", -2, 9.0, 1, QVariant());                              // none
+    TVirtualTable impressao;
+    MontaLinhasImpressao(*l, impressao);
+    ASSERT_EQ(impressao.RecordCount(), 6);
+    QStringList refs;
+    for (impressao.First(); !impressao.Eof(); impressao.Next())
+        refs << impressao.FieldByName(QStringLiteral("REFPRO"))->AsString();
+    EXPECT_EQ(refs, (QStringList{"CAIXA-2", "CAIXA-2", "UNIDADE", "SEM-FATOR", "SEM-FATOR", "SEM-FATOR"}));
+    impressao.First();
+    EXPECT_DOUBLE_EQ(impressao.FieldByName(QStringLiteral("VLRUNT"))->AsFloat(), 5.0);
+    EXPECT_EQ(impressao.FieldByName(QStringLiteral("DATVAL"))->AsDateTime(), validade);
+    impressao.SetRecNo(3);
+    EXPECT_DOUBLE_EQ(impressao.FieldByName(QStringLiteral("VLRUNT"))->AsFloat(), 7.5);
+    EXPECT_TRUE(impressao.FieldByName(QStringLiteral("DATVAL"))->IsNull());
+    impressao.SetRecNo(4);
+    EXPECT_DOUBLE_EQ(impressao.FieldByName(QStringLiteral("VLRUNT"))->AsFloat(), 0.0);
+    EXPECT_TRUE(impressao.FieldByName(QStringLiteral("DATVAL"))->IsNull());
+}
+
+TEST(LinhasImpressaoEtiquetas, AnEmptyListOrARowWithoutQuantityStopsThePrint) {
+    auto l = Lista();
+    EXPECT_EQ(VerificaListaEtiquetas(*l).Mensagem, QStringLiteral("Informe ao menos um produto!"));
+    Linha(*l, "A", 1, 1, 1, QVariant());
+    Linha(*l, "B", QVariant(), 1, 1, QVariant());
+    Linha(*l, "C", 1, 1, 1, QVariant());
+    l->First();
+    const TListaEtiquetas r = VerificaListaEtiquetas(*l);
+    EXPECT_EQ(r.Mensagem, QStringLiteral("Informe a quantidade para cada produto!"));
+    EXPECT_EQ(r.Linha, 2);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("REFPRO"))->AsString(), QStringLiteral("B")); // the cursor on it
+    l->Edit();
+    l->FieldByName(QStringLiteral("QTDETI"))->SetAsFloat(0);
+    l->Post();
+    EXPECT_TRUE(VerificaListaEtiquetas(*l).Pronta()); // 0 prints none but does not stop
+}
+
+TEST(LinhasImpressaoEtiquetas, ALayoutFileFollowsTheReportFolderWithOneSeparator) {
+    const std::vector<std::tuple<QString, QString, QString>> casos = {
+        {"/srv/relatorios", "GONDOLA3.RTM", "/srv/relatorios/GONDOLA3.RTM"},
+        {"/srv/relatorios/", "GONDOLA3.RTM", "/srv/relatorios/GONDOLA3.RTM"},
+        {"C:\\Norvel\\Relatorios\\", "ETQ\\PRAT.RTM", "C:/Norvel/Relatorios/ETQ/PRAT.RTM"},
+        {"C:\\Norvel\\Relatorios", "PRAT.RTM", "C:/Norvel/Relatorios/PRAT.RTM"}};
+    for (const auto& [pasta, arquivo, caminho] : casos)
+        EXPECT_EQ(CaminhoFormatoEtiqueta(pasta, arquivo), caminho) << pasta.toStdString();
+}
+
+class ImpressaoEtiquetas : public AmbienteComDominios {
+  protected:
+    void TearDown() override {
+        tela.reset();
+        AmbienteComDominios::TearDown();
+    }
+    void AbreTela() {
+        tela = std::make_unique<TfrmEtiquetasProd>(&Db);
+        tela->show();
+        QApplication::setActiveWindow(tela.get());
+    }
+    // Chooses a source and searches with F4.
+    void Pesquisa(int fonte) {
+        QAbstractButton* b = tela->rbSelecao->button(fonte);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+        QTest::keyClick(tela.get(), Qt::Key_F4);
+    }
+    // Types into the current cell of the list and leaves it with Tab.
+    void DigitaCelula(const QString& texto) {
+        QTest::keyClick(tela->gdEtiquetas, Qt::Key_F2);
+        QWidget* editor = tela->gdEtiquetas->CellEditor();
+        ASSERT_NE(editor, nullptr);
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    }
+    QStringList Textos(const TReportDocument& doc) {
+        QStringList t;
+        for (const auto& p : doc.Pages)
+            for (const auto& i : p.Items)
+                if (i.Kind == TReportItemKind::Text) t << i.Text;
+        return t;
+    }
+
+    std::unique_ptr<TfrmEtiquetasProd> tela;
+};
+
+TEST_F(ImpressaoEtiquetas, ACodeNamesTheBuiltInLayoutOrAnActiveLayoutFile) {
+    NV_REQUIRE_DB();
+    TTransactionGuard guarda(&Db);
+    ExecutaSQL(&Db, {QStringLiteral("INSERT INTO TD_ETI (CODTAB, DESETI, ETIATI, RBFILE) VALUES "
+                                    "(0, 'ZERO COM ARQUIVO', 'T', 'ZERO.RTM')")});
+    TdmEtiquetasProd dm(&Db);
+    const TFormatoEtiqueta zero = dm.Formato(QStringLiteral("0"));
+    EXPECT_TRUE(zero.Valido && zero.Embutido);
+    const TFormatoEtiqueta gondola = dm.Formato(QStringLiteral("1"));
+    EXPECT_TRUE(gondola.Valido);
+    EXPECT_FALSE(gondola.Embutido);
+    EXPECT_TRUE(gondola.Arquivo.endsWith(QStringLiteral("/GONDOLA3.RTM"))) << gondola.Arquivo.toStdString();
+    for (const char* codigo : {"3", "99", "", "1 OR 1=1", "1; DELETE FROM TD_ETI"}) // inactive, unknown, bad
+        EXPECT_FALSE(dm.Formato(QString::fromLatin1(codigo)).Valido) << codigo;
+    EXPECT_EQ(AbreConsulta(&Db, {QStringLiteral("SELECT COUNT(*) AS N FROM TD_ETI")})
+                  ->FieldByName(QStringLiteral("N"))
+                  ->AsInteger(),
+              4);
+}
+
+// "Nenhuma" opens an empty list; a scanned barcode typed into a new row becomes its grade with
+// prices and promotion, two labels are asked for, and F8 previews them in the built-in layout.
+TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
+    NV_REQUIRE_DB();
+    AbreTela();
+    Pesquisa(6);
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_TRUE(lista.Active());
+    EXPECT_TRUE(lista.IsEmpty());
+    EXPECT_TRUE(tela->btImprime->isEnabled());
+    tela->gdEtiquetas->setFocus();
+    QTest::keyClick(tela->gdEtiquetas, Qt::Key_Insert);
+    tela->gdEtiquetas->setCurrentIndex(tela->gdEtiquetas->model()->index(0, 1)); // "Referência"
+    DigitaCelula(QStringLiteral("7896066100012"));
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed(), QStringLiteral("CREPE-48"));
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("DESMAT"))->AsString(),
+              QStringLiteral("FITA CREPE 48MM X 50M"));
+    EXPECT_DOUBLE_EQ(lista.FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 14.90);
+    EXPECT_FALSE(lista.FieldByName(QStringLiteral("PRECOP"))->IsNull()); // a promotion runs today
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("LOCALIZACAO"))->AsString().trimmed(),
+              QStringLiteral("CORREDOR 6"));
+    DigitaCelula(QStringLiteral("2"));
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("QTDETI"))->AsInteger(), 2);
+
+    QTest::keyClick(tela.get(), Qt::Key_F8); // no layout chosen
+    ASSERT_EQ(dialogos.script.Messages.size(), 1u);
+    EXPECT_EQ(dialogos.script.Messages[0].text, QStringLiteral("Informe o formato da etiqueta"));
+
+    tela->cbFormato->setFocus();
+    QTest::keyClicks(tela->cbFormato, QStringLiteral("PADR"));
+    EXPECT_EQ(tela->cbFormato->Value(), QStringLiteral("0"));
+    QStringList textos;
+    dialogos.script.OnModal = [&](QDialog* f) {
+        if (auto* rel = dynamic_cast<TFRMRELATORIOS*>(f)) textos = Textos(*rel->Report()->Document());
+        return int(mrOk);
+    };
+    QTest::keyClick(tela.get(), Qt::Key_F8);
+    EXPECT_EQ(textos.count(QStringLiteral("Referência:")), 2) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.count(QStringLiteral("CREPE-48")), 4); // the reference and the basic reference
+    EXPECT_TRUE(textos.contains(QStringLiteral("R$ 14,90")));
+    EXPECT_EQ(lista.RecordCount(), 1); // the list stays for another print
+}
+
+// "Replicar valores": the current row's number of labels to the rows ticked in "Replicar" (the
+// button's face or "Replicar para marcados"), or to all ("Replicar para todos").
+TEST_F(ImpressaoEtiquetas, TheNumberOfLabelsIsReplicatedToTheTickedRowsOrToAll) {
+    NV_REQUIRE_DB();
+    AbreTela();
+    Pesquisa(5); // "Cadastro" refused without a product filter: the department then
+    tela->nb_Filtros->setCurrentIndex(1);
+    QTest::mouseClick(tela->CheckBoxDepto, Qt::LeftButton, {}, QPoint(4, tela->CheckBoxDepto->height() / 2));
+    tela->ComboDepto->setFocus();
+    QTest::keyClicks(tela->ComboDepto, QStringLiteral("TINTAS"));
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_TRUE(lista.Active());
+    ASSERT_GE(lista.RecordCount(), 3);
+    auto* grade = tela->gdEtiquetas;
+    grade->setFocus();
+    // the second row ticked with the space bar in its "Replicar" cell
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    QTest::keyClick(grade, Qt::Key_F2);
+    ASSERT_EQ(grade->CellEditor(), tela->chkReplicar);
+    QTest::keyClick(tela->chkReplicar, Qt::Key_Space);
+    QTest::keyClick(tela->chkReplicar, Qt::Key_Tab);
+    // the first row's number of labels typed, then replicated to the ticked rows
+    grade->setCurrentIndex(grade->model()->index(0, 2));
+    DigitaCelula(QStringLiteral("3"));
+    grade->setCurrentIndex(grade->model()->index(0, 2));
+    QTest::mouseClick(tela->bt_Replicar, Qt::LeftButton, {}, QPoint(8, tela->bt_Replicar->height() / 2));
+    auto etiquetas = [&] {
+        QList<int> l;
+        for (int r = 0; r < lista.RecordCount(); ++r)
+            l << int(lista.ValueAt(r, lista.FieldByName(QStringLiteral("QTDETI"))).toDouble());
+        return l;
+    };
+    QList<int> esperado(lista.RecordCount(), 1);
+    esperado[0] = 3;
+    esperado[1] = 3;
+    EXPECT_EQ(etiquetas(), esperado);
+    EXPECT_EQ(lista.RecNo(), 1); // the cursor back on its row
+    tela->mi_ReplicarParaTodos->trigger();
+    EXPECT_EQ(etiquetas(), QList<int>(lista.RecordCount(), 3));
+}
+
+// The separation's direct print: a hidden screen of its own prints two labels of a reference on
+// the label printer, while a label screen opened from the menu keeps its list.
+TEST_F(ImpressaoEtiquetas, ImprimeEtiquetasPrintsOnAHiddenScreenOfItsOwn) {
+    NV_REQUIRE_DB();
+    AbreTela();
+    Pesquisa(6);
+    ASSERT_TRUE(tela->Dm().DinProduto.Active());
+    const int antes = tela->Dm().DinProduto.RecordCount();
+
+    {
+        TfrmEtiquetasProd oculta(&Db, tela.get());
+        oculta.ImprimeEtiquetas(QStringLiteral("CREPE-48"), QStringLiteral("99"), 2);
+        ASSERT_EQ(dialogos.script.Messages.size(), 1u);
+        EXPECT_EQ(dialogos.script.Messages[0].text, QStringLiteral("Informe o formato da etiqueta"));
+        EXPECT_FALSE(oculta.isVisible());
+    }
+    const QString impressora = qEnvironmentVariable("NV_TEST_PDF_PRINTER");
+    const QString saida = qEnvironmentVariable("NV_TEST_PDF_PRINTER_DIR");
+    if (impressora.isEmpty() || saida.isEmpty()) GTEST_SKIP() << "no PDF printer set up for the tests";
+    QDir pasta(saida);
+    const QStringList impressos = PdfsImpressos(pasta);
+    bool mostrada = false;
+    {
+        TfrmEtiquetasProd oculta(&Db, tela.get());
+        oculta.ImpressoraEtiquetas = [impressora] { return impressora; };
+        oculta.ImprimeEtiquetas(QStringLiteral("CREPE-48"), QStringLiteral("0"), 2);
+        mostrada = oculta.isVisible();
+        EXPECT_EQ(oculta.Dm().DinProduto.RecordCount(), 1);
+    }
+    EXPECT_FALSE(mostrada);
+    EXPECT_EQ(dialogos.script.Messages.size(), 1u);
+    EXPECT_EQ(tela->Dm().DinProduto.RecordCount(), antes);
+    EXPECT_TRUE(tela->Dm().DinProduto.Active());
+    // the PDF of two labels (other tests may print on the same printer meanwhile)
+    const QByteArray pdf = AguardaPdfImpressoQue(pasta, impressos, [](const QByteArray& conteudo) {
+        const QString t = TextoDoPdf(conteudo);
+        return t.isNull() || RepeticoesPrimeiraLinha(t) == 2;
+    });
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF of two labels printed into " << saida.toStdString();
+}
+
+} // namespace

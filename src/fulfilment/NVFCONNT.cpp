@@ -186,6 +186,7 @@ TFrmConNot::~TFrmConNot() {
     dm_->dsLanca.OnDataChange = nullptr;
     dm_->ds_Log.OnDataChange = nullptr;
     dm_->dsCartaConsulta.OnDataChange = nullptr;
+    if (TField* f = dm_->qrVendedores.FindField(QStringLiteral("CHAVE"))) f->OnGetText = nullptr;
     for (const char* c : {"CODCES", "USUVDD", "SITIPI", "TRAIMP"})
         if (TField* f = dm_->qrDin_Itens.FindField(QLatin1String(c))) {
             f->OnChange = nullptr;

@@ -243,7 +243,15 @@ void TFrmConNot::MontaPaginasConsulta() {
 void TFrmConNot::AbrePaginasConsulta() {
     dm_->AbreLog();
     dm_->AbreAutorizacoes();
-    if (multiplosVendedores_) dm_->AbreVendedores();
+    if (multiplosVendedores_) {
+        dm_->AbreVendedores();
+        // each additional seller by name
+        dm_->qrVendedores.FieldByName(QStringLiteral("CHAVE"))->OnGetText = [this](TField* f, QString& texto,
+                                                                                   bool) {
+            const QString nome = DescricaoItemCombo(f->AsString().trimmed(), *DBCHAVE_VEN);
+            if (!nome.isEmpty()) texto = nome;
+        };
+    }
     bool cartas = false;
     try {
         cartas = ExisteFuncionalidade(QStringLiteral("CEE"));

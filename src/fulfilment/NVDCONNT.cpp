@@ -1,6 +1,7 @@
 #include "fulfilment/NVDCONNT.h"
 
 #include "foundation/NVUFNGERDicionario.h"
+#include "platform/Connection.h"
 
 TDmConsultaNota* DmConsultaNota = nullptr;
 
@@ -170,6 +171,89 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
         QStringLiteral("  LEFT JOIN TD_END TEN ON TEN.CODTAB = ENDC.TIPEND"),
         QStringLiteral(" WHERE ENDC.FILCLI = :FILCLI AND ENDC.CODCLI = :CODCLI"),
         QStringLiteral(" ORDER BY ENDC.CODFIL, ENDC.NUMEND")};
+    // the corrections of the header, written by the save only
+    Venda.CachedUpdates = true;
+    upVenda.ModifySQL.Assign(QStringList{
+        QStringLiteral("UPDATE TT_VEN SET FILCLI = :FILCLI, CODCLI = :CODCLI, IMPRIM = :IMPRIM,"),
+        QStringLiteral("       FILENT = :FILENT, ENDENT = :ENDENT, FILCOB = :FILCOB, ENDCOB = :ENDCOB,"),
+        QStringLiteral("       FILFAT = :FILFAT, ENDFAT = :ENDFAT, FILVEN = :FILVEN, CODVEN = :CODVEN,"),
+        QStringLiteral("       DOCNFP = :DOCNFP, OBSERV = :OBSERV, OBSFIS = :OBSFIS, FILVDP = :FILVDP,"),
+        QStringLiteral("       CODVDP = :CODVDP, FILGUI = :FILGUI, CODGUI = :CODGUI, CMSIND = :CMSIND,"),
+        QStringLiteral("       CHAVEA = :CHAVEA, CODCTR = :CODCTR, SIGNAT = :SIGNAT, PROAUT = :PROAUT,"),
+        QStringLiteral("       DATAUT = :DATAUT, PROCAN = :PROCAN, DATCAN = :DATCAN, NUMNFS = :NUMNFS,"),
+        QStringLiteral("       CHVCAN = :CHVCAN, SATCAN = :SATCAN, FLGNFE = :FLGNFE"),
+        QStringLiteral(" WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN")});
+    Venda.SetUpdateObject(&upVenda);
+    qrDin_Itens.CachedUpdates = true;
+    up_ive.ModifySQL.Assign(QStringList{
+        QStringLiteral(
+            "UPDATE TT_IVE SET FILVDD = :FILVDD, CODVDD = :CODVDD, CODENQ = :CODENQ, CODCES = :CODCES"),
+        QStringLiteral(" WHERE CODFIL = :CODFIL AND SEQUEN = :SEQUEN AND NUMITE = :NUMITE")});
+    up_ive.InsertSQL.Assign(QStringList{QStringLiteral("--")});
+    up_ive.DeleteSQL.Assign(QStringList{QStringLiteral("--")});
+    qrDin_Itens.SetUpdateObject(&up_ive);
+    qrVendedores.Name = QStringLiteral("qrVendedores");
+    qrVendedores.SQL.Assign(QStringList{
+        QStringLiteral("SELECT  VDD.*, VDD.FILVDD || VDD.CODVDD AS CHAVE"),
+        QStringLiteral("  FROM TT_VDV VDD"),
+        QStringLiteral(" WHERE VDD.FILVEN = :FILVEN AND VDD.SEQVEN = :SEQVEN AND VDD.TIPVDD = 'O'"),
+        QStringLiteral(" ORDER BY VDD.DATINC, VDD.SEQUEN")});
+    qrVendedores.CachedUpdates = true;
+    upVendedores.ModifySQL.Assign(QStringList{
+        QStringLiteral(
+            "UPDATE TT_VDV SET FILPED = :FILPED, TIPPED = :TIPPED, NUMPED = :NUMPED, FILVEN = :FILVEN,"),
+        QStringLiteral("       SEQVEN = :SEQVEN, DATINC = :DATINC, FILVDD = :FILVDD, CODVDD = :CODVDD"),
+        QStringLiteral(" WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN")});
+    // the new row's number, date and type come from the table's defaults
+    upVendedores.InsertSQL.Assign(QStringList{
+        QStringLiteral("INSERT INTO TT_VDV (CODFIL, FILPED, TIPPED, NUMPED, FILVEN, SEQVEN, FILVDD, CODVDD)"),
+        QStringLiteral("VALUES (:CODFIL, :FILPED, :TIPPED, :NUMPED, :FILVEN, :SEQVEN, :FILVDD, :CODVDD)")});
+    upVendedores.DeleteSQL.Assign(QStringList{
+        QStringLiteral("DELETE FROM TT_VDV WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN")});
+    qrVendedores.SetUpdateObject(&upVendedores);
+    qr_Log.Name = QStringLiteral("qr_Log");
+    qr_Log.SQL.Assign(QStringList{
+        QStringLiteral(
+            "select ven.*, usu.apeusu, lid.nommaq, lid.nomsis, lid.useros, lid.verbas, lid.versis"),
+        QStringLiteral("  from tl_ven ven"),
+        QStringLiteral("  left join tt_usu usu on usu.filusu = ven.filusu and usu.codusu = ven.codusu"),
+        QStringLiteral("  left join tt_uid lid on lid.coduid = ven.coduid"),
+        QStringLiteral(" where ven.filven = :codfil and ven.seqven = :sequen"),
+        QStringLiteral(" order by ven.datope")});
+    // the sale's own authorisations, then those of the DAVs it invoiced (one row per
+    // authorisation however many of the DAV's lines the sale took)
+    const QString autorizacao =
+        QStringLiteral("SELECT CASE WHEN TRIM(AUT.FILUSU||'/'||AUT.CODUSU) = '/' THEN NULL ELSE "
+                       "TRIM(AUT.FILUSU||'/'||AUT.CODUSU) END AS CODAUT,"
+                       " RES.APEUSU AS APERES, AUT.COMPLE AS COMAUT, AUT.DATAUT AS DATAUT");
+    qr_Aut.Name = QStringLiteral("qr_Aut");
+    qr_Aut.SQL.Assign(QStringList{
+        autorizacao,
+        QStringLiteral(
+            "  FROM TT_VEN VEN INNER JOIN TT_AUT AUT ON AUT.CODFIL = VEN.CODFIL AND AUT.SEQVEN = VEN.SEQUEN"),
+        QStringLiteral(" INNER JOIN TT_USU RES ON RES.FILUSU = AUT.FILUSU AND RES.CODUSU = AUT.CODUSU"),
+        QStringLiteral(" WHERE VEN.CODFIL = :CODFIL AND VEN.SEQUEN = :SEQUEN"), QStringLiteral("UNION ALL"),
+        autorizacao,
+        QStringLiteral(
+            "  FROM TT_VEN VEN INNER JOIN TT_IOR IOR ON IOR.FILIVE = VEN.CODFIL AND IOR.SEQIVE = VEN.SEQUEN"),
+        QStringLiteral(
+            " INNER JOIN TT_AUT AUT ON AUT.FILPED = IOR.CODFIL AND AUT.TIPPED = IOR.TIPPED AND AUT.NUMPED "
+            "= IOR.NUMPED"),
+        QStringLiteral(" INNER JOIN TT_USU RES ON RES.FILUSU = AUT.FILUSU AND RES.CODUSU = AUT.CODUSU"),
+        QStringLiteral(" WHERE VEN.CODFIL = :CODFIL AND VEN.SEQUEN = :SEQUEN"),
+        QStringLiteral(" GROUP BY 1, 2, 3, 4"), QStringLiteral(" ORDER BY 4")});
+    qrCartaConsulta.Name = QStringLiteral("qrCartaConsulta");
+    qrCartaConsulta.SQL.Assign(QStringList{
+        QStringLiteral(
+            "SELECT COALESCE(CEE.CODFIL, CEE.FILVEN) AS CODFIL, CEE.NUMSEQ AS SEQUEN, CEE.DATCEE AS DATINC,"),
+        QStringLiteral(
+            "       CASE CEE.INDEMI WHEN 'S' THEN 'SEFAZ' WHEN 'R' THEN 'Receita Federal' END AS SEFAZ,"),
+        QStringLiteral(
+            "       CEE.TEXCEE AS TEXTOC, CEE.DATREG, CEE.PROTOC, CEE.FILVEN, CEE.SEQVEN, CEE.INDEMI"),
+        QStringLiteral("  FROM TT_CEE CEE"),
+        QStringLiteral(" WHERE CEE.FILVEN = :CODFIL AND CEE.SEQVEN = :SEQUEN"),
+        QStringLiteral(" ORDER BY CEE.NUMSEQ")});
+    qrCartaConsulta.CachedUpdates = true;
     for (auto [q, nome] : {std::pair<TQuery*, const char*>{&qrEndEnt, "qrEndEnt"},
                            {&qrEndFat, "qrEndFat"},
                            {&qrEndCob, "qrEndCob"}}) {
@@ -448,10 +532,87 @@ void TDmConsultaNota::AbreCamposPersonalizados() {
 }
 
 void TDmConsultaNota::FechaTudo() {
-    for (TQuery* q :
-         {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qrLanca, &qr_Ope, &qrVendasFaturadas,
-          &qr_Parceiro, &qrNotaTP, &qrEndEnt, &qrEndFat, &qrEndCob, &qrDin_Detalhes})
+    for (TQuery* q : {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qrLanca, &qr_Ope,
+                      &qrVendasFaturadas, &qr_Parceiro, &qrNotaTP, &qrEndEnt, &qrEndFat, &qrEndCob,
+                      &qrDin_Detalhes, &qrVendedores, &qr_Log, &qr_Aut, &qrCartaConsulta})
         q->Close();
+}
+
+namespace {
+
+// Opens one of the sale's lists by its key.
+void AbrePorVenda(TQuery& q, const char* Filial, const char* Sequen, const QString& CODFIL,
+                  const QString& SEQUEN) {
+    q.ParamByName(QLatin1String(Filial))->SetAsString(CODFIL);
+    q.ParamByName(QLatin1String(Sequen))->SetAsString(SEQUEN);
+    q.Open();
+}
+
+} // namespace
+
+void TDmConsultaNota::AbreLog() {
+    Prepara(qr_Log);
+    AbrePorVenda(qr_Log, "codfil", "sequen", Campo("CODFIL"), Campo("SEQUEN"));
+}
+
+void TDmConsultaNota::AbreAutorizacoes() {
+    Prepara(qr_Aut);
+    AbrePorVenda(qr_Aut, "CODFIL", "SEQUEN", Campo("CODFIL"), Campo("SEQUEN"));
+}
+
+void TDmConsultaNota::AbreVendedores() {
+    Prepara(qrVendedores);
+    AbrePorVenda(qrVendedores, "FILVEN", "SEQVEN", Campo("CODFIL"), Campo("SEQUEN"));
+}
+
+void TDmConsultaNota::AbreCartas() {
+    Prepara(qrCartaConsulta);
+    AbrePorVenda(qrCartaConsulta, "CODFIL", "SEQUEN", Campo("CODFIL"), Campo("SEQUEN"));
+}
+
+bool TDmConsultaNota::MultiplosVendedores() {
+    auto q = AbreConsulta(Conexao(), {QStringLiteral("SELECT MAX(MULT_VENDEDORES) AS MULT FROM TT_CFG")});
+    return q->FieldByName(QStringLiteral("MULT"))->AsString() == QLatin1String("T");
+}
+
+QString TDmConsultaNota::SerieRPS(const QString& Filial) {
+    auto q = AbreConsulta(Conexao(), {QStringLiteral("SELECT SERRPS FROM TD_FIL WHERE CODFIL = :FILIAL")},
+                          {{QStringLiteral("FILIAL"), Filial}});
+    return q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("SERRPS"))->AsString().trimmed();
+}
+
+int TDmConsultaNota::ComissoesPagas() {
+    auto q = AbreConsulta(
+        Conexao(),
+        {QStringLiteral("SELECT COUNT(*) AS COMISSOES_PAGAS FROM TT_CMS"),
+         QStringLiteral(" WHERE FLGEST IN ('P', '2') AND FILREC = :FILREC AND SEQREC = :SEQREC")},
+        {{QStringLiteral("FILREC"), Campo("CODFIL")}, {QStringLiteral("SEQREC"), Campo("SEQUEN")}});
+    return q->FieldByName(QStringLiteral("COMISSOES_PAGAS"))->AsInteger();
+}
+
+bool TDmConsultaNota::Alterada() const {
+    for (const TDataSet* d : {&Venda, &qrLanca, &qrDin_Itens, &qrVendedores})
+        if (d->Active() && (d->Modified() || d->UpdatesPending() || d->State() == TDataSetState::dsInsert))
+            return true;
+    return false;
+}
+
+void TDmConsultaNota::GravaCorrecoes(bool ReabreComissoes) {
+    const QString filial = Campo("CODFIL"), sequen = Campo("SEQUEN");
+    for (TDataSet* d : {&Venda, &qrLanca, &qrVendedores, &qrDin_Itens})
+        if (d->Active() && (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert))
+            d->Post();
+    TCustomConnection* c = Conexao();
+    TTransactionGuard guarda(c);
+    // the commissions are computed again from the corrected sellers and indicator
+    if (ReabreComissoes)
+        ExecutaSQL(c,
+                   {QStringLiteral("UPDATE TT_CMS SET FLGEST = 'C'"),
+                    QStringLiteral(" WHERE FILREC = :FILREC AND SEQREC = :SEQREC AND FLGEST <> 'C'")},
+                   {{QStringLiteral("FILREC"), filial}, {QStringLiteral("SEQREC"), sequen}});
+    for (TDataSet* d : {&Venda, &qrLanca, &qrVendedores, &qrDin_Itens})
+        if (d->Active() && d->UpdatesPending()) d->ApplyUpdates();
+    guarda.Commit();
 }
 
 QStringList TDmConsultaNota::Series() {

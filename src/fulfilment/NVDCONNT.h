@@ -22,13 +22,18 @@ class TDmConsultaNota {
     TCustomConnection* Conexao() const;
 
     TQuery Venda, qrDin_Itens, qrDin_Parcelas, qrCheques, qrLanca, qr_Ope, qrVendasFaturadas, qr_Parceiro,
-        qrNotaTP, qr_Nota, qrEndEnt, qrEndFat, qrEndCob, qrDin_Detalhes;
+        qrNotaTP, qr_Nota, qrEndEnt, qrEndFat, qrEndCob, qrDin_Detalhes, qrVendedores, qr_Log, qr_Aut,
+        qrCartaConsulta;
     TDataSource dsVenda{&Venda}, dsItens{&qrDin_Itens}, dsParcelas{&qrDin_Parcelas}, dsCheques{&qrCheques},
         dsLanca{&qrLanca}, ds_Ope{&qr_Ope}, dsVendasFaturadas{&qrVendasFaturadas}, ds_Parceiro{&qr_Parceiro},
-        dsNotaTP{&qrNotaTP}, dsDetalhes{&qrDin_Detalhes};
+        dsNotaTP{&qrNotaTP}, dsDetalhes{&qrDin_Detalhes}, dsVendedores{&qrVendedores}, ds_Log{&qr_Log},
+        ds_Aut{&qr_Aut}, dsCartaConsulta{&qrCartaConsulta};
     // The corrections of the current-account entries (document, value, type, complement, plates);
     // an appended or deleted entry writes nothing.
     TUniUpdateSQL upLanca;
+    // The header's corrections (addresses, sellers, indicator, document, notes, electronic
+    // document), the lines' seller, IPI framework and CEST, and the additional sellers.
+    TUniUpdateSQL upVenda, up_ive, upVendedores;
 
     // Opens the header of the invoice with this key; false when no row (or a row missing one of
     // its operator, seller, plan, customer, nature, series or business unit) carries it.
@@ -56,6 +61,24 @@ class TDmConsultaNota {
     void AbreEnderecos(TQuery& q, const QString& Filial, const QString& Codigo);
     // The custom fields of the open sale (columns of TP_VEN the installation added).
     void AbreCamposPersonalizados();
+    // The change log, the authorisations of the sale and of the DAVs it invoiced, the additional
+    // sellers and the correction letters of the open sale.
+    void AbreLog();
+    void AbreAutorizacoes();
+    void AbreVendedores();
+    void AbreCartas();
+    // "T" in the configuration: a sale has additional sellers.
+    bool MultiplosVendedores();
+    // The RPS series of a branch (blank: none).
+    QString SerieRPS(const QString& Filial);
+    // The sale's commissions already paid or authorised.
+    int ComissoesPagas();
+    // Writes every correction of the open sale in one transaction: with ReabreComissoes its
+    // commissions not yet cancelled are cancelled first, to be computed again. A failure rolls
+    // all of it back and leaves the corrections in the data sets for another try.
+    void GravaCorrecoes(bool ReabreComissoes);
+    // The data sets hold corrections not yet saved.
+    bool Alterada() const;
     void FechaTudo();
 
     // Text of the open sale's field (empty when closed).

@@ -1,7 +1,9 @@
 #include "fulfilment/NVFCONNT.h"
+#include "fulfilment/NVFCONNTControles.h"
 
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVFRVIEW.h"
+#include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGERDicionario.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
@@ -12,6 +14,7 @@
 #include "lookups/NVFLookup.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
+#include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
 #include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
@@ -44,6 +47,9 @@
 
 std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&)>
     MostraLancamentosVenda;
+
+using connot::Libera;
+using connot::Permissao;
 
 namespace {
 
@@ -163,17 +169,6 @@ QString LinhaColuna(const TwwDBGrid& Grade, const QString& Campo, int Largura, c
            (SoLeitura ? QStringLiteral("\tT") : QStringLiteral("\tF"));
 }
 
-bool Permissao(int Numero) {
-    return Sessao && Sessao->Permissoes[size_t(Numero)];
-}
-
-// Enables a control in the colour of the convention (Cor when enabled, clBtnFace when not).
-void Libera(QWidget* w, bool Habilita, const QColor& Cor = CorJanela) {
-    w->setEnabled(Habilita);
-    PintaControle(w, Habilita ? Cor : CorDesabilitado);
-    if (auto* e = dynamic_cast<TCampoEditor*>(w)) e->SetReadOnly(!Habilita);
-}
-
 } // namespace
 
 TFrmConNot::TFrmConNot(TDmConsultaNota* dm, QWidget* parent)
@@ -185,9 +180,13 @@ TFrmConNot::TFrmConNot(TDmConsultaNota* dm, QWidget* parent)
 }
 
 TFrmConNot::~TFrmConNot() {
+    GuardaLayouts();
     // the data module outlives the screen: its events stop reaching it before anything closes
     dm_->dsItens.OnDataChange = nullptr;
     dm_->dsLanca.OnDataChange = nullptr;
+    dm_->ds_Log.OnDataChange = nullptr;
+    dm_->dsCartaConsulta.OnDataChange = nullptr;
+    if (TField* f = dm_->qrVendedores.FindField(QStringLiteral("CHAVE"))) f->OnGetText = nullptr;
     for (const char* c : {"CODCES", "USUVDD", "SITIPI", "TRAIMP"})
         if (TField* f = dm_->qrDin_Itens.FindField(QLatin1String(c))) {
             f->OnChange = nullptr;
@@ -206,6 +205,8 @@ void TFrmConNot::MontaTela() {
     raiz->addLayout(topo);
     Edfilial = Nomeado(new TMapListCombo, "Edfilial");
     Edfilial->SetMapList(true);
+    // the branch shows its whole name once the list is filled
+    Edfilial->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     EdECF = Nomeado(new QLineEdit, "EdECF");
     EdECF->setMaxLength(3);
     EdECF->setValidator(
@@ -332,7 +333,11 @@ void TFrmConNot::MontaTela() {
     par(QStringLiteral("Data:"), DBDATHOR = edicao("DBDATHOR", "DATHOR"));
     par(QStringLiteral("CRO:"), DBCNT_RO = edicao("DBCNT_RO", "CRO"));
     par(QStringLiteral("Natureza:"), DBNATUREZA = edicao("DBNATUREZA", "NOMNAT"));
-    par(QStringLiteral("Unidade de Negócios"), DBCODCTR = edicao("DBCODCTR", "DESCTR"));
+    DBCODCTR = Nomeado(new TDBComboBox, "DBCODCTR");
+    DBCODCTR->SetMapList(true);
+    DBCODCTR->SetDataSource(&dm_->dsVenda);
+    DBCODCTR->SetDataField(QStringLiteral("CODCTR"));
+    par(QStringLiteral("Unidade de Negócios"), DBCODCTR);
     par(QStringLiteral("E-mail:"), DBEMAILC = edicao("DBEMAILC", "EMAILC"));
     par(QStringLiteral("Situação:"), DBSITUACAO = edicao("DBSITUACAO", "FLGEST"));
     par(QStringLiteral("Plano:"), DBAPEPGT = edicao("DBAPEPGT", "APEPGT"));
@@ -358,9 +363,6 @@ void TFrmConNot::MontaTela() {
     par(QStringLiteral("Código:"), cd_Indicador);
     par(QStringLiteral("Nome:"), ed_NomInd);
     par(QStringLiteral("% de comissão para indicador:"), DBCMSIND = edicao("DBCMSIND", "CMSIND_PER"));
-    par(QStringLiteral("Situação no SEFAZ:"), DBFLGNFE = edicao("DBFLGNFE", "FLGNFE"));
-    par(QStringLiteral("Chave de cancelamento:"), DBCHVCAN = edicao("DBCHVCAN", "SATSER"));
-    par(QStringLiteral("CF-e de cancelamento:"), DBSATCAN = edicao("DBSATCAN", "SATCFE"));
     auto* doc = new QGroupBox(QStringLiteral(
         "Documento para Cupons Fiscais de Venda ao Consumidor (Nota Fiscal Paulista, Viva Nota, etc.)"));
     auto* lDoc = new QHBoxLayout(doc);
@@ -370,10 +372,6 @@ void TFrmConNot::MontaTela() {
     lDoc->addWidget(ed_docnfp);
     lDoc->addStretch();
     g->addWidget(doc, ++linha, 0, 1, 6);
-    lb_MsgSefaz = Nomeado(new QLabel(QStringLiteral("Mensagem SEFAZ:")), "lb_MsgSefaz");
-    DB_GUA_MSG = edicao("DB_GUA_MSG", "GUA_MSG");
-    g->addWidget(lb_MsgSefaz, ++linha, 0);
-    g->addWidget(DB_GUA_MSG, linha, 1, 1, 5);
     g->setRowStretch(linha + 1, 1);
     PageControl1->addTab(dados, QStringLiteral("&1 - Dados da Nota"));
 
@@ -430,6 +428,9 @@ void TFrmConNot::MontaTela() {
         if (!f) AplicaRegraItens();
     };
 
+    tsDocEletronico = MontaDocEletronico();
+    PageControl1->addTab(tsDocEletronico, QStringLiteral("&3 - Doc. Eletrônico"));
+
     auto* obs = new QWidget;
     auto* lObs = new QHBoxLayout(obs);
     rtObs = Nomeado(new QPlainTextEdit, "rtObs");
@@ -455,9 +456,9 @@ void TFrmConNot::MontaTela() {
         QStringLiteral("STATUS\t12\tSituação\tT"),        QStringLiteral("CODBCO\t5\tBanco\tT"),
         QStringLiteral("CODAGE\t6\tAgência\tT"),          QStringLiteral("NUMCHE\t8\tCheque\tT"),
         QStringLiteral("NUMCON\t10\tConta\tT"),           QStringLiteral("SERCHE\t5\tSérie do~Cheque\tT"),
-        QStringLiteral("NUMDOC\t10\tDocumento\tT"),       QStringLiteral("ATU_EM\t10\tAtualizado~Em\tT"),
-        QStringLiteral("DATVEN\t10\tData~Vencimento\tT"), QStringLiteral("DATOPE\t10\tData~Operação\tT"),
-        QStringLiteral("PAGAME\t10\tData~Pagamento\tT"),  QStringLiteral("NUMDEP\t8\tNº~Depósito\tT"),
+        QStringLiteral("NUMDOC\t10\tDocumento\tT"),       QStringLiteral("ATU_EM\t19\tAtualizado~Em\tT"),
+        QStringLiteral("DATVEN\t19\tData~Vencimento\tT"), QStringLiteral("DATOPE\t19\tData~Operação\tT"),
+        QStringLiteral("PAGAME\t19\tData~Pagamento\tT"),  QStringLiteral("NUMDEP\t8\tNº~Depósito\tT"),
         QStringLiteral("ALINEA\t5\tAlínea\tT"),           QStringLiteral("AUTORI\t10\tAutorização\tT"),
         QStringLiteral("OBSLOG\t20\tObservação\tT"),      QStringLiteral("CDCMC7\t20\tCódigo~CMC7\tT"),
         QStringLiteral("VLRCHE\t10\tValor~Cheque\tT"),    QStringLiteral("VLRDIF\t10\tValor~Diferença\tT"),
@@ -519,6 +520,7 @@ void TFrmConNot::MontaTela() {
     RecView = Nomeado(new TwwRecordViewPanel, "RecView");
     RecView->SetDataSource(&dm_->dsNotaTP);
     PageControl1->addTab(RecView, QStringLiteral("&6 - Personalizado"));
+    MontaPaginasConsulta();
 
     gd_Ope = grade("gd_Ope", &dm_->ds_Ope);
     gd_Ope->Selected.Assign(
@@ -527,7 +529,8 @@ void TFrmConNot::MontaTela() {
                     QStringLiteral("DOCUME\t30\tDocumento\tF"), QStringLiteral("DATOPE\t18\tData\tF"),
                     QStringLiteral("CLIENTE\t30\tCliente\tF")});
     gd_Ope->ApplySelected();
-    PageControl1->addTab(gd_Ope, QStringLiteral("&9 - Operações"));
+    PageControl1->insertTab(PageControl1->indexOf(gdLog->parentWidget()) + 2, gd_Ope,
+                            QStringLiteral("&9 - Operações"));
 
     gdVendasFaturadas = grade("gdVendasFaturadas", &dm_->dsVendasFaturadas);
     gdVendasFaturadas->Selected.Assign(QStringList{
@@ -538,6 +541,7 @@ void TFrmConNot::MontaTela() {
     gdVendasFaturadas->ApplySelected();
     tsVendasFaturadas = gdVendasFaturadas;
 
+    LigaCorrecoes();
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     LimpaTela();
@@ -558,6 +562,11 @@ void TFrmConNot::FormShow() {
     CarregaComboDominio(*cbTipCCC, 73);
     CarregaComboDominio(*cb_apevdd, 55);
     CarregaComboDominio(*DBCODENQ, 161);
+    CarregaComboDominio(*DBCODCTR, 38);
+    DBFLGNFE->SetItems(dm_->ValoresDominio(QStringLiteral("VEN"), QStringLiteral("FLGNFE"), false));
+    if (DBCHAVE_VEN) CarregaComboDominio(*DBCHAVE_VEN, 55);
+    ImprimeAposGravar = true;
+    OrdemAlfabetica = false;
     DBSITIPI->SetItems(dm_->ValoresDominio(QStringLiteral("IVE"), QStringLiteral("SITIPI"), true));
     DBTRAIMP->SetItems(dm_->ValoresDominio(QStringLiteral("IVE"), QStringLiteral("TRAIMP"), false));
     cestFiltrado_ = true;
@@ -599,8 +608,34 @@ void TFrmConNot::AbreNota(const QString& Filial, const QString& ECF, const QStri
     EdnotaExit();
 }
 
+void TFrmConNot::LayoutUsuario(TwwDBGrid* Grade) {
+    const QString arquivo = ArquivoIni();
+    Grade->IniAttributes.Enabled = !arquivo.isEmpty();
+    Grade->IniAttributes.CheckNewFields = true;
+    Grade->IniAttributes.FileName = arquivo;
+    Grade->IniAttributes.SectionName = QStringLiteral("_frmconnot") + Grade->objectName() +
+                                       (Sessao ? Sessao->ApelidoUsuario.trimmed() : QString());
+    try {
+        Grade->LoadFromIniFile();
+    } catch (const Exception&) {
+        // a damaged layout leaves the columns as built
+    }
+}
+
+void TFrmConNot::GuardaLayouts() {
+    for (TwwDBGrid* g : {grdItens, grdParcelas}) {
+        if (!g->IniAttributes.Enabled || g->ColumnCount() == 0) continue;
+        try {
+            g->SaveToIniFile();
+        } catch (const std::exception&) {
+            // a layout that cannot be kept costs the user nothing else
+        }
+    }
+}
+
 void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QString& Serie, const QString& Nota,
                          int CRO) {
+    GuardaLayouts();
     Edfilial->SetValue(Filial);
     cb_Serie->setCurrentText(PreencheDireita(Serie.trimmed(), QLatin1Char(' '), 2));
     EdECF->setText(ECF);
@@ -633,6 +668,7 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         }
         grdItens->Selected.Assign(colunas);
         grdItens->ApplySelected();
+        LayoutUsuario(grdItens);
         for (int i = 0; i < itens.FieldCount(); ++i)
             itens.Fields(i)->ReadOnly = true;
         // the chosen seller is kept as branch and code
@@ -670,7 +706,9 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         QString obs = dm_->Campo("OBSERV");
         try {
             const QString nota = dm_->NotaRelacionada();
-            if (!nota.isEmpty()) obs = obs.isEmpty() ? nota : obs + QLatin1Char('\n') + nota;
+            // once: a note saved with the observation is not added again
+            if (!nota.isEmpty() && !obs.contains(nota))
+                obs = obs.isEmpty() ? nota : obs + QLatin1Char('\n') + nota;
         } catch (const std::exception&) {
             // the related-invoice note is a courtesy: the invoice is shown without it
         }
@@ -687,12 +725,15 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         for (int i = 0; i < parcelas.FieldCount(); ++i) {
             TField* f = parcelas.Fields(i);
             if (!f->Visible) continue;
-            const int largura = f->DisplayWidth > 0 ? f->DisplayWidth : std::clamp(f->Size, 8, 30);
+            int largura = f->DisplayWidth > 0 ? f->DisplayWidth : std::clamp(f->Size, 8, 30);
+            // a date with its time shows whole
+            if (f->DataType == TFieldType::ftDateTime) largura = std::max(largura, 19);
             colunasParcelas << LinhaColuna(*grdParcelas, f->FieldName, largura,
                                            TituloDuasLinhas(f->DisplayLabel), true);
         }
         grdParcelas->Selected.Assign(colunasParcelas);
         grdParcelas->ApplySelected();
+        LayoutUsuario(grdParcelas);
         MostraEnderecos();
         dm_->AbreCamposPersonalizados();
         ConfiguraPainelCampos(QStringLiteral("PVEN"), RecView, &dm_->qrNotaTP,
@@ -701,7 +742,9 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         FormataCampoNumerico(dm_->qr_Ope.FieldByName(QStringLiteral("VLROPE")), 16, 2);
         const bool cc = dm_->Campo("CODSER").trimmed() == QLatin1String("CC");
         const int pagina = PageControl1->indexOf(tsVendasFaturadas);
-        if (cc && pagina < 0) PageControl1->addTab(tsVendasFaturadas, QStringLiteral("Vendas Faturadas"));
+        if (cc && pagina < 0)
+            PageControl1->insertTab(PageControl1->indexOf(tsCartaCorrecao), tsVendasFaturadas,
+                                    QStringLiteral("Vendas Faturadas"));
         if (!cc && pagina >= 0) PageControl1->removeTab(pagina);
         if (cc) dm_->AbreVendasFaturadas();
         dm_->AbreCheques();
@@ -726,9 +769,6 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
     carregada_ = true;
     lb_Devolucao->setText(dm_->Campo("TIPO_DEVOLUCAO"));
     lb_Estorno->setText(dm_->Campo("TIPO_ESTORNO"));
-    const bool msg = !dm_->Campo("GUA_MSG").trimmed().isEmpty();
-    lb_MsgSefaz->setVisible(msg);
-    DB_GUA_MSG->setVisible(msg);
     const bool pagamentos = !dm_->qrCheques.IsEmpty() || !dm_->qrLanca.IsEmpty();
     pnParcelas->setVisible(pagamentos);
     if (pagamentos) grdParcelasRowChanged();
@@ -741,7 +781,9 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
     cb_apeven->SetValue(dm_->Campo("USUVEN"));
     cb_vdd_principal->SetValue(dm_->Campo("USUVENP"));
     CB_IMPRIM->setChecked(dm_->Campo("IMPRIM") == QLatin1String("T"));
+    AbrePaginasConsulta();
     AplicaRegras();
+    AplicaRegrasDocumento();
     PageControl1->setCurrentIndex(0);
     setUpdatesEnabled(true);
 }
@@ -752,8 +794,6 @@ void TFrmConNot::AplicaRegras() {
     for (QWidget* w : {static_cast<QWidget*>(Edfilcli), static_cast<QWidget*>(Maskcli)})
         Libera(w, cliente, CorObrigatorio);
     btMaskcli->setVisible(cliente);
-    // the SEFAZ situation of a cancelled invoice
-    Libera(DBFLGNFE, dm_->Campo("FLGEST") == QLatin1String("C"));
     Libera(DBCODCTR, true);
     // sellers with right 260
     const bool vendedor = Permissao(260);
@@ -773,14 +813,13 @@ void TFrmConNot::AplicaRegras() {
         ck_docnfp->setChecked(true);
         Libera(ed_docnfp, false);
     }
-    // the SAT cancellation of model 59
-    Libera(DBCHVCAN, modelo == QLatin1String("59"));
-    Libera(DBSATCAN, modelo == QLatin1String("59"));
     CB_IMPRIM->setEnabled(true);
     btOk->setEnabled(true);
     btnFinanceiro->setEnabled(true);
     rtObs->setEnabled(true);
     rtObsFat->setEnabled(true);
+    rtObs->setReadOnly(false);
+    rtObsFat->setReadOnly(false);
 }
 
 void TFrmConNot::MostraEnderecos() {
@@ -818,10 +857,17 @@ void TFrmConNot::LimpaTela() {
     btOk->setEnabled(false);
     btBusca->setEnabled(true);
     dm_->FechaTudo();
-    for (QWidget* w : std::initializer_list<QWidget*>{Edfilcli, Maskcli, cb_apeven, DBFLGNFE, DBCODCTR,
-                                                      cb_vdd_principal, ck_docnfp, ed_docnfp, ed_IndFil,
-                                                      cd_Indicador, DBCMSIND, DBCHVCAN, DBSATCAN})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Edfilcli,  Maskcli,   cb_apeven,    DBFLGNFE, DBCODCTR,  cb_vdd_principal, ck_docnfp,
+             ed_docnfp, ed_IndFil, cd_Indicador, DBCMSIND, DBCHVCAN,  DBSATCAN,         DBCHAVEA,
+             DBPROAUT,  DBDATAUT,  DBPROCAN,     DBDATCAN, DB_SATSER, DB_SATCFE,        DBEMAILC})
         Libera(w, false);
+    bt_MarcaNFSeParaNaoEnviado->setEnabled(false);
+    tsCartaCorrecao->setEnabled(false);
+    rtObs->setReadOnly(true);
+    rtObsFat->setReadOnly(true);
+    reMsgLog->clear();
+    dbTEXTOC->clear();
     btMaskcli->hide();
     for (TMapListCombo* c : {cb_EndEnt, cb_EndCob, cb_EndFat}) {
         c->ClearItems();
@@ -848,6 +894,15 @@ void TFrmConNot::btBuscaClick() {
 }
 
 void TFrmConNot::btDesfazClick() {
+    rtObs->setReadOnly(true);
+    rtObsFat->setReadOnly(true);
+    if (dm_->Alterada() &&
+        Mensagem(QStringLiteral("Foram alterados dados da venda. Deseja abandonar as alterações?"),
+                 QStringLiteral("Abandono de alteração"), 3) != mrYes) {
+        rtObs->setReadOnly(false);
+        rtObsFat->setReadOnly(false);
+        return;
+    }
     LimpaTela();
     Edfilial->setFocus();
 }
@@ -967,6 +1022,10 @@ bool TFrmConNot::eventFilter(QObject* o, QEvent* e) {
     switch (k->key()) {
     case Qt::Key_F4:
         btBuscaClick();
+        return true;
+    case Qt::Key_F12:
+        // the print switch as it stands: on after each show
+        if (btOk->isEnabled()) btOkClick(false);
         return true;
     case Qt::Key_Escape:
         close();

@@ -22,6 +22,8 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class TDBComboBox;
+class TRBPopupMenu;
+struct TCorrecaoNota;
 class TDBEdit;
 class TMapListCombo;
 class TwwRecordViewPanel;
@@ -54,6 +56,20 @@ class TFrmConNot : public QWidget {
     void grdParcelasRowChanged();
     void grdParcelasDblClick();
     bool Carregada() const;
+    // The save: the corrections checked and written in one transaction, then (with printing on)
+    // the second copy. "O&K" and "Salva" save only; F12 and a template keep the print switch.
+    void btOkClick(bool SemImpressao);
+    // The SEFAZ situation chosen for a cancelled invoice (forbidden ones refused).
+    void DBFLGNFECloseUp();
+    // Marks the NFS-e to be sent again (written by the save).
+    void MarcarNFSeParaNaoEnviado();
+    // The second copy of the loaded invoice: the built-in layout, or a template of "\SEGVIA\".
+    void ImprimeSegundaVia(const QString& Modelo);
+    // The indicator typed or searched (an empty key opens the search).
+    void ValidaIndicador(const QString& Filial, const QString& Codigo);
+    // Print after the save (on at each show) and items by name in the print (off at each show).
+    bool ImprimeAposGravar = true;
+    bool OrdemAlfabetica = false;
 
     TMapListCombo* Edfilial;
     QLineEdit *EdECF, *Ednota;
@@ -69,11 +85,25 @@ class TFrmConNot : public QWidget {
     // the store's own fields of the sale
     TwwRecordViewPanel* RecView;
     QTabWidget* PageControl1;
-    QWidget *tsVendasFaturadas, *tsCartaCorrecao;
+    QWidget *tsVendasFaturadas, *tsCartaCorrecao = nullptr, *tsDocEletronico = nullptr,
+                                *tsVendedores = nullptr;
     // page "Dados da Nota"
     TDBEdit *DBDATHOR, *DBCNT_RO, *DBNATUREZA, *DBEMAILC, *DBSITUACAO, *DBAPEPGT, *DBVLRNOT, *DBDESCONTO_PER,
         *DBDESCONTO_VAL, *DBVLRLIQ, *DBBASUBS1, *DBSUBSTT1, *DBAPEUSU, *DBVLRFRE1, *DBDESESP, *DBCMSIND,
-        *ed_docnfp, *DBFLGNFE, *DBCHVCAN, *DBSATCAN, *DBCODCTR;
+        *ed_docnfp, *DBCHVCAN, *DBSATCAN;
+    TDBComboBox *DBCODCTR, *DBFLGNFE;
+    // page "Doc. Eletrônico"
+    TDBEdit *DBCHAVEA, *DBPROAUT, *DBDATAUT, *DBPROCAN, *DBDATCAN, *DB_SATSER, *DB_SATCFE, *DBNUMNFS;
+    QPushButton* bt_MarcaNFSeParaNaoEnviado;
+    // the change log, the authorisations, the additional sellers, the correction letters
+    TwwDBGrid *gdLog, *gd_Aut, *GridVendedores = nullptr, *GridCartaCorrecao;
+    QPlainTextEdit *reMsgLog, *dbTEXTOC;
+    TDBComboBox* DBCHAVE_VEN = nullptr;
+    QToolButton *btInsereGrade = nullptr, *btApagaGrade = nullptr, *btIncluiCarta, *btImprimirCarta,
+                *btSalvarCarta;
+    // the menu of the OK button: save, save and print (by item, by name, a template)
+    TRBPopupMenu* Menu;
+    QAction *MenuSalva, *MenuPadrao, *MenuAlfabetica;
     TMapListCombo *cb_apeven, *cb_vdd_principal, *ed_IndFil;
     QLineEdit *cd_Indicador, *ed_NomInd;
     QCheckBox* ck_docnfp;
@@ -110,10 +140,28 @@ class TFrmConNot : public QWidget {
     void AplicaRegraItens();
     // Fills the CEST list with the codes valid for the NCM (every code when empty).
     void FiltraCEST(const QString& NCM);
+    // The user's own layout of the item and instalment grids: read at each load, kept when
+    // another invoice is loaded and when the screen closes.
+    void LayoutUsuario(TwwDBGrid* Grade);
+    void GuardaLayouts();
+    // The pages of the electronic document, the log, the authorisations, the additional sellers
+    // and the correction letters, and the editing of the corrections.
+    QWidget* MontaDocEletronico();
+    void MontaPaginasConsulta();
+    void LigaCorrecoes();
+    void AplicaRegrasDocumento();
+    void AbrePaginasConsulta();
+    // What the save checks, read from the data sets and the controls.
+    TCorrecaoNota DadosCorrecao(bool& ComissoesAfetadas);
+    // Puts the header in edit and writes one of its fields.
+    void PoeCampo(const char* Campo, const QVariant& Valor);
+    void EscreveVendedor(const QString& Codigo, const char* Filial, const char* CodigoVendedor);
 
     TDmConsultaNota* dm_;
     bool mostrado_ = false;
     bool carregada_ = false;
     bool lancamentoPago_ = false; // an entry of the sale is paid: the customer stays
     bool cestFiltrado_ = true;    // the CEST list holds the codes of one NCM
+    bool multiplosVendedores_ = false;
+    QString modelo_; // the template chosen in the OK button's menu
 };

@@ -2,7 +2,7 @@
 // search dialog for a shared number, the header with its computed columns, what may be
 // corrected by right and state, the lines by kit choice, instalments with their cheques.
 
-#include "AmbienteSeparacao.h"
+#include "AmbienteConsultaNota.h"
 
 #include "foundation/NVDDB.h"
 #include "foundation/NVFRVIEW.h"
@@ -28,64 +28,7 @@
 
 namespace {
 
-class ManutencaoNota : public AmbienteComBuscas {
-  protected:
-    void SetUp() override {
-        AmbienteComBuscas::SetUp();
-        if (IsSkipped()) return;
-        // the dictionary's layouts are read on the session's database
-        database_->Configure(geral);
-        geral.Connect();
-        // the store's own fields are titled by the dictionary on the main connection
-        database_->Configure(dmg.Db);
-        dmg.Db.ProviderName = QStringLiteral("PostgreSQL");
-        dmg.Db.Connect();
-        dmBusca = std::make_unique<TdmLocalizaNF>(&Db);
-        busca = std::make_unique<TfrmLocalizaNF>(dmBusca.get());
-        dm = std::make_unique<TDmConsultaNota>(&Db);
-    }
-    void TearDown() override {
-        tela.reset();
-        dm.reset();
-        busca.reset();
-        dmBusca.reset();
-        AmbienteComBuscas::TearDown();
-    }
-    void Abre() {
-        tela = std::make_unique<TFrmConNot>(dm.get());
-        tela->show();
-        QApplication::setActiveWindow(tela.get());
-    }
-    // Types the key and leaves the number with Enter.
-    void Digita(const QString& Ecf, const QString& Serie, const QString& Nota) {
-        tela->Edfilial->SetValue(QStringLiteral("001"));
-        tela->EdECF->setFocus();
-        tela->EdECF->selectAll();
-        QTest::keyClicks(tela->EdECF, Ecf);
-        QTest::keyClick(tela->EdECF, Qt::Key_Tab);
-        tela->cb_Serie->setFocus();
-        tela->cb_Serie->lineEdit()->selectAll();
-        QTest::keyClicks(tela->cb_Serie, Serie);
-        tela->Ednota->setFocus();
-        tela->Ednota->selectAll();
-        QTest::keyClicks(tela->Ednota, Nota);
-        QTest::keyClick(tela->Ednota, Qt::Key_Return);
-    }
-    QStringList Coluna(TDataSet& q, const char* Campo) {
-        QStringList l;
-        if (!q.Active()) return l;
-        for (q.First(); !q.Eof(); q.Next())
-            l << q.FieldByName(QLatin1String(Campo))->AsString().trimmed();
-        return l;
-    }
-
-    TDatabase geral{"DBGeral"};
-    TdmGeral dmg;
-    std::unique_ptr<TdmLocalizaNF> dmBusca;
-    std::unique_ptr<TfrmLocalizaNF> busca;
-    std::unique_ptr<TDmConsultaNota> dm;
-    std::unique_ptr<TFrmConNot> tela;
-};
+using ManutencaoNota = AmbienteConsultaNota;
 
 } // namespace
 
@@ -155,7 +98,7 @@ TEST_F(ManutencaoNota, SharedNumberKitLinesRelatedNoteAndBilledSales) {
     EXPECT_EQ(dm->Venda.FieldByName(QStringLiteral("DESCONTO_PER"))->AsFloat(), -5.0);
     EXPECT_TRUE(tela->cd_Indicador->isEnabled()); // right 331 and financial entries made
     EXPECT_EQ(tela->ed_NomInd->text().trimmed(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
-    EXPECT_TRUE(tela->DB_GUA_MSG->isVisibleTo(tela.get()));
+    EXPECT_FALSE(tela->DB_GUA_MSG->isHidden()) << "shown on its page";
     EXPECT_EQ(tela->rtObs->toPlainText(),
               QStringLiteral("Entregar pela manhã.\nNota Fiscal 000 - CC/   705 emitida na filial 001 está "
                              "relacionada a esta"));

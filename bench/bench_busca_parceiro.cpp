@@ -6,6 +6,9 @@
 #include "BancoBench.h"
 #include "lookups/NVDLCPAR.h"
 #include "lookups/NVULCPAR.h"
+#include "platform/Query.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -31,6 +34,26 @@ void Popula(TCustomConnection& c) {
             "  FROM GENERATE_SERIES(1, %1) G")
             .arg(kParceiros));
     c.ExecSQL(QStringLiteral("ANALYZE TT_CLI"));
+}
+
+// The plan of each search statement, with the indexes it reads (EXPLAIN), on the standard error.
+void MostraPlanos(TCustomConnection& c) {
+    for (auto filtro : {+[](TFiltrosParceiro& f) { f.NomeContem = "MACHADO 1850"; },
+                        +[](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA"; },
+                        +[](TFiltrosParceiro& f) { f.NomeInicia = "JOAO"; }}) {
+        TFiltrosParceiro f;
+        filtro(f);
+        TComandoSQL plano = MontaSQLParceiro(f, QStringLiteral("TV_PAR"), false);
+        plano.Linhas.prepend(QStringLiteral("EXPLAIN (COSTS OFF)"));
+        TQuery q;
+        q.SetConnection(&c);
+        plano.AplicaEm(q);
+        q.Open();
+        std::fprintf(stderr, "---- %s%s\n", f.NomeContem.toUtf8().constData(),
+                     f.NomeInicia.toUtf8().constData());
+        for (q.First(); !q.Eof(); q.Next())
+            std::fprintf(stderr, "%s\n", q.Fields(0)->AsString().toUtf8().constData());
+    }
 }
 
 // Opens the search as the dialog does: the first page of rows on screen (Paginas) or every row
@@ -93,5 +116,11 @@ BENCHMARK(IniciaCom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggre
 BENCHMARK(IniciaComTodas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    return ExecutaBenchmarks(argc, argv, Popula, conexao);
+    return ExecutaBenchmarks(
+        argc, argv,
+        [](TCustomConnection& c) {
+            Popula(c);
+            MostraPlanos(c);
+        },
+        conexao);
 }

@@ -1,7 +1,9 @@
 // The product history's monthly chart and turnover statements for one grade item over 20
 // branches and 5,000,000 stock movements (a year, two warehouses a branch), run on the database
 // given by `scripts/db env`. The branches, the item and its movements are inserted inside a
-// transaction that is rolled back at the end, so the database is left as it was.
+// transaction that is rolled back at the end, so the database is left as it was. Each statement
+// runs twice: reading whole months from the monthly sums (the program's way) and, as the
+// baseline, reading every movement.
 
 #include "BancoBench.h"
 #include "lookups/NVDHIPRO.h"
@@ -46,7 +48,7 @@ void Popula(TCustomConnection& c) {
     c.ExecSQL(QStringLiteral("ANALYZE TD_FIL"));
 }
 
-TFiltroGrafico FiltroAno(bool ComEstoque) {
+TFiltroGrafico FiltroAno(bool ComEstoque, bool Resumo) {
     TFiltroGrafico f;
     for (int i = 1; i <= kFiliais; ++i)
         f.Filiais << QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -56,15 +58,17 @@ TFiltroGrafico FiltroAno(bool ComEstoque) {
     f.Apresentacao = TApresentacao::Mensal;
     f.FiltraEstoque = ComEstoque;
     f.Estoque = 1;
+    f.Resumo = Resumo;
     return f;
 }
 
 // Opens one statement of the data module over the year, once per iteration.
 void Abre(benchmark::State& state, TQuery TDmhispro::*Consulta,
-          void (TDmhispro::*Abre)(const TFiltroGrafico&), bool ComEstoque) {
+          void (TDmhispro::*Abre)(const TFiltroGrafico&), bool ComEstoque, bool Resumo) {
     TDmhispro dm(conexao);
-    const TFiltroGrafico f = FiltroAno(ComEstoque);
+    const TFiltroGrafico f = FiltroAno(ComEstoque, Resumo);
     int linhas = 0;
+    TMedicaoBanco medicao(state, *conexao, 500);
     for (auto _ : state) {
         (dm.*Abre)(f);
         linhas = (dm.*Consulta).RecordCount();
@@ -73,32 +77,42 @@ void Abre(benchmark::State& state, TQuery TDmhispro::*Consulta,
     state.counters["linhas"] = linhas;
 }
 
+// state.range(0): 1 reads the monthly sums, 0 every movement
 void GraficoMensal(benchmark::State& s) {
-    Abre(s, &TDmhispro::qrDin_Grafico, &TDmhispro::AbreGrafico, false);
+    Abre(s, &TDmhispro::qrDin_Grafico, &TDmhispro::AbreGrafico, false, s.range(0) != 0);
 }
 void GraficoMensalComEstoque(benchmark::State& s) {
-    Abre(s, &TDmhispro::qrDin_Grafico, &TDmhispro::AbreGrafico, true);
+    Abre(s, &TDmhispro::qrDin_Grafico, &TDmhispro::AbreGrafico, true, s.range(0) != 0);
 }
 void GiroMensal(benchmark::State& s) {
-    Abre(s, &TDmhispro::qrDin_Giro, &TDmhispro::AbreGiro, false);
+    Abre(s, &TDmhispro::qrDin_Giro, &TDmhispro::AbreGiro, false, s.range(0) != 0);
 }
 
 } // namespace
 
 BENCHMARK(GraficoMensal)
     ->Name("Grafico/mensal")
+    ->ArgName("resumo")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(GraficoMensalComEstoque)
     ->Name("Grafico/mensal com estoque")
+    ->ArgName("resumo")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(GiroMensal)
     ->Name("Giro/mensal")
+    ->ArgName("resumo")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

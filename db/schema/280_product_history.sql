@@ -283,22 +283,33 @@ DECLARE
   ini timestamp := date_trunc('day', p_inicio);
   fim timestamp := date_trunc('day', p_fim) + INTERVAL '1 day';
   vendido numeric;
-  saldos numeric;
 BEGIN
   SELECT COALESCE(SUM(COALESCE(MOV.QTDVEN, 0) + COALESCE(MOV.VENFIS, 0)), 0) INTO vendido
     FROM TR_MOV MOV
    WHERE MOV.FILMAT = p_filmat AND MOV.CODMAT = p_codmat AND MOV.CODCOR = p_codcor AND MOV.CODTAM = p_codtam
      AND MOV.DATMOV >= ini AND MOV.DATMOV < fim
      AND (p_codfil IS NULL OR MOV.CODFIL = p_codfil);
-  SELECT COALESCE(SUM(saldodafilial(ini - INTERVAL '1 day', p_filmat, p_codmat, p_codcor, p_codtam, FIL.CODFIL)
-                      + saldodafilial(fim - INTERVAL '1 day', p_filmat, p_codmat, p_codcor, p_codtam, FIL.CODFIL)), 0)
+  RETURN giroestoquevendido(vendido, ini, fim, p_filmat, p_codmat, p_codcor, p_codtam, p_codfil);
+END
+$$;
+
+-- The turnover of what was sold between the first moments of two days (see giroestoque).
+CREATE OR REPLACE FUNCTION giroestoquevendido(p_vendido numeric, p_ini timestamp, p_fim timestamp, p_filmat varchar,
+                                              p_codmat varchar, p_codcor numeric, p_codtam numeric,
+                                              p_codfil varchar) RETURNS numeric
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+  saldos numeric;
+BEGIN
+  SELECT COALESCE(SUM(saldodafilial(p_ini - INTERVAL '1 day', p_filmat, p_codmat, p_codcor, p_codtam, FIL.CODFIL)
+                      + saldodafilial(p_fim - INTERVAL '1 day', p_filmat, p_codmat, p_codcor, p_codtam, FIL.CODFIL)), 0)
     INTO saldos
     FROM TD_FIL FIL
    WHERE p_codfil IS NULL OR FIL.CODFIL = p_codfil;
   IF saldos <= 0 THEN
     RETURN 0;
   END IF;
-  RETURN ROUND(vendido / (saldos / 2), 4);
+  RETURN ROUND(p_vendido / (saldos / 2), 4);
 END
 $$;
 

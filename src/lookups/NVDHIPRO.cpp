@@ -14,6 +14,33 @@ QString CondicaoChave(const QString& Alias, const QString& Prefixo = QString()) 
         .arg(Alias, Prefixo);
 }
 
+// The movements of the item in the branches and the period (of one warehouse when asked), as
+// rows of TR_MOV's columns with MAXDAT, the last moment a row stands for: the whole months of the
+// period as monthly sums (DATMOV their first movement) when the chart is monthly, the days
+// around them (or every day) as the movements themselves. Values bound by the caller.
+QString OrigemMovimentos(const TFiltroGrafico& f, const QString& Filiais) {
+    const QString colunas = QStringLiteral(
+        "%1.CODFIL, %1.FILMAT, %1.CODMAT, %1.CODCOR, %1.CODTAM, %1.CODMUL, %2 AS DATMOV, %3 AS MAXDAT, "
+        "%1.QTDVEN, %1.VLRVEN, %1.QTDCOM, %1.VLRCOM, %1.QTDOUT, %1.VLROUT, %1.VENFIS, %1.VENFIN");
+    const auto filtro = [&](const QString& Alias) {
+        return QStringLiteral(" WHERE %1.CODFIL IN (").arg(Alias) + Filiais + QStringLiteral(") AND ") +
+               CondicaoChave(Alias) +
+               (f.FiltraEstoque ? QStringLiteral(" AND %1.CODMUL = :CODMUL").arg(Alias) : QString());
+    };
+    const QString movimentos =
+        QStringLiteral("SELECT ") +
+        colunas.arg(QStringLiteral("MOV"), QStringLiteral("MOV.DATMOV"), QStringLiteral("MOV.DATMOV")) +
+        QStringLiteral(" FROM TR_MOV MOV") + filtro(QStringLiteral("MOV"));
+    return QStringLiteral("SELECT ") +
+           colunas.arg(QStringLiteral("RES"), QStringLiteral("RES.MINDAT"), QStringLiteral("RES.MAXDAT")) +
+           QStringLiteral(" FROM TR_MVM RES") + filtro(QStringLiteral("RES")) +
+           QStringLiteral(" AND RES.MESMOV >= :MESINI AND RES.MESMOV < :MESFIM") +
+           QStringLiteral(" UNION ALL ") + movimentos +
+           QStringLiteral(" AND MOV.DATMOV >= :DATINI AND MOV.DATMOV < :MESINI") +
+           QStringLiteral(" UNION ALL ") + movimentos +
+           QStringLiteral(" AND MOV.DATMOV >= :MESFIM AND MOV.DATMOV <= :DATFIM");
+}
+
 // The chart's and the turnover's inner select: the movements of the item in the branches and
 // the period (of one warehouse when asked), grouped by period.
 void SelecaoInterna(TComandoSQL& c, const TFiltroGrafico& f, const QStringList& Colunas,
@@ -26,18 +53,15 @@ void SelecaoInterna(TComandoSQL& c, const TFiltroGrafico& f, const QStringList& 
     c.Add(QStringLiteral("               ") + grupo + QStringLiteral(" AS GRUPO,"));
     for (const QString& coluna : Colunas)
         c.Add(QStringLiteral("               ") + coluna + QLatin1Char(','));
-    c.Add(QStringLiteral("               MIN(MUL.DESMUL) AS DESMUL, MAX(MOV.DATMOV) AS MAXDAT,"));
+    c.Add(QStringLiteral("               MIN(MUL.DESMUL) AS DESMUL, MAX(MOV.MAXDAT) AS MAXDAT,"));
     c.Add(QStringLiteral("               MOV.FILMAT, MOV.CODMAT, MOV.CODCOR, MOV.CODTAM") + AgrupamentoExtra +
           (f.FiltraEstoque ? QStringLiteral(", MOV.CODMUL") : QString()));
-    c.Add(QStringLiteral("          FROM TR_MOV MOV INNER JOIN TD_MUL MUL ON MOV.CODMUL = MUL.CODTAB"));
     QStringList filiais;
     for (const QString& filial : f.Filiais)
         filiais << QuotedStr(filial);
-    c.Add(QStringLiteral("         WHERE MOV.CODFIL IN (") + filiais.join(QLatin1Char(',')) +
-          QLatin1Char(')'));
-    c.Add(QStringLiteral("           AND ") + CondicaoChave(QStringLiteral("MOV")));
-    c.AddIf(QStringLiteral("           AND MOV.CODMUL = :CODMUL"), f.FiltraEstoque);
-    c.Add(QStringLiteral("           AND MOV.DATMOV BETWEEN :DATINI AND :DATFIM"));
+    c.Add(QStringLiteral("          FROM (") + OrigemMovimentos(f, filiais.join(QLatin1Char(','))) +
+          QStringLiteral(") MOV"));
+    c.Add(QStringLiteral("               INNER JOIN TD_MUL MUL ON MOV.CODMUL = MUL.CODTAB"));
     c.Add(QStringLiteral("         GROUP BY ") +
           (tituloAgrupado ? ExpressaoTitulo(f.Apresentacao) + QStringLiteral(", ") : QString()) + grupo +
           QStringLiteral(", MOV.FILMAT, MOV.CODMAT, MOV.CODCOR, MOV.CODTAM") + AgrupamentoExtra +
@@ -47,8 +71,17 @@ void SelecaoInterna(TComandoSQL& c, const TFiltroGrafico& f, const QStringList& 
     c.Parametro(QStringLiteral("CODCOR"), f.Chave.CodCor);
     c.Parametro(QStringLiteral("CODTAM"), f.Chave.CodTam);
     if (f.FiltraEstoque) c.Parametro(QStringLiteral("CODMUL"), f.Estoque);
-    c.Parametro(QStringLiteral("DATINI"), QDateTime(f.Inicial, QTime(0, 0)));
+    const QDateTime inicio(f.Inicial, QTime(0, 0));
+    c.Parametro(QStringLiteral("DATINI"), inicio);
     c.Parametro(QStringLiteral("DATFIM"), f.Final);
+    // the whole months of the period: from the first that starts in it to the last that ends in it
+    QDateTime mesIni(QDate(f.Inicial.year(), f.Inicial.month(), 1), QTime(0, 0));
+    if (mesIni < inicio) mesIni = mesIni.addMonths(1);
+    const QDate depois = f.Final.addSecs(1).date();
+    QDateTime mesFim(QDate(depois.year(), depois.month(), 1), QTime(0, 0));
+    if (!f.Resumo || f.Apresentacao != TApresentacao::Mensal || mesIni >= mesFim) mesIni = mesFim = inicio;
+    c.Parametro(QStringLiteral("MESINI"), mesIni);
+    c.Parametro(QStringLiteral("MESFIM"), mesFim);
 }
 
 } // namespace
@@ -109,7 +142,9 @@ TComandoSQL MontaSQLGiro(const TFiltroGrafico& Filtro) {
     // period, from the earliest to the latest of them
     TComandoSQL c;
     c.Add(QStringLiteral("SELECT GIROESTOQUE(MIN(INT.MINDAT), MAX(INT.MAXDAT), INT.FILMAT, INT.CODMAT, "
-                         "INT.CODCOR, INT.CODTAM, NULL) AS VLRGIR,"));
+                         "INT.CODCOR, INT.CODTAM, NULL, ") +
+          (Filtro.Resumo ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) +
+          QStringLiteral(") AS VLRGIR,"));
     c.Add(QStringLiteral("       INT.TITULO, INT.GRUPO, MIN(INT.DESMUL) AS DESMUL"));
     SelecaoInterna(c, Filtro, {QStringLiteral("MIN(MOV.DATMOV) AS MINDAT")}, QStringLiteral(", MOV.CODFIL"));
     c.Add(QStringLiteral(" GROUP BY INT.TITULO, INT.GRUPO, INT.FILMAT, INT.CODMAT, INT.CODCOR, INT.CODTAM"));

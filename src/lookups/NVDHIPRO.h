@@ -23,6 +23,9 @@ struct TFiltroGrafico {
     QDate Inicial;
     QDateTime Final; // the end of the period (the final day's last moment)
     TApresentacao Apresentacao = TApresentacao::Mensal;
+    // whole months read from the monthly sums of the movements (TR_MVM); false: every movement
+    // is read (the sums must give the same figures)
+    bool Resumo = true;
 };
 
 // The period expressions: the title shown under a bar and the key the rows are grouped and

@@ -24,7 +24,9 @@ TdmLotes::TdmLotes(TCustomConnection* Db) : db_(Db) {
         QStringLiteral("                        AND VFOR.CODCLI = LOT.CODFOR"),
         QStringLiteral(" WHERE IPR.FILMAT = :FILMAT"), QStringLiteral("   AND IPR.CODMAT = :CODMAT"),
         QStringLiteral("   AND IPR.CODCOR = :CODCOR"), QStringLiteral("   AND IPR.CODTAM = :CODTAM"),
-        QStringLiteral("   and LOT.LOTATI = 'T'")});
+        QStringLiteral("   and LOT.LOTATI = 'T'"),
+        // the batches in the order they were registered, whatever the plan
+        QStringLiteral(" ORDER BY LOT.CODFIL, LOT.SEQUEN")});
     qr_SaldoLote.Name = QStringLiteral("qr_SaldoLote");
     qr_SaldoLote.CachedUpdates = true;
     for (TUniQuery* q : {&qr_Lote, &qr_SaldoLote})

@@ -47,6 +47,17 @@ class HistoricoDados : public DbTest {
         return f;
     }
     double Valor(const QString& sql) { return Db.SelectValue(sql).toDouble(); }
+    // Every row of an open data set, its fields in order.
+    static QStringList Linhas(TDataSet& q) {
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList campos;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                campos << q.Fields(i)->AsString();
+            r << campos.join(QLatin1Char('|'));
+        }
+        return r;
+    }
 
     TTipoBanco anterior_ = TTipoBanco::tbOracle;
     TDmhispro dm{&Db};
@@ -218,6 +229,85 @@ TEST_F(HistoricoDados, ChartFiguresAndTheBalanceOfEveryBranch) {
     EXPECT_EQ(dm.qrDin_Grafico.FieldByName("TITULO")->AsString(), "28/12 à 03/01/2026");
     ASSERT_EQ(dm.qrDin_Giro.RecordCount(), 1);
     EXPECT_GT(dm.qrDin_Giro.FieldByName("VLRGIR")->AsFloat(), 0);
+}
+
+// A small item of its own in two branches and two warehouses, from mid-December to April (nulls
+// among the values): the chart and the turnover read through the monthly sums give, row by row,
+// what they give reading every movement, over periods of whole and broken months, with and
+// without a warehouse (weeks and days always read the movements); and the sums stay those of the movements
+// after inserts, changes that move a movement to another month, deletes and emptying the table.
+TEST_F(HistoricoDados, MonthlySumsGiveTheFiguresOfTheMovements) {
+    NV_REQUIRE_DB();
+    TTransactionGuard transacao(&Db); // never committed
+    const TChaveGrade item{QStringLiteral("001"), QStringLiteral("MVM01"), 0, 0};
+    const auto confere = [&](const char* quando) {
+        SCOPED_TRACE(quando);
+        EXPECT_EQ(
+            Valor("SELECT COUNT(*) FROM (SELECT FILMAT, CODMAT, CODCOR, CODTAM, CODFIL, CODMUL, "
+                  "DATE_TRUNC('month', DATMOV), MIN(DATMOV), MAX(DATMOV), COUNT(*), SUM(COALESCE(QTDVEN,0)), "
+                  "SUM(COALESCE(VLRVEN,0)), SUM(COALESCE(QTDCOM,0)), SUM(COALESCE(VLRCOM,0)), "
+                  "SUM(COALESCE(QTDOUT,0)), SUM(COALESCE(VLROUT,0)), SUM(COALESCE(VENFIS,0)), "
+                  "SUM(COALESCE(VENFIN,0)) FROM TR_MOV GROUP BY 1, 2, 3, 4, 5, 6, 7 "
+                  "EXCEPT ALL SELECT FILMAT, CODMAT, CODCOR, CODTAM, CODFIL, CODMUL, MESMOV, MINDAT, MAXDAT, "
+                  "QTDREG, QTDVEN, VLRVEN, QTDCOM, VLRCOM, QTDOUT, VLROUT, VENFIS, VENFIN FROM TR_MVM) D"),
+            0);
+        EXPECT_EQ(
+            Valor("SELECT COUNT(*) FROM TR_MVM"),
+            Valor("SELECT COUNT(*) FROM (SELECT DISTINCT FILMAT, CODMAT, CODCOR, CODTAM, CODFIL, CODMUL, "
+                  "DATE_TRUNC('month', DATMOV) FROM TR_MOV) D"));
+        struct Periodo {
+            QDate inicial;
+            QDateTime final;
+        } periodos[] = {
+            {QDate(2025, 1, 1), Dia(2026, 12, 31, true)},  {QDate(2026, 1, 1), Dia(2026, 3, 31, true)},
+            {QDate(2025, 12, 20), Dia(2026, 3, 10, true)}, {QDate(2026, 2, 2), Dia(2026, 2, 27, true)},
+            {QDate(2026, 2, 1), Dia(2026, 2, 28)},
+        };
+        int linhas = 0;
+        for (const Periodo& p : periodos)
+            for (bool estoque : {false, true}) {
+                TFiltroGrafico f = Filtro({"001", "002"});
+                f.Chave = item;
+                f.Inicial = p.inicial;
+                f.Final = p.final;
+                f.FiltraEstoque = estoque;
+                f.Estoque = 1;
+                SCOPED_TRACE(MontaSQLGrafico(f).Texto().toStdString());
+                QStringList porMovimento[2], porResumo[2];
+                for (bool resumo : {false, true}) {
+                    f.Resumo = resumo;
+                    dm.AbreGrafico(f);
+                    dm.AbreGiro(f);
+                    (resumo ? porResumo : porMovimento)[0] = Linhas(dm.qrDin_Grafico);
+                    (resumo ? porResumo : porMovimento)[1] = Linhas(dm.qrDin_Giro);
+                }
+                EXPECT_EQ(porResumo[0], porMovimento[0]);
+                EXPECT_EQ(porResumo[1], porMovimento[1]);
+                linhas += int(porResumo[0].size());
+            }
+        EXPECT_GE(linhas, 20);
+    };
+    // every 7 hours from 15/12/2025 to 30/04/2026 in 001 and 002, warehouses 0 and 1
+    Db.ExecSQL(
+        "INSERT INTO TR_MOV (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, DATMOV, SALANT, QTDVEN, QTDCOM, "
+        "QTDOUT, VENFIS, VLRVEN, VLRCOM, VLROUT, VENFIN) "
+        "SELECT F, '001', 'MVM01', 0, 0, W, TIMESTAMP '2025-12-15 08:00' + I * INTERVAL '7 hours', 100, "
+        "CASE WHEN I % 9 = 0 THEN NULL ELSE 1 + I % 4 END, CASE WHEN I % 30 = 0 THEN 50 ELSE 0 END, "
+        "CASE WHEN I % 11 = 0 THEN -3 WHEN I % 13 = 0 THEN 4 ELSE 0 END, I % 2, "
+        "(1 + I % 4) * 12.35, CASE WHEN I % 30 = 0 THEN 410.5 ELSE 0 END, "
+        "CASE WHEN I % 11 = 0 THEN -36.9 ELSE NULL END, (I % 2) * 12.35 "
+        "FROM UNNEST(ARRAY['001','002']) F, GENERATE_SERIES(0, 1) W, GENERATE_SERIES(0, 470) I");
+    confere("inserted");
+    Db.ExecSQL("UPDATE TR_MOV SET DATMOV = DATMOV + INTERVAL '20 days', QTDVEN = COALESCE(QTDVEN, 0) + 1 "
+               "WHERE CODMAT = 'MVM01' AND CODFIL = '002' AND DATMOV < '2026-01-20'");
+    Db.ExecSQL(
+        "UPDATE TR_MOV SET VLRVEN = NULL WHERE CODMAT = 'MVM01' AND CODMUL = 1 AND DATMOV < '2026-02-10'");
+    confere("changed");
+    Db.ExecSQL("DELETE FROM TR_MOV WHERE CODMAT = 'MVM01' AND (CODFIL = '001' AND CODMUL = 0 AND DATMOV >= "
+               "'2026-02-01' AND DATMOV < '2026-03-01' OR DATMOV > '2026-04-15')");
+    confere("deleted");
+    Db.ExecSQL("TRUNCATE TR_MOV");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TR_MVM"), 0);
 }
 
 TEST_F(HistoricoDados, StatementsBindTheirValuesAndQuoteTheBranchList) {

@@ -9,6 +9,7 @@
 #include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdeffut.h"
 #include "fulfilment/NVFLCNOT.h"
+#include "fulfilment/NVFVENEC.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfeffut.h"
 #include "fulfilment/nvfsepme.h"
@@ -78,6 +79,17 @@ class TModuloConsultaNota : public QObject {
     TDmConsultaNota dm;
 };
 
+// The online-store sales control's data module, on the session's shared connection.
+class TModuloVenECo : public QObject {
+  public:
+    TModuloVenECo() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmVenECo"));
+        if (!dmVenECo) dmVenECo = &dm;
+        RegistraDataSets(this, {&dm.qr_VenECo, &dm.qr_DomFLGECO});
+    }
+    TdmVenECo dm;
+};
+
 } // namespace
 
 void RegistraExpedicao() {
@@ -106,6 +118,16 @@ void RegistraExpedicao() {
         form->setAttribute(Qt::WA_DeleteOnClose);
         return form;
     });
+    // the online-store sales control, and the history it opens on a row's DAV
+    RegistraCriacaoInicial(QStringLiteral("TdmVenECo"), [] { return new TModuloVenECo; });
+    RegistraTela(QStringLiteral("frmVendasECommerce"), []() -> QWidget* {
+        auto* form = new TfrmVendasECommerce;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    TfrmVendasECommerce::AbreTela = [](const QString& Nome) {
+        if (frmMenu) frmMenu->AbreTela(Nome);
+    };
     RegistraCriacaoInicial(QStringLiteral("TDmConsultaNota"), [] { return new TModuloConsultaNota; });
     RegistraTela(QStringLiteral("frmconnot"), []() -> QWidget* {
         auto* form = new TFrmConNot;

@@ -117,22 +117,8 @@ void TfrmVendasECommerce::MontaTela() {
     raiz->setContentsMargins(4, 4, 4, 4);
 
     // ---- the filters ----
-    auto* esquerda = Nomeado(new QWidget, "pnFiltros");
-    auto* le = new QVBoxLayout(esquerda);
-    le->setContentsMargins(0, 0, 0, 0);
-    le->setSpacing(3);
-    auto* painel = new QGroupBox(QStringLiteral("Filtros"));
-    auto* lp = new QVBoxLayout(painel);
-    lp->setSpacing(3);
-    le->addWidget(painel, 1);
-    const auto grupo = [lp](const QString& titulo) {
-        auto* g = new QGroupBox(titulo);
-        auto* l = new QGridLayout(g);
-        l->setContentsMargins(4, 2, 4, 2);
-        l->setVerticalSpacing(2);
-        lp->addWidget(g);
-        return l;
-    };
+    const TPainelFiltros filtros = CriaPainelFiltros(250);
+    const auto grupo = [&filtros](const QString& titulo) { return GrupoFiltro(filtros, titulo); };
 
     auto* lDav = grupo(QStringLiteral("DAV:"));
     ck_Codigo = Nomeado(new QCheckBox(QStringLiteral("Código")), "ck_Codigo");
@@ -192,7 +178,7 @@ void TfrmVendasECommerce::MontaTela() {
     for (const TOrdemVenECo& o : OrdensVenECo())
         cb_Ordenacao->addItem(QString::fromUtf8(o.Titulo));
     lOrd->addWidget(cb_Ordenacao, 0, 0);
-    lp->addStretch(1);
+    filtros.Grupos->addStretch(1);
 
     bt_Pesquisar = Nomeado(new QPushButton(QStringLiteral("&Pesquisar")), "bt_Pesquisar");
     bt_cancelar = Nomeado(new QPushButton(QStringLiteral("&Cancelar")), "bt_cancelar");
@@ -205,12 +191,11 @@ void TfrmVendasECommerce::MontaTela() {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
-    le->addLayout(botoes);
+    filtros.Coluna->addLayout(botoes);
     connect(bt_Pesquisar, &QPushButton::clicked, this, [this] { bt_PesquisarClick(); });
     connect(bt_cancelar, &QPushButton::clicked, this, [this] { bt_cancelarClick(); });
     connect(bt_confirmar, &QPushButton::clicked, this, [this] { bt_confirmarClick(); });
-    esquerda->setFixedWidth(250);
-    raiz->addWidget(esquerda);
+    raiz->addWidget(filtros.Painel);
 
     // ---- the list and its tool bar ----
     gr_Vendas = Nomeado(new TwwDBGrid, "gr_Vendas");
@@ -246,45 +231,26 @@ void TfrmVendasECommerce::MontaTela() {
             [this] { gr_VendasColEnter(); });
     raiz->addWidget(gr_Vendas, 1);
 
-    auto* barra = Nomeado(new QWidget, "pnBotoes");
-    auto* lb = new QVBoxLayout(barra);
-    lb->setContentsMargins(0, 0, 0, 0);
-    bt_MarcaTodos =
-        BotaoLateral("bt_MarcaTodos", QStringLiteral("Marca Todos"), QStringLiteral("Marca Todos"));
-    bt_DesmarcaTodos =
-        BotaoLateral("bt_DesmarcaTodos", QStringLiteral("Desmarca Todos"), QStringLiteral("Desmarca Todos"));
-    bt_InvSelecao =
-        BotaoLateral("bt_InvSelecao", QStringLiteral("Inverte Seleção"), QStringLiteral("Inverte a seleção"));
-    bt_Replicar = BotaoLateral("bt_Replicar", QStringLiteral("Replicar"), QStringLiteral("Replicar valores"));
-    pm_Replicar = Nomeado(new QMenu(this), "pm_Replicar");
-    mi_ReplicarSitTodos = pm_Replicar->addAction(QStringLiteral("Replicar para todos"));
-    mi_ReplicarSitTodos->setObjectName(QStringLiteral("mi_ReplicarSitTodos"));
-    mi_ReplicarSitmarcados = pm_Replicar->addAction(QStringLiteral("Replicar para marcados"));
-    mi_ReplicarSitmarcados->setObjectName(QStringLiteral("mi_ReplicarSitmarcados"));
-    bt_Replicar->setMenu(pm_Replicar);
-    bt_Replicar->setPopupMode(QToolButton::InstantPopup);
+    barra_ = CriaBarraReplicar(
+        this,
+        [this](TMarcacao Modo) {
+            gr_Vendas->FinishEditing();
+            dm_->Marca(Modo);
+        },
+        [this](bool Todos) { BotaoReplicarClick(Todos); });
+    bt_MarcaTodos = barra_.MarcaTodos;
+    bt_DesmarcaTodos = barra_.DesmarcaTodos;
+    bt_InvSelecao = barra_.InvSelecao;
+    bt_Replicar = barra_.Replicar;
+    pm_Replicar = barra_.Menu;
+    mi_ReplicarSitTodos = barra_.Todos;
+    mi_ReplicarSitmarcados = barra_.Marcados;
     bt_HistoricoOrc = BotaoLateral("bt_HistoricoOrc", QStringLiteral("Histórico"),
                                    QStringLiteral("Mostra Histórico de Orçamentos"));
-    connect(bt_MarcaTodos, &QToolButton::clicked, this, [this] {
-        gr_Vendas->FinishEditing();
-        dm_->Marca(TMarcacao::Marca);
-    });
-    connect(bt_DesmarcaTodos, &QToolButton::clicked, this, [this] {
-        gr_Vendas->FinishEditing();
-        dm_->Marca(TMarcacao::Desmarca);
-    });
-    connect(bt_InvSelecao, &QToolButton::clicked, this, [this] {
-        gr_Vendas->FinishEditing();
-        dm_->Marca(TMarcacao::Inverte);
-    });
-    connect(mi_ReplicarSitTodos, &QAction::triggered, this, [this] { BotaoReplicarClick(true); });
-    connect(mi_ReplicarSitmarcados, &QAction::triggered, this, [this] { BotaoReplicarClick(false); });
     connect(bt_HistoricoOrc, &QToolButton::clicked, this, [this] { bt_HistoricoOrcClick(); });
-    for (QToolButton* b : {bt_MarcaTodos, bt_DesmarcaTodos, bt_InvSelecao, bt_Replicar, bt_HistoricoOrc})
-        lb->addWidget(b);
-    lb->addStretch(1);
-    barra->setFixedWidth(104);
-    raiz->addWidget(barra);
+    barra_.Botoes->addWidget(bt_HistoricoOrc);
+    barra_.Botoes->addStretch(1);
+    raiz->addWidget(barra_.Barra);
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -303,11 +269,7 @@ void TfrmVendasECommerce::HabilitaEdicao(bool Ativo) {
     bt_Replicar->setEnabled(false);
     bt_Pesquisar->setEnabled(!Ativo);
     cb_Ordenacao->setEnabled(!Ativo);
-    for (auto& [caixa, controles] : grupos_) {
-        caixa->setEnabled(!Ativo);
-        for (QWidget* w : controles)
-            PintaHabilitado(w, !Ativo && caixa->isChecked());
-    }
+    HabilitaFiltros(grupos_, Ativo);
     if (Ativo) gr_VendasColEnter();
 }
 
@@ -439,10 +401,7 @@ void TfrmVendasECommerce::gr_VendasColEnter() {
                       !dm_->qr_VenECo.IsEmpty() && CampoReplicavel(dm_->qr_VenECo.FieldByName(campo));
     bt_Replicar->setEnabled(pode);
     if (!pode) return;
-    const QString titulo = gr_Vendas->ColumnTitle(campo).remove(QLatin1Char('~'));
-    mi_ReplicarSitTodos->setText(QStringLiteral("Replicar '") + titulo + QStringLiteral("' para todos"));
-    mi_ReplicarSitmarcados->setText(QStringLiteral("Replicar '") + titulo +
-                                    QStringLiteral("' para marcados"));
+    LegendaReplicar(barra_, gr_Vendas->ColumnTitle(campo));
 }
 
 void TfrmVendasECommerce::BotaoReplicarClick(bool Todos) {
@@ -462,13 +421,7 @@ void TfrmVendasECommerce::BotaoReplicarClick(bool Todos) {
 }
 
 void TfrmVendasECommerce::AlternaMarca(const QString& Campo) {
-    TDataSet& l = dm_->qr_VenECo;
-    if (!l.Active() || l.IsEmpty()) return;
-    TField* f = l.FieldByName(Campo);
-    if (f->ReadOnly) return;
-    if (l.State() == TDataSetState::dsBrowse) l.Edit();
-    f->SetAsString(f->AsString() == QLatin1String("T") ? QStringLiteral("F") : QStringLiteral("T"));
-    l.Post();
+    AlternaMarcaLinha(dm_->qr_VenECo, Campo);
 }
 
 void TfrmVendasECommerce::cd_NUMPEDExit() {
@@ -494,61 +447,18 @@ void TfrmVendasECommerce::closeEvent(QCloseEvent* e) {
 }
 
 bool TfrmVendasECommerce::eventFilter(QObject* o, QEvent* e) {
-    // the "T"/"F" cells change with one click
-    if (o == gr_Vendas->viewport() && e->type() == QEvent::MouseButtonPress) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        const QModelIndex i = gr_Vendas->indexAt(m->position().toPoint());
-        if (i.isValid() && m->button() == Qt::LeftButton && i.column() < gr_Vendas->ColumnCount()) {
-            const QString campo = gr_Vendas->Column(i.column()).FieldName;
-            if (CaixaDeMarcar(campo)) {
-                gr_Vendas->FinishEditing();
-                gr_Vendas->setCurrentIndex(i);
-                AlternaMarca(campo);
-                return true;
-            }
-        }
-    }
-    if (e->type() != QEvent::KeyPress || QApplication::activeModalWidget()) return QWidget::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const bool naGrade = o == gr_Vendas || gr_Vendas->isAncestorOf(qobject_cast<QWidget*>(o));
-    // in the grid the screen's keys wait while a cell is being edited
-    if (naGrade && gr_Vendas->Editing() && k->key() != Qt::Key_F12 && k->key() != Qt::Key_F4)
-        return QWidget::eventFilter(o, e);
-    switch (k->key()) {
-    case Qt::Key_F12:
-        if (bt_confirmar->isEnabled()) bt_confirmarClick();
-        return true;
-    case Qt::Key_F4:
-        if (bt_Pesquisar->isEnabled()) bt_PesquisarClick();
-        return true;
-    case Qt::Key_Space:
-        if (o == gr_Vendas && gr_Vendas->currentIndex().isValid() &&
-            gr_Vendas->currentIndex().column() < gr_Vendas->ColumnCount()) {
-            const QString campo = gr_Vendas->Column(gr_Vendas->currentIndex().column()).FieldName;
-            if (CaixaDeMarcar(campo)) {
-                AlternaMarca(campo);
-                return true;
-            }
-        }
-        return QWidget::eventFilter(o, e);
-    case Qt::Key_Escape:
-        if (bt_cancelar->isEnabled())
-            bt_cancelarClick();
-        else
-            close();
-        return true;
-    case Qt::Key_Tab:
-        if (o == cb_Ordenacao) {
-            ck_Codigo->setFocus();
-            return true;
-        }
-        return QWidget::eventFilter(o, e);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (naGrade || qobject_cast<QAbstractButton*>(o)) return QWidget::eventFilter(o, e);
-        focusNextChild();
-        return true;
-    default:
-        return QWidget::eventFilter(o, e);
-    }
+    const TTeclasLista teclas{this,
+                              gr_Vendas,
+                              bt_Pesquisar,
+                              bt_cancelar,
+                              bt_confirmar,
+                              cb_Ordenacao,
+                              ck_Codigo,
+                              CaixaDeMarcar,
+                              [this](const QString& Campo) { AlternaMarca(Campo); },
+                              [this] { bt_PesquisarClick(); },
+                              [this] { bt_confirmarClick(); },
+                              [this] { bt_cancelarClick(); },
+                              [this] { focusNextChild(); }};
+    return TrataEventoLista(teclas, o, e) || QWidget::eventFilter(o, e);
 }

@@ -7,6 +7,7 @@
 // "&Pesquisar" (F4) → edit mode → "OK" or "&Cancelar" (Esc) → filter mode.
 
 #include "fulfilment/NVDVENEC.h"
+#include "fulfilment/NVFControles.h"
 
 #include <QWidget>
 #include <functional>
@@ -74,6 +75,7 @@ class TfrmVendasECommerce : public QWidget {
     TFiltrosVenECo Filtros() const;
 
     TdmVenECo* dm_;
+    TBarraReplicar barra_;
     std::vector<std::pair<QCheckBox*, std::vector<QWidget*>>> grupos_;
     bool mostrado_ = false;
 };

@@ -161,6 +161,15 @@ void MarcaLinhas(TDataSet& Linhas, const QString& Campo, TMarcacao Modo) {
     });
 }
 
+void AlternaMarcaLinha(TDataSet& Linhas, const QString& Campo) {
+    if (!Linhas.Active() || Linhas.IsEmpty()) return;
+    TField* f = Linhas.FieldByName(Campo);
+    if (f->ReadOnly) return;
+    if (Linhas.State() == TDataSetState::dsBrowse) Linhas.Edit();
+    f->SetAsString(f->AsString() == QLatin1String("T") ? QStringLiteral("F") : QStringLiteral("T"));
+    Linhas.Post();
+}
+
 void PercorreLinhas(TDataSet& Linhas, const std::function<bool(TDataSet&)>& Aceita,
                     const std::function<void(TDataSet&)>& Acao) {
     if (!Linhas.Active()) return;

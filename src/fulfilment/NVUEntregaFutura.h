@@ -86,6 +86,10 @@ enum class TMarcacao { Marca, Desmarca, Inverte };
 // current row kept.
 void MarcaLinhas(TDataSet& Linhas, const QString& Campo, TMarcacao Modo);
 
+// Toggles the "T"/"F" field Campo of the current row and posts it; nothing on an empty list or
+// a field that cannot be changed.
+void AlternaMarcaLinha(TDataSet& Linhas, const QString& Campo);
+
 // Runs Acao on every row that Aceita takes (null: every row), the row in edit and posted
 // afterwards, the grid frozen meanwhile and the current row kept.
 void PercorreLinhas(TDataSet& Linhas, const std::function<bool(TDataSet&)>& Aceita,

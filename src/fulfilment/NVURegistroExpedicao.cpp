@@ -9,6 +9,7 @@
 #include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdeffut.h"
 #include "fulfilment/NVFLCNOT.h"
+#include "fulfilment/NVFRDINT.h"
 #include "fulfilment/NVFVENEC.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfeffut.h"
@@ -90,6 +91,17 @@ class TModuloVenECo : public QObject {
     TdmVenECo dm;
 };
 
+// The marketing-integration flags' data module, on the session's shared connection.
+class TModuloRDInt : public QObject {
+  public:
+    TModuloRDInt() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmRDInt"));
+        if (!dmRDInt) dmRDInt = &dm;
+        RegistraDataSets(this, {&dm.qr_integracao, &dm.qr_Parceiro});
+    }
+    TdmRDInt dm;
+};
+
 } // namespace
 
 void RegistraExpedicao() {
@@ -128,6 +140,12 @@ void RegistraExpedicao() {
     TfrmVendasECommerce::AbreTela = [](const QString& Nome) {
         if (frmMenu) frmMenu->AbreTela(Nome);
     };
+    RegistraCriacaoInicial(QStringLiteral("TdmRDInt"), [] { return new TModuloRDInt; });
+    RegistraTela(QStringLiteral("frmIntegracaoRDSM"), []() -> QWidget* {
+        auto* form = new TfrmIntegracaoRDSM;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
     RegistraCriacaoInicial(QStringLiteral("TDmConsultaNota"), [] { return new TModuloConsultaNota; });
     RegistraTela(QStringLiteral("frmconnot"), []() -> QWidget* {
         auto* form = new TFrmConNot;

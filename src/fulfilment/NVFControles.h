@@ -167,7 +167,7 @@ inline TBarraReplicar CriaBarraReplicar(QWidget* Dono, const std::function<void(
     QObject::connect(b.Marcados, &QAction::triggered, Dono, [Replica] { Replica(false); });
     for (QToolButton* t : {b.MarcaTodos, b.DesmarcaTodos, b.InvSelecao, b.Replicar})
         b.Botoes->addWidget(t);
-    b.Barra->setFixedWidth(104);
+    b.Barra->setFixedWidth(120);
     return b;
 }
 // The replicate menu names the column it copies (its title without the "~" breaks).

@@ -294,7 +294,8 @@ TFiltrosVenECo TfrmVendasECommerce::Filtros() const {
     TFiltrosVenECo f;
     f.Codigo = ck_Codigo->isChecked();
     f.CodFil = cb_CODFIL->Value();
-    f.NumPed = cd_NUMPED->text().trimmed();
+    // the number as the exit of its box leaves it, also when F4 comes before the exit
+    f.NumPed = cd_NUMPED->text().trimmed().isEmpty() ? QString() : NumeroDAVDigitado(cd_NUMPED->text());
     f.PedidoEm = ckFiltrarPedidoEm->isChecked();
     f.PedidoDe = dt_dePedidoEm->Data();
     f.PedidoAte = dt_atePEdidoEm->Data();

@@ -361,3 +361,60 @@ TEST_F(TelaHistoricoDAV, TheGraphicDAVOfTheMarkedItems) {
     const QByteArray texto = gerado.readAll();
     EXPECT_EQ(QString::fromUtf8(texto), QString::fromUtf8(esperado.readAll())) << texto.toStdString();
 }
+
+TEST_F(TelaHistoricoDAV, ConsultarOpensTheInvoiceMaintenanceOnTheLinkedDocument) {
+    NV_REQUIRE_DB();
+    QStringList abertas;
+    auto anterior = TfrmHistoricoOrcamento::AbreConsultaNota;
+    TfrmHistoricoOrcamento::AbreConsultaNota = [&abertas](const QString& CodFil, const QString& NumEcf,
+                                                          const QString& CodSer, const QString& NumNot) {
+        abertas << CodFil + QLatin1Char('/') + NumEcf + QLatin1Char('/') + CodSer.trimmed() +
+                       QLatin1Char('/') + NumNot.trimmed();
+    };
+    Abre();
+    Cliente("630");
+    Pesquisa();
+    ASSERT_TRUE(dm->qrNotas.Active());
+    tela->pcDetalhes->setCurrentIndex(1); // "Notas Vinculadas"
+    // without right 38: refused, nothing opened
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("Usuário sem permissão 038 - Consultar vendas"));
+    // with it: the invoice under the cursor, the second one after a move in its grid
+    sessao.Permissoes[37] = true;
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    tela->gridNotas->setFocus();
+    QTest::keyClick(tela->gridNotas, Qt::Key_Down);
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    EXPECT_EQ(abertas, (QStringList{"001/000/1/630", "001/000/1/631"}));
+    // the service order of the same number has none
+    tela->gridOrcamento->setFocus();
+    QTest::keyClick(tela->gridOrcamento, Qt::Key_End, Qt::ControlModifier);
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("DAV sem nota vinculada."));
+    EXPECT_EQ(abertas.size(), 2);
+    TfrmHistoricoOrcamento::AbreConsultaNota = anterior;
+}
+
+TEST_F(TelaHistoricoDAV, PrintingTwiceGivesTheSameDocument) {
+    NV_REQUIRE_DB();
+    Abre();
+    Cliente("630");
+    Pesquisa();
+    ASSERT_TRUE(dm->qrItensOrcamento.Active());
+    const QString primeiro = ImprimePdf();
+    if (primeiro == QLatin1String("<sem pdftotext>"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_FALSE(primeiro.isEmpty()) << Mensagens().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ImprimePdf(), primeiro);
+    // the text layout too, byte for byte
+    const QString arquivo = PastaTemporaria() + QStringLiteral("imprime.txt");
+    const auto texto = [&] {
+        QFile::remove(arquivo);
+        ImprimePdf(QStringLiteral(NV_RELATORIOS_FONTE "/MOVDAV/MOVDAV.R80"));
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray uma = texto();
+    ASSERT_FALSE(uma.isEmpty());
+    EXPECT_EQ(texto(), uma);
+}

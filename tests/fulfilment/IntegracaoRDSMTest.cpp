@@ -181,7 +181,7 @@ TEST_F(TelaIntegracaoRDSM, OnlyAuthorisedElectronicDocumentsTickedAndSaved) {
     QTest::keyClick(tela->gr_Integracao, Qt::Key_F12);
     EXPECT_EQ(Flags("00000652"), QStringLiteral("F/E/-"));
 
-    // "Não Enviado" finds the empty status and the null one; Esc first returns to the filters
+    // Esc returns to the filters; "Não Enviado" now keeps only the DAV never sent
     QTest::keyClick(tela->gr_Integracao, Qt::Key_Escape);
     EXPECT_TRUE(tela->bt_Pesquisar->isEnabled());
     Marca(tela->ck_Status);
@@ -204,11 +204,15 @@ TEST_F(TelaIntegracaoRDSMAgenda, TheTickedRowsAreScheduledAndSavedByOK) {
     QTest::keyClick(tela->cb_Parceiro, Qt::Key_Return);
     EXPECT_EQ(tela->db_NOMCLI->text(), QStringLiteral("MARINA"));
     Marca(tela->ck_Parceiro);
-    PesquisaSemana();
-    ASSERT_EQ(dm->qr_integracao.RecordCount(), 4);
+    // "Não Enviado": the empty status (651) and the missing one (652, 656)
+    Marca(tela->ck_Status);
+    tela->cb_Status->setFocus();
+    QTest::keyClicks(tela->cb_Status, QStringLiteral("N"));
+    QTest::keyClick(tela->cb_Status, Qt::Key_F4);
+    EXPECT_EQ(Linhas({"NUMPED", "RDSENV"}),
+              (QStringList{"00000656 Não Enviado", "00000652 Não Enviado", "00000651 Não Enviado"}));
 
-    // nothing ticked (the finished one unticked): the message, nothing asked
-    Integra("00000653");
+    // nothing ticked: the message, nothing asked
     bool perguntou = false;
     dialogos.script.OnModal = [&](QDialog* d) {
         perguntou = true;
@@ -244,13 +248,12 @@ TEST_F(TelaIntegracaoRDSMAgenda, TheTickedRowsAreScheduledAndSavedByOK) {
     EXPECT_TRUE(perguntou);
     EXPECT_EQ(Mensagens().last(), QStringLiteral("3 Registros agendados para integração"));
     EXPECT_EQ(Linhas({"NUMPED", "RDSINT", "RDSENV", "RDSDTI"}),
-              (QStringList{"00000656 T Enviado 20/12/2026 09:30", "00000653 F Finalizado 06/12/2026 08:00",
-                           "00000652 T Enviado 20/12/2026 09:30", "00000651 T Enviado 20/12/2026 09:30"}));
+              (QStringList{"00000656 T Enviado 20/12/2026 09:30", "00000652 T Enviado 20/12/2026 09:30",
+                           "00000651 T Enviado 20/12/2026 09:30"}));
     EXPECT_EQ(Flags("00000656"), QStringLiteral("F/-/-"));
     QTest::mouseClick(tela->bt_Confirmar, Qt::LeftButton);
     EXPECT_EQ(Flags("00000656"), QStringLiteral("T/E/20/12/2026 09:30"));
     EXPECT_EQ(Flags("00000651"), QStringLiteral("T/E/20/12/2026 09:30"));
-    EXPECT_EQ(Flags("00000653"), QStringLiteral("F/T/06/12/2026 08:00"));
-    EXPECT_NE(finalizado, Flags("00000653"));
+    EXPECT_EQ(Flags("00000653"), finalizado);
     EXPECT_EQ(Flags("00000656", "P"), QStringLiteral("F/-/-"));
 }

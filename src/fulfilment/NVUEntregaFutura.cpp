@@ -161,6 +161,15 @@ void MarcaLinhas(TDataSet& Linhas, const QString& Campo, TMarcacao Modo) {
     });
 }
 
+void AlternaMarcaLinha(TDataSet& Linhas, const QString& Campo) {
+    if (!Linhas.Active() || Linhas.IsEmpty()) return;
+    TField* f = Linhas.FieldByName(Campo);
+    if (f->ReadOnly) return;
+    if (Linhas.State() == TDataSetState::dsBrowse) Linhas.Edit();
+    f->SetAsString(f->AsString() == QLatin1String("T") ? QStringLiteral("F") : QStringLiteral("T"));
+    Linhas.Post();
+}
+
 void PercorreLinhas(TDataSet& Linhas, const std::function<bool(TDataSet&)>& Aceita,
                     const std::function<void(TDataSet&)>& Acao) {
     if (!Linhas.Active()) return;
@@ -182,4 +191,60 @@ void PercorreLinhas(TDataSet& Linhas, const std::function<bool(TDataSet&)>& Acei
     }
     if (Linhas.BookmarkValid(atual)) Linhas.GotoBookmark(atual);
     Linhas.EnableControls();
+}
+
+bool CampoReplicavel(const TField* Campo) {
+    if (!Campo || Campo->ReadOnly || Campo->Calculated()) return false;
+    switch (Campo->DataType) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBoolean:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftFMTBcd:
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReplicaValor(TDataSet& Linhas, TField* Campo, bool Todos, const QString& Marca) {
+    if (!CampoReplicavel(Campo) || !Linhas.Active() || Linhas.IsEmpty()) return false;
+    Linhas.CheckBrowseMode();
+    const QVariant valor = Campo->Value();
+    TField* marca = Todos ? nullptr : Linhas.FieldByName(Marca);
+    PercorreLinhas(
+        Linhas, [marca](TDataSet&) { return !marca || marca->AsString() == QLatin1String("T"); },
+        [Campo, &valor](TDataSet&) { Campo->SetValue(valor); });
+    return true;
+}
+
+void IgualaLinhasDaChave(TDataSet& Linhas, const QStringList& Chave, const QStringList& Campos) {
+    if (!Linhas.Active() || Linhas.IsEmpty()) return;
+    std::vector<std::pair<TField*, QVariant>> chave, valores;
+    for (const QString& c : Chave) {
+        TField* f = Linhas.FieldByName(c);
+        chave.emplace_back(f, f->Value());
+    }
+    for (const QString& c : Campos) {
+        TField* f = Linhas.FieldByName(c);
+        valores.emplace_back(f, f->Value());
+    }
+    const auto iguais = [](const std::vector<std::pair<TField*, QVariant>>& l) {
+        for (const auto& [f, v] : l)
+            if (f->Value() != v) return false;
+        return true;
+    };
+    PercorreLinhas(
+        Linhas, [&](TDataSet&) { return iguais(chave) && !iguais(valores); },
+        [&](TDataSet&) {
+            for (const auto& [f, v] : valores)
+                if (f->Value() != v) f->SetValue(v);
+        });
 }

@@ -5,10 +5,12 @@
 // marking and replicating of the listed rows.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
 class TDataSet;
+class TField;
 
 // ---- quantities of one sold item ----
 
@@ -84,7 +86,23 @@ enum class TMarcacao { Marca, Desmarca, Inverte };
 // current row kept.
 void MarcaLinhas(TDataSet& Linhas, const QString& Campo, TMarcacao Modo);
 
+// Toggles the "T"/"F" field Campo of the current row and posts it; nothing on an empty list or
+// a field that cannot be changed.
+void AlternaMarcaLinha(TDataSet& Linhas, const QString& Campo);
+
 // Runs Acao on every row that Aceita takes (null: every row), the row in edit and posted
 // afterwards, the grid frozen meanwhile and the current row kept.
 void PercorreLinhas(TDataSet& Linhas, const std::function<bool(TDataSet&)>& Aceita,
                     const std::function<void(TDataSet&)>& Acao);
+
+// Whether a field's value can be copied to other rows: texts, integers, booleans, numbers,
+// dates and times can, and only when the field may be changed.
+bool CampoReplicavel(const TField* Campo);
+// Copies Campo's value on the current row into Campo of every row (Todos) or of the rows whose
+// "T"/"F" field Marca is "T", the current row included. False, with nothing changed, for a field
+// of a type that cannot be copied.
+bool ReplicaValor(TDataSet& Linhas, TField* Campo, bool Todos, const QString& Marca);
+// Copies the Campos of the current row into the other rows whose Chave fields are equal to its
+// own (rows of one document listed once per receipt or issued document), so that their updates
+// agree; only rows that differ are changed.
+void IgualaLinhasDaChave(TDataSet& Linhas, const QStringList& Chave, const QStringList& Campos);

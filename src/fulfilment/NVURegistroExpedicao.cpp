@@ -9,6 +9,8 @@
 #include "fulfilment/NVFIMPSEP.h"
 #include "fulfilment/nvdeffut.h"
 #include "fulfilment/NVFLCNOT.h"
+#include "fulfilment/NVFRDINT.h"
+#include "fulfilment/NVFVENEC.h"
 #include "fulfilment/nvdsepme.h"
 #include "fulfilment/nvfeffut.h"
 #include "fulfilment/nvfsepme.h"
@@ -78,6 +80,28 @@ class TModuloConsultaNota : public QObject {
     TDmConsultaNota dm;
 };
 
+// The online-store sales control's data module, on the session's shared connection.
+class TModuloVenECo : public QObject {
+  public:
+    TModuloVenECo() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmVenECo"));
+        if (!dmVenECo) dmVenECo = &dm;
+        RegistraDataSets(this, {&dm.qr_VenECo, &dm.qr_DomFLGECO});
+    }
+    TdmVenECo dm;
+};
+
+// The marketing-integration flags' data module, on the session's shared connection.
+class TModuloRDInt : public QObject {
+  public:
+    TModuloRDInt() : QObject(QCoreApplication::instance()) {
+        setObjectName(QStringLiteral("dmRDInt"));
+        if (!dmRDInt) dmRDInt = &dm;
+        RegistraDataSets(this, {&dm.qr_integracao, &dm.qr_Parceiro});
+    }
+    TdmRDInt dm;
+};
+
 } // namespace
 
 void RegistraExpedicao() {
@@ -103,6 +127,22 @@ void RegistraExpedicao() {
     TfrmHistoricoOrcamento::AbreConsultaNota = TfrmEfetivaEntregaFutura::AbreConsultaNota;
     RegistraTela(QStringLiteral("frmhistoricoorcamento"), []() -> QWidget* {
         auto* form = new TfrmHistoricoOrcamento;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    // the online-store sales control, and the history it opens on a row's DAV
+    RegistraCriacaoInicial(QStringLiteral("TdmVenECo"), [] { return new TModuloVenECo; });
+    RegistraTela(QStringLiteral("frmVendasECommerce"), []() -> QWidget* {
+        auto* form = new TfrmVendasECommerce;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+    TfrmVendasECommerce::AbreTela = [](const QString& Nome) {
+        if (frmMenu) frmMenu->AbreTela(Nome);
+    };
+    RegistraCriacaoInicial(QStringLiteral("TdmRDInt"), [] { return new TModuloRDInt; });
+    RegistraTela(QStringLiteral("frmIntegracaoRDSM"), []() -> QWidget* {
+        auto* form = new TfrmIntegracaoRDSM;
         form->setAttribute(Qt::WA_DeleteOnClose);
         return form;
     });

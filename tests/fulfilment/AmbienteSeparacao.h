@@ -39,6 +39,26 @@ class AmbienteSeparacao : public DbTest {
         DefinePastaTemporaria(QString());
     }
 
+    // The texts of the messages shown, in order.
+    QStringList Mensagens() const {
+        QStringList l;
+        for (const auto& m : dialogos.script.Messages)
+            l << m.text;
+        return l;
+    }
+    // The rows of a data set: the given fields as shown, joined with blanks.
+    static QStringList LinhasDe(TDataSet& q, std::initializer_list<const char*> Campos) {
+        QStringList l;
+        if (!q.Active()) return l;
+        for (int i = 0; i < q.RecordCount(); ++i) {
+            QStringList c;
+            for (const char* n : Campos)
+                c << q.DisplayTextAt(i, q.FieldByName(QLatin1String(n))).trimmed();
+            l << c.join(QLatin1Char(' '));
+        }
+        return l;
+    }
+
     QTemporaryDir pasta;
     TSessao sessao;
     TSessao* sessaoAnterior = nullptr;

@@ -126,24 +126,6 @@ class TelaHistoricoDAV : public AmbienteComBuscas {
         QTest::keyClicks(tela->cdcliente, QLatin1String(Codigo));
         QTest::keyClick(tela->cdcliente, Qt::Key_Return);
     }
-    QStringList Mensagens() const {
-        QStringList l;
-        for (const auto& m : dialogos.script.Messages)
-            l << m.text;
-        return l;
-    }
-    // The rows of a data set: the given fields joined with blanks.
-    static QStringList Linhas(TDataSet& q, std::initializer_list<const char*> Campos) {
-        QStringList l;
-        if (!q.Active()) return l;
-        for (int i = 0; i < q.RecordCount(); ++i) {
-            QStringList c;
-            for (const char* n : Campos)
-                c << q.DisplayTextAt(i, q.FieldByName(QLatin1String(n))).trimmed();
-            l << c.join(QLatin1Char(' '));
-        }
-        return l;
-    }
     void ClicaMarca(int Linha) {
         TwwDBGrid* g = tela->gridItensOrcamento;
         const QModelIndex c = g->model()->index(Linha, g->ColumnIndex(QStringLiteral("REPLICAR")));
@@ -214,10 +196,11 @@ TEST_F(TelaHistoricoDAV, TheClientsDAVsTheirTotalAndTheDetailsOfTheCurrentOne) {
     Pesquisa();
     ASSERT_TRUE(dm->qrOrcamento.Active()) << Mensagens().join(QLatin1Char('\n')).toStdString();
     // the sold DAV in two regions, the service order of the same number; the entry adds an instalment
-    EXPECT_EQ(Linhas(dm->qrOrcamento, {"LPNPED", "TIPPED", "TITULO", "SITUAC", "DESREG", "QTDPAR", "VLRTOT"}),
-              (QStringList{"0000000330 O Orçamento Vendido ZONA NORTE 3 370,91",
-                           "0000000330 O Orçamento Vendido ZONA SUL 3 370,91",
-                           "0000000330 S Ordem de Serviço Em Aberto ZONA NORTE 1 74,70"}));
+    EXPECT_EQ(
+        LinhasDe(dm->qrOrcamento, {"LPNPED", "TIPPED", "TITULO", "SITUAC", "DESREG", "QTDPAR", "VLRTOT"}),
+        (QStringList{"0000000330 O Orçamento Vendido ZONA NORTE 3 370,91",
+                     "0000000330 O Orçamento Vendido ZONA SUL 3 370,91",
+                     "0000000330 S Ordem de Serviço Em Aberto ZONA NORTE 1 74,70"}));
     EXPECT_EQ(tela->gridOrcamento->ColumnFooter(QStringLiteral("VLRTOT")), QStringLiteral("816,52"));
     EXPECT_TRUE(tela->gridOrcamento->hasFocus());
     EXPECT_FALSE(tela->btPesquisar->isEnabled());
@@ -229,21 +212,21 @@ TEST_F(TelaHistoricoDAV, TheClientsDAVsTheirTotalAndTheDetailsOfTheCurrentOne) {
               QStringLiteral("0000000630"));
 
     // the details of the first DAV
-    EXPECT_EQ(Linhas(dm->qrItensOrcamento, {"REPLICAR", "ORDITE", "SITUAC", "DESMAT", "VLRCUS"}),
+    EXPECT_EQ(LinhasDe(dm->qrItensOrcamento, {"REPLICAR", "ORDITE", "SITUAC", "DESMAT", "VLRCUS"}),
               (QStringList{"T 1 Vendido TINTA PREPARADA 240,00", "T 2 Vendido TINTA ACRÍLICA FOSCA 80,91",
                            "T 3 Vendido SERVIÇO DE PINTURA 50,00"}));
-    EXPECT_EQ(Linhas(dm->qrNotas, {"NUMNOT", "FLGEST"}),
+    EXPECT_EQ(LinhasDe(dm->qrNotas, {"NUMNOT", "FLGEST"}),
               (QStringList{"630 Quitado", "631 Aberto", "632 Cancelado"}));
-    EXPECT_EQ(Linhas(dm->qrRomaneios, {"SEQUEN", "FLGEST", "PLACAS", "NOMTRA", "NOMMOT"}),
+    EXPECT_EQ(LinhasDe(dm->qrRomaneios, {"SEQUEN", "FLGEST", "PLACAS", "NOMTRA", "NOMMOT"}),
               (QStringList{"0000000630 Entregue ABC1D23 " +
                            Db.SelectValue(QStringLiteral("SELECT NOMCLI FROM TT_CLI WHERE CODCLI = '   103'"))
                                .toString()
                                .trimmed() +
                            " WALDIR COSTA NUNES"}));
     EXPECT_EQ(
-        Linhas(dm->qrItemRomaneio, {"SEQUEN", "REFPRO", "ENTREG", "SITUACAO"}),
+        LinhasDe(dm->qrItemRomaneio, {"SEQUEN", "REFPRO", "ENTREG", "SITUACAO"}),
         (QStringList{"0000000630 ACR-BR-18 Entregue Separado", "0000000630 TINTA-PREP Entregue Entregue"}));
-    EXPECT_EQ(Linhas(dm->qr_Ivo, {"DOCUME", "DOCITE", "SITUACAO", "CARGAS"}),
+    EXPECT_EQ(LinhasDe(dm->qr_Ivo, {"DOCUME", "DOCITE", "SITUACAO", "CARGAS"}),
               (QStringList{"NF 1/000-630 1 Entregue ABC1D23-001/0000000630",
                            "Orçamento 001-O/330 2 Separado ABC1D23-001/0000000630"}));
 
@@ -261,9 +244,9 @@ TEST_F(TelaHistoricoDAV, TheClientsDAVsTheirTotalAndTheDetailsOfTheCurrentOne) {
     QTest::keyClick(tela->gridOrcamento, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(tela->gridOrcamento, Qt::Key_Down);
     ASSERT_EQ(dm->qrOrcamento.FieldByName(QStringLiteral("TIPPED"))->AsString(), QStringLiteral("S"));
-    EXPECT_EQ(Linhas(dm->qr_Ivo, {"DOCUME", "DOCITE", "SITUACAO"}),
+    EXPECT_EQ(LinhasDe(dm->qr_Ivo, {"DOCUME", "DOCITE", "SITUACAO"}),
               (QStringList{"Orçamento 001-S/330 1 Aberto"}));
-    EXPECT_EQ(Linhas(dm->qrItensOrcamento, {"REPLICAR", "DESMAT"}), (QStringList{"T ROLO DE LÃ 23CM"}));
+    EXPECT_EQ(LinhasDe(dm->qrItensOrcamento, {"REPLICAR", "DESMAT"}), (QStringList{"T ROLO DE LÃ 23CM"}));
     EXPECT_TRUE(dm->qrNotas.IsEmpty());
     EXPECT_TRUE(dm->qrRomaneios.IsEmpty());
 
@@ -281,7 +264,7 @@ TEST_F(TelaHistoricoDAV, TheScreenParameterListsOneDAVAtOnce) {
     DefineParametroTela(QString());
     EXPECT_TRUE(tela->ckOrcamento->isChecked());
     EXPECT_TRUE(tela->ckTitulo->isChecked());
-    EXPECT_EQ(Linhas(dm->qrOrcamento, {"CODFIL", "LPNPED", "TIPPED"}), (QStringList{"001 0000000330 S"}));
+    EXPECT_EQ(LinhasDe(dm->qrOrcamento, {"CODFIL", "LPNPED", "TIPPED"}), (QStringList{"001 0000000330 S"}));
 
     // the DAV number as typed, and nothing matching
     QTest::keyClick(tela->gridOrcamento, Qt::Key_Escape);
@@ -341,7 +324,7 @@ TEST_F(TelaHistoricoDAV, TheGraphicDAVOfTheMarkedItems) {
     EXPECT_TRUE(
         Mensagens().contains(QStringLiteral("Usuário sem permissão para editar relatório.\nPermissão: 418 - "
                                             "Acessar a edição de Report de DAV.")));
-    EXPECT_EQ(Linhas(dm->qrdyn_Item, {"NUMITE", "REFPRO"}), (QStringList{"2 ACR-BR-18"}));
+    EXPECT_EQ(LinhasDe(dm->qrdyn_Item, {"NUMITE", "REFPRO"}), (QStringList{"2 ACR-BR-18"}));
     int pos = 0;
     for (const char* esperado : {"DOCUMENTO AUXILIAR DE VENDA",
                                  "ORCAMENTO",
@@ -377,4 +360,61 @@ TEST_F(TelaHistoricoDAV, TheGraphicDAVOfTheMarkedItems) {
     ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
     const QByteArray texto = gerado.readAll();
     EXPECT_EQ(QString::fromUtf8(texto), QString::fromUtf8(esperado.readAll())) << texto.toStdString();
+}
+
+TEST_F(TelaHistoricoDAV, ConsultarOpensTheInvoiceMaintenanceOnTheLinkedDocument) {
+    NV_REQUIRE_DB();
+    QStringList abertas;
+    auto anterior = TfrmHistoricoOrcamento::AbreConsultaNota;
+    TfrmHistoricoOrcamento::AbreConsultaNota = [&abertas](const QString& CodFil, const QString& NumEcf,
+                                                          const QString& CodSer, const QString& NumNot) {
+        abertas << CodFil + QLatin1Char('/') + NumEcf + QLatin1Char('/') + CodSer.trimmed() +
+                       QLatin1Char('/') + NumNot.trimmed();
+    };
+    Abre();
+    Cliente("630");
+    Pesquisa();
+    ASSERT_TRUE(dm->qrNotas.Active());
+    tela->pcDetalhes->setCurrentIndex(1); // "Notas Vinculadas"
+    // without right 38: refused, nothing opened
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("Usuário sem permissão 038 - Consultar vendas"));
+    // with it: the invoice under the cursor, the second one after a move in its grid
+    sessao.Permissoes[37] = true;
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    tela->gridNotas->setFocus();
+    QTest::keyClick(tela->gridNotas, Qt::Key_Down);
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    EXPECT_EQ(abertas, (QStringList{"001/000/1/630", "001/000/1/631"}));
+    // the service order of the same number has none
+    tela->gridOrcamento->setFocus();
+    QTest::keyClick(tela->gridOrcamento, Qt::Key_End, Qt::ControlModifier);
+    QTest::mouseClick(tela->btConsultaNota, Qt::LeftButton);
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("DAV sem nota vinculada."));
+    EXPECT_EQ(abertas.size(), 2);
+    TfrmHistoricoOrcamento::AbreConsultaNota = anterior;
+}
+
+TEST_F(TelaHistoricoDAV, PrintingTwiceGivesTheSameDocument) {
+    NV_REQUIRE_DB();
+    Abre();
+    Cliente("630");
+    Pesquisa();
+    ASSERT_TRUE(dm->qrItensOrcamento.Active());
+    const QString primeiro = ImprimePdf();
+    if (primeiro == QLatin1String("<sem pdftotext>"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_FALSE(primeiro.isEmpty()) << Mensagens().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ImprimePdf(), primeiro);
+    // the text layout too, byte for byte
+    const QString arquivo = PastaTemporaria() + QStringLiteral("imprime.txt");
+    const auto texto = [&] {
+        QFile::remove(arquivo);
+        ImprimePdf(QStringLiteral(NV_RELATORIOS_FONTE "/MOVDAV/MOVDAV.R80"));
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray uma = texto();
+    ASSERT_FALSE(uma.isEmpty());
+    EXPECT_EQ(texto(), uma);
 }

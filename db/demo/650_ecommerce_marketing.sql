@@ -85,8 +85,10 @@ BEGIN
     -- one line per DAV (the pre-sale too); the invoiced ones point to the sale that invoiced them
     FOR numero IN 650..656 LOOP
         dav := LPAD(numero::TEXT, 8, '0');
-        material := CASE WHEN numero % 2 = 0 THEN '  101' ELSE '  201' END;
-        grade := CASE WHEN numero % 2 = 0 THEN 1 ELSE 0 END;
+        -- the cement for the lines still to invoice, so the paint's pending quantities stay as
+        -- the stock screens show them
+        material := CASE WHEN numero % 2 = 0 AND numero NOT IN (650, 656) THEN '  101' ELSE '  201' END;
+        grade := CASE WHEN material = '  101' THEN 1 ELSE 0 END;
         valor := (SELECT VLRTOT - VLRDES FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = dav);
         venda := NULL;
         IF numero >= 651 THEN
@@ -113,6 +115,6 @@ BEGIN
     END LOOP;
     INSERT INTO TT_IOR (CODFIL, NUMPED, TIPPED, NUMITE, ORDITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDITE, QTDENT, FLGEST,
                         CODMUL, TIPENT, VLRITE, VLRENT, VLRPGT, VLRCUS, FILUSU, CODUSU, DATINC, ATU_EM, SIGNAT)
-    VALUES ('001', '00000656', 'P', 1, 1, '001', '  101', 1, 1, 1, 0, 'A', 0, 0, 80.91, 80.91, 80.91, 80.91, '001',
+    VALUES ('001', '00000656', 'P', 1, 1, '001', '  201', 0, 0, 1, 0, 'A', 0, 0, 80.91, 80.91, 80.91, 80.91, '001',
             '  2', TIMESTAMP '2026-12-07 15:00:00', TIMESTAMP '2026-12-07 15:00:00', 2);
 END $$;

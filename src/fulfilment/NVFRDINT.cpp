@@ -110,7 +110,7 @@ void TfrmIntegracaoRDSM::MontaTela() {
     auto* raiz = new QHBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
 
-    const TPainelFiltros filtros = CriaPainelFiltros(250);
+    const TPainelFiltros filtros = CriaPainelFiltros(330);
     const auto grupo = [&filtros](const QString& titulo) { return GrupoFiltro(filtros, titulo); };
     const auto combo = [&](const QString& titulo, QCheckBox*& caixa, const char* nomeCaixa, TMapListCombo*& c,
                            const char* nome) {

@@ -117,7 +117,7 @@ void TfrmVendasECommerce::MontaTela() {
     raiz->setContentsMargins(4, 4, 4, 4);
 
     // ---- the filters ----
-    const TPainelFiltros filtros = CriaPainelFiltros(250);
+    const TPainelFiltros filtros = CriaPainelFiltros(330);
     const auto grupo = [&filtros](const QString& titulo) { return GrupoFiltro(filtros, titulo); };
 
     auto* lDav = grupo(QStringLiteral("DAV:"));

@@ -418,3 +418,29 @@ TEST_F(TelaHistoricoDAV, PrintingTwiceGivesTheSameDocument) {
     ASSERT_FALSE(uma.isEmpty());
     EXPECT_EQ(texto(), uma);
 }
+
+// The items' delivery-type column of the graphic DAV is filled only when the store sends
+// deliveries (TT_CFG.ENVIAR_ENTREGA "T").
+TEST_F(TelaHistoricoDAV, TheDeliveryTypeColumnFollowsTheStoresDeliverySetting) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL(QStringLiteral("UPDATE TT_IOR SET TIPENT = 0 WHERE CODFIL = '001' AND TIPPED = 'O'"
+                              " AND NUMPED = '00000330'"));
+    for (const auto& [envia, esperado] :
+         {std::pair{"T", "Cliente Leva"}, std::pair{"F", ""}, std::pair{"", ""}}) {
+        Db.ExecSQL(QStringLiteral("UPDATE TT_CFG SET ENVIAR_ENTREGA = NULLIF(:E, '')"),
+                   {{"E", QString::fromLatin1(envia)}});
+        Abre();
+        Cliente("630");
+        Pesquisa();
+        ASSERT_TRUE(dm->qrItensOrcamento.Active());
+        QTest::mouseClick(tela->bt_MarcarTodos, Qt::LeftButton);
+        const QString t = ImprimePdf();
+        if (t == QLatin1String("<sem pdftotext>"))
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        ASSERT_TRUE(dm->qrdyn_Item.Active()) << envia;
+        dm->qrdyn_Item.First();
+        EXPECT_EQ(dm->qrdyn_Item.FieldByName(QStringLiteral("DESTIPENT"))->AsString(),
+                  QString::fromUtf8(esperado))
+            << envia;
+    }
+}

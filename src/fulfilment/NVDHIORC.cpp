@@ -95,7 +95,7 @@ const QStringList kItens{
     QStringLiteral("            ELSE TRIM(EQP.SEQUEN) END AS CODEQP, EQP.DESEQP,"),
     QStringLiteral("       VEN.CODFIL, VEN.NUMECF, VEN.SERNOT AS CODSER, VEN.NUMNOT, IOR.NUMFOR,"),
     QStringLiteral("       IPR.ITEDIV AS NOMITDIV, IPR.ITESUB AS NOMITSUB, MAR.DESMAR, IOR.ENTREG,"),
-    QStringLiteral("       CASE CAST(IOR.PERENT AS VARCHAR(2)) WHEN 'M' THEN 'MANHÃ' WHEN 'T' THEN 'TARDE'"),
+    QStringLiteral("       CASE IOR.PERENT WHEN 'M' THEN 'MANHÃ' WHEN 'T' THEN 'TARDE'"),
     QStringLiteral("            WHEN 'N' THEN 'NOITE' END AS PERENT"),
     QStringLiteral("  FROM TT_IOR IOR"),
     QStringLiteral(" INNER JOIN TV_IPR IPR ON IPR.FILMAT = IOR.FILMAT AND IPR.CODMAT = IOR.CODMAT"

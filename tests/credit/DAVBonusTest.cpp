@@ -6,9 +6,12 @@
 #include "credit/NVURegrasBonus.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "platform/Query.h"
+#include "ProdutosBonus.h"
 #include "support/TestDb.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -33,31 +36,13 @@ class DAVBonus : public DbTest {
                    "('001', '001', :C, TIMESTAMP '2026-12-01 09:00:00', :V, 'Compra')",
                    {{"C", codigo}, {"V", bonus}});
     }
-    // A product row as the grid holds it after its reference was found.
     TProdutoBonus Produto(const QString& referencia, double quantidade) {
-        auto q = AbreConsulta(&Db, {"SELECT * FROM TV_IPR_FAST WHERE REFPRO = :R"}, {{"R", referencia}});
-        TProdutoBonus p;
-        p.RefPro = referencia;
-        p.DesMat = q->FieldByName("DESMAT")->AsString();
-        p.QtdBon = q->FieldByName("QTDBON")->AsFloat();
-        p.QtdMul = q->FieldByName("QTDMUL")->AsFloat();
-        p.PreCom = q->FieldByName("PRECOM")->AsFloat();
-        p.FilMat = q->FieldByName("FILMAT")->AsString();
-        p.CodMat = q->FieldByName("CODMAT")->AsString();
-        p.CodCor = q->FieldByName("CODCOR")->AsInteger();
-        p.CodTam = q->FieldByName("CODTAM")->AsInteger();
-        p.QtdReg = quantidade;
-        return p;
+        return ProdutoBonus(Db, referencia, quantidade);
     }
     // Redeems the products as the OK does; the DAV number.
     QString Resgata(const std::vector<TProdutoBonus>& produtos) {
-        dm.AbreConfiguracao("001");
-        dm.AbreParceiro("001", cliente);
-        const Currency saldo = dm.AtualizaSaldoBonus("001", cliente);
-        const TVerificacaoProdutos v = VerificaProdutosBonus(produtos, saldo, false);
-        EXPECT_TRUE(v.Mensagens.isEmpty()) << v.Mensagens.toStdString();
-        dm.AbreBonus("001", cliente, false);
-        return dm.GravaResgateProdutos(autor, "001", cliente, produtos, v.Total, 10);
+        const Currency total = PreparaResgate(dm, cliente, produtos);
+        return dm.GravaResgateProdutos(autor, "001", cliente, produtos, total, 10);
     }
     double Saldo() { return dm.AtualizaSaldoBonus("001", cliente).ToDouble(); }
     int DAVsBonus() { return Db.SelectValue("SELECT COUNT(*) FROM TT_ORC WHERE FLGBON = 'T'").toInt(); }
@@ -182,8 +167,7 @@ TEST_F(DAVBonus, TaxesFollowTheCustomerAndTheProduct) {
 TEST_F(DAVBonus, AFailureLeavesNoDAVAndTheBalance) {
     NV_REQUIRE_DB();
     Cliente("   101");
-    const QVariant contador =
-        Db.SelectValue("SELECT ULTCOD FROM TT_COD WHERE CODTAB = 'ORC' AND FILCOD = '001'");
+    QVariant contador = Db.SelectValue("SELECT ULTCOD FROM TT_COD WHERE CODTAB = 'ORC' AND FILCOD = '001'");
     const int davs = DAVsBonus();
     const QString linhasBonus =
         "SELECT COUNT(*) FROM TT_IOR IOR INNER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.CODFIL"
@@ -208,6 +192,13 @@ TEST_F(DAVBonus, AFailureLeavesNoDAVAndTheBalance) {
     Db.ExecSQL("UPDATE TT_CFG SET VC_FILCLI = '001', VC_CODCLI = '     1', NATVEN = NULL");
     falha("Informe a natureza de Venda Ao Consumidor no NVConfig.");
     Db.ExecSQL("UPDATE TT_CFG SET NATVEN = 1");
+
+    // a number of nine digits does not fit: refused, the counter as it was
+    Db.ExecSQL("UPDATE TT_COD SET ULTCOD = 123456788 WHERE CODTAB = 'ORC' AND FILCOD = '001'");
+    const QVariant antes = contador;
+    contador = Db.SelectValue("SELECT ULTCOD FROM TT_COD WHERE CODTAB = 'ORC' AND FILCOD = '001'");
+    falha(QString::fromUtf8("Não foi possível gerar o número do DAV: o contador chegou a 123456789."));
+    Db.ExecSQL("UPDATE TT_COD SET ULTCOD = :U WHERE CODTAB = 'ORC' AND FILCOD = '001'", {{"U", antes}});
 }
 
 TEST_F(DAVBonus, TheCounterGivesTheDAVNumber) {
@@ -215,4 +206,108 @@ TEST_F(DAVBonus, TheCounterGivesTheDAVNumber) {
     Cliente("   101");
     Db.ExecSQL("UPDATE TT_COD SET ULTCOD = 1000000122 WHERE CODTAB = 'ORC' AND FILCOD = '001'");
     EXPECT_EQ(Resgata({Produto("BONUS-KIT", 1)}), "00000123");
+}
+
+// Two workstations pressing OK at the same moment. The second reaches the DAV counter while the
+// first's transaction is still open, waits for it, and then takes the next number and the next
+// NSU. When both spend the same partner's bonus, the second fails whole: no DAV, no number kept.
+TEST_F(DAVBonus, TwoWorkstationsRedeemingAtOnceGetTheirOwnNumbersAndNsus) {
+    NV_REQUIRE_DB();
+    TCustomConnection outra{QStringLiteral("Outra")}, observa{QStringLiteral("Observa")};
+    for (TCustomConnection* c : {&outra, &observa}) {
+        database_->Configure(*c);
+        c->Connect();
+    }
+    outra.SelectValue("SELECT set_config('nvorder.agora', '2026-12-15 10:00:00', false)");
+    const QVariant pidOutra = outra.SelectValue("SELECT pg_backend_pid()");
+    TdmResgateBonus dm2(&outra);
+    auto contador = [&](const QString& tabela) {
+        return Db
+            .SelectValue("SELECT ULTCOD FROM TT_COD WHERE FILCOD = '001' AND CODTAB = :T", {{"T", tabela}})
+            .toLongLong();
+    };
+    // the DAV counter where the branch's DAVs are
+    Db.ExecSQL(
+        "UPDATE TT_COD SET ULTCOD = (SELECT MAX(CAST(NUMPED AS NUMERIC)) FROM TT_ORC WHERE CODFIL = '001'"
+        " AND TIPPED = 'O' AND NUMPED ~ '^[0-9]+$') WHERE CODTAB = 'ORC' AND FILCOD = '001'");
+    auto saldo = [&](const QString& codigo) {
+        return Db
+            .SelectValue(
+                "SELECT SUM(VLRLAN) FROM TT_BON WHERE FILCLI = '001' AND CODCLI = :C AND DATRES IS NULL",
+                {{"C", codigo}})
+            .toDouble();
+    };
+    const struct {
+        const char* segundo; // the partner of the second workstation
+        bool grava;
+    } casos[] = {{"   571", true}, {"   101", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.segundo);
+        Cliente(c.segundo);
+        Cliente("   101");
+        // 2 kits (20 of bonus) and 1 m of sandpaper (2)
+        const std::vector<TProdutoBonus> produtos{Produto("BONUS-KIT", 2), Produto("BONUS-LIXA", 1)};
+        const Currency total1 = PreparaResgate(dm, "   101", produtos);
+        const Currency total2 = PreparaResgate(dm2, c.segundo, produtos);
+
+        Db.StartTransaction(); // the first OK has written everything but not committed yet
+        const QString primeiro = dm.GravaResgateProdutos(autor, "001", "   101", produtos, total1, 10);
+        std::atomic<bool> terminou{false};
+        QString segundo, erro;
+        std::thread estacao([&] {
+            try {
+                segundo = dm2.GravaResgateProdutos(autor, "001", c.segundo, produtos, total2, 10);
+            } catch (const std::exception& e) {
+                erro = QString::fromUtf8(e.what());
+            }
+            terminou = true;
+        });
+        // the second workstation now waits on a row the first holds (unless it ran through)
+        bool esperou = false;
+        while (!terminou && !esperou)
+            esperou = observa
+                          .SelectValue("SELECT COUNT(*) FROM pg_locks WHERE pid = :P AND NOT granted",
+                                       {{"P", pidOutra}})
+                          .toInt() > 0;
+        Db.Commit();
+        estacao.join();
+        EXPECT_TRUE(esperou);
+
+        auto cab1 = Cabecalho(primeiro);
+        ASSERT_EQ(cab1->RecordCount(), 1);
+        EXPECT_EQ(Linhas(primeiro)->RecordCount(), 2);
+        EXPECT_DOUBLE_EQ(saldo("   101"), 100 - 22);
+        if (c.grava) {
+            ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+            EXPECT_EQ(segundo.toInt(), primeiro.toInt() + 1);
+            auto cab2 = Cabecalho(segundo);
+            ASSERT_EQ(cab2->RecordCount(), 1);
+            EXPECT_EQ(cab2->FieldByName("CODCLI")->AsString(), c.segundo);
+            EXPECT_EQ(cab2->FieldByName("CODSEQ")->AsLargeInt(),
+                      cab1->FieldByName("CODSEQ")->AsLargeInt() + 1);
+            // the second DAV was read back, taxed and totalled after the wait: its total is its lines'
+            auto l = Linhas(segundo);
+            ASSERT_EQ(l->RecordCount(), 2);
+            double soma = 0;
+            for (; !l->Eof(); l->Next())
+                soma += l->FieldByName("VLRCUS")->AsFloat() + l->FieldByName("VLRSUB")->AsFloat() +
+                        l->FieldByName("VLRIPIFRE")->AsFloat();
+            EXPECT_DOUBLE_EQ(cab2->FieldByName("VLRTOT")->AsFloat(), soma);
+            EXPECT_DOUBLE_EQ(saldo(c.segundo), 100 - 22);
+            EXPECT_EQ(contador("ORC"), segundo.toLongLong());
+            EXPECT_EQ(contador("NSU"), cab2->FieldByName("CODSEQ")->AsLargeInt());
+        } else {
+            // the bonus was spent by the first: the second leaves nothing of its own
+            EXPECT_FALSE(erro.isEmpty());
+            EXPECT_TRUE(segundo.isEmpty());
+            EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O'"
+                                     " AND CAST(NUMPED AS NUMERIC) > :N",
+                                     {{"N", primeiro.toLongLong()}})
+                          .toInt(),
+                      0);
+            EXPECT_EQ(contador("ORC"), primeiro.toLongLong());
+            EXPECT_EQ(contador("NSU"), cab1->FieldByName("CODSEQ")->AsLargeInt());
+        }
+        EXPECT_FALSE(outra.InTransaction());
+    }
 }

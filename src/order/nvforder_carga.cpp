@@ -679,6 +679,16 @@ bool TfrmOrder::LeDocumentoExistente(const QString& Filial, const QString& Tipo,
         DoMudouPlano();
         CalculaImpostosComTotais(&p, &itens, true, &dm.qr_Plano);
         TotalGeralPedido();
+    } else {
+        // a document that may not change keeps its customer and addresses as stored; whether that
+        // customer is an ICMS-exempt entity still decides the line values and the totals shown
+        dm.AbreQueryEndereco(TextoDe(p, "FILCLI"), TextoDe(p, "CODCLI"));
+        if (dm.qr_Endereco.Locate(
+                QStringLiteral("CODFIL;NUMEND"),
+                QVariantList{TextoDe(p, "FILENT"), p.FieldByName(QStringLiteral("NUMENT"))->Value()}))
+            ChecaEntidade();
+        else
+            EntidadeIsentaICMS = false;
     }
     return true;
 }

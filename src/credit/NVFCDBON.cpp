@@ -202,6 +202,11 @@ TfrmResgateBonus::TfrmResgateBonus(TdmResgateBonus* Dm, QWidget* parent)
             ds->FieldByName(QLatin1String(c))->SetAsFloat(0);
         ds->FieldByName(QStringLiteral("PROMOC"))->SetAsString(QStringLiteral("N"));
     };
+    // a row deleted or a new row given up, from the buttons or the grid's own keys: the total and
+    // the final balance follow the rows left
+    dm.qrResgateProduto.AfterDelete = dm.qrResgateProduto.AfterCancel = [this](TDataSet*) {
+        Protegido(this, [this] { AtualizaTotalBonus(); });
+    };
 
     pgResgateCC = Nomeado(new QWidget, "ResgateCC");
     pnResgateCC = Nomeado(new QGroupBox(QStringLiteral("Crédito em conta corrente")), "pnResgateCC");
@@ -279,6 +284,7 @@ TfrmResgateBonus::TfrmResgateBonus(TdmResgateBonus* Dm, QWidget* parent)
 }
 
 TfrmResgateBonus::~TfrmResgateBonus() {
+    dm_->qrResgateProduto.AfterDelete = dm_->qrResgateProduto.AfterCancel = nullptr;
     DesligaControles(this);
 }
 
@@ -702,7 +708,6 @@ void TfrmResgateBonus::btDelProClick() {
                Mensagem(QStringLiteral("Excluir o produto?"), QStringLiteral("Confirmação"), 3) == mrYes) {
         p.Delete();
     }
-    AtualizaTotalBonus();
 }
 
 void TfrmResgateBonus::gdResgateProdutoFieldChanged(TField* Campo) {

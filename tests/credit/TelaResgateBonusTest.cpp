@@ -397,3 +397,126 @@ TEST_F(TelaResgateBonus, ProductsTypedIntoTheGridBecomeABonusDAV) {
             .toDouble(),
         20);
 }
+
+// A product redemption refused, then failing to write, then written: the refusals and the failed
+// write leave the bonus as it was; a row deleted from the grid leaves no gap in the DAV's lines;
+// rows of 30 and 25 spend a balance of 55 to the last unit.
+TEST_F(TelaResgateBonus, RefusedFailedAndWrittenProductRedemptions) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("DELETE FROM TT_BON WHERE FILCLI = '001' AND CODCLI = '   572'");
+    Db.ExecSQL("INSERT INTO TT_BON (CODFIL, FILCLI, CODCLI, DATOPE, VLRLAN) VALUES "
+               "('001', '001', '   572', TIMESTAMP '2026-12-01 09:00:00', 30),"
+               "('001', '001', '   572', TIMESTAMP '2026-12-02 09:00:00', 20)");
+    const QVariant natureza = Db.SelectValue("SELECT NATVEN FROM TT_CFG");
+    auto davs = [&] {
+        return Db.SelectValue("SELECT COUNT(*) FROM TT_ORC WHERE FLGBON = 'T' AND CODCLI = '   572'").toInt();
+    };
+    auto saldo = [&](const char* condicao) {
+        return Db
+            .SelectValue(QStringLiteral("SELECT COALESCE(SUM(VLRLAN), 0) FROM TT_BON WHERE FILCLI = '001'"
+                                        " AND CODCLI = '   572' AND DATRES IS ") +
+                         QLatin1String(condicao))
+            .toDouble();
+    };
+    auto ultima = [&] { return Textos().value(Textos().size() - 1); };
+    // 6 rollers (30 of bonus), a kit (10) deleted again, and 12.5 m of sandpaper (25)
+    auto produtos = [&] {
+        Parceiro("572");
+        QTest::mouseClick(tela->btResgateProduto, Qt::LeftButton);
+        ASSERT_EQ(tela->Modo(), "RP");
+        DigitaCelula(0, "REFPRO", "BONUS-ROLO");
+        DigitaCelula(0, "QTDREG", "6");
+        QTest::mouseClick(tela->btInsPro, Qt::LeftButton);
+        DigitaCelula(1, "REFPRO", "BONUS-KIT");
+        DigitaCelula(1, "QTDREG", "1");
+        QTest::mouseClick(tela->btInsPro, Qt::LeftButton);
+        DigitaCelula(2, "REFPRO", "BONUS-LIXA");
+        DigitaCelula(2, "QTDREG", "12,5");
+        EXPECT_EQ(tela->gdResgateProduto->ColumnFooter("TOTBON"), "65,00");
+        // the kit's row chosen with a click, and deleted
+        TwwDBGrid* g = tela->gdResgateProduto;
+        const QModelIndex kit = g->model()->index(1, g->ColumnIndex(QStringLiteral("DESMAT")));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(kit).center());
+        d.script.Answers = {mrYes};
+        QTest::mouseClick(tela->btDelPro, Qt::LeftButton);
+        EXPECT_EQ(d.script.Messages.back().text, "Excluir o produto?");
+        EXPECT_EQ(g->model()->rowCount(), 2);
+        EXPECT_EQ(Celula(1, "REFPRO"), "BONUS-LIXA");
+        EXPECT_EQ(tela->gdResgateProduto->ColumnFooter("TOTBON"), "55,00");
+    };
+    Abre();
+
+    // OK with nothing typed
+    Parceiro("572");
+    QTest::mouseClick(tela->btResgateProduto, Qt::LeftButton);
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(ultima(), "Deve ser informado pelo menos um produto para resgate!");
+    EXPECT_TRUE(tela->Modo().isEmpty());
+
+    // 55 against a balance of 50
+    produtos();
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(ultima(), QString::fromUtf8("Quantidade a utilizar excede o saldo disponível!"));
+
+    // 5 more make 55, but the sale nature is missing from the configuration: nothing is written
+    Db.ExecSQL("INSERT INTO TT_BON (CODFIL, FILCLI, CODCLI, DATOPE, VLRLAN) VALUES "
+               "('001', '001', '   572', TIMESTAMP '2026-12-03 09:00:00', 5)");
+    Db.ExecSQL("UPDATE TT_CFG SET NATVEN = NULL");
+    produtos();
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    Db.ExecSQL("UPDATE TT_CFG SET NATVEN = :N", {{"N", natureza}});
+    EXPECT_EQ(ultima(),
+              QString::fromUtf8("Erro ao realizar \"Resgate de Produto\": Informe a natureza de Venda Ao "
+                                "Consumidor no NVConfig."));
+    EXPECT_EQ(davs(), 0);
+    EXPECT_DOUBLE_EQ(saldo("NULL"), 55);
+
+    // written: two lines numbered 1 and 2, and every unit of the bonus spent
+    produtos();
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    ASSERT_EQ(davs(), 1) << Textos().join("|").toStdString();
+    const QString numero =
+        Db.SelectValue("SELECT NUMPED FROM TT_ORC WHERE FLGBON = 'T' AND CODCLI = '   572'").toString();
+    EXPECT_EQ(ultima(),
+              QString::fromUtf8("Resgate de Produto realizado com sucesso.\nDAV Bônus Nº: ") + numero);
+    EXPECT_EQ(
+        Db.SelectValue("SELECT STRING_AGG(CONCAT(NUMITE, '/', ORDITE, ' ', TRIM(CODMAT), ' ', QTDITE), ', '"
+                       " ORDER BY NUMITE) FROM TT_IOR WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N",
+                       {{"N", numero}})
+            .toString(),
+        "1/1 571 6.0000, 2/2 572 12.5000");
+    EXPECT_DOUBLE_EQ(saldo("NULL"), 0);
+    EXPECT_DOUBLE_EQ(saldo("NOT NULL"), 55);
+}
+
+// A row deleted with the grid's own Ctrl+Del (its question answered OK): the footer and the final
+// balance are those of the rows left.
+TEST_F(TelaResgateBonus, ARowDeletedWithTheGridsKeyLeavesTheTotalOfTheRest) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("DELETE FROM TT_BON WHERE FILCLI = '001' AND CODCLI = '   572'");
+    Db.ExecSQL("INSERT INTO TT_BON (CODFIL, FILCLI, CODCLI, DATOPE, VLRLAN) VALUES "
+               "('001', '001', '   572', TIMESTAMP '2026-12-01 09:00:00', 100)");
+    Abre();
+    Parceiro("572");
+    QTest::mouseClick(tela->btResgateProduto, Qt::LeftButton);
+    ASSERT_EQ(tela->Modo(), "RP");
+    DigitaCelula(0, "REFPRO", "BONUS-KIT");
+    DigitaCelula(0, "QTDREG", "2");
+    QTest::mouseClick(tela->btInsPro, Qt::LeftButton);
+    DigitaCelula(1, "REFPRO", "BONUS-ROLO");
+    DigitaCelula(1, "QTDREG", "6");
+    TwwDBGrid* g = tela->gdResgateProduto;
+    EXPECT_EQ(g->ColumnFooter("TOTBON"), "50,00");
+    EXPECT_EQ(tela->lbSaldoFinal->text(), "50,00");
+
+    // the kit's row, Ctrl+Del
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Up);
+    QTest::keyClick(g, Qt::Key_Up);
+    ASSERT_EQ(Celula(g->currentIndex().row(), "REFPRO"), "BONUS-KIT");
+    d.script.Answers = {mrOk};
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    EXPECT_EQ(g->ColumnFooter("TOTBON"), "30,00");
+    EXPECT_EQ(tela->lbSaldoFinal->text(), "70,00");
+}

@@ -214,12 +214,14 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     ed_DesPro = Nomeado(new QLineEdit, "ed_DesPro");
     ed_DesPro->setReadOnly(true);
     ed_DesPro->setFocusPolicy(Qt::NoFocus);
+    cd_CodPro->setFixedWidth(60);
     lgp->addWidget(ch_CodPro, 0, 0);
     lgp->addWidget(cb_FilPro, 0, 1);
     lgp->addWidget(cd_CodPro, 0, 2);
     lgp->addWidget(btCodPro, 0, 3);
-    lgp->addWidget(ed_DesPro, 1, 0, 1, 4);
+    lgp->addWidget(ed_DesPro, 0, 4);
     lgp->setColumnStretch(1, 1);
+    lgp->setColumnStretch(4, 1);
     lpr->addWidget(gbProduto, 0, 0, 1, 2);
     int linha = 1;
     for (int i = 0; i < 4; ++i) {
@@ -248,10 +250,13 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     lpr->addLayout(lm, linha++, 1);
     lpr->addWidget(DBNOMMAR, linha++, 1);
     auto grupoTextos = [&](const char* titulo, QLineEdit* a, QLineEdit* b) {
-        auto* g = new QGroupBox(QLatin1String(titulo).toString().replace(QLatin1Char('&'), QString()));
-        auto* l = new QFormLayout(g);
-        l->addRow(QStringLiteral("Inicia com"), a);
-        l->addRow(QStringLiteral("Contém"), b);
+        // both texts on one line, so that the page fits the screen's height
+        auto* g = new QGroupBox(QString::fromUtf8(titulo));
+        auto* l = new QHBoxLayout(g);
+        l->addWidget(new QLabel(QStringLiteral("Inicia com")));
+        l->addWidget(a, 1);
+        l->addWidget(new QLabel(QStringLiteral("Contém")));
+        l->addWidget(b, 1);
         lpr->addWidget(g, linha++, 0, 1, 2);
     };
     edMarIni = Texto("edMarIni", 40);
@@ -791,8 +796,11 @@ void TfrmEtiquetasProd::CarregaProdutor(bool Botao) {
 
 void TfrmEtiquetasProd::CarregaProduto(bool Botao) {
     if (CarregaChave(Botao, cb_FilPro, cd_CodPro, ChaveProdutoDigitada,
-                     [](QString& f, QString& c) { return AchaPro().LocalizaProduto(f, c); }))
+                     [](QString& f, QString& c) { return AchaPro().LocalizaProduto(f, c); })) {
         ed_DesPro->setText(dm_.DescricaoProduto(Valor(cb_FilPro), cd_CodPro->text()));
+        ed_DesPro->setCursorPosition(0);
+        ed_DesPro->setToolTip(ed_DesPro->text());
+    }
 }
 
 void TfrmEtiquetasProd::CarregaFornecedor(bool Botao) {

@@ -174,6 +174,22 @@ TEST_F(TelaEtiquetas, RegisterSearchTypedInThePanelFillsTheListAndLocksItUntilEs
     EXPECT_TRUE(tela->gbSelecao->isEnabled());
     EXPECT_TRUE(tela->ComboDepto->isEnabled());
     EXPECT_FALSE(tela->DateDe->isEnabled()); // still the register's panel
+
+    // "&Cancelar" unlocks it as well; "Nenhuma" with nothing given opens an empty list silently
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    ASSERT_FALSE(tela->nb_Filtros->isEnabled());
+    QTest::mouseClick(tela->btCancela, Qt::LeftButton);
+    EXPECT_FALSE(lista.Active());
+    EXPECT_TRUE(tela->nb_Filtros->isEnabled());
+    EXPECT_TRUE(tela->btPesquisa->isEnabled());
+    Marca(tela->CheckBoxDepto); // unticked: no department
+    Fonte(6);
+    QTest::mouseClick(tela->btPesquisa, Qt::LeftButton);
+    EXPECT_EQ(dialogos.script.Messages.size(), 1u);
+    ASSERT_TRUE(lista.Active());
+    EXPECT_EQ(lista.RecordCount(), 0);
+    EXPECT_TRUE(tela->gdEtiquetas->isEnabled());
+    EXPECT_FALSE(tela->nb_Filtros->isEnabled());
 }
 
 // "DAV" with the number typed finds the DAV's grades, each with the quantity it sells.

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -374,7 +375,12 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
 
     nb_Filtros = Nomeado(new QTabWidget, "nb_Filtros");
     nb_Filtros->addTab(paginaFiltros, QStringLiteral("Filtros"));
-    nb_Filtros->addTab(paginaProdutos, QStringLiteral("Produtos"));
+    // the page of the product filters scrolls when the screen is too low for it
+    auto* rolagemProdutos = new QScrollArea;
+    rolagemProdutos->setWidget(paginaProdutos);
+    rolagemProdutos->setWidgetResizable(true);
+    rolagemProdutos->setFrameShape(QFrame::NoFrame);
+    nb_Filtros->addTab(rolagemProdutos, QStringLiteral("Produtos"));
     nb_Filtros->addTab(paginaPromocao, QStringLiteral("Promoção"));
     nb_Filtros->addTab(paginaOutros, QStringLiteral("Outros Filtros"));
 

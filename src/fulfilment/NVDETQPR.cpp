@@ -158,6 +158,47 @@ TdmEtiquetasProd::TTabelaPreco TdmEtiquetasProd::TabelaPadrao() const {
             q->FieldByName(QStringLiteral("DESPRE"))->AsString()};
 }
 
+std::array<QString, 4> TdmEtiquetasProd::NomesClasses() const {
+    auto q = AbreConsulta(Db, {QStringLiteral("SELECT CLASS1, CLASS2, CLASS3, CLASS4 FROM TT_CFG")});
+    std::array<QString, 4> nomes;
+    for (int i = 0; i < 4; ++i) {
+        const QString nome =
+            q->Eof() ? QString() : q->FieldByName(QStringLiteral("CLASS%1").arg(i + 1))->AsString().trimmed();
+        nomes[std::size_t(i)] = nome.isEmpty() ? QStringLiteral("%1ª CLASSE").arg(i + 1) : nome;
+    }
+    return nomes;
+}
+
+namespace {
+
+// The first column of the row a key names on a view or table, empty when none.
+QString Nome(TCustomConnection* Db, const QString& Sql, const QString& Filial, const QString& Codigo) {
+    if (Filial.trimmed().isEmpty() || Codigo.trimmed().isEmpty()) return {};
+    auto q =
+        AbreConsulta(Db, {Sql}, {{QStringLiteral("FILIAL"), Filial}, {QStringLiteral("CODIGO"), Codigo}});
+    return q->Eof() ? QString() : q->Fields(0)->AsString().trimmed();
+}
+
+} // namespace
+
+QString TdmEtiquetasProd::NomeProdutor(const QString& Filial, const QString& Codigo) const {
+    return Nome(Db, QStringLiteral("SELECT NOMCLI FROM TV_MAR WHERE FILCLI = :FILIAL AND CODCLI = :CODIGO"),
+                Filial, Codigo);
+}
+
+QString TdmEtiquetasProd::DescricaoProduto(const QString& Filial, const QString& Codigo) const {
+    return Nome(Db, QStringLiteral("SELECT DESMAT FROM TT_PRO WHERE FILMAT = :FILIAL AND CODMAT = :CODIGO"),
+                Filial, Codigo);
+}
+
+QString TdmEtiquetasProd::NomeFornecedor(const QString& Filial, const QString& Codigo) const {
+    return Nome(
+        Db,
+        QStringLiteral("SELECT TRIM(NOMCLI || ' ' || COALESCE(ULTNOM, '')) FROM TV_FOR WHERE FILCLI = "
+                       ":FILIAL AND CODCLI = :CODIGO"),
+        Filial, Codigo);
+}
+
 TPesquisaEtiquetas TdmEtiquetasProd::Pesquisa(const TFiltrosEtiqueta& Filtros) {
     DinProduto.Close();
     TPesquisaEtiquetas p = MontaPesquisaEtiquetas(Filtros);

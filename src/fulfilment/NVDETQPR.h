@@ -52,6 +52,15 @@ class TdmEtiquetasProd {
     // The configuration's default price table; code 0 when none is configured.
     TTabelaPreco TabelaPadrao() const;
 
+    // The names of the four product classes (TT_CFG), each "Nª CLASSE" when the configuration has
+    // none. Raises when the configuration cannot be read.
+    std::array<QString, 4> NomesClasses() const;
+    // The name of a producer (TV_MAR), the description of a product (TT_PRO) and the name of a
+    // supplier (TV_FOR); empty when the key names none.
+    QString NomeProdutor(const QString& Filial, const QString& Codigo) const;
+    QString DescricaoProduto(const QString& Filial, const QString& Codigo) const;
+    QString NomeFornecedor(const QString& Filial, const QString& Codigo) const;
+
     // Builds the source's statement and, unless it is refused, opens the list with it.
     TPesquisaEtiquetas Pesquisa(const TFiltrosEtiqueta& Filtros);
     void Fecha() { DinProduto.Close(); }

@@ -1,14 +1,19 @@
 #include "fulfilment/NVFETQPR.h"
 
 #include "foundation/NVDDOMIN.h"
+#include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "fulfilment/NVFRETIQ.h"
+#include "lookups/NVFLCPAR.h"
+#include "lookups/NVFLCPRO.h"
 #include "lookups/NVUBuscasEstoque.h"
+#include "lookups/nvflcord.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
+#include "platform/SysUtils.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVUSessao.h"
 
@@ -25,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -76,6 +82,14 @@ void AvisoFormato() {
                          mbOK);
 }
 
+// The small search button beside a key box.
+QPushButton* BotaoBusca(const char* nome) {
+    auto* b = Nomeado(new QPushButton(QStringLiteral("...")), nome);
+    b->setFixedWidth(28);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 QString Valor(const TMapListCombo* c) {
     return c->currentText().trimmed().isEmpty() ? QString() : c->Value();
 }
@@ -98,6 +112,13 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
       fonte_(std::make_unique<TDataSource>(&dm_.DinProduto)) {
     setObjectName(QStringLiteral("frmetiquetasprod"));
     setWindowTitle(QStringLiteral("Etiquetas de Produtos "));
+    std::array<QString, 4> classes;
+    try {
+        classes = dm_.NomesClasses();
+    } catch (const std::exception&) {
+        Mensagem(QStringLiteral("Não foi possível preparar os filtros"), QStringLiteral("Erro"), 0);
+        Abort();
+    }
 
     // ---- page "Filtros"
     auto* paginaFiltros = new QWidget;
@@ -186,17 +207,26 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     auto* paginaProdutos = new QWidget;
     auto* lpr = new QGridLayout(paginaProdutos);
     gbProduto = new QGroupBox(QStringLiteral("Produto"));
-    auto* lgp = new QHBoxLayout(gbProduto);
+    auto* lgp = new QGridLayout(gbProduto);
     ch_CodPro = Nomeado(new QCheckBox(QStringLiteral("Código")), "ch_CodPro");
     cb_FilPro = Combo("cb_FilPro", 31);
     cd_CodPro = Texto("cd_CodPro", 5);
-    lgp->addWidget(ch_CodPro);
-    lgp->addWidget(cb_FilPro);
-    lgp->addWidget(cd_CodPro);
+    btCodPro = BotaoBusca("btCodPro");
+    ed_DesPro = Nomeado(new QLineEdit, "ed_DesPro");
+    ed_DesPro->setReadOnly(true);
+    ed_DesPro->setFocusPolicy(Qt::NoFocus);
+    cd_CodPro->setFixedWidth(60);
+    lgp->addWidget(ch_CodPro, 0, 0);
+    lgp->addWidget(cb_FilPro, 0, 1);
+    lgp->addWidget(cd_CodPro, 0, 2);
+    lgp->addWidget(btCodPro, 0, 3);
+    lgp->addWidget(ed_DesPro, 0, 4);
+    lgp->setColumnStretch(1, 1);
+    lgp->setColumnStretch(4, 1);
     lpr->addWidget(gbProduto, 0, 0, 1, 2);
     int linha = 1;
     for (int i = 0; i < 4; ++i) {
-        CheckBoxClasse[i] = new QCheckBox(QStringLiteral("%1ª CLASSE").arg(i + 1));
+        CheckBoxClasse[i] = new QCheckBox(classes[std::size_t(i)]);
         CheckBoxClasse[i]->setObjectName(QStringLiteral("CheckBoxClasse%1").arg(i + 1));
         ComboClasse[i] = new TMapListCombo;
         ComboClasse[i]->setObjectName(QStringLiteral("ComboClasse%1").arg(i + 1));
@@ -211,16 +241,23 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     CheckBoxMarca = Nomeado(new QCheckBox(QStringLiteral("Produtor")), "CheckBoxMarca");
     edMarcaFil = Combo("edMarcaFil", 31);
     ComboDlgMarca = Texto("ComboDlgMarca", 6);
+    btMarca = BotaoBusca("btMarca");
+    DBNOMMAR = Nomeado(new QLabel, "DBNOMMAR");
     auto* lm = new QHBoxLayout;
-    lm->addWidget(edMarcaFil);
+    lm->addWidget(edMarcaFil, 1);
     lm->addWidget(ComboDlgMarca);
+    lm->addWidget(btMarca);
     lpr->addWidget(CheckBoxMarca, linha, 0);
     lpr->addLayout(lm, linha++, 1);
+    lpr->addWidget(DBNOMMAR, linha++, 1);
     auto grupoTextos = [&](const char* titulo, QLineEdit* a, QLineEdit* b) {
-        auto* g = new QGroupBox(QLatin1String(titulo).toString().replace(QLatin1Char('&'), QString()));
-        auto* l = new QFormLayout(g);
-        l->addRow(QStringLiteral("Inicia com"), a);
-        l->addRow(QStringLiteral("Contém"), b);
+        // both texts on one line, so that the page fits the screen's height
+        auto* g = new QGroupBox(QString::fromUtf8(titulo));
+        auto* l = new QHBoxLayout(g);
+        l->addWidget(new QLabel(QStringLiteral("Inicia com")));
+        l->addWidget(a, 1);
+        l->addWidget(new QLabel(QStringLiteral("Contém")));
+        l->addWidget(b, 1);
         lpr->addWidget(g, linha++, 0, 1, 2);
     };
     edMarIni = Texto("edMarIni", 40);
@@ -312,27 +349,38 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     ed_com_NumNot = Texto("ed_com_NumNot", 9);
     ed_com_filfor = Combo("ed_com_filfor", 31);
     DB_com_codfor = Texto("DB_com_codfor", 6);
+    btFornecedor = BotaoBusca("btFornecedor");
+    DBNOMFOR = Nomeado(new QLabel, "DBNOMFOR");
     lnc->addRow(QStringLiteral("Filial"), ed_com_CodFil);
     lnc->addRow(QStringLiteral("Série"), ed_com_CodSer);
     lnc->addRow(QStringLiteral("SubSer"), ed_com_SubSer);
     lnc->addRow(QStringLiteral("Número"), ed_com_NumNot);
     auto* lfor = new QHBoxLayout;
-    lfor->addWidget(ed_com_filfor);
+    lfor->addWidget(ed_com_filfor, 1);
     lfor->addWidget(DB_com_codfor);
+    lfor->addWidget(btFornecedor);
     lnc->addRow(QStringLiteral("Fornecedor"), lfor);
+    lnc->addRow(QString(), DBNOMFOR);
     lo->addWidget(gbNotaCompra);
     gbDav = new QGroupBox(QStringLiteral("DAV"));
     auto* ld = new QHBoxLayout(gbDav);
     cbFilOrc = Combo("cbFilOrc", 31);
     DBNUMORC = Texto("DBNUMORC", 10);
-    ld->addWidget(cbFilOrc);
+    btNumOrc = BotaoBusca("btNumOrc");
+    ld->addWidget(cbFilOrc, 1);
     ld->addWidget(DBNUMORC);
+    ld->addWidget(btNumOrc);
     lo->addWidget(gbDav);
     lo->addStretch();
 
     nb_Filtros = Nomeado(new QTabWidget, "nb_Filtros");
     nb_Filtros->addTab(paginaFiltros, QStringLiteral("Filtros"));
-    nb_Filtros->addTab(paginaProdutos, QStringLiteral("Produtos"));
+    // the page of the product filters scrolls when the screen is too low for it
+    auto* rolagemProdutos = new QScrollArea;
+    rolagemProdutos->setWidget(paginaProdutos);
+    rolagemProdutos->setWidgetResizable(true);
+    rolagemProdutos->setFrameShape(QFrame::NoFrame);
+    nb_Filtros->addTab(rolagemProdutos, QStringLiteral("Produtos"));
     nb_Filtros->addTab(paginaPromocao, QStringLiteral("Promoção"));
     nb_Filtros->addTab(paginaOutros, QStringLiteral("Outros Filtros"));
 
@@ -358,18 +406,15 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     QStringList colunas = {QStringLiteral("VIRTUAL\t7\tReplicar\tF"),
                            QStringLiteral("REFPRO\t16\tReferência\tF"),
                            QStringLiteral("QTDETI\t9\tQuantidade\tF")};
-    for (const char* c : {"DESMAT\t30\tDescrição",      "ESPMAT\t24\tEspecificação",
-                          "DESMAR\t18\tMarca",          "PESLIQ\t8\tPeso~Líquido",
-                          "PESBRU\t8\tPeso~Bruto",      "LOCALIZACAO\t14\tLocalização",
-                          "ITEDIV\t8\tDivisão",         "ITESUB\t8\tSub-Divisão",
-                          "NOMDIV\t12\tDivisão~(Nome)", "NOMSUB\t12\tSubdivisão~(Nome)",
-                          "MEDUNI\t7\tUnidade",         "OBSERV\t20\tObservação",
-                          "CLASS1\t14\tClasse 1",       "CLASS2\t14\tClasse 2",
-                          "CLASS3\t14\tClasse 3",       "CLASS4\t14\tClasse 4",
-                          "DESECF\t24\tNome p/ ECF",    "REFBAS\t14\tRef. Básica",
-                          "PRECOV\t12\tPreço de~Venda", "DESDEP\t18\tDepartamento",
-                          "DESMOE\t10\tMoeda"})
+    for (const char* c : {"DESMAT\t30\tDescrição", "ESPMAT\t24\tEspecificação", "DESMAR\t18\tMarca",
+                          "PESLIQ\t8\tPeso~Líquido", "PESBRU\t8\tPeso~Bruto", "LOCALIZACAO\t14\tLocalização",
+                          "ITEDIV\t8\tDivisão", "ITESUB\t8\tSub-Divisão", "NOMDIV\t12\tDivisão~(Nome)",
+                          "NOMSUB\t12\tSubdivisão~(Nome)", "MEDUNI\t7\tUnidade", "OBSERV\t20\tObservação",
+                          "DESECF\t24\tNome p/ ECF", "REFBAS\t14\tRef. Básica", "PRECOV\t12\tPreço de~Venda",
+                          "DESDEP\t18\tDepartamento", "DESMOE\t10\tMoeda"})
         colunas << QString::fromUtf8(c) + QStringLiteral("\tT");
+    for (int i = 0; i < 4; ++i)
+        colunas << QStringLiteral("CLASS%1\t14\t%2\tT").arg(i + 1).arg(classes[std::size_t(i)]);
     gdEtiquetas->Selected.Assign(colunas);
     gdEtiquetas->ApplySelected();
     chkReplicar = new TDBCheckBox;
@@ -439,8 +484,8 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
         });
     };
     segue(chkFilial, {edFilial});
-    segue(ch_CodPro, {cb_FilPro, cd_CodPro});
-    segue(CheckBoxMarca, {edMarcaFil, ComboDlgMarca});
+    segue(ch_CodPro, {cb_FilPro, cd_CodPro, btCodPro});
+    segue(CheckBoxMarca, {edMarcaFil, ComboDlgMarca, btMarca});
     segue(ckREFBAS, {edREFBAS});
     segue(ChkFilPromo, {DBFilialPromo});
     segue(ch_Natureza, {cb_Nature});
@@ -500,14 +545,13 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     connect(bt_Replicar, &QToolButton::clicked, this, [this] { ReplicaQuantidade(false); });
     connect(mi_ReplicarParaTodos, &QAction::triggered, this, [this] { ReplicaQuantidade(true); });
     connect(mi_ReplicarParaMarcados, &QAction::triggered, this, [this] { ReplicaQuantidade(false); });
-    connect(ComboDlgMarca, &QLineEdit::editingFinished, this, [this] {
-        if (!ComboDlgMarca->text().trimmed().isEmpty())
-            ComboDlgMarca->setText(ChaveProdutorDigitada(ComboDlgMarca->text()));
-    });
-    connect(cd_CodPro, &QLineEdit::editingFinished, this, [this] {
-        if (!cd_CodPro->text().trimmed().isEmpty())
-            cd_CodPro->setText(ChaveProdutoDigitada(cd_CodPro->text()));
-    });
+    connect(ComboDlgMarca, &QLineEdit::editingFinished, this, [this] { CarregaProdutor(false); });
+    connect(btMarca, &QPushButton::clicked, this, [this] { CarregaProdutor(true); });
+    connect(cd_CodPro, &QLineEdit::editingFinished, this, [this] { CarregaProduto(false); });
+    connect(btCodPro, &QPushButton::clicked, this, [this] { CarregaProduto(true); });
+    connect(DB_com_codfor, &QLineEdit::editingFinished, this, [this] { CarregaFornecedor(false); });
+    connect(btFornecedor, &QPushButton::clicked, this, [this] { CarregaFornecedor(true); });
+    connect(btNumOrc, &QPushButton::clicked, this, [this] { PesquisaDav(); });
     connect(DBNUMORC, &QLineEdit::editingFinished, this, [this] {
         if (!DBNUMORC->text().trimmed().isEmpty()) DBNUMORC->setText(NumeroDavDigitado(DBNUMORC->text()));
     });
@@ -595,6 +639,7 @@ void TfrmEtiquetasProd::ConfiguraSelecao(int Selecao) {
          std::initializer_list<std::pair<QCheckBox*, QWidget*>>{{CheckBoxDepto, ComboDepto},
                                                                 {CheckBoxMarca, edMarcaFil},
                                                                 {CheckBoxMarca, ComboDlgMarca},
+                                                                {CheckBoxMarca, btMarca},
                                                                 {ckFormato, cbGridFormato},
                                                                 {ch_Natureza, cb_Nature},
                                                                 {CheckBoxClasse[0], ComboClasse[0]},
@@ -728,6 +773,81 @@ void TfrmEtiquetasProd::btCancelaClick() {
     btCancela->setEnabled(false);
     btPesquisa->setEnabled(true);
     DesativaPesquisa(false);
+}
+
+bool TfrmEtiquetasProd::CarregaChave(bool Botao, TMapListCombo* Filial, QLineEdit* Codigo,
+                                     QString (*Chave)(const QString&),
+                                     const std::function<bool(QString&, QString&)>& Localiza) {
+    if (procurando_) return false;
+    QString filial = Botao ? QString() : Valor(Filial);
+    QString codigo = Botao ? QString() : Codigo->text();
+    if (!Botao && codigo.trimmed().isEmpty()) return true;
+    if (!Botao) Codigo->setText(codigo = Chave(codigo));
+    bool achou = false;
+    procurando_ = true;
+    Protegido(this, [&] { achou = Localiza(filial, codigo); });
+    procurando_ = false;
+    if (achou) {
+        Filial->SetValue(filial);
+        Codigo->setText(codigo);
+    }
+    return true;
+}
+
+void TfrmEtiquetasProd::CarregaProdutor(bool Botao) {
+    if (CarregaChave(Botao, edMarcaFil, ComboDlgMarca, ChaveProdutorDigitada,
+                     [](QString& f, QString& c) { return AchaPar().LocalizaProdutor(f, c); }))
+        DBNOMMAR->setText(dm_.NomeProdutor(Valor(edMarcaFil), ComboDlgMarca->text()));
+}
+
+void TfrmEtiquetasProd::CarregaProduto(bool Botao) {
+    if (CarregaChave(Botao, cb_FilPro, cd_CodPro, ChaveProdutoDigitada,
+                     [](QString& f, QString& c) { return AchaPro().LocalizaProduto(f, c); })) {
+        ed_DesPro->setText(dm_.DescricaoProduto(Valor(cb_FilPro), cd_CodPro->text()));
+        ed_DesPro->setCursorPosition(0);
+        ed_DesPro->setToolTip(ed_DesPro->text());
+    }
+}
+
+void TfrmEtiquetasProd::CarregaFornecedor(bool Botao) {
+    if (procurando_) return;
+    if (!Botao && DB_com_codfor->text().trimmed().isEmpty()) {
+        DBNOMFOR->clear();
+        return;
+    }
+    QString filial = Valor(ed_com_filfor);
+    QString codigo = PreencheEsquerda(DB_com_codfor->text().trimmed(), QLatin1Char(' '), 6);
+    QString nome = dm_.NomeFornecedor(filial, codigo);
+    if (nome.isEmpty()) {
+        procurando_ = true;
+        bool achou = false;
+        Protegido(this, [&] { achou = AchaPar().LocalizaFornecedor(filial, codigo); });
+        procurando_ = false;
+        if (achou) {
+            AchaPar().ObtemPKParceiro(filial, codigo);
+            nome = dm_.NomeFornecedor(filial, codigo);
+        }
+    }
+    if (nome.isEmpty()) {
+        filial.clear();
+        codigo.clear();
+    }
+    ed_com_filfor->SetValue(filial);
+    if (filial.isEmpty()) ed_com_filfor->setCurrentIndex(-1);
+    DB_com_codfor->setText(codigo);
+    DBNOMFOR->setText(nome);
+}
+
+void TfrmEtiquetasProd::PesquisaDav() {
+    bool escolheu = false;
+    Protegido(this, [&] { escolheu = AchaOrd().Mostra(); });
+    if (!escolheu) return;
+    TDataSet& r = AchaOrd().Dm().qrDin_Pes;
+    if (r.Active() && !r.IsEmpty()) {
+        cbFilOrc->SetValue(r.FieldByName(QStringLiteral("CODFIL"))->AsString());
+        DBNUMORC->setText(r.FieldByName(QStringLiteral("NUMPED"))->AsString());
+    }
+    r.Close();
 }
 
 void TfrmEtiquetasProd::keyPressEvent(QKeyEvent* e) {

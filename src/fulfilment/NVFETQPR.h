@@ -17,6 +17,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -49,6 +50,17 @@ class TfrmEtiquetasProd : public QWidget {
     void btPesquisaClick();
     void btCancelaClick();
 
+    // The look-ups of the key boxes: Botao (the box's search button) opens the search with an
+    // empty key; otherwise the typed code, right-aligned, is looked up in the box's branch and the
+    // search opens only when it names none. The name or description follows the key.
+    void CarregaProdutor(bool Botao);
+    void CarregaProduto(bool Botao);
+    // The supplier: a code naming one is taken at once, otherwise the partner search chooses it;
+    // the boxes end blank when none is chosen.
+    void CarregaFornecedor(bool Botao);
+    // The DAV search: the chosen DAV's branch and number go into the DAV boxes.
+    void PesquisaDav();
+
     // The print: with Previa the layout chosen is checked and the report previewed; otherwise
     // it prints directly on the label printer.
     void btImprimeClick(bool Previa = true);
@@ -80,7 +92,9 @@ class TfrmEtiquetasProd : public QWidget {
     // page "Produtos"
     QCheckBox *ch_CodPro, *CheckBoxDepto, *CheckBoxMarca, *ckREFBAS;
     TMapListCombo *cb_FilPro, *ComboDepto, *edMarcaFil;
-    QLineEdit *cd_CodPro, *ComboDlgMarca, *edREFBAS;
+    QLineEdit *cd_CodPro, *ComboDlgMarca, *edREFBAS, *ed_DesPro;
+    QLabel *DBNOMMAR, *DBNOMFOR;
+    QPushButton *btCodPro, *btMarca, *btFornecedor, *btNumOrc;
     std::array<QCheckBox*, 4> CheckBoxClasse{};
     std::array<TMapListCombo*, 4> ComboClasse{};
     QLineEdit *edMarIni, *edMarCon, *edProdutoInicia, *edProdutoContem, *edEspecificacaoInicia,
@@ -113,8 +127,12 @@ class TfrmEtiquetasProd : public QWidget {
     int Selecao() const;
     QList<QWidget*> Travados() const;
     void HabilitaLista(bool Habilita);
+    // The look-up of a key box (branch and code); false while another look-up is open.
+    bool CarregaChave(bool Botao, TMapListCombo* Filial, QLineEdit* Codigo, QString (*Chave)(const QString&),
+                      const std::function<bool(QString&, QString&)>& Localiza);
 
     TdmEtiquetasProd dm_;
     std::unique_ptr<TDataSource> fonte_;
     std::vector<TdmEtiquetasProd::TTabelaPreco> tabelas_;
+    bool procurando_ = false; // a look-up is open: leaving its box again looks nothing up
 };

@@ -79,7 +79,7 @@ void ColunasPromocao(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre
                                      ? QString()
                                      : QStringLiteral(" AND CPM3.FILPRO = ") + m.Texto(f.FilialPromocao);
     const QString agora = QStringLiteral(" AND agora() BETWEEN CPM3.DATINI AND CPM3.DATVAL");
-    for (const char* coluna : {"PRECOP", "DATVAL"}) {
+    for (const char* coluna : {"PRECOP", "QTDMIN", "DATVAL"}) {
         QString linha =
             QStringLiteral("(SELECT MIN(CPM3.%1) FROM TT_CPM CPM3 WHERE CPM3.FILPRE = %2.FILPRE AND "
                            "CPM3.CODPRE = %2.CODPRE AND ")
@@ -132,6 +132,93 @@ void JuncoesComuns(TMontagem& m, const QString& moeda, const QString& filial) {
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_MAR MAR ON MAR.FILMAR = IPR.FILMAR AND MAR.CODMAR = IPR.CODMAR AND "
         "MAR.ITEMAR = IPR.ITEMAR");
+}
+
+// Whose partner, address and user rows a source shows. An empty partner is the grade's producer
+// CL0 with its address 1; an empty user joins none.
+struct TParceiroFonte {
+    QString FilCli, CodCli, FilEnd, NumEnd, FilUsu, CodUsu;
+    bool ComProdutor = false; // the producer's own columns as well
+};
+
+// The partner's, address's and user's keys as six columns of a document's alias.
+TParceiroFonte ColunasDocumento(const char* alias, const char* colunas, bool produtor) {
+    QStringList c = QString::fromLatin1(colunas).split(QLatin1Char(' '));
+    for (QString& coluna : c)
+        coluna.prepend(QLatin1String(alias) + QLatin1Char('.'));
+    return {c[0], c[1], c[2], c[3], c[4], c[5], produtor};
+}
+
+TParceiroFonte ParceiroFonte(TFonteEtiqueta fonte) {
+    switch (fonte) {
+    case TFonteEtiqueta::CompraTransferencia: // the supplier of the purchase, its address, the buyer
+        return ColunasDocumento("COM", "FILFOR CODFOR FILEND NUMEND FILUSU CODUSU", false);
+    case TFonteEtiqueta::ReajusteProgramado: // the user who scheduled the price
+        return {{}, {}, {}, {}, QStringLiteral("PRES.FILUSU"), QStringLiteral("PRES.CODUSU"), false};
+    case TFonteEtiqueta::Venda: // the customer, billing address and seller of the sale
+        return ColunasDocumento("VEN", "FILCLI CODCLI FILFAT ENDFAT FILVEN CODVEN", true);
+    case TFonteEtiqueta::Dav: // the same of the DAV
+        return ColunasDocumento("ORC", "FILCLI CODCLI FILFAT NUMFAT FILVEN CODVEN", true);
+    default:
+        return {};
+    }
+}
+
+// The active divisions of the grade's size in its product, joined by ", ".
+const QString Divisoes = QStringLiteral(
+    "(SELECT REPLACE(AGREGATXT(TRIM(DIV.NOMITE)),CHR(13)||CHR(10),', ') FROM TT_GRA TAB INNER JOIN TT_DIV "
+    "DIV ON DIV.CODITE = TAB.CODCOR INNER JOIN TD_DIV DDIV ON DDIV.CODTAB = DIV.CODITE WHERE TAB.FILMAT = "
+    "IPR.FILMAT AND TAB.CODMAT = IPR.CODMAT AND TAB.CODTAM = IPR.CODTAM AND DDIV.DIVATI = 'T') AS "
+    "DIVISOES_DA_SUBDIVISAO");
+
+// The columns of the partner, its address, its credit-protection registration, the custom
+// attributes of partner, address and product, and the user (never the user's password digests);
+// the address's key first under the names the print's address characteristics read.
+void ColunasParceiro(TMontagem& m, TFonteEtiqueta fonte) {
+    const TParceiroFonte p = ParceiroFonte(fonte);
+    const bool divisoes = fonte != TFonteEtiqueta::CompraTransferencia;
+    const QString parceiro = p.FilCli.isEmpty() ? QStringLiteral("CL0") : QStringLiteral("CLI");
+    m << QStringLiteral(", ENE.CODFIL AS FILCLI_1, ENE.NUMEND, USU.FILUSU, USU.CODUSU, USU.APEUSU, "
+                        "USU.NOMUSU, ") +
+             parceiro + QStringLiteral(".*, ENE.*, SPC.*, PCLI.*, PEND.*, PPRO.*") +
+             (p.ComProdutor ? QStringLiteral(", CL0.*") : QString()) +
+             (divisoes ? QStringLiteral(", ") + Divisoes : QString());
+}
+
+// The joins of ColunasParceiro. A partner may have several credit-protection rows: one is shown,
+// so that the grade keeps its one row.
+void JuncoesParceiro(TMontagem& m, TFonteEtiqueta fonte) {
+    const TParceiroFonte p = ParceiroFonte(fonte);
+    QString parceiro = QStringLiteral("CL0"), filEnd = QStringLiteral("CL0.FILCLI"),
+            numEnd = QStringLiteral("1");
+    if (!p.FilCli.isEmpty()) {
+        m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = %1 AND CLI.CODCLI = %2")
+                 .arg(p.FilCli, p.CodCli);
+        parceiro = QStringLiteral("CLI");
+        filEnd = p.FilEnd;
+        numEnd = p.NumEnd;
+    }
+    if (p.ComProdutor || p.FilCli.isEmpty())
+        m << QStringLiteral(
+            "LEFT OUTER JOIN TT_CLI CL0 ON IPR.FILMAR = CL0.FILCLI AND IPR.CODMAR = CL0.CODCLI");
+    m << QStringLiteral("LEFT OUTER JOIN TT_END ENE ON ENE.FILCLI = %1.FILCLI AND ENE.CODCLI = %1.CODCLI AND "
+                        "ENE.CODFIL = %2 AND ENE.NUMEND = %3")
+             .arg(parceiro, filEnd, numEnd);
+    m << QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM TT_SPC SPC1 WHERE SPC1.FILCLI = %1.FILCLI AND "
+                        "SPC1.CODCLI = %1.CODCLI FETCH FIRST 1 ROWS ONLY) SPC ON 1=1")
+             .arg(parceiro);
+    m << QStringLiteral("LEFT OUTER JOIN TP_CLI PCLI ON PCLI.FILCLI = %1.FILCLI AND PCLI.CODCLI = %1.CODCLI")
+             .arg(parceiro);
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TP_END PEND ON PEND.FILCLI = ENE.FILCLI AND PEND.CODCLI = ENE.CODCLI "
+        "AND PEND.CODFIL = ENE.CODFIL AND PEND.NUMEND = ENE.NUMEND");
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TP_PRO PPRO ON PPRO.FILMAT = IPR.FILMAT AND PPRO.CODMAT = IPR.CODMAT");
+    if (p.FilUsu.isEmpty())
+        m << QStringLiteral("LEFT OUTER JOIN TT_USU USU ON 1 = 0"); // no user: matches nothing
+    else
+        m << QStringLiteral("LEFT OUTER JOIN TT_USU USU ON USU.FILUSU = %1 AND USU.CODUSU = %2")
+                 .arg(p.FilUsu, p.CodUsu);
 }
 
 // The product filters the sources share: producer, department, classes, reference kind, basic
@@ -205,19 +292,33 @@ QString QuantidadeDigitada(TMontagem& m, const TFiltrosEtiqueta& f, const QStrin
     return f.Informada ? q : QStringLiteral("GETMIN(") + q + QLatin1Char(',') + base + QLatin1Char(')');
 }
 
-// The inner query's second price and the discounts of both tables.
+// The dates of both price records (inclusion, last update, last price change); `pre1` and `pre2`
+// give the expression of a column of each, its name in place of %1.
+QString DatasPrecos(const QString& pre1, const QString& pre2) {
+    QStringList l;
+    for (const char* c : {"DATINC", "ATU_EM", "ULTREA"})
+        l << pre1.arg(QLatin1String(c)) + QStringLiteral(" AS PRE1_") + QLatin1String(c);
+    for (const char* c : {"DATINC", "ATU_EM", "ULTREA"})
+        l << pre2.arg(QLatin1String(c)) + QStringLiteral(" AS PRE2_") + QLatin1String(c);
+    return l.join(QStringLiteral(", "));
+}
+
+// The inner query's second price and the discounts and dates of both tables.
 void ColunasSegundaTabela(TMontagem& m) {
     m << QStringLiteral("PRE2.FILPRE AS FILPRE2, PRE2.CODPRE AS CODPRE2, MAX(PRE2.PRECOV) AS PRECOV2,");
     m << QStringLiteral(
         "COALESCE(MAX(PRE.DESIDE),0) AS PRE1_DESIDE, COALESCE(MAX(PRE.DESMAX),0) AS PRE1_DESMAX,");
     m << QStringLiteral(
-        "COALESCE(MAX(PRE2.DESIDE),0) AS PRE2_DESIDE, COALESCE(MAX(PRE2.DESMAX),0) AS PRE2_DESMAX");
+        "COALESCE(MAX(PRE2.DESIDE),0) AS PRE2_DESIDE, COALESCE(MAX(PRE2.DESMAX),0) AS PRE2_DESMAX,");
+    m << DatasPrecos(QStringLiteral("MAX(PRE.%1)"), QStringLiteral("MAX(PRE2.%1)"));
 }
 
 // The outer promotion and discount columns of an inner query `pres`.
 void ColunasPromocaoDescontos(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pres) {
     ColunasPromocao(m, f, pres);
-    m << QStringLiteral("%1.PRE1_DESIDE, %1.PRE1_DESMAX, %1.PRE2_DESIDE, %1.PRE2_DESMAX").arg(pres);
+    m << QStringLiteral("%1.PRE1_DESIDE, %1.PRE1_DESMAX, %1.PRE2_DESIDE, %1.PRE2_DESMAX,").arg(pres);
+    m << DatasPrecos(pres + QStringLiteral(".PRE1_%1"), pres + QStringLiteral(".PRE2_%1"));
+    ColunasParceiro(m, f.Fonte);
 }
 
 // The start of a source over an inner query PRES of item lines `item`, one row per grade: the
@@ -292,8 +393,8 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
     m << QStringLiteral(
-        "LEFT OUTER JOIN TV_CMP COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
-    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = COM.FILFOR AND CLI.CODCLI = COM.CODFOR");
+        "LEFT OUTER JOIN TT_COM COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
+    JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty())
         m << QStringLiteral(
@@ -351,7 +452,10 @@ void FonteReajuste(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "COALESCE(MAX(CHG.PRE1_DESIDE),0) AS PRE1_DESIDE, COALESCE(MAX(CHG.PRE1_DESMAX),0) AS "
         "PRE1_DESMAX, COALESCE(MAX(CHG.PRE2_DESIDE),0) AS PRE2_DESIDE, "
-        "COALESCE(MAX(CHG.PRE2_DESMAX),0) AS PRE2_DESMAX");
+        "COALESCE(MAX(CHG.PRE2_DESMAX),0) AS PRE2_DESMAX,");
+    m << DatasPrecos(QStringLiteral("MAX(CHG.PRE1_%1)"), QStringLiteral("MAX(CHG.PRE2_%1)")) +
+             (programado ? QStringLiteral(", MAX(CHG.FILUSU) AS FILUSU, MAX(CHG.CODUSU) AS CODUSU")
+                         : QString());
     const QString t1f = m.Texto(f.Tabela1Fil), t1c = m.Numero(f.Tabela1Cod);
     const QString t2f = m.Texto(f.Tabela2Fil), t2c = m.Numero(f.Tabela2Cod);
     if (programado) {
@@ -365,7 +469,8 @@ void FonteReajuste(TMontagem& m, const TFiltrosEtiqueta& f) {
                  QStringLiteral("),0) AS PRECOV2,");
         m << QStringLiteral(
             "MAX(TPRE2.FILPRE) AS FILPRE2, MAX(TPRE.DESIDE) AS PRE1_DESIDE, MAX(TPRE.DESMAX) AS "
-            "PRE1_DESMAX, MAX(TPRE2.DESIDE) AS PRE2_DESIDE, MAX(TPRE2.DESMAX) AS PRE2_DESMAX");
+            "PRE1_DESMAX, MAX(TPRE2.DESIDE) AS PRE2_DESIDE, MAX(TPRE2.DESMAX) AS PRE2_DESMAX,");
+        m << DatasPrecos(QStringLiteral("MAX(TPRE.%1)"), QStringLiteral("MAX(TPRE2.%1)"));
         m << QStringLiteral("FROM TW_PRE WPRE");
         m << QStringLiteral("INNER JOIN TT_PRE TPRE ON ") +
                  Grade(QStringLiteral("TPRE"), QStringLiteral("WPRE")) +
@@ -383,7 +488,8 @@ void FonteReajuste(TMontagem& m, const TFiltrosEtiqueta& f) {
             "MAX(PRE.CODMOE) AS CODMOE, MAX(PRE.PRECOV) AS PRECOV, MAX(PRE2.PRECOV) AS PRECOV2,");
         m << QStringLiteral("MAX(LPRE.DATOPE) AS DATOPE, MAX(PRE2.FILPRE) AS FILPRE2, MAX(PRE.DESIDE) AS "
                             "PRE1_DESIDE, MAX(PRE.DESMAX) AS PRE1_DESMAX, MAX(PRE2.DESIDE) AS PRE2_DESIDE, "
-                            "MAX(PRE2.DESMAX) AS PRE2_DESMAX");
+                            "MAX(PRE2.DESMAX) AS PRE2_DESMAX,");
+        m << DatasPrecos(QStringLiteral("MAX(PRE.%1)"), QStringLiteral("MAX(PRE2.%1)"));
         m << QStringLiteral(
             "FROM TL_PRE LPRE INNER JOIN TT_PRE PRE ON LPRE.FILPRE = PRE.FILPRE AND LPRE.SEQPRE = "
             "PRE.SEQUEN");
@@ -404,7 +510,7 @@ void FonteReajuste(TMontagem& m, const TFiltrosEtiqueta& f) {
         "GROUP BY CHG.FILPRE, CHG.CODPRE, CHG.FILMAT, CHG.CODMAT, CHG.CODCOR, CHG.CODTAM) PRES");
     m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
-    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CL0 ON IPR.FILMAR = CL0.FILCLI AND IPR.CODMAR = CL0.CODCLI");
+    JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (compra) {
         m << QStringLiteral("INNER JOIN TT_ICO ICO ON ") +
@@ -471,7 +577,7 @@ void FonteVenda(TMontagem& m, const TFiltrosEtiqueta& f) {
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_VEN VEN ON VEN.CODFIL = PRES.FILVEN AND VEN.SEQUEN = PRES.SEQVEN");
-    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = VEN.FILCLI AND CLI.CODCLI = VEN.CODCLI");
+    JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     FiltrosExternos(m, f, QStringLiteral("PRES"), true);
 }
@@ -513,7 +619,7 @@ void FonteDav(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.FILPED AND ORC.NUMPED = IOR.NUMPED AND "
         "ORC.TIPPED = IOR.TIPPED");
-    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = ORC.FILCLI AND CLI.CODCLI = ORC.CODCLI");
+    JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("IOR.CODMOE"), f.FilialTrabalho);
     // the DAV's own price table stands for the first one; the producer's name is not filtered
     TFiltrosEtiqueta g = f;
@@ -541,15 +647,17 @@ void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
         "' ' AS FILFOR, ' ' AS CODFOR, CL0.NOMCLI,");
     ColunasPromocao(m, f, QStringLiteral("PRE"));
     m << QStringLiteral("COALESCE(PRE.DESIDE, 0) AS PRE1_DESIDE, COALESCE(PRE.DESMAX, 0) AS PRE1_DESMAX,");
-    m << QStringLiteral("COALESCE(PRE2.DESIDE, 0) AS PRE2_DESIDE, COALESCE(PRE2.DESMAX, 0) AS PRE2_DESMAX");
-    m << QStringLiteral("FROM TV_IPR_FAST IPR LEFT OUTER JOIN TT_CLI CL0 ON IPR.FILMAR = CL0.FILCLI AND "
-                        "IPR.CODMAR = CL0.CODCLI");
+    m << QStringLiteral("COALESCE(PRE2.DESIDE, 0) AS PRE2_DESIDE, COALESCE(PRE2.DESMAX, 0) AS PRE2_DESMAX,");
+    m << DatasPrecos(QStringLiteral("PRE.%1"), QStringLiteral("PRE2.%1"));
+    ColunasParceiro(m, f.Fonte);
+    m << QStringLiteral("FROM TV_IPR_FAST IPR");
     m << QStringLiteral("LEFT OUTER JOIN TT_PRE PRE ON ") +
              Grade(QStringLiteral("PRE"), QStringLiteral("IPR")) + QStringLiteral(" AND PRE.FILPRE = ") +
              m.Texto(f.Tabela1Fil) + QStringLiteral(" AND PRE.CODPRE = ") + m.Numero(f.Tabela1Cod);
     m << QStringLiteral("LEFT OUTER JOIN TT_PRE PRE2 ON ") +
              Grade(QStringLiteral("PRE2"), QStringLiteral("IPR")) + QStringLiteral(" AND PRE2.FILPRE = ") +
              m.Texto(f.Tabela2Fil) + QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
+    JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRE.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty() && !nenhuma)
         m << QStringLiteral(
@@ -584,7 +692,7 @@ TPesquisaEtiquetas MontaReferenciaEtiqueta(const QString& Referencia, const QStr
     ColunasComuns(m, QStringLiteral("COALESCE(IPR.FATCON,0)"),
                   QStringLiteral("CAST(RPAD(COALESCE(FormataLocalizacao(SAL.LOCAL1, SAL.LOCAL2, SAL.LOCAL3, "
                                  "IPR.LOCALI), ' '), 40, ' ') AS VARCHAR(40))"));
-    m << QStringLiteral("MAR.DESMAR AS NOMMAR");
+    m << QStringLiteral("MAR.DESMAR AS NOMMAR, ") + Divisoes;
     m << QStringLiteral("FROM TV_IPR_FAST IPR");
     m << QStringLiteral("LEFT OUTER JOIN TT_SAL SAL ON ") +
              Grade(QStringLiteral("SAL"), QStringLiteral("IPR")) + QStringLiteral(" AND SAL.CODFIL = ") +

@@ -4,6 +4,7 @@
 
 #include "support/TestDb.h"
 
+#include "foundation/NVUFuncoesBanco.h"
 #include "fulfilment/NVUFontesEtiquetas.h"
 #include "platform/Query.h"
 
@@ -431,6 +432,152 @@ TEST_F(FontesEtiquetasBanco, SalesAndDavsGiveTheirGradesWithTheQuantitiesSold) {
     itens.Ordem = 2;
     EXPECT_TRUE(MontaPesquisaEtiquetas(itens).Sql.last().startsWith(QStringLiteral("ORDER BY IOR.NUMITE")));
     EXPECT_EQ(Etiquetas(itens).size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Whose partner, address and user each source shows: the purchase's supplier, address and buyer,
+// the sale's customer, billing address and seller, the producer with its address 1 and no user
+// for the register and the applied price changes; the active divisions of the grade's size; a
+// producer registered twice with the credit protection still gives one row per grade; no user's
+// password digest ever reaches the list.
+TEST_F(FontesEtiquetasBanco, EachSourceShowsItsPartnerAddressUserAndDivisions) {
+    NV_REQUIRE_DB();
+    for (const char* sql : {
+             "INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI) VALUES ('001', 'E6605', 'PRODUTOR ETQ')",
+             "INSERT INTO TT_END (FILCLI, CODCLI, CODFIL, NUMEND) VALUES ('001', 'E6605', '001', 1)",
+             "UPDATE TT_PRO SET FILMAR = '001', CODMAR = 'E6605' WHERE CODMAT = 'E6601'",
+             "UPDATE TT_COM SET FILFOR = '001', CODFOR = '   601', FILEND = '001', NUMEND = 1, FILUSU = "
+             "'001', "
+             "CODUSU = '  3' WHERE SEQUEN = 96601",
+             "INSERT INTO TT_SPC (FILCLI, CODCLI) VALUES ('001', 'E6605'), ('001', 'E6605')",
+             "INSERT INTO TT_DIV (CODITE, NOMITE) VALUES (96601, 'CINZA ETQ'), (96602, 'OCRE ETQ'), "
+             "(96603, 'ROXO ETQ')",
+             "INSERT INTO TD_DIV (CODTAB, DESDIV, DIVATI) VALUES (96601, 'CINZA', 'T'), (96602, 'OCRE', "
+             "'T'), "
+             "(96603, 'ROXO', 'F')",
+             "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL) VALUES "
+             "('001', 'E6601', 96601, 1, 'PINC-ETQ-C1', '001'), ('001', 'E6601', 96602, 1, 'PINC-ETQ-O1', "
+             "'001'), ('001', 'E6601', 96603, 1, 'PINC-ETQ-R1', '001')",
+             "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, DATHOR, FILCLI, CODCLI, "
+             "FILFAT, ENDFAT, FILVEN, CODVEN, FLGEST) VALUES ('001', '000', '9', '0000066101', 'E661', "
+             "TIMESTAMP '2026-03-15 10:00:00', TIMESTAMP '2026-03-15 10:00:00', '001', '   601', '001', 1, "
+             "'001', '  2', 'E')",
+             "INSERT INTO TT_IVE (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, SITMOV, "
+             "VEN_DATHOR) VALUES ('001', 'E661', 1, '001', 'E6601', 1, 1, 3, 'N', "
+             "TIMESTAMP '2026-03-15 10:00:00')",
+         })
+        ExecutaSQL(&Db, {QString::fromUtf8(sql)});
+    struct TCaso {
+        const char* nome;
+        TFonteEtiqueta fonte;
+        QString parceiro, usuario; // FILCLI + CODCLI of the partner; the user's login name
+        bool divisoes;
+        QString grade;
+    };
+    const std::vector<TCaso> casos = {
+        {"purchase: supplier, its address, the buyer", TFonteEtiqueta::CompraTransferencia,
+         QStringLiteral("001   601"), QStringLiteral("SUPERVISOR"), false, G1},
+        {"sale: customer, billing address, seller", TFonteEtiqueta::Venda, QStringLiteral("001   601"),
+         QStringLiteral("VENDEDOR"), true, G1},
+        {"register: producer, no user", TFonteEtiqueta::Cadastro, QStringLiteral("001E6605"), QString(), true,
+         G1},
+        {"applied change: producer, no user", TFonteEtiqueta::ReajusteEfetivado, QStringLiteral("001E6605"),
+         QString(), true, G2},
+    };
+    for (const auto& c : casos) {
+        TFiltrosEtiqueta f = FiltrosBase(c.fonte);
+        f.Departamento = QStringLiteral("66");
+        if (c.fonte == TFonteEtiqueta::CompraTransferencia) f.ComNumNot = QStringLiteral("000066001");
+        const TPesquisaEtiquetas p = MontaPesquisaEtiquetas(f);
+        auto q = AbreConsulta(&Db, p.Sql, p.Valores);
+        EXPECT_EQ(q->FindField(QStringLiteral("CSENHA")), nullptr) << c.nome;
+        ASSERT_TRUE(q->Locate(QStringLiteral("REFPRO"), c.grade)) << c.nome;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("FILCLI"))->AsString() +
+                      q->FieldByName(QStringLiteral("CODCLI"))->AsString(),
+                  c.parceiro)
+            << c.nome;
+        // the address's key, as the print's address characteristics read it
+        EXPECT_EQ(q->FieldByName(QStringLiteral("FILCLI_1"))->AsString(), QStringLiteral("001")) << c.nome;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("NUMEND"))->AsInteger(), 1) << c.nome;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("APEUSU"))->AsString(), c.usuario) << c.nome;
+        TField* divisoes = q->FindField(QStringLiteral("DIVISOES_DA_SUBDIVISAO"));
+        ASSERT_EQ(divisoes != nullptr, c.divisoes) << c.nome;
+        if (divisoes && c.grade == G1) {
+            const QStringList nomes = divisoes->AsString().split(QStringLiteral(", "));
+            EXPECT_TRUE(nomes.contains(QStringLiteral("CINZA ETQ")) &&
+                        nomes.contains(QStringLiteral("OCRE ETQ")))
+                << c.nome << " " << divisoes->AsString().toStdString();
+            EXPECT_FALSE(nomes.contains(QStringLiteral("ROXO ETQ"))) << c.nome;
+        }
+        if (c.fonte == TFonteEtiqueta::Cadastro) {
+            int linhasG1 = 0;
+            for (q->First(); !q->Eof(); q->Next())
+                linhasG1 += q->FieldByName(QStringLiteral("REFPRO"))->AsString() == G1;
+            EXPECT_EQ(linhasG1, 1) << "two credit-protection rows of the producer";
+        }
+    }
+}
+
+// The statements are one text for both databases: built with the Oracle kind they are the same
+// lines PostgreSQL runs, and each source reads its own rows, partner and user.
+TEST(TextoFontesEtiquetas, EachSourceIsOneTextForBothDatabases) {
+    struct TCaso {
+        TFonteEtiqueta fonte;
+        QStringList linhas; // lines the statement holds, whole
+    };
+    const std::vector<TCaso> casos = {
+        {TFonteEtiqueta::CompraTransferencia,
+         {"FROM TT_ICO ICO LEFT OUTER JOIN TT_SAL SAL ON ICO.FILMAT = SAL.FILMAT AND ICO.CODMAT = SAL.CODMAT "
+          "AND ICO.CODCOR = SAL.CODCOR AND ICO.CODTAM = SAL.CODTAM AND ICO.CODFIL = SAL.CODFIL AND "
+          "ICO.CODMUL = "
+          "SAL.CODMUL",
+          "LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = COM.FILFOR AND CLI.CODCLI = COM.CODFOR",
+          "LEFT OUTER JOIN TT_END ENE ON ENE.FILCLI = CLI.FILCLI AND ENE.CODCLI = CLI.CODCLI AND ENE.CODFIL "
+          "= "
+          "COM.FILEND AND ENE.NUMEND = COM.NUMEND",
+          "LEFT OUTER JOIN TT_USU USU ON USU.FILUSU = COM.FILUSU AND USU.CODUSU = COM.CODUSU"}},
+        {TFonteEtiqueta::ReajusteProgramado,
+         {"FROM TW_PRE WPRE", "LEFT OUTER JOIN TT_USU USU ON USU.FILUSU = PRES.FILUSU AND USU.CODUSU = "
+                              "PRES.CODUSU"}},
+        {TFonteEtiqueta::ReajusteEfetivado,
+         {"FROM TL_PRE LPRE INNER JOIN TT_PRE PRE ON LPRE.FILPRE = PRE.FILPRE AND LPRE.SEQPRE = PRE.SEQUEN",
+          "LEFT OUTER JOIN TT_END ENE ON ENE.FILCLI = CL0.FILCLI AND ENE.CODCLI = CL0.CODCLI AND ENE.CODFIL "
+          "= "
+          "CL0.FILCLI AND ENE.NUMEND = 1",
+          "LEFT OUTER JOIN TT_USU USU ON 1 = 0"}},
+        {TFonteEtiqueta::Venda,
+         {"FROM TT_IVE IVE",
+          "LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = VEN.FILCLI AND CLI.CODCLI = VEN.CODCLI",
+          "LEFT OUTER JOIN TT_USU USU ON USU.FILUSU = VEN.FILVEN AND USU.CODUSU = VEN.CODVEN"}},
+        {TFonteEtiqueta::Dav,
+         {"FROM TT_ORC ORC INNER JOIN TT_IOR IOR ON ORC.CODFIL = IOR.CODFIL AND ORC.NUMPED = IOR.NUMPED AND "
+          "ORC.TIPPED = IOR.TIPPED",
+          "LEFT OUTER JOIN TT_END ENE ON ENE.FILCLI = CLI.FILCLI AND ENE.CODCLI = CLI.CODCLI AND ENE.CODFIL "
+          "= "
+          "ORC.FILFAT AND ENE.NUMEND = ORC.NUMFAT"}},
+        {TFonteEtiqueta::Cadastro, {"FROM TV_IPR_FAST IPR", "LEFT OUTER JOIN TT_USU USU ON 1 = 0"}},
+        {TFonteEtiqueta::Nenhuma, {"AND 1 = 0", "LEFT OUTER JOIN TT_USU USU ON 1 = 0"}},
+    };
+    const TTipoBanco anterior = ObtemTipoBanco();
+    for (const TCaso& c : casos) {
+        TFiltrosEtiqueta f = FiltrosBase(c.fonte);
+        f.Departamento = c.fonte == TFonteEtiqueta::Nenhuma ? QString() : QStringLiteral("66");
+        DefineTipoBanco(TTipoBanco::tbOracle);
+        const TPesquisaEtiquetas oracle = MontaPesquisaEtiquetas(f);
+        DefineTipoBanco(TTipoBanco::tbPostgreSQL);
+        const TPesquisaEtiquetas postgres = MontaPesquisaEtiquetas(f);
+        const int i = static_cast<int>(c.fonte);
+        EXPECT_EQ(oracle.Sql, postgres.Sql) << i;
+        for (const QString& linha : c.linhas)
+            EXPECT_TRUE(oracle.Sql.contains(linha)) << i << ": " << linha.toStdString();
+        // every value travels bound: no quoted literal but the fixed ones
+        for (const QString& l : oracle.Sql)
+            EXPECT_FALSE(l.contains(QStringLiteral("'001'")) || l.contains(QStringLiteral("'66'"))) << i;
+    }
+    DefineTipoBanco(anterior);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "fulfilment/NVFETQPR.h"
+#include "lookups/NVFLCPRO.h"
+#include "lookups/nvflcord.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
 
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,18 +31,26 @@
 
 namespace {
 
-class TelaEtiquetas : public AmbienteComDominios {
+class TelaEtiquetas : public AmbienteComBuscas {
   protected:
     void SetUp() override {
-        AmbienteComDominios::SetUp();
+        AmbienteComBuscas::SetUp();
         if (IsSkipped()) return;
+        dmPro = std::make_unique<TdmAchaPro>(&uni);
+        achaPro = std::make_unique<TfrmAchaPro>(dmPro.get());
+        dmOrd = std::make_unique<TdmAchaOrd>(&uni);
+        achaOrd = std::make_unique<TfrmAchaOrd>(dmOrd.get());
         tela = std::make_unique<TfrmEtiquetasProd>(&Db);
         tela->show();
         QApplication::setActiveWindow(tela.get());
     }
     void TearDown() override {
         tela.reset();
-        AmbienteComDominios::TearDown();
+        achaOrd.reset();
+        dmOrd.reset();
+        achaPro.reset();
+        dmPro.reset();
+        AmbienteComBuscas::TearDown();
     }
     void Fonte(int i) {
         QAbstractButton* b = tela->rbSelecao->button(i);
@@ -61,6 +72,17 @@ class TelaEtiquetas : public AmbienteComDominios {
         QTest::keyClick(caixa, Qt::Key_Tab);
     }
 
+    // Chooses in a branch combo, by keyboard, the branch of the code given.
+    void Filial(TMapListCombo* combo, const QString& codigo) {
+        combo->setFocus();
+        QTest::keyClicks(combo, combo->DescricaoDoCodigo(codigo));
+        ASSERT_EQ(combo->Value(), codigo);
+    }
+
+    std::unique_ptr<TdmAchaPro> dmPro;
+    std::unique_ptr<TfrmAchaPro> achaPro;
+    std::unique_ptr<TdmAchaOrd> dmOrd;
+    std::unique_ptr<TfrmAchaOrd> achaOrd;
     std::unique_ptr<TfrmEtiquetasProd> tela;
 };
 
@@ -152,6 +174,22 @@ TEST_F(TelaEtiquetas, RegisterSearchTypedInThePanelFillsTheListAndLocksItUntilEs
     EXPECT_TRUE(tela->gbSelecao->isEnabled());
     EXPECT_TRUE(tela->ComboDepto->isEnabled());
     EXPECT_FALSE(tela->DateDe->isEnabled()); // still the register's panel
+
+    // "&Cancelar" unlocks it as well; "Nenhuma" with nothing given opens an empty list silently
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    ASSERT_FALSE(tela->nb_Filtros->isEnabled());
+    QTest::mouseClick(tela->btCancela, Qt::LeftButton);
+    EXPECT_FALSE(lista.Active());
+    EXPECT_TRUE(tela->nb_Filtros->isEnabled());
+    EXPECT_TRUE(tela->btPesquisa->isEnabled());
+    Marca(tela->CheckBoxDepto); // unticked: no department
+    Fonte(6);
+    QTest::mouseClick(tela->btPesquisa, Qt::LeftButton);
+    EXPECT_EQ(dialogos.script.Messages.size(), 1u);
+    ASSERT_TRUE(lista.Active());
+    EXPECT_EQ(lista.RecordCount(), 0);
+    EXPECT_TRUE(tela->gdEtiquetas->isEnabled());
+    EXPECT_FALSE(tela->nb_Filtros->isEnabled());
 }
 
 // "DAV" with the number typed finds the DAV's grades, each with the quantity it sells.
@@ -173,6 +211,68 @@ TEST_F(TelaEtiquetas, DavSearchTypedInThePanelListsTheDavsGrades) {
                          lista.FieldByName(QStringLiteral("QTDETI"))->AsInteger());
     EXPECT_EQ(etiquetas.value(QStringLiteral("CIMENTO-50")), 10);
     EXPECT_FALSE(tela->btPesquisa->isEnabled());
+}
+
+// The key boxes look their codes up when left: a producer or product that exists is taken at once
+// with its name, an unknown code opens the search, and a supplier the search does not give
+// leaves both boxes blank. The DAV box's button fills branch and number from the DAV search.
+TEST_F(TelaEtiquetas, KeyBoxesLookTheirCodesUpAndShowWhatTheyName) {
+    NV_REQUIRE_DB();
+    QStringList buscas; // the searches opened, by window title
+    dialogos.script.OnModal = [&](QDialog* d) {
+        buscas << d->windowTitle();
+        return int(mrCancel);
+    };
+    Fonte(5);
+    tela->nb_Filtros->setCurrentIndex(1);
+    Marca(tela->CheckBoxMarca);
+    Digita(tela->ComboDlgMarca, QStringLiteral("605"));
+    EXPECT_EQ(tela->ComboDlgMarca->text(), QStringLiteral("   605"));
+    EXPECT_EQ(tela->DBNOMMAR->text(), QStringLiteral("TINTAS CORAL S/A"));
+    Marca(tela->ch_CodPro);
+    Digita(tela->cd_CodPro, QStringLiteral("101"));
+    EXPECT_EQ(tela->cd_CodPro->text(), QStringLiteral("  101"));
+    EXPECT_EQ(tela->ed_DesPro->text(), QStringLiteral("TINTA ACRÍLICA FOSCA"));
+    EXPECT_TRUE(buscas.isEmpty()) << buscas.join(QLatin1Char(',')).toStdString();
+    tela->cd_CodPro->clear();
+    Digita(tela->cd_CodPro, QStringLiteral("998"));
+    EXPECT_EQ(buscas.size(), 1);
+    EXPECT_TRUE(tela->ed_DesPro->text().isEmpty());
+
+    Fonte(0);
+    tela->nb_Filtros->setCurrentIndex(3);
+    Filial(tela->ed_com_filfor, QStringLiteral("002"));
+    Digita(tela->DB_com_codfor, QStringLiteral("617"));
+    EXPECT_EQ(tela->DB_com_codfor->text(), QStringLiteral("   617"));
+    EXPECT_EQ(tela->DBNOMFOR->text(), QStringLiteral("MADEIREIRA BOA VISTA LTDA BOA VISTA"));
+    EXPECT_EQ(buscas.size(), 1);
+    tela->DB_com_codfor->clear();
+    Digita(tela->DB_com_codfor, QStringLiteral("601")); // a customer, not a supplier
+    EXPECT_EQ(buscas.size(), 2);
+    EXPECT_TRUE(tela->DB_com_codfor->text().isEmpty());
+    EXPECT_TRUE(tela->DBNOMFOR->text().isEmpty());
+
+    // the DAV search: the first DAV found is chosen with F12
+    Fonte(4);
+    QString filial, numero;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* f = dynamic_cast<TfrmAchaOrd*>(d);
+        if (!f) return int(mrCancel);
+        d->show();
+        d->activateWindow();
+        QTest::mouseClick(f->btPesquisar, Qt::LeftButton);
+        TDataSet& r = f->Dm().qrDin_Pes;
+        if (!r.Active() || r.IsEmpty()) return int(mrCancel);
+        filial = r.FieldByName(QStringLiteral("CODFIL"))->AsString();
+        numero = r.FieldByName(QStringLiteral("NUMPED"))->AsString();
+        QTest::keyClick(f, Qt::Key_F12);
+        return f->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    QTest::mouseClick(tela->btNumOrc, Qt::LeftButton);
+    ASSERT_FALSE(numero.isEmpty()) << "the DAV search found none";
+    EXPECT_EQ(tela->cbFilOrc->Value(), filial);
+    EXPECT_EQ(tela->DBNUMORC->text(), numero);
+    dialogos.script.OnModal = nullptr;
 }
 
 } // namespace

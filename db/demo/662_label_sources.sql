@@ -1,0 +1,11 @@
+-- Product labels: the names the labels print for the divisions of the demo's grades, all of them
+-- offered but the old red.
+UPDATE TT_DIV SET NOMITE = V.NOMITE
+  FROM (VALUES (0, 'ÚNICA'), (1, 'BRANCO'), (2, 'AZUL'), (11, 'BRANCO'), (12, 'PRETO'), (13, 'VERMELHO'))
+       V (CODITE, NOMITE)
+ WHERE TT_DIV.CODITE = V.CODITE AND TT_DIV.NOMITE IS NULL;
+INSERT INTO TD_DIV (CODTAB, DESDIV, DIVATI)
+SELECT DIV.CODITE, DIV.NOMITE, CASE WHEN DIV.CODITE = 13 THEN 'F' ELSE 'T' END
+  FROM TT_DIV DIV
+ WHERE DIV.NOMITE IS NOT NULL
+ON CONFLICT DO NOTHING;

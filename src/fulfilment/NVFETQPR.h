@@ -21,6 +21,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
 class TDBCheckBox;
 class QRadioButton;
 class QSpinBox;
@@ -103,6 +104,14 @@ class TfrmEtiquetasProd : public QWidget {
     QAction *mi_ReplicarParaTodos, *mi_ReplicarParaMarcados;
     TDBCheckBox* chkReplicar;
     TwwDBGrid* gdEtiquetas;
+    // The detail panel below the list (btZoom): description, specification, unit and division
+    // names of the row under the cursor, which the grid then leaves out.
+    QToolButton* btZoom;
+    QWidget* pnlZoom;
+    QTreeWidget* lvProduto;
+    void btZoomClick();
+    // The row under the cursor in the detail panel, while it is shown.
+    void DBGridItensChanged();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -113,8 +122,12 @@ class TfrmEtiquetasProd : public QWidget {
     int Selecao() const;
     QList<QWidget*> Travados() const;
     void HabilitaLista(bool Habilita);
+    // btZoom and the detail panel, hidden.
+    void MontaDetalhe();
 
     TdmEtiquetasProd dm_;
     std::unique_ptr<TDataSource> fonte_;
     std::vector<TdmEtiquetasProd::TTabelaPreco> tabelas_;
+    std::unique_ptr<TDataSource> fonteDetalhe_;
+    QStringList colunasDetalhe_; // the grid's column lines before the panel took their place
 };

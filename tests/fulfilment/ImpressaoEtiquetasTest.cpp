@@ -7,6 +7,8 @@
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "fulfilment/NVFETQPR.h"
+#include "lookups/NVFLCGRA.h"
+#include "lookups/NVUBuscasEstoque.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -245,6 +248,85 @@ TEST_F(ImpressaoEtiquetas, TheNumberOfLabelsIsReplicatedToTheTickedRowsOrToAll) 
     EXPECT_EQ(lista.RecNo(), 1); // the cursor back on its row
     tela->mi_ReplicarParaTodos->trigger();
     EXPECT_EQ(etiquetas(), QList<int>(lista.RecordCount(), 3));
+}
+
+// F4 on the open list opens the grade search window: the grade chosen there fills a new row with
+// its prices. The detail panel (btZoom) then shows the description, specification, unit and
+// division names of the row under the cursor in place of those grid columns, follows the cursor
+// to a row typed next, and gives the columns back, in their places, when switched off.
+TEST_F(ImpressaoEtiquetas, F4ChoosesAGradeInItsSearchWindowAndTheDetailPanelShowsTheRow) {
+    NV_REQUIRE_DB();
+    TdmAchaGra dmGrade(&uni);
+    TfrmAchaGra achaGrade(&dmGrade);
+    RegistraLocalizaGradeEstoque([&achaGrade](QString& RefPro, bool AceitaBasicaEAN) {
+        return achaGrade.LocalizaGrade(RefPro, false, QString(), AceitaBasicaEAN);
+    });
+    struct Limpa {
+        ~Limpa() { RegistraLocalizaGradeEstoque(nullptr); }
+    } limpa;
+    AbreTela();
+    Pesquisa(6);
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_TRUE(lista.Active());
+    int buscas = 0;
+    dialogos.script.OnModal = [&buscas](QDialog* d) {
+        d->setResult(QDialog::Rejected);
+        if (auto* f = dynamic_cast<TfrmAchaGra*>(d)) {
+            ++buscas;
+            f->edGradeCom->setFocus();
+            QTest::keyClicks(f->edGradeCom, QStringLiteral("ACRÍLICA"));
+            QTest::keyClick(f->edGradeCom, Qt::Key_F4);
+            EXPECT_TRUE(f->Dm().qrDin_Grade.Locate(QStringLiteral("REFPRO"), QStringLiteral("ACR-BR-36")));
+            QTest::keyClick(f->GridItens, Qt::Key_F12);
+        }
+        return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    tela->gdEtiquetas->setFocus();
+    QTest::keyClick(tela->gdEtiquetas, Qt::Key_F4);
+    EXPECT_EQ(buscas, 1);
+    const auto campo = [&lista](const char* c) {
+        return lista.FieldByName(QLatin1String(c))->AsString().trimmed();
+    };
+    EXPECT_EQ(campo("REFPRO"), QStringLiteral("ACR-BR-36"));
+    EXPECT_FALSE(campo("DESMAT").isEmpty());
+    EXPECT_GT(lista.FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 0.0);
+
+    auto* grade = tela->gdEtiquetas;
+    const QStringList colunas = grade->Selected.Lines();
+    const QStringList detalhe = {"DESMAT", "ESPMAT", "NOMDIV", "NOMSUB"};
+    QTest::mouseClick(tela->btZoom, Qt::LeftButton);
+    EXPECT_TRUE(tela->pnlZoom->isVisible());
+    EXPECT_TRUE(tela->btZoom->isChecked());
+    EXPECT_EQ(tela->btZoom->toolTip(), QStringLiteral("Desativa exibição detalhada"));
+    for (const QString& c : detalhe)
+        EXPECT_EQ(grade->ColumnIndex(c), -1) << c.toStdString();
+    EXPECT_GE(grade->ColumnIndex(QStringLiteral("MEDUNI")), 0);
+    const auto painel = [this] {
+        QTreeWidgetItem* t = tela->lvProduto->headerItem();
+        QTreeWidgetItem* i = tela->lvProduto->topLevelItem(0);
+        return QStringList{i ? i->text(0) : QString(), i ? i->text(1) : QString(), i ? i->text(2) : QString(),
+                           t->text(3), t->text(4)};
+    };
+    EXPECT_EQ(tela->lvProduto->topLevelItemCount(), 1);
+    EXPECT_EQ(painel(), (QStringList{campo("DESMAT"), campo("ESPMAT"), campo("MEDUNI"), campo("NOMDIV"),
+                                     campo("NOMSUB")}));
+    // a second row typed: the panel shows it
+    QTest::keyClick(grade, Qt::Key_Insert);
+    grade->setCurrentIndex(
+        grade->model()->index(lista.RecNo() - 1, grade->ColumnIndex(QStringLiteral("REFPRO"))));
+    DigitaCelula(QStringLiteral("CREPE-48"));
+    EXPECT_EQ(painel().first(), QStringLiteral("FITA CREPE 48MM X 50M"));
+    QTest::keyClick(grade, lista.RecNo() == 1 ? Qt::Key_Down : Qt::Key_Up); // back to the first row
+    EXPECT_EQ(painel(), (QStringList{campo("DESMAT"), campo("ESPMAT"), campo("MEDUNI"), campo("NOMDIV"),
+                                     campo("NOMSUB")}));
+    EXPECT_EQ(campo("REFPRO"), QStringLiteral("ACR-BR-36"));
+    EXPECT_EQ(lista.RecordCount(), 2);
+
+    QTest::mouseClick(tela->btZoom, Qt::LeftButton);
+    EXPECT_FALSE(tela->pnlZoom->isVisible());
+    EXPECT_FALSE(tela->btZoom->isChecked());
+    EXPECT_EQ(tela->btZoom->toolTip(), QStringLiteral("Ativa exibição detalhada"));
+    EXPECT_EQ(grade->Selected.Lines(), colunas);
 }
 
 // The separation's direct print: a hidden screen of its own prints two labels of a reference on

@@ -40,7 +40,9 @@ void TfrmEtiquetasProd::MontaDetalhe() {
     lvProduto->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Especificação"),
                                 QStringLiteral("Unid."), QStringLiteral("Divisão"),
                                 QStringLiteral("Subdivisão")});
-    lvProduto->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // every text whole: the columns follow their contents, the last one takes the rest
+    lvProduto->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lvProduto->header()->setStretchLastSection(true);
     lz->addWidget(lvProduto);
     pnlZoom->hide();
     connect(btZoom, &QToolButton::clicked, this, [this] { btZoomClick(); });

@@ -1177,6 +1177,7 @@ void TSeparacaoMer::SalvaContagem(bool Completo) {
     if (!arquivo.isEmpty() && QFileInfo::exists(arquivo)) QFile::remove(arquivo);
     if (ImprimeAposSalvar) {
         if (reabre_) reabre_();
+        FormataCampos();
         if (ImprimeRelatorio) TodasLinhas([this](TQuery& linhas) { ImprimeRelatorio(linhas); });
     }
     if (problema.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "fulfilment/nvfsepme.h"
 #include "platform/IniFiles.h"
 #include "platform/MapListCombo.h"
+#include "platform/Paths.h"
 #include "platform/ReportPreview.h"
 #include "shell/RBPOPMEN.h"
 #include "support/ImpressoraPdf.h"
@@ -244,6 +245,7 @@ TEST_F(EtiquetasSeparacao, ATemplateOfTheSaveMenuPrintsThroughItUntilSalvaIsChos
     NV_REQUIRE_DB();
     QTemporaryDir relatorios;
     ASSERT_TRUE(QDir(relatorios.path()).mkpath(QStringLiteral("SEPARACAO")));
+    ASSERT_TRUE(QDir(relatorios.path()).mkpath(QStringLiteral("bin")));
     QFile origem(QStringLiteral(NV_RELATORIOS_FONTE "/SEPARACAO/SEPARACAO.RTM"));
     ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
     QFile modelo(relatorios.filePath(QStringLiteral("SEPARACAO/DEPOSITO.RTM")));
@@ -254,9 +256,14 @@ TEST_F(EtiquetasSeparacao, ATemplateOfTheSaveMenuPrintsThroughItUntilSalvaIsChos
                      .toUtf8());
     modelo.close();
     Db.ExecSQL(QStringLiteral("UPDATE TT_CFG SET RBPATH = '%1/'").arg(relatorios.path()));
+    // the menu remembers its choice in the ini file beside the executable: a folder of the test's
+    SetExecutableDir(relatorios.path() + QStringLiteral("/bin/"));
     struct Volta {
         TCustomConnection& Db;
-        ~Volta() { Db.ExecSQL(QStringLiteral("UPDATE TT_CFG SET RBPATH = NULL")); }
+        ~Volta() {
+            SetExecutableDir(QString());
+            Db.ExecSQL(QStringLiteral("UPDATE TT_CFG SET RBPATH = NULL"));
+        }
     } volta{Db};
 
     Abre(true);
@@ -308,6 +315,7 @@ TEST_F(EtiquetasSeparacao, ATemplateOfTheSaveMenuPrintsThroughItUntilSalvaIsChos
     EXPECT_TRUE(tela->MenuItemSalva->isChecked());
     EXPECT_FALSE(tela->MenuItemSalvaImprime->isChecked());
     EXPECT_FALSE(tela->Regras().ImprimeAposSalvar);
+    EXPECT_TRUE(QFileInfo::exists(relatorios.filePath(QStringLiteral("bin/test_fulfilment.INI"))));
 }
 
 } // namespace

@@ -125,6 +125,16 @@ class ImpressaoEtiquetas : public AmbienteComDominios {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
         QTest::keyClick(tela.get(), Qt::Key_F4);
     }
+    // "Cadastro" with the department "TINTAS" ticked and typed, searched with F4.
+    void PesquisaTintas() {
+        Pesquisa(5); // "Cadastro" refused without a product filter: the department then
+        tela->nb_Filtros->setCurrentIndex(1);
+        QTest::mouseClick(tela->CheckBoxDepto, Qt::LeftButton, {},
+                          QPoint(4, tela->CheckBoxDepto->height() / 2));
+        tela->ComboDepto->setFocus();
+        QTest::keyClicks(tela->ComboDepto, QStringLiteral("TINTAS"));
+        QTest::keyClick(tela.get(), Qt::Key_F4);
+    }
     // Types into the current cell of the list and leaves it with Tab.
     void DigitaCelula(const QString& texto) {
         QTest::keyClick(tela->gdEtiquetas, Qt::Key_F2);
@@ -198,7 +208,15 @@ TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
     EXPECT_EQ(tela->cbFormato->Value(), QStringLiteral("0"));
     QStringList textos;
     dialogos.script.OnModal = [&](QDialog* f) {
-        if (auto* rel = dynamic_cast<TFRMRELATORIOS*>(f)) textos = Textos(*rel->Report()->Document());
+        auto* rel = dynamic_cast<TFRMRELATORIOS*>(f);
+        if (!rel) return int(mrOk);
+        textos = Textos(*rel->Report()->Document());
+        // the README's picture of a page of built-in labels
+        if (const QString docs = qEnvironmentVariable("NV_DOCS"); !docs.isEmpty()) {
+            rel->Report()->DeviceType = QStringLiteral("GraphicFile");
+            rel->Report()->TextFileName = docs + QStringLiteral("/product-labels-page-xxxxx.png");
+            rel->Report()->Print();
+        }
         return int(mrOk);
     };
     QTest::keyClick(tela.get(), Qt::Key_F8);
@@ -213,12 +231,7 @@ TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
 TEST_F(ImpressaoEtiquetas, TheNumberOfLabelsIsReplicatedToTheTickedRowsOrToAll) {
     NV_REQUIRE_DB();
     AbreTela();
-    Pesquisa(5); // "Cadastro" refused without a product filter: the department then
-    tela->nb_Filtros->setCurrentIndex(1);
-    QTest::mouseClick(tela->CheckBoxDepto, Qt::LeftButton, {}, QPoint(4, tela->CheckBoxDepto->height() / 2));
-    tela->ComboDepto->setFocus();
-    QTest::keyClicks(tela->ComboDepto, QStringLiteral("TINTAS"));
-    QTest::keyClick(tela.get(), Qt::Key_F4);
+    PesquisaTintas();
     TDataSet& lista = tela->Dm().DinProduto;
     ASSERT_TRUE(lista.Active());
     ASSERT_GE(lista.RecordCount(), 3);
@@ -248,6 +261,51 @@ TEST_F(ImpressaoEtiquetas, TheNumberOfLabelsIsReplicatedToTheTickedRowsOrToAll) 
     EXPECT_EQ(lista.RecNo(), 1); // the cursor back on its row
     tela->mi_ReplicarParaTodos->trigger();
     EXPECT_EQ(etiquetas(), QList<int>(lista.RecordCount(), 3));
+}
+
+// The unit price of a label: a searched grade without a package factor shows factor 1 and prints
+// its price as the unit price, one with a factor its price divided by it; a grade typed into the
+// list keeps its own factor, so without one its label's unit price is 0.
+TEST_F(ImpressaoEtiquetas, TheUnitPriceFollowsTheFactorOfASearchedOrATypedRow) {
+    NV_REQUIRE_DB();
+    AbreTela();
+    PesquisaTintas();
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_TRUE(lista.Active());
+    const int buscadas = lista.RecordCount();
+    ASSERT_GE(buscadas, 1);
+    auto* grade = tela->gdEtiquetas;
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(buscadas - 1, 1));
+    QTest::keyClick(grade, Qt::Key_Down); // a new row below the last
+    grade->setCurrentIndex(grade->model()->index(buscadas, 1));
+    DigitaCelula(QStringLiteral("CREPE-48"));
+    DigitaCelula(QStringLiteral("1"));
+    tela->cbFormato->setFocus();
+    QTest::keyClicks(tela->cbFormato, QStringLiteral("PADR"));
+    bool previsto = false;
+    dialogos.script.OnModal = [&previsto](QDialog* f) {
+        previsto = previsto || dynamic_cast<TFRMRELATORIOS*>(f);
+        return int(mrOk);
+    };
+    QTest::keyClick(tela.get(), Qt::Key_F8);
+    ASSERT_TRUE(previsto) << Mensagens().join('|').toStdString();
+    ASSERT_EQ(lista.RecordCount(), buscadas + 1);
+    const auto valor = [](TDataSet& d, int linha, const char* campo) {
+        return d.ValueAt(linha, d.FieldByName(QLatin1String(campo))).toDouble();
+    };
+    TVirtualTable& impressao = *tela->Dm().qrImpressao;
+    ASSERT_EQ(impressao.RecordCount(), buscadas + 1); // one label a row
+    for (int r = 0; r < buscadas; ++r) {
+        const double fator = valor(lista, r, "FATCON");
+        EXPECT_GE(fator, 1.0) << r; // a product without a factor is searched with 1
+        EXPECT_DOUBLE_EQ(valor(impressao, r, "VLRUNT"), valor(lista, r, "PRECOV") / int(fator)) << r;
+    }
+    EXPECT_EQ(lista.ValueAt(buscadas, lista.FieldByName(QStringLiteral("REFPRO"))).toString().trimmed(),
+              QStringLiteral("CREPE-48"));
+    EXPECT_DOUBLE_EQ(valor(lista, buscadas, "FATCON"), 0.0);
+    EXPECT_DOUBLE_EQ(valor(impressao, buscadas, "PRECOV"), 14.90);
+    EXPECT_DOUBLE_EQ(valor(impressao, buscadas, "VLRUNT"), 0.0);
 }
 
 // F4 on the open list opens the grade search window: the grade chosen there fills a new row with

@@ -434,6 +434,8 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     ToolBar3 = Nomeado(new QWidget, "ToolBar3");
     auto* lt = new QHBoxLayout(ToolBar3);
     lt->setContentsMargins(0, 0, 0, 0);
+    MontaDetalhe();
+    lt->addWidget(btZoom);
     btnApagaRegistro = Nomeado(new QToolButton, "btnApagaRegistro");
     btnApagaRegistro->setText(QStringLiteral("Excluir"));
     btnApagaRegistro->setToolTip(QStringLiteral("Excluir registro"));
@@ -464,6 +466,7 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     ld2->setContentsMargins(0, 0, 0, 0);
     ld2->addWidget(ToolBar3);
     ld2->addWidget(gdEtiquetas, 1);
+    ld2->addWidget(pnlZoom, 1);
     ld2->addLayout(barraImpressao);
     HabilitaLista(false);
 
@@ -990,6 +993,7 @@ void TfrmEtiquetasProd::ImprimeEtiquetas(const QString& RefPro, const QString& F
     DBREFPROExit();
     if (lista.State() != TDataSetState::dsEdit && lista.State() != TDataSetState::dsInsert) lista.Edit();
     lista.FieldByName(QStringLiteral("QTDETI"))->SetAsInteger(Quantidade);
+    DBGridItensChanged();
     cbFormato->SetValue(Formato.trimmed());
     if (cbFormato->currentIndex() < 0 || Valor(cbFormato) != Formato.trimmed()) {
         // a code that is not an active layout prints nothing

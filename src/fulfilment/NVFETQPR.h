@@ -22,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
 class TDBCheckBox;
 class QRadioButton;
 class QSpinBox;
@@ -117,6 +118,14 @@ class TfrmEtiquetasProd : public QWidget {
     QAction *mi_ReplicarParaTodos, *mi_ReplicarParaMarcados;
     TDBCheckBox* chkReplicar;
     TwwDBGrid* gdEtiquetas;
+    // The detail panel below the list (btZoom): description, specification, unit and division
+    // names of the row under the cursor, which the grid then leaves out.
+    QToolButton* btZoom;
+    QWidget* pnlZoom;
+    QTreeWidget* lvProduto;
+    void btZoomClick();
+    // The row under the cursor in the detail panel, while it is shown.
+    void DBGridItensChanged();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -130,9 +139,13 @@ class TfrmEtiquetasProd : public QWidget {
     // The look-up of a key box (branch and code); false while another look-up is open.
     bool CarregaChave(bool Botao, TMapListCombo* Filial, QLineEdit* Codigo, QString (*Chave)(const QString&),
                       const std::function<bool(QString&, QString&)>& Localiza);
+    // btZoom and the detail panel, hidden.
+    void MontaDetalhe();
 
     TdmEtiquetasProd dm_;
     std::unique_ptr<TDataSource> fonte_;
     std::vector<TdmEtiquetasProd::TTabelaPreco> tabelas_;
     bool procurando_ = false; // a look-up is open: leaving its box again looks nothing up
+    std::unique_ptr<TDataSource> fonteDetalhe_;
+    QStringList colunasDetalhe_; // the grid's column lines before the panel took their place
 };

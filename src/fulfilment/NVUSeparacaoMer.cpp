@@ -1176,8 +1176,8 @@ void TSeparacaoMer::SalvaContagem(bool Completo) {
     // the order's exported text no longer tells its lines: it goes once the save is kept
     if (!arquivo.isEmpty() && QFileInfo::exists(arquivo)) QFile::remove(arquivo);
     if (ImprimeAposSalvar) {
-        ImprimeAposSalvar = false;
         if (reabre_) reabre_();
+        FormataCampos();
         if (ImprimeRelatorio) TodasLinhas([this](TQuery& linhas) { ImprimeRelatorio(linhas); });
     }
     if (problema.isEmpty()) {

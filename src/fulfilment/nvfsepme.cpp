@@ -14,6 +14,9 @@
 #include "platform/Dialogs.h"
 #include "platform/MapListCombo.h"
 #include "platform/DBGrid.h"
+#include "platform/Query.h"
+#include "shell/NVFPRINC.h"
+#include "shell/RBPOPMEN.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +37,9 @@
 TfrmSeparacaoMer* frmSeparacaoMer = nullptr;
 
 namespace {
+
+// The report menu's entry: the separation report's templates are those of SEPARACAO.
+const QString kListaRelatorio = QStringLiteral("MenuItemSalvaImprime=\\SEPARACAO");
 
 // The columns of the three grids; the optional ones ("Contém", "Em Falta", "Conferido") come
 // and go with the mode and the rights.
@@ -118,7 +124,7 @@ TfrmSeparacaoMer::TfrmSeparacaoMer(TdmSeparacaoMer* dm, QWidget* parent)
             TFRMRELATORIOS relatorio(
                 this, [&Linhas] { return std::make_unique<TfrmReportSeparacao>(&Linhas); }, form,
                 QStringLiteral("rpSeparacao"), QStringLiteral("dsSeparacao"),
-                CaminhoRelatorio(QStringLiteral("MenuItemSalvaImprime=\\SEPARACAO"), QString()), QString(),
+                CaminhoRelatorio(kListaRelatorio, modeloRelatorio_), QString(),
                 Linhas.FieldByName(QStringLiteral("FILPAR"))->AsString(),
                 Linhas.FieldByName(QStringLiteral("CODPAR"))->AsString(), QString(), QString(), QString(),
                 false, true, QString());
@@ -353,25 +359,39 @@ void TfrmSeparacaoMer::MontaTela() {
     liga(bt_sepleg, [this] { MostraLegenda(); });
     liga(btFiltrar, [this] { regras_->btFiltrarClick(); });
     liga(bt_Salva, [this] { regras_->btSalvaClick(); });
-    // the OK button's menu: the save followed by the separation report
-    auto* menuSalva = new QMenu(bt_Salva);
-    MenuItemSalvaImprime = menuSalva->addAction(QStringLiteral("Salva e Imprime"));
+    // the OK button's menu: the save alone, or followed by the separation report
+    PopupMenuPrincipal = new TRBPopupMenu(this);
+    PopupMenuPrincipal->setObjectName(QStringLiteral("PopupMenuPrincipal"));
+    MenuItemSalva = PopupMenuPrincipal->addAction(QStringLiteral("Salva"));
+    MenuItemSalva->setObjectName(QStringLiteral("MenuItemSalva"));
+    MenuItemSalva->setCheckable(true);
+    MenuItemSalva->setChecked(true);
+    QMenu* imprime = PopupMenuPrincipal->addMenu(QStringLiteral("Salva e Imprime"));
+    MenuItemSalvaImprime = imprime->menuAction();
     MenuItemSalvaImprime->setObjectName(QStringLiteral("MenuItemSalvaImprime"));
-    connect(MenuItemSalvaImprime, &QAction::triggered, this, [this] {
-        if (!bt_Salva->isEnabled()) return;
-        Executa([this] {
-            regras_->ImprimeAposSalvar = true;
-            try {
-                regras_->btSalvaClick();
-            } catch (...) {
-                regras_->ImprimeAposSalvar = false;
-                throw;
-            }
-            regras_->ImprimeAposSalvar = false;
-        });
-    });
-    bt_Salva->setMenu(menuSalva);
+    MenuItemSalvaImprime->setCheckable(true);
+    MenuItemSalvaImprimePadrao = imprime->addAction(QStringLiteral("Padrão"));
+    MenuItemSalvaImprimePadrao->setObjectName(QStringLiteral("MenuItemSalvaImprimePadrao"));
+    // its templates are those of the report folder's SEPARACAO, listed each time it opens
+    PopupMenuPrincipal->RBIniVar = QStringLiteral("Separacao");
+    PopupMenuPrincipal->RBList.Assign(QStringList{kListaRelatorio});
+    if (frmMenu) {
+        PopupMenuPrincipal->SetDataSource(&frmMenu->SrcConfiguracao);
+    } else {
+        configuracao_ = std::make_unique<TQuery>();
+        configuracao_->SetConnection(dm_->Conexao());
+        configuracao_->SQL.Add(QStringLiteral("SELECT RBPATH FROM TT_CFG"));
+        fonteConfiguracao_ = std::make_unique<TDataSource>(configuracao_.get());
+        PopupMenuPrincipal->SetDataSource(fonteConfiguracao_.get());
+    }
+    bt_Salva->setMenu(PopupMenuPrincipal);
     bt_Salva->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(MenuItemSalva, &QAction::triggered, this, [this] { MenuItemSalvaClick(); });
+    connect(MenuItemSalvaImprimePadrao, &QAction::triggered, this,
+            [this] { MenuItemSalvaImprimePadraoClick(QString()); });
+    PopupMenuPrincipal->OnRBEventItem = [this](TRBMenuItem*) {
+        MenuItemSalvaImprimePadraoClick(PopupMenuPrincipal->ModeloEscolhido());
+    };
     liga(tbConferir, [this] { regras_->tbConferirClick(); });
     bt_imprime->setEnabled(false);
     tbConferir->setEnabled(false);
@@ -500,6 +520,24 @@ void TfrmSeparacaoMer::MostraLegenda() {
     if (!legenda_) legenda_ = new TfrmSepLeg(this);
     legenda_->Mostra(regras_->Conferencia);
     Dialogs().ShowModal(legenda_);
+}
+
+// ---- the save's menu ----
+
+void TfrmSeparacaoMer::MenuItemSalvaClick() {
+    MenuItemSalva->setChecked(true);
+    MenuItemSalvaImprime->setChecked(false);
+    regras_->ImprimeAposSalvar = false;
+    modeloRelatorio_.clear();
+    if (bt_Salva->isEnabled()) Executa([this] { regras_->btSalvaClick(); });
+}
+
+void TfrmSeparacaoMer::MenuItemSalvaImprimePadraoClick(const QString& Modelo) {
+    MenuItemSalva->setChecked(false);
+    MenuItemSalvaImprime->setChecked(true);
+    regras_->ImprimeAposSalvar = true;
+    modeloRelatorio_ = Modelo;
+    if (bt_Salva->isEnabled()) Executa([this] { regras_->btSalvaClick(); });
 }
 
 // ---- IVisaoSeparacao ----

@@ -18,6 +18,9 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
+class TDataSource;
+class TQuery;
+class TRBPopupMenu;
 class TfrmSepLeg;
 class TwwDBGrid;
 
@@ -46,7 +49,10 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
     // toolbar
     QToolButton *bt_Pedido, *bt_Reposicao, *bt_NF, *bt_imprime, *bt_Recontagem, *bt_Cancela, *tbConferir,
         *bt_Salva, *btFiltrar, *bt_configura, *bt_sepleg;
-    QAction* MenuItemSalvaImprime; // OK button's menu: the save and the separation report
+    // The OK button's menu: "Salva", or "Salva e Imprime" with "Padrão" and the report templates of
+    // the report folder's SEPARACAO; the checked item is what OK, F12 and "C" do.
+    TRBPopupMenu* PopupMenuPrincipal;
+    QAction *MenuItemSalva, *MenuItemSalvaImprime, *MenuItemSalvaImprimePadrao;
     QWidget* tbFiltro;
     // header
     QLabel *lb_LabelCabecalho, *lb_DataCabecalho, *lb_Cliente, *lb_NomeCliente;
@@ -68,6 +74,11 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
     void bt_configuraClick();
     // F1 and "Legenda": the colour legend of the mode.
     void MostraLegenda();
+    // "Salva": saves without the report from now on.
+    void MenuItemSalvaClick();
+    // "Padrão" (Modelo blank) or a template of the menu: saves and previews the separation report
+    // from now on.
+    void MenuItemSalvaImprimePadraoClick(const QString& Modelo);
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -98,6 +109,10 @@ class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
     bool emAcao_ = false;
     bool mostrando_ = false;
     TfrmSepLeg* legenda_ = nullptr; // kept while the screen lives
+    QString modeloRelatorio_;       // the report template chosen in the OK button's menu
+    // the report folder of the configuration, when the main window does not hold it
+    std::unique_ptr<TQuery> configuracao_;
+    std::unique_ptr<TDataSource> fonteConfiguracao_;
 };
 
 extern TfrmSeparacaoMer* frmSeparacaoMer;

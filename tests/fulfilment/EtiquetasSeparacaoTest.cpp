@@ -13,11 +13,16 @@
 #include "fulfilment/nvfsepme.h"
 #include "platform/IniFiles.h"
 #include "platform/MapListCombo.h"
+#include "platform/Paths.h"
 #include "platform/ReportPreview.h"
+#include "shell/RBPOPMEN.h"
 #include "support/ImpressoraPdf.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTest>
@@ -211,7 +216,8 @@ TEST_F(EtiquetasSeparacao, SaveAndPrintPreviewsTheReportWithItsTotals) {
         rel->Report()->Print();
         return int(mrOk);
     };
-    tela->MenuItemSalvaImprime->trigger();
+    // the OK button's menu: "Salva e Imprime" › "Padrão"
+    tela->MenuItemSalvaImprimePadrao->trigger();
     ASSERT_TRUE(previsto);
     EXPECT_EQ(
         Db.SelectValue(QStringLiteral("SELECT STRING_AGG(FLGEST, '') FROM TT_IVO WHERE NUMPED = '00000301'"
@@ -226,7 +232,90 @@ TEST_F(EtiquetasSeparacao, SaveAndPrintPreviewsTheReportWithItsTotals) {
     EXPECT_TRUE(t.contains(QStringLiteral("ROLO-23")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total:")));
     EXPECT_TRUE(t.contains(QStringLiteral("22,00"))) << t.toStdString(); // the quantities' sum
+    // the choice stays for the next saves
+    EXPECT_TRUE(tela->Regras().ImprimeAposSalvar);
+    EXPECT_TRUE(tela->MenuItemSalvaImprime->isChecked());
+    EXPECT_FALSE(tela->MenuItemSalva->isChecked());
+}
+
+// A template of the report folder's SEPARACAO is listed under "Salva e Imprime": chosen, the save
+// previews the report through it, and OK (F12) goes on printing through it until "Salva" is
+// chosen. An invoice checked with differences stays loaded after each save.
+TEST_F(EtiquetasSeparacao, ATemplateOfTheSaveMenuPrintsThroughItUntilSalvaIsChosen) {
+    NV_REQUIRE_DB();
+    QTemporaryDir relatorios;
+    ASSERT_TRUE(QDir(relatorios.path()).mkpath(QStringLiteral("SEPARACAO")));
+    ASSERT_TRUE(QDir(relatorios.path()).mkpath(QStringLiteral("bin")));
+    QFile origem(QStringLiteral(NV_RELATORIOS_FONTE "/SEPARACAO/SEPARACAO.RTM"));
+    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+    QFile modelo(relatorios.filePath(QStringLiteral("SEPARACAO/DEPOSITO.RTM")));
+    ASSERT_TRUE(modelo.open(QIODevice::WriteOnly));
+    modelo.write(QString::fromUtf8(origem.readAll())
+                     .replace(QStringLiteral("Relatório de Separação de Mercadorias"),
+                              QStringLiteral("Conferência do Depósito"))
+                     .toUtf8());
+    modelo.close();
+    Db.ExecSQL(QStringLiteral("UPDATE TT_CFG SET RBPATH = '%1/'").arg(relatorios.path()));
+    // the menu remembers its choice in the ini file beside the executable: a folder of the test's
+    SetExecutableDir(relatorios.path() + QStringLiteral("/bin/"));
+    struct Volta {
+        TCustomConnection& Db;
+        ~Volta() {
+            SetExecutableDir(QString());
+            Db.ExecSQL(QStringLiteral("UPDATE TT_CFG SET RBPATH = NULL"));
+        }
+    } volta{Db};
+
+    Abre(true);
+    Leitura(QStringLiteral("U0000000010"));
+    QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F11);
+    Leitura(QStringLiteral("separa"));
+    QTest::keyClicks(tela->ed_EntradaDado, QStringLiteral("N0011 000   301"));
+    QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F7);
+    Leitura(QStringLiteral("2XROLO-23"));
+
+    QStringList impressos;
+    dialogos.script.OnModal = [&](QDialog* d) {
+        auto* rel = dynamic_cast<TFRMRELATORIOS*>(d);
+        if (!rel) return int(mrCancel);
+        const QString arquivo = pasta.filePath(QStringLiteral("modelo%1.pdf").arg(impressos.size()));
+        rel->Report()->DeviceType = QStringLiteral("PDFFile");
+        rel->Report()->TextFileName = arquivo;
+        rel->Report()->Print();
+        QFile pdf(arquivo);
+        impressos << (pdf.open(QIODevice::ReadOnly) ? TextoDoPdf(pdf.readAll()) : QString());
+        return int(mrOk);
+    };
+    // opening the menu lists the folder's templates under "Salva e Imprime"
+    tela->PopupMenuPrincipal->Popup();
+    QMenu* imprime = tela->MenuItemSalvaImprime->menu();
+    ASSERT_NE(imprime, nullptr);
+    QAction* deposito = nullptr;
+    for (QAction* a : imprime->actions())
+        if (a->text() == QStringLiteral("DEPOSITO")) deposito = a;
+    ASSERT_NE(deposito, nullptr);
+    ASSERT_TRUE(imprime->actions().contains(tela->MenuItemSalvaImprimePadrao));
+    deposito->trigger();
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_EQ(tela->lb_LabelCabecalho->text(), QStringLiteral("Nota Fiscal:"));
+    EXPECT_TRUE(tela->MenuItemSalvaImprime->isChecked());
+    EXPECT_FALSE(tela->MenuItemSalva->isChecked());
+    QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F12);
+    ASSERT_EQ(impressos.size(), 2);
+    for (const QString& t : impressos) {
+        if (t.isNull()) GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(t.contains(QStringLiteral("Conferência do Depósito"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("ROLO-23")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Total:")));
+    }
+    // "Salva": the save from now on without the report
+    tela->MenuItemSalva->trigger();
+    QTest::keyClick(tela->ed_EntradaDado, Qt::Key_F12);
+    EXPECT_EQ(impressos.size(), 2);
+    EXPECT_TRUE(tela->MenuItemSalva->isChecked());
+    EXPECT_FALSE(tela->MenuItemSalvaImprime->isChecked());
     EXPECT_FALSE(tela->Regras().ImprimeAposSalvar);
+    EXPECT_TRUE(QFileInfo::exists(relatorios.filePath(QStringLiteral("bin/test_fulfilment.INI"))));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "fulfilment/NVFETQPR.h"
+#include "lookups/NVFLCGRA.h"
+#include "lookups/NVUBuscasEstoque.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -122,6 +125,16 @@ class ImpressaoEtiquetas : public AmbienteComDominios {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
         QTest::keyClick(tela.get(), Qt::Key_F4);
     }
+    // "Cadastro" with the department "TINTAS" ticked and typed, searched with F4.
+    void PesquisaTintas() {
+        Pesquisa(5); // "Cadastro" refused without a product filter: the department then
+        tela->nb_Filtros->setCurrentIndex(1);
+        QTest::mouseClick(tela->CheckBoxDepto, Qt::LeftButton, {},
+                          QPoint(4, tela->CheckBoxDepto->height() / 2));
+        tela->ComboDepto->setFocus();
+        QTest::keyClicks(tela->ComboDepto, QStringLiteral("TINTAS"));
+        QTest::keyClick(tela.get(), Qt::Key_F4);
+    }
     // Types into the current cell of the list and leaves it with Tab.
     void DigitaCelula(const QString& texto) {
         QTest::keyClick(tela->gdEtiquetas, Qt::Key_F2);
@@ -195,7 +208,15 @@ TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
     EXPECT_EQ(tela->cbFormato->Value(), QStringLiteral("0"));
     QStringList textos;
     dialogos.script.OnModal = [&](QDialog* f) {
-        if (auto* rel = dynamic_cast<TFRMRELATORIOS*>(f)) textos = Textos(*rel->Report()->Document());
+        auto* rel = dynamic_cast<TFRMRELATORIOS*>(f);
+        if (!rel) return int(mrOk);
+        textos = Textos(*rel->Report()->Document());
+        // the README's picture of a page of built-in labels
+        if (const QString docs = qEnvironmentVariable("NV_DOCS"); !docs.isEmpty()) {
+            rel->Report()->DeviceType = QStringLiteral("GraphicFile");
+            rel->Report()->TextFileName = docs + QStringLiteral("/product-labels-page-xxxxx.png");
+            rel->Report()->Print();
+        }
         return int(mrOk);
     };
     QTest::keyClick(tela.get(), Qt::Key_F8);
@@ -210,12 +231,7 @@ TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
 TEST_F(ImpressaoEtiquetas, TheNumberOfLabelsIsReplicatedToTheTickedRowsOrToAll) {
     NV_REQUIRE_DB();
     AbreTela();
-    Pesquisa(5); // "Cadastro" refused without a product filter: the department then
-    tela->nb_Filtros->setCurrentIndex(1);
-    QTest::mouseClick(tela->CheckBoxDepto, Qt::LeftButton, {}, QPoint(4, tela->CheckBoxDepto->height() / 2));
-    tela->ComboDepto->setFocus();
-    QTest::keyClicks(tela->ComboDepto, QStringLiteral("TINTAS"));
-    QTest::keyClick(tela.get(), Qt::Key_F4);
+    PesquisaTintas();
     TDataSet& lista = tela->Dm().DinProduto;
     ASSERT_TRUE(lista.Active());
     ASSERT_GE(lista.RecordCount(), 3);
@@ -245,6 +261,130 @@ TEST_F(ImpressaoEtiquetas, TheNumberOfLabelsIsReplicatedToTheTickedRowsOrToAll) 
     EXPECT_EQ(lista.RecNo(), 1); // the cursor back on its row
     tela->mi_ReplicarParaTodos->trigger();
     EXPECT_EQ(etiquetas(), QList<int>(lista.RecordCount(), 3));
+}
+
+// The unit price of a label: a searched grade without a package factor shows factor 1 and prints
+// its price as the unit price, one with a factor its price divided by it; a grade typed into the
+// list keeps its own factor, so without one its label's unit price is 0.
+TEST_F(ImpressaoEtiquetas, TheUnitPriceFollowsTheFactorOfASearchedOrATypedRow) {
+    NV_REQUIRE_DB();
+    AbreTela();
+    PesquisaTintas();
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_TRUE(lista.Active());
+    const int buscadas = lista.RecordCount();
+    ASSERT_GE(buscadas, 1);
+    auto* grade = tela->gdEtiquetas;
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(buscadas - 1, 1));
+    QTest::keyClick(grade, Qt::Key_Down); // a new row below the last
+    grade->setCurrentIndex(grade->model()->index(buscadas, 1));
+    DigitaCelula(QStringLiteral("CREPE-48"));
+    DigitaCelula(QStringLiteral("1"));
+    tela->cbFormato->setFocus();
+    QTest::keyClicks(tela->cbFormato, QStringLiteral("PADR"));
+    bool previsto = false;
+    dialogos.script.OnModal = [&previsto](QDialog* f) {
+        previsto = previsto || dynamic_cast<TFRMRELATORIOS*>(f);
+        return int(mrOk);
+    };
+    QTest::keyClick(tela.get(), Qt::Key_F8);
+    ASSERT_TRUE(previsto) << Mensagens().join('|').toStdString();
+    ASSERT_EQ(lista.RecordCount(), buscadas + 1);
+    const auto valor = [](TDataSet& d, int linha, const char* campo) {
+        return d.ValueAt(linha, d.FieldByName(QLatin1String(campo))).toDouble();
+    };
+    TVirtualTable& impressao = *tela->Dm().qrImpressao;
+    ASSERT_EQ(impressao.RecordCount(), buscadas + 1); // one label a row
+    for (int r = 0; r < buscadas; ++r) {
+        const double fator = valor(lista, r, "FATCON");
+        EXPECT_GE(fator, 1.0) << r; // a product without a factor is searched with 1
+        EXPECT_DOUBLE_EQ(valor(impressao, r, "VLRUNT"), valor(lista, r, "PRECOV") / int(fator)) << r;
+    }
+    EXPECT_EQ(lista.ValueAt(buscadas, lista.FieldByName(QStringLiteral("REFPRO"))).toString().trimmed(),
+              QStringLiteral("CREPE-48"));
+    EXPECT_DOUBLE_EQ(valor(lista, buscadas, "FATCON"), 0.0);
+    EXPECT_DOUBLE_EQ(valor(impressao, buscadas, "PRECOV"), 14.90);
+    EXPECT_DOUBLE_EQ(valor(impressao, buscadas, "VLRUNT"), 0.0);
+}
+
+// F4 on the open list opens the grade search window: the grade chosen there fills a new row with
+// its prices. The detail panel (btZoom) then shows the description, specification, unit and
+// division names of the row under the cursor in place of those grid columns, follows the cursor
+// to a row typed next, and gives the columns back, in their places, when switched off.
+TEST_F(ImpressaoEtiquetas, F4ChoosesAGradeInItsSearchWindowAndTheDetailPanelShowsTheRow) {
+    NV_REQUIRE_DB();
+    TdmAchaGra dmGrade(&uni);
+    TfrmAchaGra achaGrade(&dmGrade);
+    RegistraLocalizaGradeEstoque([&achaGrade](QString& RefPro, bool AceitaBasicaEAN) {
+        return achaGrade.LocalizaGrade(RefPro, false, QString(), AceitaBasicaEAN);
+    });
+    struct Limpa {
+        ~Limpa() { RegistraLocalizaGradeEstoque(nullptr); }
+    } limpa;
+    AbreTela();
+    Pesquisa(6);
+    TDataSet& lista = tela->Dm().DinProduto;
+    ASSERT_TRUE(lista.Active());
+    int buscas = 0;
+    dialogos.script.OnModal = [&buscas](QDialog* d) {
+        d->setResult(QDialog::Rejected);
+        if (auto* f = dynamic_cast<TfrmAchaGra*>(d)) {
+            ++buscas;
+            f->edGradeCom->setFocus();
+            QTest::keyClicks(f->edGradeCom, QStringLiteral("ACRÍLICA"));
+            QTest::keyClick(f->edGradeCom, Qt::Key_F4);
+            EXPECT_TRUE(f->Dm().qrDin_Grade.Locate(QStringLiteral("REFPRO"), QStringLiteral("ACR-BR-36")));
+            QTest::keyClick(f->GridItens, Qt::Key_F12);
+        }
+        return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    tela->gdEtiquetas->setFocus();
+    QTest::keyClick(tela->gdEtiquetas, Qt::Key_F4);
+    EXPECT_EQ(buscas, 1);
+    const auto campo = [&lista](const char* c) {
+        return lista.FieldByName(QLatin1String(c))->AsString().trimmed();
+    };
+    EXPECT_EQ(campo("REFPRO"), QStringLiteral("ACR-BR-36"));
+    EXPECT_FALSE(campo("DESMAT").isEmpty());
+    EXPECT_GT(lista.FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 0.0);
+
+    auto* grade = tela->gdEtiquetas;
+    const QStringList colunas = grade->Selected.Lines();
+    const QStringList detalhe = {"DESMAT", "ESPMAT", "NOMDIV", "NOMSUB"};
+    QTest::mouseClick(tela->btZoom, Qt::LeftButton);
+    EXPECT_TRUE(tela->pnlZoom->isVisible());
+    EXPECT_TRUE(tela->btZoom->isChecked());
+    EXPECT_EQ(tela->btZoom->toolTip(), QStringLiteral("Desativa exibição detalhada"));
+    for (const QString& c : detalhe)
+        EXPECT_EQ(grade->ColumnIndex(c), -1) << c.toStdString();
+    EXPECT_GE(grade->ColumnIndex(QStringLiteral("MEDUNI")), 0);
+    const auto painel = [this] {
+        QTreeWidgetItem* t = tela->lvProduto->headerItem();
+        QTreeWidgetItem* i = tela->lvProduto->topLevelItem(0);
+        return QStringList{i ? i->text(0) : QString(), i ? i->text(1) : QString(), i ? i->text(2) : QString(),
+                           t->text(3), t->text(4)};
+    };
+    EXPECT_EQ(tela->lvProduto->topLevelItemCount(), 1);
+    EXPECT_EQ(painel(), (QStringList{campo("DESMAT"), campo("ESPMAT"), campo("MEDUNI"), campo("NOMDIV"),
+                                     campo("NOMSUB")}));
+    // a second row typed: the panel shows it
+    QTest::keyClick(grade, Qt::Key_Insert);
+    grade->setCurrentIndex(
+        grade->model()->index(lista.RecNo() - 1, grade->ColumnIndex(QStringLiteral("REFPRO"))));
+    DigitaCelula(QStringLiteral("CREPE-48"));
+    EXPECT_EQ(painel().first(), QStringLiteral("FITA CREPE 48MM X 50M"));
+    QTest::keyClick(grade, lista.RecNo() == 1 ? Qt::Key_Down : Qt::Key_Up); // back to the first row
+    EXPECT_EQ(painel(), (QStringList{campo("DESMAT"), campo("ESPMAT"), campo("MEDUNI"), campo("NOMDIV"),
+                                     campo("NOMSUB")}));
+    EXPECT_EQ(campo("REFPRO"), QStringLiteral("ACR-BR-36"));
+    EXPECT_EQ(lista.RecordCount(), 2);
+
+    QTest::mouseClick(tela->btZoom, Qt::LeftButton);
+    EXPECT_FALSE(tela->pnlZoom->isVisible());
+    EXPECT_FALSE(tela->btZoom->isChecked());
+    EXPECT_EQ(tela->btZoom->toolTip(), QStringLiteral("Ativa exibição detalhada"));
+    EXPECT_EQ(grade->Selected.Lines(), colunas);
 }
 
 // The separation's direct print: a hidden screen of its own prints two labels of a reference on

@@ -8,6 +8,7 @@
 #include "foundation/NVDDB.h"
 #include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFLCNOT.h"
+#include "lookups/NVFLCPAR.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,7 @@ class CorrecoesNota : public AmbienteConsultaNota {
 // Suites of their own: each saves into a database of its own.
 using CorrecoesNotaGravadas = CorrecoesNota;
 using CorrecoesNotaFalha = CorrecoesNota;
+using CorrecoesNotaIndicador = CorrecoesNota;
 
 } // namespace
 
@@ -325,6 +328,45 @@ TEST_F(CorrecoesNota, LogAuthorisationsSellersAndLettersOfTheLoadedSale) {
     EXPECT_EQ(Ultima(), QStringLiteral("Opção disponível apenas no Norvel Rororaziza."));
     QTest::mouseClick(tela->btSalvarCarta, Qt::LeftButton);
     EXPECT_EQ(Ultima(), QStringLiteral("Opção disponível apenas no Norvel Rororaziza"));
+}
+
+TEST_F(CorrecoesNotaIndicador, IndicatorSearchedByItsButtonCancelledOrChosenAndSaved) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes[331] = true;
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->btIndicador->isEnabled()) << "right 331 and financial entries made";
+    // the button opens the indicator search; what it does there is the step's to say
+    RoteiroBusca(dialogos.script.OnModal);
+
+    // left without a choice: no indicator, said so
+    naBusca = [](TfrmAchaPar* b) { QTest::keyClick(b->edNomeInicia, Qt::Key_Escape); };
+    QTest::mouseClick(tela->btIndicador, Qt::LeftButton);
+    EXPECT_EQ(tituloBusca, QStringLiteral("Pesquisa Indicador"));
+    EXPECT_EQ(Ultima(), QStringLiteral("Indicador não existe!"));
+    EXPECT_TRUE(tela->ed_NomInd->text().isEmpty());
+
+    // an indicator found by name and chosen with Enter: its key and name shown, kept by the save
+    naBusca = [](TfrmAchaPar* b) {
+        b->edNomeInicia->setFocus();
+        QTest::keyClicks(b->edNomeInicia, QStringLiteral("PEDRO"));
+        QTest::keyClick(b->edNomeInicia, Qt::Key_F4);
+        QTest::keyClick(b->GridParceiros, Qt::Key_Return);
+    };
+    QTest::mouseClick(tela->btIndicador, Qt::LeftButton);
+    EXPECT_EQ(tela->ed_IndFil->Value(), QStringLiteral("001"));
+    EXPECT_EQ(tela->cd_Indicador->text(), QStringLiteral("   608"));
+    EXPECT_EQ(tela->ed_NomInd->text().trimmed(), QStringLiteral("PEDRO ALVES"));
+    EXPECT_EQ(Venda("FILGUI||CODGUI", "   703"), QString()) << "written only by the save";
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(Ultima(),
+              QStringLiteral("As comissões relacionadas a esta venda serão reabertas na tela de comissões!"));
+    EXPECT_EQ(Venda("FILGUI||CODGUI", "   703"), QStringLiteral("001   608"));
+
+    // without right 331 the search stays shut
+    sessao.Permissoes[331] = false;
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    EXPECT_FALSE(tela->btIndicador->isEnabled());
 }
 
 namespace {

@@ -373,6 +373,7 @@ void TFrmConNot::MontaTela() {
     cd_Indicador = Nomeado(new QLineEdit, "cd_Indicador");
     ed_NomInd = Nomeado(new QLineEdit, "ed_NomInd");
     ed_NomInd->setReadOnly(true);
+    PintaControle(ed_NomInd, CorDesabilitado);
     par(QStringLiteral("Indicador:"), ed_IndFil);
     // the indicator's code with the button of its search
     btIndicador = Nomeado(new QPushButton(QStringLiteral("...")), "btIndicador");
@@ -565,6 +566,19 @@ void TFrmConNot::MontaTela() {
     gdVendasFaturadas->ApplySelected();
     tsVendasFaturadas = gdVendasFaturadas;
 
+    // a page chosen by its key (Alt+number) takes the typing: its first field gets the focus
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        QWidget* pagina = PageControl1->currentWidget();
+        if (mostrandoPagina_ || !pagina || !isVisible()) return;
+        if (QWidget* f = QApplication::focusWidget(); f && pagina->isAncestorOf(f)) return;
+        for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain()) {
+            if (!pagina->isAncestorOf(w)) continue;
+            if (w->isEnabled() && w->isVisibleTo(pagina) && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    });
     LigaCorrecoes();
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -600,9 +614,15 @@ void TFrmConNot::FormShow() {
     cb_Serie->clear();
     cb_Serie->addItems(dm_->Series());
     cb_Serie->setCurrentIndex(-1);
-    PageControl1->setCurrentIndex(0);
+    MostraPrimeiraPagina();
     pnParcelas->hide();
     Edfilial->setFocus();
+}
+
+void TFrmConNot::MostraPrimeiraPagina() {
+    mostrandoPagina_ = true;
+    PageControl1->setCurrentIndex(0);
+    mostrandoPagina_ = false;
 }
 
 TExibeKit TFrmConNot::Kit() const {
@@ -810,7 +830,7 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
     AbrePaginasConsulta();
     AplicaRegras();
     AplicaRegrasDocumento();
-    PageControl1->setCurrentIndex(0);
+    MostraPrimeiraPagina();
     setUpdatesEnabled(true);
 }
 

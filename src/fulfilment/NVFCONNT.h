@@ -139,6 +139,8 @@ class TFrmConNot : public QWidget {
     QStringList ListaEnderecos(TMapListCombo* Combo, TQuery& q, const QString& Filial, const QString& Codigo);
     TExibeKit Kit() const;
     void MostraCampos();
+    // The first page, the focus left where it is.
+    void MostraPrimeiraPagina();
     // The current-account columns that the user's rights and the current entry's state let be
     // corrected.
     void AplicaRegraLancamentos();
@@ -165,6 +167,7 @@ class TFrmConNot : public QWidget {
 
     TDmConsultaNota* dm_;
     bool mostrado_ = false;
+    bool mostrandoPagina_ = false;
     bool carregada_ = false;
     bool lancamentoPago_ = false; // an entry of the sale is paid: the customer stays
     bool cestFiltrado_ = true;    // the CEST list holds the codes of one NCM

@@ -73,6 +73,7 @@ QPlainTextEdit* Visor(const char* Nome) {
 QWidget* TFrmConNot::MontaDocEletronico() {
     // a window made narrow scrolls the page rather than cutting its labels and buttons
     auto* rolagem = Nomeado(new QScrollArea, "sbDocEletronico");
+    rolagem->setFocusPolicy(Qt::NoFocus);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     auto* pagina = new QWidget;

@@ -89,6 +89,14 @@ TEST_F(ManutencaoNota, KeyNormalisedMissingRowsAndControlsByRightAndState) {
     EXPECT_FALSE(tela->cd_Indicador->isEnabled()); // no financial entries yet
     EXPECT_TRUE(tela->ed_docnfp->isEnabled());     // model 55
     EXPECT_FALSE(tela->DBCHVCAN->isEnabled());
+
+    // a page chosen by its key takes what is typed next: the notes, not the print switch
+    const bool imprimir = tela->CB_IMPRIM->isChecked();
+    QTest::keyClick(tela->Ednota, Qt::Key_4, Qt::AltModifier);
+    ASSERT_EQ(tela->PageControl1->currentIndex(), 3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Conferido"));
+    EXPECT_TRUE(tela->rtObs->toPlainText().endsWith(QStringLiteral(" Conferido")));
+    EXPECT_EQ(tela->CB_IMPRIM->isChecked(), imprimir);
 }
 
 TEST_F(ManutencaoNota, SharedNumberKitLinesRelatedNoteAndBilledSales) {

@@ -904,6 +904,10 @@ QStringList TFrmConNot::ListaEnderecos(TMapListCombo* Combo, TQuery& q, const QS
 
 void TFrmConNot::VerificaClienteVenda(const QString& Filial, const QString& Codigo) {
     if (!carregada_) return;
+    // what was typed gives way to the sale's customer, or to the one found below; the boxes leave
+    // nothing pending while the search is open
+    Edfilcli->Refresh();
+    Maskcli->Refresh();
     bool pesquisou = false;
     bool achou = dm_->AbreCliente(Filial, Codigo);
     if (!achou) {
@@ -915,9 +919,6 @@ void TFrmConNot::VerificaClienteVenda(const QString& Filial, const QString& Codi
             achou = dm_->AbreCliente(filial, codigo);
         }
     }
-    // what was typed gives way to the sale's customer, or to the one found
-    Edfilcli->Refresh();
-    Maskcli->Refresh();
     if (!achou) return;
     const auto busca = [this](const char* c) {
         return dm_->qrBusca.FieldByName(QLatin1String(c))->AsString();
@@ -979,6 +980,8 @@ void TFrmConNot::LimpaTela() {
     rtObsFat->clear();
     ed_NomInd->clear();
     cd_Indicador->clear();
+    // the next invoice is typed at once, also after the save and its print
+    if (isVisible()) Edfilial->setFocus();
 }
 
 void TFrmConNot::btBuscaClick() {

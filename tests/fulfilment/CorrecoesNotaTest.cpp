@@ -177,6 +177,7 @@ TEST_F(CorrecoesNota, PaidCommissionsLetNotesThroughButNotSellers) {
     const size_t antes = dialogos.script.Messages.size();
     QTest::mouseClick(tela->btOk, Qt::LeftButton);
     EXPECT_EQ(dialogos.script.Messages.size(), antes) << Ultima().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), tela->Edfilial) << "the next invoice is typed at once";
     EXPECT_TRUE(Venda("OBSERV", "   701").contains(QStringLiteral("Portao azul.")));
     EXPECT_EQ(Comissoes("   701"), QStringLiteral("PA"));
 
@@ -279,6 +280,14 @@ TEST_F(CorrecoesNota, ElectronicDocumentSituationResendMarkAndKeys) {
     QTest::mouseClick(tela->btOk, Qt::LeftButton);
     EXPECT_EQ(Venda("FLGNFE", "   702"), QStringLiteral("2"));
     EXPECT_EQ(Venda("CHAVEA", "   702"), QStringLiteral("35261147"));
+    // a cancelled invoice the SEFAZ rejected: "3" chosen and saved
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("710"));
+    Pagina(tela->tsDocEletronico);
+    EXPECT_EQ(tela->DBFLGNFE->Value(), QStringLiteral("2"));
+    tela->DBFLGNFE->setFocus();
+    QTest::keyClick(tela->DBFLGNFE, Qt::Key_Down);
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(Venda("FLGNFE", "   710"), QStringLiteral("3"));
 
     // the RPS the city refused: marked for a new sending, written only by the save
     Digita(QStringLiteral("0"), QStringLiteral("U"), QStringLiteral("641"));

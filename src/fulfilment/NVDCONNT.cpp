@@ -155,6 +155,9 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
     qr_Parceiro.Name = QStringLiteral("qr_Parceiro");
     qr_Parceiro.SQL.Assign(QStringList{
         QStringLiteral("SELECT NOMCLI, ULTNOM FROM TT_CLI WHERE FILCLI = :FILPAR AND CODCLI = :CODPAR")});
+    qrBusca.Name = QStringLiteral("qrBusca");
+    qrBusca.SQL.Assign(QStringList{QStringLiteral(
+        "SELECT FILCLI, CODCLI, NOMCLI, ULTNOM FROM TT_CLI WHERE FILCLI = :PFILCLI AND CODCLI = :PCODCLI")});
     qrNotaTP.Name = QStringLiteral("qrNotaTP");
     qrNotaTP.SQL.Assign(
         QStringList{QStringLiteral("SELECT * FROM TP_VEN WHERE CODFIL = :CODFIL AND SEQUEN = :SEQUEN")});
@@ -517,6 +520,14 @@ void TDmConsultaNota::AbreParceiro(const QString& Filial, const QString& Codigo)
     qr_Parceiro.Open();
 }
 
+bool TDmConsultaNota::AbreCliente(const QString& Filial, const QString& Codigo) {
+    Prepara(qrBusca);
+    qrBusca.ParamByName(QStringLiteral("PFILCLI"))->SetAsString(Filial);
+    qrBusca.ParamByName(QStringLiteral("PCODCLI"))->SetAsString(Codigo);
+    qrBusca.Open();
+    return !qrBusca.IsEmpty();
+}
+
 void TDmConsultaNota::AbreEnderecos(TQuery& q, const QString& Filial, const QString& Codigo) {
     Prepara(q);
     q.ParamByName(QStringLiteral("FILCLI"))->SetAsString(Filial);
@@ -534,7 +545,7 @@ void TDmConsultaNota::AbreCamposPersonalizados() {
 void TDmConsultaNota::FechaTudo() {
     for (TQuery* q : {&Venda, &qrDin_Itens, &qrDin_Parcelas, &qrCheques, &qrLanca, &qr_Ope,
                       &qrVendasFaturadas, &qr_Parceiro, &qrNotaTP, &qrEndEnt, &qrEndFat, &qrEndCob,
-                      &qrDin_Detalhes, &qrVendedores, &qr_Log, &qr_Aut, &qrCartaConsulta})
+                      &qrDin_Detalhes, &qrVendedores, &qr_Log, &qr_Aut, &qrCartaConsulta, &qrBusca})
         q->Close();
 }
 

@@ -23,7 +23,7 @@ class TDmConsultaNota {
 
     TQuery Venda, qrDin_Itens, qrDin_Parcelas, qrCheques, qrLanca, qr_Ope, qrVendasFaturadas, qr_Parceiro,
         qrNotaTP, qr_Nota, qrEndEnt, qrEndFat, qrEndCob, qrDin_Detalhes, qrVendedores, qr_Log, qr_Aut,
-        qrCartaConsulta;
+        qrCartaConsulta, qrBusca;
     TDataSource dsVenda{&Venda}, dsItens{&qrDin_Itens}, dsParcelas{&qrDin_Parcelas}, dsCheques{&qrCheques},
         dsLanca{&qrLanca}, ds_Ope{&qr_Ope}, dsVendasFaturadas{&qrVendasFaturadas}, ds_Parceiro{&qr_Parceiro},
         dsNotaTP{&qrNotaTP}, dsDetalhes{&qrDin_Detalhes}, dsVendedores{&qrVendedores}, ds_Log{&qr_Log},
@@ -56,6 +56,8 @@ class TDmConsultaNota {
     void AbreOperacoes();
     void AbreVendasFaturadas();
     void AbreParceiro(const QString& Filial, const QString& Codigo);
+    // The customer of this key (FILCLI, CODCLI, NOMCLI, ULTNOM); false when none has it.
+    bool AbreCliente(const QString& Filial, const QString& Codigo);
     // The addresses of the customer (qrEndEnt, qrEndFat or qrEndCob), each named by city, kind,
     // branch, document and state, a deactivated one marked so.
     void AbreEnderecos(TQuery& q, const QString& Filial, const QString& Codigo);

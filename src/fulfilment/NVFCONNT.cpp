@@ -11,6 +11,7 @@
 #include "foundation/NVUMensagens.h"
 #include "fulfilment/NVFLCNOT.h"
 #include "fulfilment/NVFControles.h"
+#include "lookups/NVFLCPAR.h"
 #include "lookups/NVFLookup.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -234,8 +236,15 @@ void TFrmConNot::MontaTela() {
     topo->addWidget(Ednota);
     CB_IMPRIM = Nomeado(new QCheckBox(QStringLiteral("Disponível para impressão")), "CB_IMPRIM");
     topo->addWidget(CB_IMPRIM);
-    auto* kit = new QGroupBox(QStringLiteral("Produtos Kit"));
+    topo->addStretch();
+    // under the key: how kit lines are listed, and whether the invoice was returned or reversed
+    auto* estado = new QHBoxLayout;
+    raiz->addLayout(estado);
+    auto* kit = Nomeado(new QFrame, "rgKit");
+    kit->setFrameShape(QFrame::StyledPanel);
     auto* lKit = new QHBoxLayout(kit);
+    lKit->setContentsMargins(6, 2, 6, 2);
+    lKit->addWidget(new QLabel(QStringLiteral("Produtos Kit:")));
     const char* nomesKit[] = {"Itens", "Headers", "Impresso"};
     for (int i = 0; i < 3; ++i) {
         rgKit[i] = new QRadioButton(QLatin1String(nomesKit[i]));
@@ -246,12 +255,17 @@ void TFrmConNot::MontaTela() {
         });
     }
     rgKit[0]->setChecked(true);
-    topo->addWidget(kit);
+    estado->addWidget(kit);
     lb_Devolucao = Nomeado(new QLabel, "lb_Devolucao");
     lb_Estorno = Nomeado(new QLabel, "lb_Estorno");
-    topo->addWidget(lb_Devolucao);
-    topo->addWidget(lb_Estorno);
-    topo->addStretch();
+    for (QLabel* l : {lb_Devolucao, lb_Estorno}) {
+        QFont negrito = l->font();
+        negrito.setBold(true);
+        l->setFont(negrito);
+        estado->addSpacing(12);
+        estado->addWidget(l);
+    }
+    estado->addStretch();
     btnFinanceiro =
         BotaoTexto("btnFinanceiro", QStringLiteral("Financeiro"), QStringLiteral("Lançamentos financeiros"));
     btBusca = BotaoTexto("btBusca", QStringLiteral("&Busca"), QStringLiteral("Busca (F4)"));
@@ -359,8 +373,19 @@ void TFrmConNot::MontaTela() {
     cd_Indicador = Nomeado(new QLineEdit, "cd_Indicador");
     ed_NomInd = Nomeado(new QLineEdit, "ed_NomInd");
     ed_NomInd->setReadOnly(true);
+    PintaControle(ed_NomInd, CorDesabilitado);
     par(QStringLiteral("Indicador:"), ed_IndFil);
-    par(QStringLiteral("Código:"), cd_Indicador);
+    // the indicator's code with the button of its search
+    btIndicador = Nomeado(new QPushButton(QStringLiteral("...")), "btIndicador");
+    btIndicador->setFixedWidth(28);
+    btIndicador->setToolTip(QStringLiteral("Pesquisa Indicador"));
+    auto* codigoIndicador = new QWidget;
+    auto* lIndicador = new QHBoxLayout(codigoIndicador);
+    lIndicador->setContentsMargins(0, 0, 0, 0);
+    lIndicador->setSpacing(2);
+    lIndicador->addWidget(cd_Indicador, 1);
+    lIndicador->addWidget(btIndicador);
+    par(QStringLiteral("Código:"), codigoIndicador);
     par(QStringLiteral("Nome:"), ed_NomInd);
     par(QStringLiteral("% de comissão para indicador:"), DBCMSIND = edicao("DBCMSIND", "CMSIND_PER"));
     auto* doc = new QGroupBox(QStringLiteral(
@@ -541,6 +566,19 @@ void TFrmConNot::MontaTela() {
     gdVendasFaturadas->ApplySelected();
     tsVendasFaturadas = gdVendasFaturadas;
 
+    // a page chosen by its key (Alt+number) takes the typing: its first field gets the focus
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        QWidget* pagina = PageControl1->currentWidget();
+        if (mostrandoPagina_ || !pagina || !isVisible()) return;
+        if (QWidget* f = QApplication::focusWidget(); f && pagina->isAncestorOf(f)) return;
+        for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain()) {
+            if (!pagina->isAncestorOf(w)) continue;
+            if (w->isEnabled() && w->isVisibleTo(pagina) && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    });
     LigaCorrecoes();
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -556,6 +594,8 @@ void TFrmConNot::showEvent(QShowEvent* e) {
 
 void TFrmConNot::FormShow() {
     CarregaComboDominio(*Edfilial, 31);
+    // the branch shows its whole name, however full the row
+    Edfilial->setMinimumWidth(Edfilial->sizeHint().width());
     CarregaComboDominio(*ed_IndFil, 31);
     CarregaComboDominio(*cb_apeven, 55);
     CarregaComboDominio(*cb_vdd_principal, 55);
@@ -574,9 +614,15 @@ void TFrmConNot::FormShow() {
     cb_Serie->clear();
     cb_Serie->addItems(dm_->Series());
     cb_Serie->setCurrentIndex(-1);
-    PageControl1->setCurrentIndex(0);
+    MostraPrimeiraPagina();
     pnParcelas->hide();
     Edfilial->setFocus();
+}
+
+void TFrmConNot::MostraPrimeiraPagina() {
+    mostrandoPagina_ = true;
+    PageControl1->setCurrentIndex(0);
+    mostrandoPagina_ = false;
 }
 
 TExibeKit TFrmConNot::Kit() const {
@@ -784,7 +830,7 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
     AbrePaginasConsulta();
     AplicaRegras();
     AplicaRegrasDocumento();
-    PageControl1->setCurrentIndex(0);
+    MostraPrimeiraPagina();
     setUpdatesEnabled(true);
 }
 
@@ -804,6 +850,7 @@ void TFrmConNot::AplicaRegras() {
     for (QWidget* w : {static_cast<QWidget*>(ed_IndFil), static_cast<QWidget*>(cd_Indicador),
                        static_cast<QWidget*>(DBCMSIND)})
         Libera(w, indicador);
+    btIndicador->setEnabled(indicador);
     // the consumer document of coupons only (model other than 1); zeros: not exported
     const QString modelo = dm_->Campo("MODNOT").trimmed();
     Libera(ck_docnfp, modelo != QLatin1String("1"));
@@ -827,15 +874,7 @@ void TFrmConNot::MostraEnderecos() {
     for (auto [combo, q, filial, numero] : {std::tuple{cb_EndEnt, &dm_->qrEndEnt, "FILENT", "ENDENT"},
                                             std::tuple{cb_EndFat, &dm_->qrEndFat, "FILFAT", "ENDFAT"},
                                             std::tuple{cb_EndCob, &dm_->qrEndCob, "FILCOB", "ENDCOB"}}) {
-        Libera(combo, true);
-        dm_->AbreEnderecos(*q, filcli, codcli);
-        QStringList itens;
-        for (q->First(); !q->Eof(); q->Next())
-            itens << q->FieldByName(QStringLiteral("ENDERECO"))->AsString() + QLatin1Char('\t') +
-                         q->FieldByName(QStringLiteral("CODFIL"))->AsString() + QLatin1Char('/') +
-                         q->FieldByName(QStringLiteral("NUMEND"))->AsString();
-        combo->SetItems(itens);
-        combo->setCurrentIndex(-1);
+        const QStringList itens = ListaEnderecos(combo, *q, filcli, codcli);
         if (dm_->Venda.FieldByName(QLatin1String(filial))->IsNull()) continue;
         if (itens.isEmpty()) {
             Libera(combo, false);
@@ -846,6 +885,64 @@ void TFrmConNot::MostraEnderecos() {
                                   ? itens.first().section(QLatin1Char('\t'), 1)
                                   : dm_->Campo(filial) + QLatin1Char('/') + dm_->Campo(numero);
         combo->SetValue(chave);
+    }
+}
+
+QStringList TFrmConNot::ListaEnderecos(TMapListCombo* Combo, TQuery& q, const QString& Filial,
+                                       const QString& Codigo) {
+    Libera(Combo, true);
+    dm_->AbreEnderecos(q, Filial, Codigo);
+    QStringList itens;
+    for (q.First(); !q.Eof(); q.Next())
+        itens << q.FieldByName(QStringLiteral("ENDERECO"))->AsString() + QLatin1Char('\t') +
+                     q.FieldByName(QStringLiteral("CODFIL"))->AsString() + QLatin1Char('/') +
+                     q.FieldByName(QStringLiteral("NUMEND"))->AsString();
+    Combo->SetItems(itens);
+    Combo->setCurrentIndex(-1);
+    return itens;
+}
+
+void TFrmConNot::VerificaClienteVenda(const QString& Filial, const QString& Codigo) {
+    if (!carregada_) return;
+    // what was typed gives way to the sale's customer, or to the one found below; the boxes leave
+    // nothing pending while the search is open
+    Edfilcli->Refresh();
+    Maskcli->Refresh();
+    bool pesquisou = false;
+    bool achou = dm_->AbreCliente(Filial, Codigo);
+    if (!achou) {
+        pesquisou = true;
+        QString filial = Filial, codigo = Codigo;
+        achou = AchaPar().LocalizaParceiro(filial, codigo, false);
+        if (achou) {
+            AchaPar().ObtemPKParceiro(filial, codigo);
+            achou = dm_->AbreCliente(filial, codigo);
+        }
+    }
+    if (!achou) return;
+    const auto busca = [this](const char* c) {
+        return dm_->qrBusca.FieldByName(QLatin1String(c))->AsString();
+    };
+    const bool mesmaChave =
+        busca("FILCLI") == dm_->Campo("FILCLI") && busca("CODCLI") == dm_->Campo("CODCLI");
+    if (mesmaChave &&
+        (pesquisou || (busca("NOMCLI") == dm_->Campo("NOMCLI") && busca("ULTNOM") == dm_->Campo("ULTNOM"))))
+        return;
+    for (const char* c : {"FILCLI", "CODCLI", "NOMCLI", "ULTNOM"})
+        PoeCampo(c, busca(c));
+    // the new customer's first address of each kind
+    for (auto [combo, q, filial, numero] : {std::tuple{cb_EndEnt, &dm_->qrEndEnt, "FILENT", "ENDENT"},
+                                            std::tuple{cb_EndCob, &dm_->qrEndCob, "FILCOB", "ENDCOB"},
+                                            std::tuple{cb_EndFat, &dm_->qrEndFat, "FILFAT", "ENDFAT"}}) {
+        const QStringList itens = ListaEnderecos(combo, *q, busca("FILCLI"), busca("CODCLI"));
+        if (itens.isEmpty()) {
+            Libera(combo, false);
+            continue;
+        }
+        const QString chave = itens.first().section(QLatin1Char('\t'), 1);
+        combo->SetValue(chave);
+        PoeCampo(filial, chave.section(QLatin1Char('/'), 0, 0));
+        PoeCampo(numero, chave.section(QLatin1Char('/'), 1));
     }
 }
 
@@ -869,6 +966,7 @@ void TFrmConNot::LimpaTela() {
     reMsgLog->clear();
     dbTEXTOC->clear();
     btMaskcli->hide();
+    btIndicador->setEnabled(false);
     for (TMapListCombo* c : {cb_EndEnt, cb_EndCob, cb_EndFat}) {
         c->ClearItems();
         Libera(c, false);
@@ -882,6 +980,8 @@ void TFrmConNot::LimpaTela() {
     rtObsFat->clear();
     ed_NomInd->clear();
     cd_Indicador->clear();
+    // the next invoice is typed at once, also after the save and its print
+    if (isVisible()) Edfilial->setFocus();
 }
 
 void TFrmConNot::btBuscaClick() {
@@ -1013,6 +1113,11 @@ bool TFrmConNot::eventFilter(QObject* o, QEvent* e) {
     if (o == cb_apevdd && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && !cb_apevdd->view()->isVisible())
         return true;
+    // the customer typed is checked before its box writes it: a code of nobody never reaches the sale
+    if (e->type() == QEvent::FocusOut && (o == Maskcli || o == Edfilcli) && carregada_ &&
+        (Maskcli->TextModified() || Edfilcli->TextModified()))
+        VerificaClienteVenda(Edfilcli->text().trimmed(),
+                             PreencheEsquerda(Maskcli->text().trimmed(), QLatin1Char(' '), 6));
     if (e->type() == QEvent::MouseButtonDblClick && o == grdParcelas->viewport()) {
         grdParcelasDblClick();
         return true;

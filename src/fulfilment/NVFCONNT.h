@@ -67,6 +67,9 @@ class TFrmConNot : public QWidget {
     void ImprimeSegundaVia(const QString& Modelo);
     // The indicator typed or searched (an empty key opens the search).
     void ValidaIndicador(const QString& Filial, const QString& Codigo);
+    // The customer typed or searched (an empty key opens the partner search): another customer
+    // takes the sale with the first of each of its addresses; a cancelled search keeps the sale's.
+    void VerificaClienteVenda(const QString& Filial, const QString& Codigo);
     // Print after the save (on at each show) and items by name in the print (off at each show).
     bool ImprimeAposGravar = true;
     bool OrdemAlfabetica = false;
@@ -79,7 +82,7 @@ class TFrmConNot : public QWidget {
     QRadioButton* rgKit[3];
     QLabel *lb_Devolucao, *lb_Estorno, *lb_MsgSefaz;
     TDBEdit *Edfilcli, *Maskcli, *Ednomecli, *Edsobrecli, *DBPLACAS, *DBQTD_KM, *DB_GUA_MSG;
-    QPushButton* btMaskcli;
+    QPushButton *btMaskcli, *btIndicador;
     // the customer's addresses of delivery, collection and billing, the sale's own chosen
     TMapListCombo *cb_EndEnt, *cb_EndCob, *cb_EndFat;
     // the store's own fields of the sale
@@ -131,8 +134,13 @@ class TFrmConNot : public QWidget {
     void AplicaRegras();
     // Lists the customer's addresses in the three combos, each showing the sale's address.
     void MostraEnderecos();
+    // Fills one address combo with the customer's addresses (code: branch/number), enabled and
+    // showing none; the items.
+    QStringList ListaEnderecos(TMapListCombo* Combo, TQuery& q, const QString& Filial, const QString& Codigo);
     TExibeKit Kit() const;
     void MostraCampos();
+    // The first page, the focus left where it is.
+    void MostraPrimeiraPagina();
     // The current-account columns that the user's rights and the current entry's state let be
     // corrected.
     void AplicaRegraLancamentos();
@@ -159,6 +167,7 @@ class TFrmConNot : public QWidget {
 
     TDmConsultaNota* dm_;
     bool mostrado_ = false;
+    bool mostrandoPagina_ = false;
     bool carregada_ = false;
     bool lancamentoPago_ = false; // an entry of the sale is paid: the customer stays
     bool cestFiltrado_ = true;    // the CEST list holds the codes of one NCM

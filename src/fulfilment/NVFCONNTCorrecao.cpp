@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTabWidget>
@@ -70,7 +71,13 @@ QPlainTextEdit* Visor(const char* Nome) {
 } // namespace
 
 QWidget* TFrmConNot::MontaDocEletronico() {
+    // a window made narrow scrolls the page rather than cutting its labels and buttons
+    auto* rolagem = Nomeado(new QScrollArea, "sbDocEletronico");
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
     auto* pagina = new QWidget;
+    rolagem->setWidget(pagina);
     auto* g = new QGridLayout(pagina);
     const auto campo = [this](const char* nome, const char* campo, int largura = 0) {
         auto* e = Nomeado(new TDBEdit, nome);
@@ -137,7 +144,7 @@ QWidget* TFrmConNot::MontaDocEletronico() {
     g->addWidget(nfse, 4, 2, 2, 2, Qt::AlignTop);
     g->setColumnStretch(3, 1);
     g->setRowStretch(linha, 1);
-    return pagina;
+    return rolagem;
 }
 
 void TFrmConNot::MontaPaginasConsulta() {
@@ -387,6 +394,14 @@ void TFrmConNot::LigaCorrecoes() {
         if (!cd_Indicador->text().trimmed().isEmpty())
             ValidaIndicador(ed_IndFil->Value(),
                             PreencheEsquerda(cd_Indicador->text().trimmed(), QLatin1Char(' '), 6));
+    });
+    // the indicator's search: an empty key opens it
+    connect(btIndicador, &QPushButton::clicked, this, [this] {
+        if (carregada_ && cd_Indicador->isEnabled()) ValidaIndicador(QString(), QString());
+    });
+    // the customer searched (the one typed is checked as its box is left)
+    connect(btMaskcli, &QPushButton::clicked, this, [this] {
+        if (Maskcli->isEnabled()) VerificaClienteVenda(QString(), QString());
     });
     // the indicator's commission follows its percentage of the net value
     connect(DBCMSIND, &QLineEdit::editingFinished, this, [this] {

@@ -7,11 +7,13 @@
 #include "foundation/NVDDB.h"
 #include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFLCNOT.h"
+#include "lookups/NVFLCPAR.h"
 #include "platform/MapListCombo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 class AmbienteConsultaNota : public AmbienteComBuscas {
   protected:
@@ -56,11 +58,28 @@ class AmbienteConsultaNota : public AmbienteComBuscas {
         QTest::keyClicks(tela->Ednota, Nota);
         QTest::keyClick(tela->Ednota, Qt::Key_Return);
     }
+    // The partner search runs what the step puts in naBusca (counted, its title kept); the
+    // other dialogs go to Outros.
+    void RoteiroBusca(std::function<int(QDialog*)> Outros = nullptr) {
+        dialogos.script.OnModal = [this, Outros](QDialog* d) {
+            auto* b = dynamic_cast<TfrmAchaPar*>(d);
+            if (!b) return Outros ? Outros(d) : int(mrCancel);
+            ++buscas;
+            tituloBusca = b->windowTitle();
+            b->setResult(QDialog::Rejected);
+            b->show();
+            QApplication::setActiveWindow(b);
+            if (naBusca) naBusca(b);
+            b->hide();
+            QApplication::setActiveWindow(tela.get());
+            return b->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        };
+    }
     QStringList Coluna(TDataSet& q, const char* Campo) {
         QStringList l;
         if (!q.Active()) return l;
         for (q.First(); !q.Eof(); q.Next())
-            l << q.FieldByName(QLatin1String(Campo))->AsString().trimmed();
+            l << q.FieldByName(QString::fromUtf8(Campo))->AsString().trimmed();
         return l;
     }
 
@@ -70,4 +89,7 @@ class AmbienteConsultaNota : public AmbienteComBuscas {
     std::unique_ptr<TfrmLocalizaNF> busca;
     std::unique_ptr<TDmConsultaNota> dm;
     std::unique_ptr<TFrmConNot> tela;
+    std::function<void(TfrmAchaPar*)> naBusca;
+    int buscas = 0;
+    QString tituloBusca;
 };

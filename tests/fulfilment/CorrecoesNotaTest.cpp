@@ -8,6 +8,7 @@
 #include "foundation/NVDDB.h"
 #include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFLCNOT.h"
+#include "lookups/NVFLCPAR.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,7 @@ class CorrecoesNota : public AmbienteConsultaNota {
 // Suites of their own: each saves into a database of its own.
 using CorrecoesNotaGravadas = CorrecoesNota;
 using CorrecoesNotaFalha = CorrecoesNota;
+using CorrecoesNotaIndicador = CorrecoesNota;
 
 } // namespace
 
@@ -174,6 +177,7 @@ TEST_F(CorrecoesNota, PaidCommissionsLetNotesThroughButNotSellers) {
     const size_t antes = dialogos.script.Messages.size();
     QTest::mouseClick(tela->btOk, Qt::LeftButton);
     EXPECT_EQ(dialogos.script.Messages.size(), antes) << Ultima().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), tela->Edfilial) << "the next invoice is typed at once";
     EXPECT_TRUE(Venda("OBSERV", "   701").contains(QStringLiteral("Portao azul.")));
     EXPECT_EQ(Comissoes("   701"), QStringLiteral("PA"));
 
@@ -276,6 +280,14 @@ TEST_F(CorrecoesNota, ElectronicDocumentSituationResendMarkAndKeys) {
     QTest::mouseClick(tela->btOk, Qt::LeftButton);
     EXPECT_EQ(Venda("FLGNFE", "   702"), QStringLiteral("2"));
     EXPECT_EQ(Venda("CHAVEA", "   702"), QStringLiteral("35261147"));
+    // a cancelled invoice the SEFAZ rejected: "3" chosen and saved
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("710"));
+    Pagina(tela->tsDocEletronico);
+    EXPECT_EQ(tela->DBFLGNFE->Value(), QStringLiteral("2"));
+    tela->DBFLGNFE->setFocus();
+    QTest::keyClick(tela->DBFLGNFE, Qt::Key_Down);
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(Venda("FLGNFE", "   710"), QStringLiteral("3"));
 
     // the RPS the city refused: marked for a new sending, written only by the save
     Digita(QStringLiteral("0"), QStringLiteral("U"), QStringLiteral("641"));
@@ -325,6 +337,45 @@ TEST_F(CorrecoesNota, LogAuthorisationsSellersAndLettersOfTheLoadedSale) {
     EXPECT_EQ(Ultima(), QStringLiteral("Opção disponível apenas no Norvel Rororaziza."));
     QTest::mouseClick(tela->btSalvarCarta, Qt::LeftButton);
     EXPECT_EQ(Ultima(), QStringLiteral("Opção disponível apenas no Norvel Rororaziza"));
+}
+
+TEST_F(CorrecoesNotaIndicador, IndicatorSearchedByItsButtonCancelledOrChosenAndSaved) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes[331] = true;
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->btIndicador->isEnabled()) << "right 331 and financial entries made";
+    // the button opens the indicator search; what it does there is the step's to say
+    RoteiroBusca(dialogos.script.OnModal);
+
+    // left without a choice: no indicator, said so
+    naBusca = [](TfrmAchaPar* b) { QTest::keyClick(b->edNomeInicia, Qt::Key_Escape); };
+    QTest::mouseClick(tela->btIndicador, Qt::LeftButton);
+    EXPECT_EQ(tituloBusca, QStringLiteral("Pesquisa Indicador"));
+    EXPECT_EQ(Ultima(), QStringLiteral("Indicador não existe!"));
+    EXPECT_TRUE(tela->ed_NomInd->text().isEmpty());
+
+    // an indicator found by name and chosen with Enter: its key and name shown, kept by the save
+    naBusca = [](TfrmAchaPar* b) {
+        b->edNomeInicia->setFocus();
+        QTest::keyClicks(b->edNomeInicia, QStringLiteral("PEDRO"));
+        QTest::keyClick(b->edNomeInicia, Qt::Key_F4);
+        QTest::keyClick(b->GridParceiros, Qt::Key_Return);
+    };
+    QTest::mouseClick(tela->btIndicador, Qt::LeftButton);
+    EXPECT_EQ(tela->ed_IndFil->Value(), QStringLiteral("001"));
+    EXPECT_EQ(tela->cd_Indicador->text(), QStringLiteral("   608"));
+    EXPECT_EQ(tela->ed_NomInd->text().trimmed(), QStringLiteral("PEDRO ALVES"));
+    EXPECT_EQ(Venda("FILGUI||CODGUI", "   703"), QString()) << "written only by the save";
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(Ultima(),
+              QStringLiteral("As comissões relacionadas a esta venda serão reabertas na tela de comissões!"));
+    EXPECT_EQ(Venda("FILGUI||CODGUI", "   703"), QStringLiteral("001   608"));
+
+    // without right 331 the search stays shut
+    sessao.Permissoes[331] = false;
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    EXPECT_FALSE(tela->btIndicador->isEnabled());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "foundation/NVFRVIEW.h"
 #include "fulfilment/NVFCONNT.h"
 #include "fulfilment/NVFLCNOT.h"
+#include "lookups/NVFLCPAR.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -18,17 +19,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
 
 using ManutencaoNota = AmbienteConsultaNota;
+// Suites of their own: each saves into a database of its own.
+using ManutencaoNotaCliente = AmbienteConsultaNota;
+using ManutencaoNotaLayout = AmbienteConsultaNota;
+using ManutencaoNotaQuantidades = AmbienteConsultaNota;
+
+// Drags the right edge of a column's title, as the user widens it.
+void Alarga(TwwDBGrid* g, int Coluna, int Pixels) {
+    g->scrollTo(g->model()->index(0, Coluna));
+    QHeaderView* h = g->horizontalHeader();
+    const QPoint borda(h->sectionViewportPosition(Coluna) + h->sectionSize(Coluna) - 1, h->height() / 2);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, borda);
+    QTest::mouseMove(h->viewport(), borda + QPoint(Pixels / 2, 0));
+    QTest::mouseMove(h->viewport(), borda + QPoint(Pixels, 0));
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, borda + QPoint(Pixels, 0));
+}
 
 } // namespace
 
@@ -70,6 +89,14 @@ TEST_F(ManutencaoNota, KeyNormalisedMissingRowsAndControlsByRightAndState) {
     EXPECT_FALSE(tela->cd_Indicador->isEnabled()); // no financial entries yet
     EXPECT_TRUE(tela->ed_docnfp->isEnabled());     // model 55
     EXPECT_FALSE(tela->DBCHVCAN->isEnabled());
+
+    // a page chosen by its key takes what is typed next: the notes, not the print switch
+    const bool imprimir = tela->CB_IMPRIM->isChecked();
+    QTest::keyClick(tela->Ednota, Qt::Key_4, Qt::AltModifier);
+    ASSERT_EQ(tela->PageControl1->currentIndex(), 3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Conferido"));
+    EXPECT_TRUE(tela->rtObs->toPlainText().endsWith(QStringLiteral(" Conferido")));
+    EXPECT_EQ(tela->CB_IMPRIM->isChecked(), imprimir);
 }
 
 TEST_F(ManutencaoNota, SharedNumberKitLinesRelatedNoteAndBilledSales) {
@@ -106,6 +133,10 @@ TEST_F(ManutencaoNota, SharedNumberKitLinesRelatedNoteAndBilledSales) {
     EXPECT_EQ(Coluna(dm->qrDin_Itens, "Item"), (QStringList{"2", "3", "4"}));
     QTest::mouseClick(tela->rgKit[1], Qt::LeftButton);
     EXPECT_EQ(Coluna(dm->qrDin_Itens, "Item"), (QStringList{"1", "4"}));
+    // as printed: the components are not, so their header is
+    QTest::mouseClick(tela->rgKit[2], Qt::LeftButton);
+    EXPECT_EQ(Coluna(dm->qrDin_Itens, "Item"), (QStringList{"1", "4"}));
+    QTest::mouseClick(tela->rgKit[0], Qt::LeftButton);
     EXPECT_EQ(tela->PageControl1->indexOf(tela->tsVendasFaturadas), -1);
     // instalments on the account: their entries below, and a double click says they are no cheque
     EXPECT_EQ(dm->qrDin_Parcelas.RecordCount(), 2);
@@ -144,6 +175,33 @@ TEST_F(ManutencaoNota, ChequesReturnsAndQuantities) {
     ASSERT_TRUE(tela->Carregada());
     EXPECT_EQ(Coluna(dm->qrDin_Itens, "VINCULOS"), (QStringList{"001-000/1    703", "001-000/1    703"}));
     EXPECT_EQ(dm->Campo("TIPOVENDA"), QStringLiteral("E"));
+
+    // every roller of 707 came back
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("707"));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_EQ(tela->lb_Devolucao->text(), QStringLiteral("Devolvida totalmente"));
+}
+
+TEST_F(ManutencaoNotaQuantidades, LineWithoutQuantityShowsZerosWithoutAskingTheQuantityFunctions) {
+    NV_REQUIRE_DB();
+    // in this suite's own database the quantity functions refuse to be called
+    ExecutaSQL(&Db, {QStringLiteral(
+                        "DO $$ DECLARE f RECORD; BEGIN FOR f IN SELECT P.PRONAME, "
+                        "PG_GET_FUNCTION_ARGUMENTS(P.OID) AS ARGS FROM PG_PROC P WHERE P.PRONAME IN "
+                        "('qtdconvertida', 'qtdpendente', 'qtdentregue', 'qtddevolvida') LOOP EXECUTE "
+                        "FORMAT('CREATE OR REPLACE FUNCTION %s(%s) RETURNS NUMERIC LANGUAGE plpgsql AS "
+                        "$f$ BEGIN RAISE EXCEPTION ''%s chamada''; END $f$', f.PRONAME, f.ARGS, f.PRONAME); "
+                        "END LOOP; END $$")});
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("709"));
+    ASSERT_TRUE(tela->Carregada()) << Mensagens().join(QLatin1Char('|')).toStdString();
+    for (const char* c : {"Qtde~Conv.", "Qtde~Pendente", "Qtde~Entregue", "Qtde~Devolvida", "Valor~Unitário"})
+        EXPECT_EQ(Coluna(dm->qrDin_Itens, c), QStringList{"0"}) << c;
+    // a line with a quantity does ask them: the load stops with the function's refusal
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("707"));
+    EXPECT_FALSE(tela->Carregada());
+    EXPECT_TRUE(Mensagens().join(QLatin1Char('|')).contains(QStringLiteral("chamada")))
+        << Mensagens().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ManutencaoNota, CurrentAccountEntriesFollowTheInstalmentRightsAndState) {
@@ -331,4 +389,136 @@ TEST_F(ManutencaoNota, TitlesFitAddressesCustomFieldsAndChequeDetail) {
     EXPECT_FALSE(tela->Carregada());
     EXPECT_EQ(tela->cb_EndEnt->count(), 0);
     EXPECT_FALSE(tela->cb_EndEnt->isEnabled());
+}
+
+TEST_F(ManutencaoNotaCliente, CustomerTypedOrSearchedTakesItsAddressesAndIsSaved) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes[195] = true;
+    Abre();
+    RoteiroBusca();
+    const auto digitaCliente = [this](const QString& codigo) {
+        tela->Maskcli->setFocus();
+        tela->Maskcli->selectAll();
+        QTest::keyClicks(tela->Maskcli, codigo);
+        QTest::keyClick(tela->Maskcli, Qt::Key_Tab);
+    };
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    ASSERT_TRUE(tela->Maskcli->isEnabled());
+    EXPECT_TRUE(tela->btMaskcli->isVisibleTo(tela.get()));
+
+    // the sale's own customer typed again: nothing changes
+    digitaCliente(QStringLiteral("101"));
+    EXPECT_EQ(buscas, 0);
+    EXPECT_EQ(dm->Campo("CODCLI"), QStringLiteral("   101"));
+    EXPECT_EQ(tela->cb_EndEnt->count(), 3);
+
+    // another customer's code: its name, and its one address in the three combos
+    digitaCliente(QStringLiteral("12"));
+    EXPECT_EQ(buscas, 0);
+    EXPECT_EQ(tela->Maskcli->text().trimmed(), QStringLiteral("12"));
+    EXPECT_EQ(tela->Ednomecli->text().trimmed(), QStringLiteral("MARIA DA SILVA"));
+    for (TMapListCombo* c : {tela->cb_EndEnt, tela->cb_EndCob, tela->cb_EndFat}) {
+        EXPECT_EQ(c->count(), 1) << c->objectName().toStdString();
+        EXPECT_TRUE(c->currentText().startsWith(QStringLiteral("SAO PAULO/")))
+            << c->objectName().toStdString();
+    }
+
+    // a code nobody has: the partner search; left without a choice, the customer stays
+    naBusca = [](TfrmAchaPar* b) { QTest::keyClick(b->edNomeInicia, Qt::Key_Escape); };
+    digitaCliente(QStringLiteral("99999"));
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(tituloBusca, QStringLiteral("Pesquisa Parceiro"));
+    EXPECT_EQ(tela->Maskcli->text().trimmed(), QStringLiteral("12"));
+    EXPECT_EQ(dm->Campo("CODCLI"), QStringLiteral("    12"));
+
+    // the save writes the customer and its addresses
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_FALSE(tela->Carregada()) << (dialogos.script.Messages.empty()
+                                            ? std::string()
+                                            : dialogos.script.Messages.back().text.toStdString());
+    auto q = AbreConsulta(
+        &Db, {QStringLiteral("SELECT FILCLI||CODCLI||'/'||FILENT||ENDENT||'/'||FILFAT||ENDFAT||'/'"
+                             "||FILCOB||ENDCOB FROM TT_VEN WHERE CODFIL = '001' AND NUMNOT = "
+                             "'   703' AND SERNOT = '1'")});
+    EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("001    12/0011/0011/0011"));
+
+    // the button opens the search at once; the customer chosen there takes the sale
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    naBusca = [](TfrmAchaPar* b) {
+        b->edNomeInicia->setFocus();
+        QTest::keyClicks(b->edNomeInicia, QStringLiteral("JOAO DA"));
+        QTest::keyClick(b->edNomeInicia, Qt::Key_F4);
+        QTest::keyClick(b->GridParceiros, Qt::Key_Return);
+    };
+    QTest::mouseClick(tela->btMaskcli, Qt::LeftButton);
+    EXPECT_EQ(buscas, 2);
+    EXPECT_EQ(tela->Maskcli->text().trimmed(), QStringLiteral("602"));
+    EXPECT_EQ(tela->Ednomecli->text().trimmed(), QStringLiteral("JOAO DAMASCENO"));
+}
+
+TEST_F(ManutencaoNotaLayout, GridColumnsFromTheDictionaryAndEachUsersOwnLayoutKept) {
+    NV_REQUIRE_DB();
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    // the instalments: the user columns of the dictionary's layout "REC" and the cheque's payment date
+    TwwDBGrid* parcelas = tela->grdParcelas;
+    for (const char* c : {"Parcela", "Vencimento", "Valor Parcela", "Data da Baixa"})
+        EXPECT_GE(parcelas->ColumnIndex(QString::fromUtf8(c)), 0) << c;
+    EXPECT_EQ(parcelas->ColumnIndex(QStringLiteral("SEQCHE")), -1) << "the cheque's key stays hidden";
+
+    // the user widens a column of each grid; another invoice keeps the widths
+    // the grids of the screen open now, and the width of a column (-1: no such column)
+    const struct {
+        TwwDBGrid* TFrmConNot::*grade;
+        QString coluna;
+    } grades[] = {{&TFrmConNot::grdParcelas, QStringLiteral("Vencimento")},
+                  {&TFrmConNot::grdItens, QStringLiteral("Descrição")}};
+    const auto largura = [this](TwwDBGrid* TFrmConNot::*grade, const QString& coluna) {
+        TwwDBGrid* g = tela.get()->*grade;
+        const int i = g->ColumnIndex(coluna);
+        return i < 0 ? -1 : g->Column(i).Width;
+    };
+    std::map<QString, int> larguras;
+    for (const auto& g : grades) {
+        TwwDBGrid* grade = tela.get()->*g.grade;
+        tela->PageControl1->setCurrentWidget(grade == tela->grdItens ? static_cast<QWidget*>(grade)
+                                                                     : grade->parentWidget());
+        const int coluna = grade->ColumnIndex(g.coluna);
+        ASSERT_GE(coluna, 0) << g.coluna.toStdString();
+        const int antes = grade->Column(coluna).Width;
+        Alarga(grade, coluna, 120);
+        larguras[g.coluna] = grade->Column(coluna).Width;
+        EXPECT_GT(larguras[g.coluna], antes) << g.coluna.toStdString();
+    }
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("704"));
+    ASSERT_TRUE(tela->Carregada());
+    for (const auto& g : grades)
+        EXPECT_EQ(largura(g.grade, g.coluna), larguras[g.coluna]) << g.coluna.toStdString();
+
+    // a column the dictionary gains later joins the user's layout; the screen opened again keeps
+    // the widths
+    ExecutaSQL(
+        &Db, {QStringLiteral("INSERT INTO TT_LAY (CODTAB, NOMCPO, NOMUSU, EXPRES, TIPFIL, TIPCPO, OUJOIN, "
+                             "CODGRU, SEQUEN, TAMCPO, NUMDEC) VALUES ('REC', 'NUMECF', 'ECF do Recebimento', "
+                             "'NUMECF', 'N', 'C', 'F', 1, 12, 3, 0)")});
+    tela.reset();
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    for (const auto& g : grades)
+        EXPECT_EQ(largura(g.grade, g.coluna), larguras[g.coluna]) << g.coluna.toStdString();
+    EXPECT_GE(tela->grdParcelas->ColumnIndex(QStringLiteral("ECF do Recebimento")), 0);
+
+    // another user meets the columns as built
+    tela.reset();
+    sessao.ApelidoUsuario = QStringLiteral("CAIXA");
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    ASSERT_TRUE(tela->Carregada());
+    for (const auto& g : grades) {
+        EXPECT_GT(largura(g.grade, g.coluna), 0) << g.coluna.toStdString();
+        EXPECT_LT(largura(g.grade, g.coluna), larguras[g.coluna]) << g.coluna.toStdString();
+    }
 }

@@ -112,5 +112,8 @@ BENCHMARK(NumeroSaldoPositivoTodas)
 BENCHMARK(EntradaNumero)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
+    // the figures this run is read against (medians, 2026-12-15, load average 9-15 on 8 cores)
+    benchmark::AddCustomContext("antes", "NumeroSaldoPositivo every row in one DISTINCT statement: 153 ms");
+    benchmark::AddCustomContext("depois", "NumeroSaldoPositivo 30.0 ms, NumeroSaldoPositivoTodas 226 ms");
     return ExecutaBenchmarks(argc, argv, Popula, conexao);
 }

@@ -1,8 +1,9 @@
 // The batch search over 500,000 batches (5,000 grade items of 100 batches each, from two
 // suppliers, every third batch without balance, each balance in two branches): the dialog's
 // search of one item with "Desconsiderar lotes com saldo zerado ou negativo" ticked, the same
-// by batch number across every item, and the entry's look-up of a typed number. The data lives
-// only for the run (one transaction, rolled back).
+// by batch number across every item, and the entry's look-up of a typed number. A search opens
+// with its first page of rows as the dialog shows it; "Todas" reads every row at once, beside it
+// in the same run. The data lives only for the run (one transaction, rolled back).
 
 #include "BancoBench.h"
 #include "lookups/NVDLCLOT.h"
@@ -51,13 +52,14 @@ void Popula(TCustomConnection& c) {
         c.ExecSQL(QStringLiteral("ANALYZE ") + QLatin1String(t));
 }
 
-void Pesquisa(benchmark::State& state, const TFiltrosLote& f) {
+void Pesquisa(benchmark::State& state, const TFiltrosLote& f, bool Todas = false) {
     TdmAchaLot dm(conexao);
+    if (Todas) dm.qrDin_Lote.LinhasPorPagina = 0;
     int linhas = 0;
-    TMedicaoBanco medicao(state, *conexao, 50);
+    TMedicaoBanco medicao(state, *conexao, Todas ? 1e9 : 50);
     for (auto _ : state) {
         dm.Pesquisa(f);
-        linhas = dm.qrDin_Lote.RecordCount();
+        linhas = dm.qrDin_Lote.LinhasLidas();
         dm.qrDin_Lote.Close();
     }
     state.counters["linhas"] = linhas;
@@ -71,13 +73,19 @@ void ReferenciaSaldoPositivo(benchmark::State& s) {
     f.SomentePositivo = true;
     Pesquisa(s, f);
 }
-// A batch number across every item, balances above zero only.
-void NumeroSaldoPositivo(benchmark::State& s) {
+// A batch number across every item, balances above zero only (3,333 rows).
+TFiltrosLote Numero() {
     TFiltrosLote f;
     f.Lote = true;
     f.NumLot = QStringLiteral("BN-0042");
     f.SomentePositivo = true;
-    Pesquisa(s, f);
+    return f;
+}
+void NumeroSaldoPositivo(benchmark::State& s) {
+    Pesquisa(s, Numero());
+}
+void NumeroSaldoPositivoTodas(benchmark::State& s) {
+    Pesquisa(s, Numero(), true);
 }
 // The entry's look-up of a typed number for one item.
 void EntradaNumero(benchmark::State& state) {
@@ -97,8 +105,15 @@ void EntradaNumero(benchmark::State& state) {
 
 BENCHMARK(ReferenciaSaldoPositivo)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(NumeroSaldoPositivo)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(NumeroSaldoPositivoTodas)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(EntradaNumero)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
+    // the figures this run is read against (medians, 2026-12-15, load average 9-15 on 8 cores)
+    benchmark::AddCustomContext("antes", "NumeroSaldoPositivo every row in one DISTINCT statement: 153 ms");
+    benchmark::AddCustomContext("depois", "NumeroSaldoPositivo 30.0 ms, NumeroSaldoPositivoTodas 226 ms");
     return ExecutaBenchmarks(argc, argv, Popula, conexao);
 }

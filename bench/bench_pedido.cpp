@@ -1,11 +1,13 @@
 // Opening a document of 200 lines through the order data module (header, lines with their
 // detail lines and campaign links, tasks, display formats), against the same statements sent
-// bare through the connection.
+// bare through the connection; and the first opening of a session, on a new connection, straight
+// away or after the DAV window's own empty opening.
 
 #include "BancoBench.h"
 #include "order/nvdorder.h"
 #include "support/OrderFixture.h"
 
+#include <memory>
 #include <optional>
 #include <benchmark/benchmark.h>
 
@@ -50,6 +52,67 @@ void DataModule(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLinhas);
 }
 BENCHMARK(DataModule)->Unit(benchmark::kMillisecond);
+
+// The first opening in a new session: a connection of its own, no statement prepared yet, each
+// one parsed and planned. The document must be seen by that session, so this one is committed
+// (under a number of its own) and deleted again at the end of the run.
+struct DocumentoGravado {
+    TCustomConnection c;
+    TChavePedido chave;
+    DocumentoGravado() {
+        ConfiguraConexaoBench(c);
+        c.Connect();
+        Apaga();
+        TTransactionGuard transacao(&c);
+        TDocumentoTeste d;
+        d.Itens = kLinhas;
+        d.NUMPED = QStringLiteral("89999001");
+        chave = CriaDocumentoTeste(c, d);
+        transacao.Commit();
+    }
+    ~DocumentoGravado() { Apaga(); }
+    void Apaga() {
+        for (const char* tabela : {"TT_IOR", "TT_ORC"})
+            c.ExecSQL(
+                QStringLiteral("DELETE FROM %1 WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = '89999001'")
+                    .arg(QLatin1String(tabela)));
+    }
+};
+
+// Janela: the DAV window opened first (its empty header and lines, outside the time), as a
+// salesperson meets the first stored document of the session.
+void PrimeiraAbertura(benchmark::State& state, bool Janela) {
+    DocumentoGravado doc;
+    std::unique_ptr<TCustomConnection> sessao;
+    std::unique_ptr<TdmOrder> dm;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dm.reset(); // the previous session ends outside the time
+        sessao = std::make_unique<TCustomConnection>();
+        ConfiguraConexaoBench(*sessao);
+        sessao->Connect();
+        dm = std::make_unique<TdmOrder>(sessao.get());
+        if (Janela) {
+            dm->AbreQueryPedidoSimples();
+            dm->AbreQueryItens(QString(), QString(), QString(), QStringLiteral("001"), QStringLiteral("1"),
+                               QStringLiteral("001"));
+        }
+        sessao->ZeraEstatisticas();
+        state.ResumeTiming();
+        Abre(*dm, doc.chave);
+        if (dm->qr_Item.RecordCount() != kLinhas) state.SkipWithError("linhas faltando");
+    }
+    state.counters["instrucoes"] = double(sessao->Estatisticas().Instrucoes);
+    state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+void PrimeiraAberturaSessaoNova(benchmark::State& state) {
+    PrimeiraAbertura(state, false);
+}
+void PrimeiraAberturaAposJanela(benchmark::State& state) {
+    PrimeiraAbertura(state, true);
+}
+BENCHMARK(PrimeiraAberturaSessaoNova)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrimeiraAberturaAposJanela)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BareStatements(benchmark::State& state) {
     Banco& b = Banco::Um();

@@ -54,14 +54,17 @@ ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS CATEG3  VARCHAR(30);
 -- ---------------------------------------------------------------------------
 -- BuscaTexto: the search form of a text (accents and cedilla dropped, "ß" written "SS", upper
 -- case), the same the program gives a typed text. Plain SQL, so that the planner inlines it and
--- the indexes on it serve the views' search columns.
+-- the indexes on it serve the views' search columns. A text of plain ASCII letters (as many bytes
+-- as characters in the UTF-8 database) has nothing to translate: it skips the character-by-
+-- character TRANSLATE, which is most of the cost of checking a search's rows.
 -- ---------------------------------------------------------------------------
 CREATE OR REPLACE FUNCTION BuscaTexto(Texto TEXT) RETURNS TEXT
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT UPPER(REPLACE(TRANSLATE(Texto,
+    SELECT CASE WHEN OCTET_LENGTH(Texto) = CHAR_LENGTH(Texto) THEN UPPER(Texto)
+                ELSE UPPER(REPLACE(TRANSLATE(Texto,
                                    'áàâãäåéèêëíìîïóòôõöúùûüçñýÿÁÀÂÃÄÅÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝ',
                                    'aaaaaaeeeeiiiiooooouuuucnyyAAAAAAEEEEIIIIOOOOOUUUUCNY'),
-                         'ß', 'ss'))
+                         'ß', 'ss')) END
 $$;
 
 -- Trigram indexes serve "Contém" and "Inicia com" alike; the plain ones short prefixes.

@@ -20,6 +20,8 @@ const QString kItemEstoque = QStringLiteral(
 TdmAchaLot::TdmAchaLot(TCustomConnection* Db) : db_(Db) {
     qrDin_Lote.Name = QStringLiteral("qrDin_Lote");
     qrDin_Lote.CachedUpdates = true; // never written
+    // the first rows on screen at once, the rest as the grid scrolls
+    qrDin_Lote.LinhasPorPagina = 100;
     qr_SaldoLote.Name = QStringLiteral("qr_SaldoLote");
     qr_Grade.Name = QStringLiteral("qr_Grade");
     qr_Grade.SQL.Assign(QStringList{kItemEstoque, QStringLiteral(" WHERE IPR.REFPRO = :REFPRO")});
@@ -59,42 +61,44 @@ QStringList TdmAchaLot::Ordens() {
             QStringLiteral("Referência de Grade, Fornecedor"), QStringLiteral("Fornecedor, Número de Lote")};
 }
 
-QString TdmAchaLot::Ordem(int Item) {
-    // the order applies to the outer select, over the columns of the inner one
+QString TdmAchaLot::Ordem(int Item, const QString& Apelido) {
+    QStringList colunas;
     switch (Item) {
     case 1:
-        return QStringLiteral("TAB.REFPRO, TAB.FILFOR, TAB.CODFOR");
+        colunas = {QStringLiteral("REFPRO"), QStringLiteral("FILFOR"), QStringLiteral("CODFOR")};
+        break;
     case 2:
-        return QStringLiteral("TAB.FILFOR, TAB.CODFOR, TAB.NUMLOT");
+        colunas = {QStringLiteral("FILFOR"), QStringLiteral("CODFOR"), QStringLiteral("NUMLOT")};
+        break;
     default:
-        return QStringLiteral("TAB.FILFOR, TAB.CODFOR, TAB.REFPRO, TAB.NUMLOT");
+        colunas = {QStringLiteral("FILFOR"), QStringLiteral("CODFOR"), QStringLiteral("REFPRO"),
+                   QStringLiteral("NUMLOT")};
     }
+    // the batch's key last: a complete order, so that the rows can come page by page
+    colunas << QStringLiteral("CODFIL") << QStringLiteral("SEQUEN");
+    for (QString& c : colunas)
+        c.prepend(Apelido + QLatin1Char('.'));
+    return colunas.join(QStringLiteral(", "));
 }
 
 void TdmAchaLot::Pesquisa(const TFiltrosLote& F) {
+    // A batch, its grade item and its supplier: one row per batch (each joins on a whole key).
+    const QString juncao[] = {
+        QStringLiteral(
+            "  FROM TT_LOT LOT INNER JOIN TV_IPR IPR ON IPR.FILMAT = LOT.FILMAT AND IPR.CODMAT = LOT.CODMAT"),
+        QStringLiteral(
+            "                                      AND IPR.CODCOR = LOT.CODCOR AND IPR.CODTAM = LOT.CODTAM"),
+        QStringLiteral(
+            "       INNER JOIN TV_FOR VFOR ON VFOR.FILCLI = LOT.FILFOR AND VFOR.CODCLI = LOT.CODFOR")};
     TComandoSQL c;
+    // The keys of the batches found, in the order asked, come first; the balance test and the
+    // columns shown are worked out only for the rows read, page by page.
     c.Add(QStringLiteral("SELECT TAB.*"));
-    c.Add(QStringLiteral("FROM"));
-    c.Add(QStringLiteral("("));
-    c.Add(QStringLiteral("SELECT DISTINCT IPR.REFPRO,"));
-    c.Add(QStringLiteral(
-        "       IPR.DESMAT, IPR.ESPMAT, IPR.NOMDIV, IPR.NOMSUB, LOT.CODFIL, LOT.SEQUEN, LOT.FILFOR,"));
-    c.Add(QStringLiteral(
-        "       LOT.CODFOR, LOT.NUMLOT, LOT.DATVAL, LOT.TONALI, LOT.TAMANH, LOT.FLGPON, LOT.PERABA,"));
-    c.Add(QStringLiteral("       VFOR.NOMCLI AS NOMFOR,"));
-    c.Add(QStringLiteral("       VFOR.ULTNOM AS ULTNOMFOR,"));
-    c.Add(QStringLiteral("       LOT.LOTATI"));
-    c.Add(
-        QStringLiteral("  FROM TT_LOT LOT INNER JOIN TV_IPR IPR ON IPR.FILMAT = LOT.FILMAT AND IPR.CODMAT = "
-                       "LOT.CODMAT"));
-    c.Add(QStringLiteral("                                      AND IPR.CODCOR = LOT.CODCOR AND IPR.CODTAM = "
-                         "LOT.CODTAM"));
-    c.Add(QStringLiteral(
-        "       INNER JOIN TV_FOR VFOR ON VFOR.FILCLI = LOT.FILFOR AND VFOR.CODCLI = LOT.CODFOR"));
-    c.Add(
-        QStringLiteral("       LEFT JOIN TT_ICO ICO ON ICO.FILLOT = LOT.CODFIL AND ICO.SEQLOT = LOT.SEQUEN"));
-    c.Add(
-        QStringLiteral("       LEFT JOIN TT_COM COM ON COM.CODFIL = ICO.CODFIL AND COM.SEQUEN = ICO.SEQUEN"));
+    c.Add(QStringLiteral("  FROM (SELECT CHA.*"));
+    c.Add(QStringLiteral("          FROM (SELECT LOT.CODFIL, LOT.SEQUEN, LOT.FILFOR, LOT.CODFOR, IPR.REFPRO, "
+                         "LOT.NUMLOT"));
+    for (const QString& l : juncao)
+        c.Add(l);
     c.Add(QStringLiteral(" WHERE 1=1"));
     auto cond = [&](bool usa, const char* linha, const char* nome, const QString& valor) {
         if (!usa) return;
@@ -106,21 +110,47 @@ void TdmAchaLot::Pesquisa(const TFiltrosLote& F) {
     cond(fornecedor, "   AND LOT.FILFOR = :FILFOR", "FILFOR", F.FilFor);
     cond(fornecedor, "   AND LOT.CODFOR = :CODFOR", "CODFOR", F.CodFor);
     cond(F.Lote && !F.NumLot.trimmed().isEmpty(), "   AND LOT.NUMLOT = :NUMLOT", "NUMLOT", F.NumLot);
-    cond(F.Compra && !F.Serie.trimmed().isEmpty(), "   AND COM.CODSER = :CODSER", "CODSER", F.Serie);
-    cond(F.Compra && !F.Subserie.trimmed().isEmpty(), "   AND COM.SUBSER = :SUBSER", "SUBSER", F.Subserie);
-    cond(F.Compra && !F.Nota.trimmed().isEmpty(), "   AND COM.NUMNOT = :NUMNOT", "NUMNOT", F.Nota);
+    // a purchase that brought the batch (one row per batch, however many items brought it)
+    const bool serie = F.Compra && !F.Serie.trimmed().isEmpty();
+    const bool subserie = F.Compra && !F.Subserie.trimmed().isEmpty();
+    const bool nota = F.Compra && !F.Nota.trimmed().isEmpty();
+    if (serie || subserie || nota) {
+        c.Add(QStringLiteral("   AND EXISTS (SELECT 1 FROM TT_ICO ICO"));
+        c.Add(QStringLiteral(
+            "                 INNER JOIN TT_COM COM ON COM.CODFIL = ICO.CODFIL AND COM.SEQUEN = ICO.SEQUEN"));
+        c.Add(QStringLiteral("                WHERE ICO.FILLOT = LOT.CODFIL AND ICO.SEQLOT = LOT.SEQUEN"));
+        cond(serie, "                  AND COM.CODSER = :CODSER", "CODSER", F.Serie);
+        cond(subserie, "                  AND COM.SUBSER = :SUBSER", "SUBSER", F.Subserie);
+        cond(nota, "                  AND COM.NUMNOT = :NUMNOT", "NUMNOT", F.Nota);
+        c.Add(QStringLiteral("               )"));
+    }
     if (F.Validade && F.Inicial.isValid() && F.Final.isValid())
         c.Add(QStringLiteral("   AND ") +
               ClausulaEntreDatas(QStringLiteral("LOT.DATVAL"), F.Inicial, F.Final));
+    if (!F.LotesInativos) c.Add(QStringLiteral("   AND LOT.LOTATI = 'T'"));
+    c.Add(QStringLiteral("               ) CHA"));
+    c.Add(QStringLiteral("         ORDER BY ") + Ordem(F.Ordem, QStringLiteral("CHA")));
+    c.Add(QStringLiteral("        OFFSET 0) CHA"));
+    c.Add(QStringLiteral("       CROSS JOIN LATERAL (SELECT IPR.REFPRO,"));
+    c.Add(QStringLiteral(
+        "       IPR.DESMAT, IPR.ESPMAT, IPR.NOMDIV, IPR.NOMSUB, LOT.CODFIL, LOT.SEQUEN, LOT.FILFOR,"));
+    c.Add(QStringLiteral(
+        "       LOT.CODFOR, LOT.NUMLOT, LOT.DATVAL, LOT.TONALI, LOT.TAMANH, LOT.FLGPON, LOT.PERABA,"));
+    c.Add(QStringLiteral("       VFOR.NOMCLI AS NOMFOR,"));
+    c.Add(QStringLiteral("       VFOR.ULTNOM AS ULTNOMFOR,"));
+    c.Add(QStringLiteral("       LOT.LOTATI"));
+    for (const QString& l : juncao)
+        c.Add(l);
+    c.Add(QStringLiteral(" WHERE LOT.CODFIL = CHA.CODFIL AND LOT.SEQUEN = CHA.SEQUEN"));
+    c.Add(QStringLiteral("                           OFFSET 0) TAB"));
+    c.Add(QStringLiteral(" WHERE 1=1"));
     if (F.SomentePositivo) {
         c.Add(QStringLiteral("   AND (SELECT COALESCE(SUM(SLT.QTDEST),0)"));
         c.Add(QStringLiteral("          FROM TV_SLT SLT"));
-        c.Add(QStringLiteral("         WHERE SLT.FILLOT = LOT.CODFIL"));
-        c.Add(QStringLiteral("           AND SLT.SEQLOT = LOT.SEQUEN) > 0"));
+        c.Add(QStringLiteral("         WHERE SLT.FILLOT = CHA.CODFIL"));
+        c.Add(QStringLiteral("           AND SLT.SEQLOT = CHA.SEQUEN) > 0"));
     }
-    if (!F.LotesInativos) c.Add(QStringLiteral("   AND LOT.LOTATI = 'T'"));
-    c.Add(QStringLiteral(") TAB"));
-    c.Add(QStringLiteral("ORDER BY ") + Ordem(F.Ordem));
+    c.Add(QStringLiteral(" ORDER BY ") + Ordem(F.Ordem, QStringLiteral("CHA")));
     qrDin_Lote.Close();
     qrDin_Lote.SetFilter(QString());
     qrDin_Lote.SetFiltered(false);

@@ -31,7 +31,7 @@ class TdmAchaLot {
     TdmAchaLot(const TdmAchaLot&) = delete;
     TdmAchaLot& operator=(const TdmAchaLot&) = delete;
 
-    TUniQuery qrDin_Lote; // the result
+    TUniQuery qrDin_Lote; // the result, page by page
     TDataSource SrcLote{&qrDin_Lote};
     TUniQuery qr_SaldoLote; // CODFIL, QTDEST, RESERV, DESMUL of the current batch
     TDataSource ds_SaldoLote{&qr_SaldoLote};
@@ -41,9 +41,9 @@ class TdmAchaLot {
     TDataSource ds_Fornecedor{&qr_Fornecedor};
     TUniQuery qr_BuscasNumLot; // the active batches of a number of the grade item
 
-    // The texts of "Ordenar por:" and the order each gives.
+    // The texts of "Ordenar por:" and the order each gives, over the columns of Apelido.
     static QStringList Ordens();
-    static QString Ordem(int Item);
+    static QString Ordem(int Item, const QString& Apelido);
 
     // Lists the batches of the filters (closed first).
     void Pesquisa(const TFiltrosLote& F);

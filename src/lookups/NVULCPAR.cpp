@@ -118,45 +118,34 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     const bool documento = !f.Documento.isEmpty();
     const QString nomesUnidos = QStringLiteral("COALESCE(PES.BUSCA1,'')||' '||COALESCE(PES.BUSCA2,'')");
     TComandoSQL c;
-    c.Add(QStringLiteral(
-        "SELECT DISTINCT "
-        "PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS "));
-    c.Add(QStringLiteral("  FROM TV_PES PES INNER JOIN ") + View +
-          QStringLiteral(" TAB ON PES.FILCLI = TAB.FILCLI"));
-    c.Add(kRecuo + QStringLiteral("AND PES.CODCLI = TAB.CODCLI"));
-    auto junta = [&](const char* primeira, const char* segunda, bool condicao) {
-        c.AddIf(QString::fromLatin1(primeira), condicao);
-        c.AddIf(kRecuo + QString::fromLatin1(segunda), condicao);
+    // The conditions on the person (PES) and those on the partner of the kind (TAB); a partner's
+    // roles, logins, sales and addresses are asked with EXISTS, so each person comes once.
+    QStringList pes, tab;
+    bool texto = false; // a typed text narrows the persons
+    auto porTexto = [&](const QString& Linha) {
+        pes << Linha;
+        texto = true;
     };
-    junta("                  INNER JOIN TT_USU USU ON TAB.FILCLI = USU.FILCLI", "AND TAB.CODCLI = USU.CODCLI",
-          f.Usuario);
-    junta("                  INNER JOIN TT_REL REL ON TAB.FILCLI = REL.FILPAR", "AND TAB.CODCLI = REL.CODPAR",
-          papeis);
-    junta("                  INNER JOIN TT_VEN VEN ON TAB.FILCLI = VEN.FILCLI", "AND TAB.CODCLI = VEN.CODCLI",
-          f.Cliente);
-    junta("                 INNER JOIN TT_END ENDE ON TAB.FILCLI = ENDE.FILCLI",
-          "AND TAB.CODCLI = ENDE.CODCLI", documento);
-    c.Add(QStringLiteral(" WHERE 1=1"));
 
     // names, surnames and forms of address, in their search form
     const QString nomeInicia = FormaBusca(f.NomeInicia);
     const QString nomeContem = FormaBusca(f.NomeContem);
     if (!Branco(f.NomeInicia)) {
         if (!UnirNomes) {
-            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI ESCAPE '\\'"));
+            porTexto(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI ESCAPE '\\'"));
         } else {
-            c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI1 ESCAPE '\\'"));
-            c.Add(QStringLiteral("   AND ") + nomesUnidos + QStringLiteral(" LIKE :NOMINI ESCAPE '\\'"));
+            porTexto(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI1 ESCAPE '\\'"));
+            pes << QStringLiteral("   AND ") + nomesUnidos + QStringLiteral(" LIKE :NOMINI ESCAPE '\\'");
             c.Parametro(QStringLiteral("NOMINI1"), PadraoIniciaCom(PrimeiraPalavra(nomeInicia)));
         }
         c.Parametro(QStringLiteral("NOMINI"), PadraoIniciaCom(nomeInicia));
     }
     if (!UnirNomes && !f.NomeContem.isEmpty()) {
-        c.Add(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMCON ESCAPE '\\'"));
+        porTexto(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMCON ESCAPE '\\'"));
         c.Parametro(QStringLiteral("NOMCON"), PadraoContem(nomeContem));
     } else if (UnirNomes && !Branco(f.NomeContem)) {
-        c.Add(QStringLiteral("   AND (PES.BUSCA1 LIKE :NOMCON1 ESCAPE '\\'"));
-        c.Add(QStringLiteral("   OR ") + nomesUnidos + QStringLiteral(" LIKE :NOMCON ESCAPE '\\')"));
+        porTexto(QStringLiteral("   AND (PES.BUSCA1 LIKE :NOMCON1 ESCAPE '\\'"));
+        pes << QStringLiteral("   OR ") + nomesUnidos + QStringLiteral(" LIKE :NOMCON ESCAPE '\\')");
         c.Parametro(QStringLiteral("NOMCON1"), PadraoContem(PrimeiraPalavra(nomeContem)));
         c.Parametro(QStringLiteral("NOMCON"), PadraoContem(nomeContem));
     }
@@ -164,11 +153,11 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
         const QString linha =
             QStringLiteral("   AND PES.%1 LIKE :%2").arg(QLatin1String(coluna)) + EscapeLike();
         if (!inicia.isEmpty()) {
-            c.Add(linha.arg(QLatin1String(nome) + QLatin1String("INI")));
+            porTexto(linha.arg(QLatin1String(nome) + QLatin1String("INI")));
             c.Parametro(QLatin1String(nome) + QLatin1String("INI"), PadraoIniciaCom(FormaBusca(inicia)));
         }
         if (!contem.isEmpty()) {
-            c.Add(linha.arg(QLatin1String(nome) + QLatin1String("CON")));
+            porTexto(linha.arg(QLatin1String(nome) + QLatin1String("CON")));
             c.Parametro(QLatin1String(nome) + QLatin1String("CON"), PadraoContem(FormaBusca(contem)));
         }
     };
@@ -176,26 +165,39 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     par(f.TratInicia, f.TratContem, "BUSCA3", "TRA");
 
     if (documento) {
-        c.Add(QStringLiteral("   AND PES.NUMDOC like  :NUMDOC ESCAPE '\\' "));
+        porTexto(QStringLiteral("   AND PES.NUMDOC like  :NUMDOC ESCAPE '\\' "));
         c.Parametro(QStringLiteral("NUMDOC"), LiteralLike(f.Documento.trimmed()) + QLatin1Char('%'));
     }
-    c.AddIf(QStringLiteral("   AND TAB.PP_FLG =    'T' "), f.Prospeccao);
+    if (f.Prospeccao) tab << QStringLiteral("   AND TAB.PP_FLG =    'T' ");
+    // a row of Tabela for the partner, with the further conditions given
+    auto existe = [&](const char* Tabela, const char* Filial, const char* Codigo, const QStringList& Mais) {
+        tab << QStringLiteral("   AND EXISTS (SELECT 1 FROM %1 WHERE %2 = TAB.FILCLI AND %3 = TAB.CODCLI")
+                   .arg(QLatin1String(Tabela), QLatin1String(Filial), QLatin1String(Codigo));
+        tab << Mais;
+        tab << QStringLiteral("              )");
+    };
+    if (f.Usuario) existe("TT_USU USU", "USU.FILCLI", "USU.CODCLI", {});
     if (papeis) {
         QStringList letras;
         for (QChar l : f.Papeis)
             letras << QLatin1Char('\'') + l + QLatin1Char('\'');
-        c.Add(QStringLiteral("   AND REL.TIPPAR IN (") + letras.join(QLatin1Char(',')) +
-              QStringLiteral(")      "));
+        existe("TT_REL REL", "REL.FILPAR", "REL.CODPAR",
+               {QStringLiteral("   AND REL.TIPPAR IN (") + letras.join(QLatin1Char(',')) +
+                QStringLiteral(")      ")});
     }
-    c.AddIf(QStringLiteral("   AND PES.NOMCLI NOT LIKE '%Conjuge de:%'"), !f.Conjuge);
-    c.AddIf(QStringLiteral("   AND PES.NOMCLI NOT LIKE '%Contato de:%'"), !f.Contatos);
-    if (f.FiltraPeriodo())
-        c.Add(QStringLiteral("   AND ") +
-              ClausulaEntreDatas(QStringLiteral("VEN.DATHOR"), f.VendasDe, f.VendasAte) +
-              QStringLiteral("                    "));
-    c.AddIf(QStringLiteral("   AND PES.SIGNAT >= 0       "), f.Situacao == TFiltrosParceiro::Ativos);
-    c.AddIf(QStringLiteral("   AND PES.SIGNAT  < 0       "), f.Situacao == TFiltrosParceiro::Desativados);
-    c.AddIf(QStringLiteral("   AND (PES.NUMDOC = TAB.NUMDOC OR PES.NUMDOC = ENDE.NUMDOC)"), documento);
+    if (f.Cliente)
+        existe("TT_VEN VEN", "VEN.FILCLI", "VEN.CODCLI",
+               f.FiltraPeriodo()
+                   ? QStringList{QStringLiteral("   AND ") +
+                                 ClausulaEntreDatas(QStringLiteral("VEN.DATHOR"), f.VendasDe, f.VendasAte)}
+                   : QStringList{});
+    if (documento)
+        existe("TT_END ENDE", "ENDE.FILCLI", "ENDE.CODCLI",
+               {QStringLiteral("   AND (PES.NUMDOC = TAB.NUMDOC OR PES.NUMDOC = ENDE.NUMDOC)")});
+    if (!f.Conjuge) pes << QStringLiteral("   AND PES.NOMCLI NOT LIKE '%Conjuge de:%'");
+    if (!f.Contatos) pes << QStringLiteral("   AND PES.NOMCLI NOT LIKE '%Contato de:%'");
+    if (f.Situacao == TFiltrosParceiro::Ativos) pes << QStringLiteral("   AND PES.SIGNAT >= 0       ");
+    if (f.Situacao == TFiltrosParceiro::Desativados) pes << QStringLiteral("   AND PES.SIGNAT  < 0       ");
     if (!f.Telefone.isEmpty()) {
         // every phone of the partner, its addresses, its credit registration and its contacts
         static const char* const fones[] = {
@@ -209,37 +211,68 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
             "WHERE (FONCLI LIKE :FONE ESCAPE '\\'",
             "OR  CELCLI LIKE :FONE ESCAPE '\\'",
             "OR  FAXCLI LIKE :FONE ESCAPE '\\' ))"};
-        c.Add(QStringLiteral("   AND (PES.FILCLI,PES.CODCLI) IN (SELECT FILCLI,CODCLI"));
+        porTexto(QStringLiteral("   AND (PES.FILCLI,PES.CODCLI) IN (SELECT FILCLI,CODCLI"));
         for (const char* linha : fones)
-            c.Add(QStringLiteral("                                    ") + QLatin1String(linha));
+            pes << QStringLiteral("                                    ") + QLatin1String(linha);
         c.Parametro(QStringLiteral("FONE"), PadraoContem(f.Telefone));
     }
     if (!f.CodigoExterno.isEmpty()) {
-        c.Add(QStringLiteral("   AND (PES.FILCLI, PES.CODCLI) IN (SELECT FILCLI, CODCLI  "));
-        c.Add(QStringLiteral("                                      FROM TT_CLI          "));
-        c.Add(QStringLiteral("                                     WHERE CODEXT LIKE :CODEXT ESCAPE '\\')"));
+        porTexto(QStringLiteral("   AND (PES.FILCLI, PES.CODCLI) IN (SELECT FILCLI, CODCLI  "));
+        pes << QStringLiteral("                                      FROM TT_CLI          ");
+        pes << QStringLiteral("                                     WHERE CODEXT LIKE :CODEXT ESCAPE '\\')");
         c.Parametro(QStringLiteral("CODEXT"), PadraoContem(f.CodigoExterno));
     }
     if (f.TipoPessoa != QLatin1Char('N')) {
-        c.Add(kRecuo + QStringLiteral("AND  FLGTIP = :FLGTIP    "));
+        tab << QStringLiteral("   AND TAB.FLGTIP = :FLGTIP    ");
         c.Parametro(QStringLiteral("FLGTIP"), QString(f.TipoPessoa));
     }
     if (!Branco(f.Placa)) {
-        c.Add(QStringLiteral("   AND EXISTS  (SELECT VEI.FILCLI, VEI.CODCLI  "));
-        c.Add(QStringLiteral("                  FROM TT_VEI VEI              "));
-        c.Add(QStringLiteral("                 WHERE VEI.PLACAS = :PLACAS"));
-        c.Add(QStringLiteral("                   AND VEI.FILCLI = PES.FILCLI "));
-        c.Add(QStringLiteral("                   AND VEI.CODCLI = PES.CODCLI) "));
+        porTexto(QStringLiteral("   AND EXISTS  (SELECT VEI.FILCLI, VEI.CODCLI  "));
+        pes << QStringLiteral("                  FROM TT_VEI VEI              ");
+        pes << QStringLiteral("                 WHERE VEI.PLACAS = :PLACAS");
+        pes << QStringLiteral("                   AND VEI.FILCLI = PES.FILCLI ");
+        pes << QStringLiteral("                   AND VEI.CODCLI = PES.CODCLI) ");
         c.Parametro(QStringLiteral("PLACAS"), f.Placa);
     }
     for (int i = 0; i < 3; ++i)
         if (f.Categoria[i] && !f.CodigoCategoria[i].isEmpty()) {
             const QString n = QString::number(i + 1);
-            c.Add(QStringLiteral("   AND TAB.CATEG%1 = :CATEG%1  ").arg(n));
+            tab << QStringLiteral("   AND TAB.CATEG%1 = :CATEG%1  ").arg(n);
             c.Parametro(QStringLiteral("CATEG") + n, f.CodigoCategoria[i]);
         }
-    // the partner's key last: a complete order, so that the rows can come page by page
-    c.Add(QStringLiteral(" ORDER BY NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI"));
+
+    // every column of a person last: a complete order, so that the rows can come page by page
+    const QString ordem = QStringLiteral("NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI,NOMTRA,DATNAS");
+    if (!texto) {
+        // nothing narrows the persons: the partners of the kind and their conditions lead
+        c.Add(QStringLiteral(
+            "SELECT DISTINCT "
+            "PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS "));
+        c.Add(QStringLiteral("  FROM TV_PES PES INNER JOIN ") + View +
+              QStringLiteral(" TAB ON PES.FILCLI = TAB.FILCLI"));
+        c.Add(kRecuo + QStringLiteral("AND PES.CODCLI = TAB.CODCLI"));
+        c.Add(QStringLiteral(" WHERE 1=1"));
+        c.Linhas << pes << tab;
+        c.Add(QStringLiteral(" ORDER BY ") + ordem);
+        return c;
+    }
+    // The persons of the typed texts in order first; the partner of each is read, and its
+    // conditions tested, only for the rows fetched, page by page.
+    c.Add(QStringLiteral(
+        "SELECT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS "));
+    c.Add(QStringLiteral("  FROM (SELECT DISTINCT "
+                         "PES.FILCLI,PES.CODCLI,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS"));
+    c.Add(QStringLiteral("          FROM TV_PES PES"));
+    c.Add(QStringLiteral(" WHERE 1=1"));
+    c.Linhas << pes;
+    c.Add(QStringLiteral("         ORDER BY ") + ordem);
+    c.Add(QStringLiteral("        OFFSET 0) PES"));
+    c.Add(QStringLiteral("       CROSS JOIN LATERAL (SELECT TAB.SIGNAT FROM ") + View +
+          QStringLiteral(" TAB"));
+    c.Add(QStringLiteral(" WHERE TAB.FILCLI = PES.FILCLI AND TAB.CODCLI = PES.CODCLI"));
+    c.Linhas << tab;
+    c.Add(QStringLiteral("                           OFFSET 0) TAB"));
+    c.Add(QStringLiteral(" ORDER BY PES.") + ordem.split(QLatin1Char(',')).join(QStringLiteral(",PES.")));
     return c;
 }
 

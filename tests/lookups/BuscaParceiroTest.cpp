@@ -192,6 +192,47 @@ TEST_F(BuscaParceiro, NamesJoinedOrNotApostrophesAndSituation) {
              f.TipoPessoa = QLatin1Char('1');
          },
          {"001/610"}},
+        // a typed name with the partner's own conditions: the persons first, then their partners
+        {"name and roles",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeContem = "A";
+             f.Papeis = "MT";
+         },
+         {"001/20", "001/606", "001/605", "001/103", "001/607"}},
+        {"name and users",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeContem = "A";
+             f.Usuario = true;
+         },
+         {}},
+        {"name of customers, spouses and contacts with each partner's sales",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeContem = "A";
+             f.Cliente = true;
+             f.Conjuge = true;
+             f.Contatos = true;
+         },
+         {"001/12", "001/651", "001/107", "001/20", "001/101", "001/701", "001/12", "001/601", "001/802",
+          "001/601", "001/12", "001/650", "001/630", "001/614", "001/101", "001/20", "001/20", "001/801"}},
+        {"name, category and person type",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeContem = "A";
+             f.Categoria[2] = true;
+             f.CodigoCategoria[2] = "2";
+             f.TipoPessoa = QLatin1Char('1');
+         },
+         {"001/610"}},
+        {"name and document of the partner or an address",
+         false,
+         [](TFiltrosParceiro& f) {
+             f.NomeContem = "A";
+             f.Documento = "1";
+         },
+         {"001/106", "001/20", "001/101"}},
     };
     for (const Caso& c : casos) {
         UneNomes(c.une);
@@ -225,10 +266,11 @@ TEST_F(BuscaParceiro, TypedTextsAreBoundNeverWrittenIntoTheStatement) {
     EXPECT_EQ(c.ValorParametro("NOMCON1").toString(), "%D'AVILA%");
     EXPECT_EQ(c.ValorParametro("FONE").toString(), "%1133%");
     EXPECT_EQ(c.ValorParametro("PLACAS").toString(), "X'; DROP");
-    EXPECT_EQ(c.Linhas.first(),
-              "SELECT DISTINCT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,"
-              "PES.DATNAS ");
-    EXPECT_EQ(c.Linhas.last(), " ORDER BY NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI");
+    EXPECT_EQ(
+        c.Linhas.first(),
+        "SELECT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS ");
+    EXPECT_EQ(c.Linhas.last(),
+              " ORDER BY PES.NOMCLI,PES.ULTNOM,PES.NUMDOC,PES.FILCLI,PES.CODCLI,PES.NOMTRA,PES.DATNAS");
 
     // roles only for the general kind
     TFiltrosParceiro papeis;
@@ -236,6 +278,33 @@ TEST_F(BuscaParceiro, TypedTextsAreBoundNeverWrittenIntoTheStatement) {
     EXPECT_TRUE(
         MontaSQLParceiro(papeis, "TV_PAR", false).Linhas.contains("   AND REL.TIPPAR IN ('M','F')      "));
     EXPECT_FALSE(MontaSQLParceiro(papeis, "TV_MAR", false).Texto().contains("TT_REL"));
+}
+
+// Persons that tie on the shown order come by the partner's key, page after page, and a person
+// listed twice under one partner (two contacts of the same name and birth date) comes once.
+TEST_F(BuscaParceiro, CompleteOrderPageByPageAndEachPersonOnce) {
+    NV_REQUIRE_DB();
+    TScopedDialogs d;
+    TTransactionGuard desfaz(&Db); // never committed
+    Db.ExecSQL(
+        "INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, SIGNAT) "
+        "SELECT 'TST', LPAD(G::TEXT, 6, ' '), 'ZULEICA TESTE', 'MESMA', 1 FROM GENERATE_SERIES(1, 150) G");
+    Db.ExecSQL("INSERT INTO TT_CON (FILCLI, CODCLI, NUMCON, CONTAT, DATNAS) "
+               "VALUES ('TST', '     7', 1, 'ZULEICA TESTE', DATE '1990-01-01'), "
+               "       ('TST', '     7', 2, 'ZULEICA TESTE', DATE '1990-01-01')");
+    QStringList esperado;
+    for (int i = 1; i <= 150; ++i)
+        esperado << "TST/" + QString::number(i);
+    esperado << "TST/7"; // the contact: its longer name after the partners
+    TFiltrosParceiro f;
+    f.NomeInicia = "ZULEICA";
+    f.Contatos = true;
+    UneNomes(false);
+    d.script.Answers = {mrYes};
+    regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+    ASSERT_EQ(regras.Pesquisa(f), TAchaParceiro::TResultado::Encontrada);
+    EXPECT_EQ(dm.qrDin_Parceiro.LinhasLidas(), 100);
+    EXPECT_EQ(Chaves(), esperado);
 }
 
 TEST_F(BuscaParceiro, StopsKeepThePreviousResultAndChosenKey) {
@@ -360,6 +429,10 @@ TEST_F(BuscaParceiro, TypedSymbolsAreTakenAsTheyStand) {
         regras.Pesquisa(f);
         EXPECT_EQ(Chaves(), c.esperado) << c.nome;
     }
-    EXPECT_EQ(Db.SelectValue("SELECT BuscaTexto(:T)", {{"T", QStringLiteral("Größe")}}).toString(),
-              FormaBusca(QStringLiteral("Größe")));
+    // the server's search form is the program's, for plain ASCII texts as for accented ones
+    for (const char* t : {"Größe", "d'avila ltda", "JOÃO da Conceição", "ÿ ý Ñ ç", "", "  a%_\\ z "})
+        EXPECT_EQ(Db.SelectValue("SELECT BuscaTexto(:T)", {{"T", QString::fromUtf8(t)}}).toString(),
+                  FormaBusca(QString::fromUtf8(t)))
+            << t;
+    EXPECT_TRUE(Db.SelectValue("SELECT BuscaTexto(NULL)").isNull());
 }

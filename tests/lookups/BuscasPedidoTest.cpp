@@ -444,6 +444,63 @@ TEST_F(BuscaLote, SearchChecksAndFilters) {
     }
 }
 
+// One row per batch however many purchase items brought it, in the order asked with the
+// batch's key breaking ties, the same whether read at once or page by page.
+TEST_F(BuscaLote, OneRowPerBatchInACompleteOrderPageByPage) {
+    NV_REQUIRE_DB();
+    TTransactionGuard desfaz(&uni); // never committed
+    uni.ExecSQL("INSERT INTO TT_COM (CODFIL, SEQUEN, FILFOR, CODFOR, CODSER, SUBSER, NUMNOT, FINNFE, DATOPE) "
+                "VALUES ('001', 311, '001', '   104', '1', '  0', '    31002', '1', TIMESTAMP '2026-04-06 "
+                "10:00:00')");
+    uni.ExecSQL(
+        "INSERT INTO TT_ICO (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, VLRMOV, "
+        "CUSREP, CUSFRE, SITMOV, COM_DATOPE, FILLOT, SEQLOT) "
+        "SELECT '001', S, N, '001', '  115', 0, 0, 1, 65.00, 65.00, 0, 'N', TIMESTAMP '2026-04-06 10:00:00', "
+        "'001', '        20' FROM (VALUES (310, 2), (311, 1), (311, 2)) V (S, N)");
+    // 200 more batches of the same number, the odd ones from the first supplier; every third
+    // one has no balance
+    uni.ExecSQL(
+        "INSERT INTO TT_LOT (CODFIL, SEQUEN, NUMLOT, FILMAT, CODMAT, CODCOR, CODTAM, FILFOR, CODFOR, "
+        "DATVAL, PERABA, FLGPON, LOTATI) "
+        "SELECT '001', LPAD((100 + I)::TEXT, 10, ' '), 'VZ-0425', '001', '  115', 0, 0, '001', "
+        "CASE I % 2 WHEN 1 THEN '   104' ELSE '   605' END, TIMESTAMP '2028-06-01 00:00:00', 0, 'F', 'T' "
+        "FROM GENERATE_SERIES(1, 200) I");
+    uni.ExecSQL("INSERT INTO TT_SLO (CODFIL, FILLOT, SEQLOT, CODMUL, FILMAT, CODMAT, CODCOR, CODTAM, CODLOT, "
+                "QTDEST, RESERV) "
+                "SELECT '001', '001', LPAD((100 + I)::TEXT, 10, ' '), 0, '001', '  115', 0, 0, 'VZ-0425', "
+                "CASE WHEN I % 3 = 0 THEN 0 ELSE 1 END, 0 FROM GENERATE_SERIES(1, 200) I");
+    QStringList primeiro{"20"}, segundo{"21"};
+    for (int i = 1; i <= 200; ++i)
+        if (i % 3 != 0) (i % 2 ? primeiro : segundo) << QString::number(100 + i);
+
+    TFiltrosLote f;
+    f.Referencia = true;
+    f.RefPro = "VERNIZ-36";
+    f.Lote = true;
+    f.NumLot = "VZ-0425";
+    dm.Pesquisa(f);
+    EXPECT_EQ(dm.qrDin_Lote.LinhasLidas(), 100); // the first page
+    EXPECT_TRUE(dm.qrDin_Lote.MaisLinhas());
+    EXPECT_EQ(Coluna(dm.qrDin_Lote, "SEQUEN"), primeiro + segundo);
+    f.Ordem = 2; // supplier and number: the same batches, the same order
+    dm.Pesquisa(f);
+    EXPECT_EQ(Coluna(dm.qrDin_Lote, "SEQUEN"), primeiro + segundo);
+
+    struct Caso {
+        const char* nota;
+        QStringList lotes;
+    } casos[] = {{"    31001", {"20"}}, {"    31002", {"20"}}, {"    31003", {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nota);
+        TFiltrosLote n;
+        n.Compra = true;
+        n.Serie = "1";
+        n.Nota = c.nota;
+        dm.Pesquisa(n);
+        EXPECT_EQ(Coluna(dm.qrDin_Lote, "SEQUEN"), c.lotes);
+    }
+}
+
 TEST_F(BuscaLote, DialogKeepsOrderAndBoxesInTheIniFile) {
     NV_REQUIRE_DB();
     sessao.ApelidoUsuario = "VENDEDOR";

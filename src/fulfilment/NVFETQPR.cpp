@@ -220,9 +220,9 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     lgp->addWidget(cb_FilPro, 0, 1);
     lgp->addWidget(cd_CodPro, 0, 2);
     lgp->addWidget(btCodPro, 0, 3);
-    lgp->addWidget(ed_DesPro, 0, 4);
+    // the description on its own line under the key, so a long one is read whole
+    lgp->addWidget(ed_DesPro, 1, 1, 1, 3);
     lgp->setColumnStretch(1, 1);
-    lgp->setColumnStretch(4, 1);
     lpr->addWidget(gbProduto, 0, 0, 1, 2);
     int linha = 1;
     for (int i = 0; i < 4; ++i) {

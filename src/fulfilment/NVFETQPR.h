@@ -118,7 +118,7 @@ class TfrmEtiquetasProd : public QWidget {
     QAction *mi_ReplicarParaTodos, *mi_ReplicarParaMarcados;
     TDBCheckBox* chkReplicar;
     TwwDBGrid* gdEtiquetas;
-    // The detail panel below the list (btZoom): description, specification, unit and division
+    // The detail panel below the list (btZoom): description, "Especificação", unit and division
     // names of the row under the cursor, which the grid then leaves out.
     QToolButton* btZoom;
     QWidget* pnlZoom;

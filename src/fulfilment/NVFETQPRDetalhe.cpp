@@ -1,5 +1,5 @@
 // The label list's detail panel: switched on, the grid leaves out the description, the
-// specification and the division names, and the panel below it shows them for the row under the
+// "Especificação" and the division names, and the panel below it shows them for the row under the
 // cursor, with the unit.
 #include "fulfilment/NVFETQPR.h"
 

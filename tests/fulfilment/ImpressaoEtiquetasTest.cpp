@@ -309,7 +309,7 @@ TEST_F(ImpressaoEtiquetas, TheUnitPriceFollowsTheFactorOfASearchedOrATypedRow) {
 }
 
 // F4 on the open list opens the grade search window: the grade chosen there fills a new row with
-// its prices. The detail panel (btZoom) then shows the description, specification, unit and
+// its prices. The detail panel (btZoom) then shows the description, "Especificação", unit and
 // division names of the row under the cursor in place of those grid columns, follows the cursor
 // to a row typed next, and gives the columns back, in their places, when switched off.
 TEST_F(ImpressaoEtiquetas, F4ChoosesAGradeInItsSearchWindowAndTheDetailPanelShowsTheRow) {

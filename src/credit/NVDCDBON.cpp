@@ -382,12 +382,8 @@ namespace {
 using EdicaoCampos::Define;
 using EdicaoCampos::Edita;
 
-double Num(const TDataSet& ds, const char* campo) {
-    return EdicaoCampos::Num(ds, QLatin1String(campo));
-}
-QString Txt(const TDataSet& ds, const char* campo) {
-    return EdicaoCampos::Txt(ds, QLatin1String(campo));
-}
+using EdicaoCampos::Num;
+using EdicaoCampos::Txt;
 
 // The tax columns of a bonus DAV's line, as the taxes leave them.
 const char* const kImpostosLinha[] = {"REDICM", "REDSUB", "BASSTC", "VLRSTC",   "MVAVEN", "DESRAT",

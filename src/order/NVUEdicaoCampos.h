@@ -37,6 +37,12 @@ inline QString Txt(const TDataSet& ds, const QString& campo) {
     const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
     return f ? f->AsString() : QString();
 }
+inline double Num(const TDataSet& ds, const char* campo) {
+    return Num(ds, QLatin1String(campo));
+}
+inline QString Txt(const TDataSet& ds, const char* campo) {
+    return Txt(ds, QLatin1String(campo));
+}
 inline QString Texto(const TDataSet& ds, const char* campo) {
     return Txt(ds, QLatin1String(campo));
 }

@@ -19,12 +19,6 @@ using EdicaoCampos::Edita;
 using EdicaoCampos::Num;
 using EdicaoCampos::Txt;
 
-double Num(const TDataSet& ds, const char* campo) {
-    return Num(ds, QLatin1String(campo));
-}
-QString Txt(const TDataSet& ds, const char* campo) {
-    return Txt(ds, QLatin1String(campo));
-}
 bool Sim(const TDataSet& ds, const QString& campo) {
     const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
     return f && f->AsBoolean();

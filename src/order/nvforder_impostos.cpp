@@ -26,12 +26,6 @@ using Arredonda::R2;
 using Arredonda::R4;
 using EdicaoCampos::Num;
 using EdicaoCampos::Txt;
-double Num(const TDataSet& ds, const char* campo) {
-    return Num(ds, QLatin1String(campo));
-}
-QString Txt(const TDataSet& ds, const char* campo) {
-    return Txt(ds, QLatin1String(campo));
-}
 // The computed tax fields, read-only between the writes of the calculation and the copies.
 const char* const kCamposImpostos[] = {"ICMTIP", "BASICM",    "VLRICM", "BASIPI", "VLRIPI", "BASSUB",
                                        "VLRSUB", "VLRIPIFRE", "BASSTC", "VLRSTC", "MVAVEN", "DESRAT",

@@ -8,7 +8,7 @@ SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
 
 INSERT INTO TT_MAR (FILMAR, CODMAR, ITEMAR, DESMAR, MARATI) VALUES
-    ('001', '    1', 1, 'SUPREMA', 'T'), ('001', '    2', 1, 'ATLAS', 'T'), ('001', '    3', 1, 'VOTORAN', 'T')
+    ('001', '   605', 1, 'SUPREMA', 'T'), ('001', '   606', 1, 'ATLAS', 'T'), ('001', '   605', 2, 'VOTORAN', 'T')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TD_ESP (CODTAB, ESPECI, ESPATI) VALUES
@@ -37,13 +37,13 @@ ON CONFLICT (FILMAT, CODMAT) DO NOTHING;
 
 UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'GL', UNIAPL = 'M2', UNIEMB = 'UN', UNIFOR = 'GL', CONAPL = 380, QTDEMB = 1,
                   DECIMA = 0, QTDMUL = 1, DESMAX = 10, PERCOM = 2, PESLIQ = 18, PESBRU = 19.5, CODNCM = '32091010',
-                  RESIPI = 2, RESIRR = NULL, CODTRI = 0, FILMAR = '001', CODMAR = '    1', ITEMAR = 1,
+                  RESIPI = 2, RESIRR = NULL, CODTRI = 0, FILMAR = '001', CODMAR = '   605', ITEMAR = 1,
                   VALEST = 'T', USALOT = 'F', NOMPRO = 'TINTA SUPREMA', DESECF = 'TINTA ACRIL FOSCA',
                   NOMIMG = 'tinta_acrilica.jpg', OBSERV = 'Diluir até 10% com água.', ORIPRO = 0, SIGNAT = 2
  WHERE FILMAT = '001' AND CODMAT = '  101';
 UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'UN', UNIAPL = 'UN', UNIEMB = 'UN', UNIFOR = 'UN', QTDEMB = 1,
                   DECIMA = 0, QTDMUL = 1, DESMAX = 5, PERCOM = 3, PESLIQ = 0.35, PESBRU = 0.4, RESIPI = 1,
-                  CODTRI = 0, FILMAR = '001', CODMAR = '    2', ITEMAR = 1, VALEST = 'T', USALOT = 'F',
+                  CODTRI = 0, FILMAR = '001', CODMAR = '   606', ITEMAR = 1, VALEST = 'T', USALOT = 'F',
                   NOMPRO = 'ROLO ATLAS', ORIPRO = 0, SIGNAT = 2
  WHERE FILMAT = '001' AND CODMAT = '  201';
 UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'UN', UNIEMB = 'UN', DECIMA = 0, QTDMUL = 1, DESMAX = 5, PERCOM = 2,
@@ -56,15 +56,15 @@ UPDATE TT_PRO SET TIPPRO = '1', UNIDAD = 'UN', DECIMA = 0, QTDMUL = 1, DESMAX = 
  WHERE FILMAT = '001' AND CODMAT = '  301';
 UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'UN', DECIMA = 0, QTDMUL = 1, DESMAX = 8, PERCOM = 2, PESLIQ = 25,
                   PESBRU = 25.3, RESIPI = 1, CODTRI = 0, VALEST = 'T', USALOT = 'T', NOMPRO = 'MASSA SUPREMA',
-                  FILMAR = '001', CODMAR = '    1', ITEMAR = 1, ORIPRO = 0, SIGNAT = 2
+                  FILMAR = '001', CODMAR = '   605', ITEMAR = 1, ORIPRO = 0, SIGNAT = 2
  WHERE FILMAT = '001' AND CODMAT = '  401';
 UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'UN', DECIMA = 0, QTDMUL = 1, DESMAX = 3, PERCOM = 1, PESLIQ = 50,
                   PESBRU = 50.2, RESIPI = 1, CODTRI = 0, VALEST = 'T', NOMPRO = 'CIMENTO VOTORAN',
-                  CODNCM = '25232910', FILMAR = '001', CODMAR = '    3', ITEMAR = 1, ORIPRO = 0, SIGNAT = 2
+                  CODNCM = '25232910', FILMAR = '001', CODMAR = '   605', ITEMAR = 2, ORIPRO = 0, SIGNAT = 2
  WHERE FILMAT = '001' AND CODMAT = '  501';
 UPDATE TT_PRO SET TIPPRO = '0', UNIDAD = 'UN', DECIMA = 0, QTDMUL = 1, DESMAX = 5, PERCOM = 2, PESLIQ = 0.05,
                   PESBRU = 0.06, RESIPI = 1, CODTRI = 0, VALEST = 'T', NOMPRO = 'PINCEL ATLAS',
-                  FILMAR = '001', CODMAR = '    2', ITEMAR = 1, ORIPRO = 0, SIGNAT = 2
+                  FILMAR = '001', CODMAR = '   606', ITEMAR = 1, ORIPRO = 0, SIGNAT = 2
  WHERE FILMAT = '001' AND CODMAT = '  601';
 
 INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL, LOCALI, ITEDIV, ITESUB) VALUES

@@ -340,7 +340,7 @@ INSERT INTO TMP_TITULOS_HIS (CODTAB, NOMCPO, NOMUSU) VALUES
     ('IVE', 'ITEORI', 'Item de Origem'),
     ('REC', 'CODFIL', 'Filial'), ('REC', 'SEQUEN', 'Número Seq. Venda'), ('REC', 'NUMPAR', 'Parcela'),
     ('REC', 'SUBPAR', 'Sub-Parcela'), ('REC', 'DATVEN', 'Vencimento'), ('REC', 'PAGAME', 'Data de Pagamento'),
-    ('REC', 'VLRPAR', 'Valor Parcela'), ('REC', 'VLRPGT', 'Valor Pago'), ('REC', 'FLGEST', 'Situação'),
+    ('REC', 'VLRPAR', 'Vlr. Parcela'), ('REC', 'VLRPGT', 'Vlr. Pago'), ('REC', 'FLGEST', 'Situação'),
     ('REC', 'TIPCOB', 'Tipo de Cobrança'), ('REC', 'PORTAD', 'Portador'),
     ('COM', 'CODFIL', 'Filial'), ('COM', 'SEQUEN', 'Compra'), ('COM', 'FILFOR', 'Filial do Fornecedor'),
     ('COM', 'CODFOR', 'Fornecedor'), ('COM', 'CODSER', 'Série'), ('COM', 'SUBSER', 'Sub-Série'),

@@ -53,6 +53,19 @@ void Reabre(TCustomQuery& q, const TValoresSQL& valores) {
     q.Open();
 }
 
+// The bonus rows go back only as they were read: when another workstation spent or changed them
+// in between, no row matches and the user is told so in place of the update's own failure.
+void GravaLinhasBonus(TDataSet& qrBonus) {
+    try {
+        qrBonus.ApplyUpdates();
+    } catch (const EDBError&) {
+        throw;
+    } catch (const EDatabaseError&) {
+        throw Exception(QStringLiteral("O bônus deste parceiro foi alterado em outra estação depois de "
+                                       "aberto nesta e nada foi gravado.\r\nConsulte o saldo novamente."));
+    }
+}
+
 } // namespace
 
 TdmResgateBonus::TdmResgateBonus(TCustomConnection* Db) : db_(Db) {
@@ -348,7 +361,7 @@ Currency TdmResgateBonus::GravaCredito(const TAutorBonus& Autor, const QString& 
             throw Exception(QStringLiteral("Quantidade a utilizar excede o saldo disponível!"));
 
         qrResgateCCC.ApplyUpdates();
-        qrBonus.ApplyUpdates();
+        GravaLinhasBonus(qrBonus);
         qrFinanceiro.ApplyUpdates();
         guarda.Commit();
     } catch (...) {
@@ -717,7 +730,7 @@ QString TdmResgateBonus::GravaResgateProdutos(const TAutorBonus& Autor, const QS
         CalculaImpostosBonus();
         SomaTotaisDAV();
         GravaImpostosTotais();
-        qrBonus.ApplyUpdates();
+        GravaLinhasBonus(qrBonus);
         guarda.Commit();
         return numero;
     } catch (...) {

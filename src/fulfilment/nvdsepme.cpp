@@ -129,8 +129,7 @@ QStringList SelectLinhas(const TFonteLinhas& f) {
                        " AND SAL.CODMAT = IPR.CODMAT"),
         QStringLiteral("                            AND SAL.CODCOR = IPR.CODCOR AND SAL.CODTAM = IPR.CODTAM"
                        " AND SAL.CODMUL = 0"),
-        QStringLiteral("  LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = IPR.FILMAR"
-                       " AND CLI.CODCLI = LPAD(TRIM(IPR.CODMAR), 6, ' ')"),
+        QStringLiteral("  LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = IPR.FILMAR AND CLI.CODCLI = IPR.CODMAR"),
         QStringLiteral("  LEFT OUTER JOIN TT_MAR MAR ON MAR.FILMAR = IPR.FILMAR AND MAR.CODMAR = IPR.CODMAR"
                        " AND MAR.ITEMAR = IPR.ITEMAR"),
         QString::fromLatin1(f.Filtro) + QStringLiteral(" AND IPR.TIPPRO = '0'"),

@@ -232,7 +232,6 @@ void TRBPopupMenu::Lista() {
                 const QFileInfo& fi = arquivos[i];
                 if (i == 0 && !actions().isEmpty()) {
                     QAction* sep = destino->addSeparator();
-                    sep->setText(QStringLiteral("-"));
                     sep->setProperty(kTag, TagGerado);
                     sep->setObjectName(QStringLiteral("RBMenuItem%1").arg(++contador_));
                 }

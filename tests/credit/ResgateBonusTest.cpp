@@ -183,7 +183,14 @@ TEST_F(ResgateBonus, TwoWorkstationsRedeemTheSameRowsOnlyOnce) {
     }
     // both read the row; the first redemption wins, the second writes nothing
     EXPECT_NO_THROW(dm.GravaCredito(autor, kFil, kCod, Currency::FromDouble(20)));
-    EXPECT_ANY_THROW(dm2.GravaCredito(autor, kFil, kCod, Currency::FromDouble(20)));
+    try {
+        dm2.GravaCredito(autor, kFil, kCod, Currency::FromDouble(20));
+        ADD_FAILURE() << "the second redemption was written";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("O bônus deste parceiro foi alterado em outra estação")))
+            << e.what();
+    }
     EXPECT_EQ(Contagem("TT_CCC"), 1);
     EXPECT_EQ(Contagem("TT_FIN", "ORILAN = 'B'"), 1);
     EXPECT_DOUBLE_EQ(

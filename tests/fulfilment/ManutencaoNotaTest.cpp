@@ -464,8 +464,16 @@ TEST_F(ManutencaoNotaLayout, GridColumnsFromTheDictionaryAndEachUsersOwnLayoutKe
     ASSERT_TRUE(tela->Carregada());
     // the instalments: the user columns of the dictionary's layout "REC" and the cheque's payment date
     TwwDBGrid* parcelas = tela->grdParcelas;
-    for (const char* c : {"Parcela", "Vencimento", "Valor Parcela", "Data da Baixa"})
+    for (const char* c : {"Parcela", "Vencimento", "Vlr. Parcela", "Vlr. Pago", "Data da Baixa"})
         EXPECT_GE(parcelas->ColumnIndex(QString::fromUtf8(c)), 0) << c;
+    // the amounts show two decimals whatever the column's own scale
+    for (const char* c : {"Vlr. Parcela", "Vlr. Pago"}) {
+        const QModelIndex celula = parcelas->model()->index(0, parcelas->ColumnIndex(QString::fromUtf8(c)));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9.]+,[0-9]{2}$"))
+                        .match(celula.data().toString())
+                        .hasMatch())
+            << c << " " << celula.data().toString().toStdString();
+    }
     EXPECT_EQ(parcelas->ColumnIndex(QStringLiteral("SEQCHE")), -1) << "the cheque's key stays hidden";
 
     // the user widens a column of each grid; another invoice keeps the widths

@@ -134,6 +134,13 @@ TEST_F(BuscaProduto, FiltersTableAndAnApostropheInEveryBox) {
          },
          {"201", "601", "701", "801"}},
         {"brand", [](TFiltrosProduto& f) { f.MarIni = "SUPR"; }, {"101", "401"}},
+        {"producer, by the partner's own code",
+         [](TFiltrosProduto& f) {
+             f.Produtor = true;
+             f.FilMar = "001";
+             f.CodMar = "   606";
+         },
+         {"201", "601", "701", "801"}},
     };
     d.script.Answers.assign(100, mrYes);
     for (const Caso& c : casos) {
@@ -143,6 +150,8 @@ TEST_F(BuscaProduto, FiltersTableAndAnApostropheInEveryBox) {
         EXPECT_NE(r, TAchaProduto::TResultado::Parada) << c.nome;
         EXPECT_EQ(Codigos(), c.codigos) << c.nome;
     }
+    // the list names each product's producer
+    EXPECT_EQ(dm.qrDin_Produto.FieldByName("ULTNOM")->AsString().trimmed(), "SUVINIL");
 
     // an apostrophe in every box: bound values, the statement runs and finds nothing
     TFiltrosProduto q;

@@ -112,6 +112,7 @@ TEST_F(RBPopupMenuTeste, EmptyRootMeansTheExecutableFolderAndUnknownItemsGoToThe
     EXPECT_EQ(menu->Item("MenuItemSomenteImprimirDAV")->menu(), nullptr);
     EXPECT_EQ(Itens(menu.get()), QStringList{"SEPARACAO.RTM"});
     EXPECT_TRUE(menu->actions()[2]->isSeparator());
+    EXPECT_TRUE(menu->actions()[2]->text().isEmpty()); // a plain line: a titled separator shows its text
 
     menu->ItensModelo()[0]->trigger();
     EXPECT_EQ(menu->ModeloEscolhido(), exe + "IMPSEP/Separacao.RTM");

@@ -76,6 +76,8 @@ bool TfrmMenu::GeraConfiguracaoPreco() {
     s.SenhaFilial = ChecagemConfiguracao(s.FilialPreco + s.CodigoPreco + s.FilialUsuarioPreco +
                                          s.CodigoUsuarioPreco.trimmed() + s.SenhaOperacao + s.DataAlteracao +
                                          s.HoraAlteracao + s.Modulo);
+    // the section just stamped matches its check: the next order opened does not ask again
+    s.ConfiguracaoPrecoAlterada = false;
     GravaIniOrder();
     // the order screen that asked for the regeneration goes on with its document: closing it
     // under its own operation would lose the document and the screen

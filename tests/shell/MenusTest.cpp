@@ -596,9 +596,12 @@ TEST_F(MenusDb, RegenerationChoosesTheNewestActiveTableOfTheBranch) {
          "('001', 22, 'EXCLUSIVA 002', 0, NULL, TIMESTAMP '2026-06-03 00:00:00'),"
          "('001', 23, 'SEM DATA', 0, NULL, NULL)");
     exec("INSERT INTO TT_TPRXFIL (FILPRE, CODPRE, CODFIL) VALUES ('001', 22, '002')");
-    // the demo's newest usable table of branch 001 is the retail table, which prices its products
+    // the demo's newest usable table of branch 001 is the retail table, which prices its products;
+    // the section just stamped is not reported as changed at the next order opened
+    Sessao->ConfiguracaoPrecoAlterada = true;
     ASSERT_TRUE(j->menu->GeraConfiguracaoPreco());
     EXPECT_EQ(Sessao->CodigoPreco, QStringLiteral("1"));
+    EXPECT_FALSE(Sessao->ConfiguracaoPrecoAlterada);
 
     exec("INSERT INTO TT_TPR (CODFIL, CODPRE, DESPRE, SIGNAT, FILDES, ATU_EM) VALUES "
          "('001', 24, 'EXCLUSIVA 001', 0, NULL, TIMESTAMP '2025-03-01 00:00:00')");

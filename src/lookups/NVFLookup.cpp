@@ -8,6 +8,7 @@
 #include "foundation/NVUFNGERControles.h"
 #include "foundation/Uteclas.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
@@ -266,6 +267,20 @@ QDate TDataFiltro::Data() const {
 
 void TDataFiltro::DefineData(const QDate& d) {
     setDate(d.isValid() ? d : kDataVazia);
+}
+
+void TDataFiltro::keyPressEvent(QKeyEvent* e) {
+    const QString texto = e->text();
+    if (texto.size() == 1 && texto[0].isDigit() && !isReadOnly()) {
+        QLineEdit* l = lineEdit();
+        const bool vazia = date() == kDataVazia;
+        if (vazia || (l->hasSelectedText() && l->selectedText() == l->text())) {
+            // the sections typed next replace this date's: day, month and year in turn
+            if (vazia) setDate(Clock().Now().date());
+            setSelectedSection(sectionAt(0));
+        }
+    }
+    QDateEdit::keyPressEvent(e);
 }
 
 // ---- filter groups ----

@@ -128,6 +128,11 @@ class TDataFiltro : public QDateEdit {
     explicit TDataFiltro(QWidget* parent = nullptr);
     QDate Data() const;
     void DefineData(const QDate& d);
+
+  protected:
+    // A digit typed into the empty box, or over the whole date selected, starts a new date from
+    // the first section (Qt would refuse it as a date of one character).
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The ticked boxes and dates among a group's direct children, and back.

@@ -3,6 +3,7 @@
 // picture and the phone box.
 
 #include "TelaLookup.h"
+#include "support/GuiApp.h"
 #include "support/Printers.h"
 
 #include "foundation/NVUArquivoIni.h"
@@ -184,4 +185,28 @@ TEST_F(TelaAchaPar, DeactivatedPartnersShowTheInactivePictureAndPhonesTakeDigits
         EXPECT_EQ(f->ed_codext->text(), "X1");
         QTest::keyClick(f->edNomeInicia, Qt::Key_Escape);
     });
+}
+
+// The look-ups' filter dates take a date typed over the whole box (after Ctrl+A or when the box is
+// empty), as well as one typed section by section.
+TEST(DataFiltro, TypedDatesReplaceTheBoxWhole) {
+    const struct {
+        const char* nome;
+        QDate antes;
+        bool selecionaTudo;
+    } casos[] = {{"over a date, after Ctrl+A", QDate(2026, 1, 1), true},
+                 {"into an empty box", QDate(), false},
+                 {"into an empty box, after Ctrl+A", QDate(), true},
+                 {"over a date, from its first section", QDate(2026, 1, 1), false}};
+    EnsureApp();
+    for (const auto& c : casos) {
+        TDataFiltro d;
+        d.DefineData(c.antes);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.setFocus();
+        if (c.selecionaTudo) QTest::keyClick(&d, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&d, QStringLiteral("15032025"));
+        EXPECT_EQ(d.Data(), QDate(2025, 3, 15)) << c.nome << " shows " << d.text().toStdString();
+    }
 }

@@ -3,9 +3,11 @@
 #include "foundation/NVUArquivoIni.h"
 #include "foundation/NVUFNGER.h"
 #include "platform/IniFiles.h"
+#include "platform/NomesCampos.h"
 
 #include <QDate>
 #include <QRegularExpression>
+#include <map>
 #include <set>
 
 namespace {
@@ -73,21 +75,42 @@ const std::array<QString, 4> TdmEtiquetasProd::NomesCaracteristicas = {
     QStringLiteral("pl_CaracterizacaoPro"), QStringLiteral("pl_CaracterizacaoGra"),
     QStringLiteral("pl_CaracterizacaoCli"), QStringLiteral("pl_CaracterizacaoEnd")};
 
-void MontaLinhasImpressao(TDataSet& Lista, TVirtualTable& Impressao) {
+void MontaLinhasImpressao(TDataSet& Lista, TVirtualTable& Impressao, const TColunasInseridas* Inseridas) {
+    // each print column: its field in the list, or in the rows inserted
+    struct TColuna {
+        TField* Lista = nullptr;
+        TField* Inserida = nullptr;
+    };
+    std::vector<TColuna> colunas;
+    TDataSet* origem = Inseridas ? Inseridas->Origem : nullptr;
+    for (int i = 0; i < Lista.FieldCount(); ++i) {
+        if (origem && i == Inseridas->Posicao)
+            for (int j = Inseridas->PrimeiraColuna; j < origem->FieldCount(); ++j)
+                colunas.push_back({nullptr, origem->Fields(j)});
+        if (!origem || i < Inseridas->Posicao || i >= Inseridas->Posicao + Inseridas->Substitui)
+            colunas.push_back({Lista.Fields(i), nullptr});
+    }
     Impressao.Close();
-    if (!Impressao.HasPersistentFields())
-        for (int i = 0; i < Lista.FieldCount(); ++i) {
-            TField* s = Lista.Fields(i);
-            const bool valor = s->FieldName.compare(QLatin1String("VLRUNT"), Qt::CaseInsensitive) == 0;
-            TField* f = Impressao.AddField(s->FieldName, valor ? TFieldType::ftFloat : s->DataType, s->Size);
+    if (!Impressao.HasPersistentFields()) {
+        const bool nomes = Inseridas && Inseridas->Nomes.size() == int(colunas.size());
+        for (std::size_t c = 0; c < colunas.size(); ++c) {
+            TField* s = colunas[c].Lista ? colunas[c].Lista : colunas[c].Inserida;
+            const QString nome = nomes ? Inseridas->Nomes[int(c)] : s->FieldName;
+            const bool valor = nome.compare(QLatin1String("VLRUNT"), Qt::CaseInsensitive) == 0;
+            TField* f = Impressao.AddField(nome, valor ? TFieldType::ftFloat : s->DataType, s->Size);
             f->Precision = s->Precision;
             f->Scale = valor ? -1 : s->Scale;
             f->DisplayFormat = s->DisplayFormat;
         }
+    } else {
+        colunas.clear();
+        for (int i = 0; i < Impressao.FieldCount(); ++i) {
+            const QString nome = Impressao.Fields(i)->FieldName;
+            TField* l = Lista.FindField(nome);
+            colunas.push_back({l, !l && origem ? origem->FindField(nome) : nullptr});
+        }
+    }
     Impressao.Open();
-    std::vector<TField*> origem;
-    for (int i = 0; i < Impressao.FieldCount(); ++i)
-        origem.push_back(Lista.FindField(Impressao.Fields(i)->FieldName));
     TField* qtdeti = Lista.FindField(QStringLiteral("QTDETI"));
     TField* fatcon = Lista.FindField(QStringLiteral("FATCON"));
     TField* precov = Lista.FindField(QStringLiteral("PRECOV"));
@@ -100,11 +123,14 @@ void MontaLinhasImpressao(TDataSet& Lista, TVirtualTable& Impressao) {
     for (int r = 0; r < linhas; ++r) {
         const int copias = qtdeti ? int(Lista.ValueAt(r, qtdeti).toDouble()) : 0;
         if (copias <= 0) continue;
+        const int linhaOrigem =
+            origem && r < int(Inseridas->LinhaOrigem.size()) ? Inseridas->LinhaOrigem[r] : -1;
         std::vector<QVariant> linha(std::size_t(Impressao.FieldCount()));
         for (int c = 0; c < Impressao.FieldCount(); ++c) {
-            TField* s = origem[std::size_t(c)];
-            if (!s) continue;
-            QVariant v = Lista.ValueAt(r, s);
+            const TColuna& s = colunas[std::size_t(c)];
+            QVariant v = s.Lista                          ? Lista.ValueAt(r, s.Lista)
+                         : s.Inserida && linhaOrigem >= 0 ? origem->ValueAt(linhaOrigem, s.Inserida)
+                                                          : QVariant();
             if (EhData(Impressao.Fields(c)->DataType) && DataVazia(v)) v = QVariant();
             linha[std::size_t(c)] = v;
         }
@@ -207,6 +233,7 @@ TPesquisaEtiquetas TdmEtiquetasProd::Pesquisa(const TFiltrosEtiqueta& Filtros) {
     for (const auto& [nome, valor] : p.Valores)
         DinProduto.ParamByName(nome)->SetValue(valor);
     DinProduto.Open();
+    fonte_ = Filtros.Fonte;
     return p;
 }
 
@@ -254,13 +281,81 @@ TFormatoEtiqueta TdmEtiquetasProd::Formato(const QString& Codigo) const {
             CaminhoFormatoEtiqueta(PastaRelatorios(), q->FieldByName(QStringLiteral("RBFILE"))->AsString())};
 }
 
+bool TdmEtiquetasProd::LeParceiros(TQuery& Parceiros, TColunasInseridas& Colunas) {
+    TField* primeira = DinProduto.Active() ? DinProduto.FindField(PrimeiraColunaParceiro) : nullptr;
+    if (!primeira) return false;
+    const int posicao = primeira->Index() + ColunasAntesChaveParceiro;
+    if (posicao + 1 >= DinProduto.FieldCount()) return false;
+    TField* filCli = DinProduto.Fields(posicao);
+    TField* codCli = DinProduto.Fields(posicao + 1);
+    TField* numEnd = DinProduto.FindField(QStringLiteral("NUMEND"));
+    TField* filMat = DinProduto.FindField(QStringLiteral("FILMAT"));
+    TField* codMat = DinProduto.FindField(QStringLiteral("CODMAT"));
+    TField* qtdeti = DinProduto.FindField(QStringLiteral("QTDETI"));
+    if (!numEnd || !filMat || !codMat || !qtdeti) return false;
+    // the keys of the rows printed, each once
+    TChavesParceirosEtiqueta chaves;
+    std::map<std::vector<QString>, int> indice;
+    Colunas.LinhaOrigem.assign(std::size_t(DinProduto.RecordCount()), -1);
+    for (int r = 0; r < DinProduto.RecordCount(); ++r) {
+        if (int(DinProduto.ValueAt(r, qtdeti).toDouble()) <= 0) continue;
+        const std::array<QVariant, 6> valores = {
+            DinProduto.ValueAt(r, filCli), DinProduto.ValueAt(r, codCli), DinProduto.ValueAt(r, primeira),
+            DinProduto.ValueAt(r, numEnd), DinProduto.ValueAt(r, filMat), DinProduto.ValueAt(r, codMat)};
+        std::vector<QString> chave;
+        for (const QVariant& v : valores)
+            chave.push_back(v.isNull() ? QStringLiteral("\x01") : v.toString()); // null apart from empty
+        const auto [lugar, nova] = indice.emplace(chave, int(indice.size()));
+        Colunas.LinhaOrigem[std::size_t(r)] = lugar->second;
+        if (!nova) continue;
+        QVariantList* listas[] = {&chaves.FilCli, &chaves.CodCli, &chaves.FilEnd,
+                                  &chaves.NumEnd, &chaves.FilMat, &chaves.CodMat};
+        for (std::size_t i = 0; i < valores.size(); ++i)
+            listas[i]->append(valores[i]);
+    }
+    const TPesquisaEtiquetas p = MontaParceirosEtiqueta(fonte_, chaves);
+    Parceiros.SetConnection(Db);
+    Parceiros.SQL.Assign(p.Sql);
+    for (const auto& [nome, valor] : p.Valores)
+        Parceiros.ParamByName(nome)->SetValue(valor);
+    Parceiros.Open();
+    // each key's row by its number (from 1, in the order the keys went)
+    std::vector<int> linhaDaChave(indice.size(), -1);
+    TField* n = Parceiros.Fields(0);
+    for (int r = 0; r < Parceiros.RecordCount(); ++r) {
+        const int k = int(Parceiros.ValueAt(r, n).toLongLong()) - 1;
+        if (k >= 0 && k < int(linhaDaChave.size()) && linhaDaChave[std::size_t(k)] < 0)
+            linhaDaChave[std::size_t(k)] = r;
+    }
+    for (int& l : Colunas.LinhaOrigem)
+        if (l >= 0) l = linhaDaChave[std::size_t(l)];
+    // the print columns are named as the list's statement with every partner column named them
+    QStringList campos, inseridos;
+    for (int i = 0; i < DinProduto.FieldCount(); ++i)
+        campos << DinProduto.Fields(i)->FieldName;
+    for (int j = 0; j < Parceiros.FieldCount(); ++j)
+        inseridos << Parceiros.Fields(j)->FieldName;
+    QStringList colunas = ColunasDosCampos(campos);
+    const QStringList colunasParceiros = ColunasDosCampos(inseridos).mid(1);
+    colunas = colunas.mid(0, posicao) + colunasParceiros + colunas.mid(posicao + 2);
+    Colunas.Origem = &Parceiros;
+    Colunas.PrimeiraColuna = 1;
+    Colunas.Posicao = posicao;
+    Colunas.Substitui = 2;
+    Colunas.Nomes = NomesCamposResultado(colunas);
+    return true;
+}
+
 void TdmEtiquetasProd::MontaImpressao() {
     qrImpressao = std::make_unique<TVirtualTable>();
     qrImpressao->Name = NomeImpressao;
     DinProduto.DisableControls();
     const TBookmark marca = DinProduto.GetBookmark();
     try {
-        MontaLinhasImpressao(DinProduto, *qrImpressao);
+        TQuery parceiros;
+        TColunasInseridas colunas;
+        const bool comParceiros = LeParceiros(parceiros, colunas);
+        MontaLinhasImpressao(DinProduto, *qrImpressao, comParceiros ? &colunas : nullptr);
     } catch (...) {
         if (DinProduto.BookmarkValid(marca)) DinProduto.GotoBookmark(marca);
         DinProduto.EnableControls();

@@ -26,10 +26,23 @@ struct TListaEtiquetas {
     bool Pronta() const { return Mensagem.isEmpty(); }
 };
 
+// Columns a print row takes from rows read apart from the list: Origem's fields from
+// PrimeiraColuna on stand in the place of the list's fields [Posicao, Posicao + Substitui), and
+// a list row takes those of Origem's row LinhaOrigem[row] (-1 or none: empty). Nomes, when given,
+// names every print column in its order.
+struct TColunasInseridas {
+    TDataSet* Origem = nullptr;
+    int PrimeiraColuna = 0;
+    int Posicao = 0, Substitui = 0;
+    QStringList Nomes;
+    std::vector<int> LinhaOrigem;
+};
+
 // The print rows of a list: QTDETI copies of each row (none for 0 or less), in the list's order,
-// with the list's columns; VLRUNT is PRECOV / FATCON when the factor (as a whole number) is above
-// 0; a date of 01/01/1900 or no date is empty.
-void MontaLinhasImpressao(TDataSet& Lista, TVirtualTable& Impressao);
+// with the list's columns (and those inserted); VLRUNT is PRECOV / FATCON when the factor (as a
+// whole number) is above 0; a date of 01/01/1900 or no date is empty.
+void MontaLinhasImpressao(TDataSet& Lista, TVirtualTable& Impressao,
+                          const TColunasInseridas* Inseridas = nullptr);
 // The list's first row without a number of labels, or the empty list.
 TListaEtiquetas VerificaListaEtiquetas(TDataSet& Lista);
 
@@ -90,4 +103,8 @@ class TdmEtiquetasProd {
 
   private:
     void CarregaCaracteristicas();
+    // The partner columns of the print rows, read once for the keys of the rows printed; false
+    // when the list has no partner block.
+    bool LeParceiros(TQuery& Parceiros, TColunasInseridas& Colunas);
+    TFonteEtiqueta fonte_ = TFonteEtiqueta::Nenhuma; // the source of the list's last search
 };

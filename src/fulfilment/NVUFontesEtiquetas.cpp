@@ -73,26 +73,33 @@ QString BlocoValidade(TMontagem& m, const TFiltrosEtiqueta& f) {
            condicoes.join(QStringLiteral(" OR ")) + QStringLiteral(") )");
 }
 
-// The promotion columns of a row whose price record is PRE (table and grade).
-void ColunasPromocao(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre) {
-    const QString filtroFilial = f.FilialPromocao.isEmpty()
-                                     ? QString()
-                                     : QStringLiteral(" AND CPM3.FILPRO = ") + m.Texto(f.FilialPromocao);
-    const QString agora = QStringLiteral(" AND agora() BETWEEN CPM3.DATINI AND CPM3.DATVAL");
-    for (const char* coluna : {"PRECOP", "QTDMIN", "DATVAL"}) {
-        QString linha =
-            QStringLiteral("(SELECT MIN(CPM3.%1) FROM TT_CPM CPM3 WHERE CPM3.FILPRE = %2.FILPRE AND "
-                           "CPM3.CODPRE = %2.CODPRE AND ")
-                .arg(QLatin1String(coluna), pre) +
-            Grade(QStringLiteral("CPM3"), pre) +
-            QStringLiteral(" AND CPM3.DATVAL <> DATE '1900-01-01' AND CPM3.DATVAL IS NOT NULL") +
-            filtroFilial;
-        linha += f.TemValidade() ? BlocoValidade(m, f) : agora + QStringLiteral(")");
-        m << linha + QStringLiteral(" AS ") + QLatin1String(coluna) + QStringLiteral(",");
-    }
+// The promotion columns of a row: those of its promotions joined as CPM by JuncaoPromocao.
+void ColunasPromocao(TMontagem& m) {
+    m << QStringLiteral("CPM.PRECOP AS PRECOP,");
+    m << QStringLiteral("CPM.QTDMIN AS QTDMIN,");
+    m << QStringLiteral("CPM.DATVAL AS DATVAL,");
 }
 
-const QString FatorBusca = QStringLiteral("CASE COALESCE(IPR.FATCON,0) WHEN 0 THEN 1 ELSE IPR.FATCON END");
+// The promotions of a row whose price record is `pre` (table and grade), running now (or in the
+// validity given) and of the promotion branch when one is given, as one row CPM of their least
+// price, quantity and end: read once per row.
+void JuncaoPromocao(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre) {
+    QString linha =
+        QStringLiteral("LEFT JOIN LATERAL (SELECT MIN(CPM3.PRECOP) AS PRECOP, MIN(CPM3.QTDMIN) AS "
+                       "QTDMIN, MIN(CPM3.DATVAL) AS DATVAL FROM TT_CPM CPM3 WHERE CPM3.FILPRE = "
+                       "%1.FILPRE AND CPM3.CODPRE = %1.CODPRE AND ")
+            .arg(pre) +
+        Grade(QStringLiteral("CPM3"), pre) +
+        QStringLiteral(" AND CPM3.DATVAL <> DATE '1900-01-01' AND CPM3.DATVAL IS NOT NULL");
+    if (!f.FilialPromocao.isEmpty())
+        linha += QStringLiteral(" AND CPM3.FILPRO = ") + m.Texto(f.FilialPromocao);
+    linha += f.TemValidade() ? BlocoValidade(m, f)
+                             : QStringLiteral(" AND agora() BETWEEN CPM3.DATINI AND CPM3.DATVAL)");
+    m << linha + QStringLiteral(" CPM ON 1=1");
+}
+
+// the factor of the grade, 1 when it has none (the view computes it: read once)
+const QString FatorBusca = QStringLiteral("COALESCE(NULLIF(IPR.FATCON, 0), 1)");
 
 // The columns every source shows of the grade and its descriptions; `fator` is the conversion
 // factor's expression, `localizacao` the location's.
@@ -171,22 +178,21 @@ const QString Divisoes = QStringLiteral(
     "IPR.FILMAT AND TAB.CODMAT = IPR.CODMAT AND TAB.CODTAM = IPR.CODTAM AND DDIV.DIVATI = 'T') AS "
     "DIVISOES_DA_SUBDIVISAO");
 
-// The columns of the partner, its address, its credit-protection registration, the custom
-// attributes of partner, address and product, and the user (never the user's password digests);
-// the address's key first under the names the print's address characteristics read.
+// The keys of the partner, its address and the user, and the user's names (never the user's
+// password digests): the address's key first under the names the print's address
+// characteristics read, the partner's key last. The partner's and address's other columns are
+// read when the list is printed (MontaParceirosEtiqueta).
 void ColunasParceiro(TMontagem& m, TFonteEtiqueta fonte) {
     const TParceiroFonte p = ParceiroFonte(fonte);
     const bool divisoes = fonte != TFonteEtiqueta::CompraTransferencia;
     const QString parceiro = p.FilCli.isEmpty() ? QStringLiteral("CL0") : QStringLiteral("CLI");
     m << QStringLiteral(", ENE.CODFIL AS FILCLI_1, ENE.NUMEND, USU.FILUSU, USU.CODUSU, USU.APEUSU, "
-                        "USU.NOMUSU, ") +
-             parceiro + QStringLiteral(".*, ENE.*, SPC.*, PCLI.*, PEND.*, PPRO.*") +
-             (p.ComProdutor ? QStringLiteral(", CL0.*") : QString()) +
+                        "USU.NOMUSU, %1.FILCLI, %1.CODCLI")
+                 .arg(parceiro) +
              (divisoes ? QStringLiteral(", ") + Divisoes : QString());
 }
 
-// The joins of ColunasParceiro. A partner may have several credit-protection rows: one is shown,
-// so that the grade keeps its one row.
+// The joins of ColunasParceiro.
 void JuncoesParceiro(TMontagem& m, TFonteEtiqueta fonte) {
     const TParceiroFonte p = ParceiroFonte(fonte);
     QString parceiro = QStringLiteral("CL0"), filEnd = QStringLiteral("CL0.FILCLI"),
@@ -197,23 +203,13 @@ void JuncoesParceiro(TMontagem& m, TFonteEtiqueta fonte) {
         parceiro = QStringLiteral("CLI");
         filEnd = p.FilEnd;
         numEnd = p.NumEnd;
-    }
-    if (p.ComProdutor || p.FilCli.isEmpty())
+    } else {
         m << QStringLiteral(
             "LEFT OUTER JOIN TT_CLI CL0 ON IPR.FILMAR = CL0.FILCLI AND IPR.CODMAR = CL0.CODCLI");
+    }
     m << QStringLiteral("LEFT OUTER JOIN TT_END ENE ON ENE.FILCLI = %1.FILCLI AND ENE.CODCLI = %1.CODCLI AND "
                         "ENE.CODFIL = %2 AND ENE.NUMEND = %3")
              .arg(parceiro, filEnd, numEnd);
-    m << QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM TT_SPC SPC1 WHERE SPC1.FILCLI = %1.FILCLI AND "
-                        "SPC1.CODCLI = %1.CODCLI FETCH FIRST 1 ROWS ONLY) SPC ON 1=1")
-             .arg(parceiro);
-    m << QStringLiteral("LEFT OUTER JOIN TP_CLI PCLI ON PCLI.FILCLI = %1.FILCLI AND PCLI.CODCLI = %1.CODCLI")
-             .arg(parceiro);
-    m << QStringLiteral(
-        "LEFT OUTER JOIN TP_END PEND ON PEND.FILCLI = ENE.FILCLI AND PEND.CODCLI = ENE.CODCLI "
-        "AND PEND.CODFIL = ENE.CODFIL AND PEND.NUMEND = ENE.NUMEND");
-    m << QStringLiteral(
-        "LEFT OUTER JOIN TP_PRO PPRO ON PPRO.FILMAT = IPR.FILMAT AND PPRO.CODMAT = IPR.CODMAT");
     if (p.FilUsu.isEmpty())
         m << QStringLiteral("LEFT OUTER JOIN TT_USU USU ON 1 = 0"); // no user: matches nothing
     else
@@ -315,7 +311,7 @@ void ColunasSegundaTabela(TMontagem& m) {
 
 // The outer promotion and discount columns of an inner query `pres`.
 void ColunasPromocaoDescontos(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pres) {
-    ColunasPromocao(m, f, pres);
+    ColunasPromocao(m);
     m << QStringLiteral("%1.PRE1_DESIDE, %1.PRE1_DESMAX, %1.PRE2_DESIDE, %1.PRE2_DESMAX,").arg(pres);
     m << DatasPrecos(pres + QStringLiteral(".PRE1_%1"), pres + QStringLiteral(".PRE2_%1"));
     ColunasParceiro(m, f.Fonte);
@@ -394,6 +390,7 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_COM COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
+    JuncaoPromocao(m, f, QStringLiteral("PRES"));
     JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty())
@@ -510,6 +507,7 @@ void FonteReajuste(TMontagem& m, const TFiltrosEtiqueta& f) {
         "GROUP BY CHG.FILPRE, CHG.CODPRE, CHG.FILMAT, CHG.CODMAT, CHG.CODCOR, CHG.CODTAM) PRES");
     m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
+    JuncaoPromocao(m, f, QStringLiteral("PRES"));
     JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (compra) {
@@ -577,6 +575,7 @@ void FonteVenda(TMontagem& m, const TFiltrosEtiqueta& f) {
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_VEN VEN ON VEN.CODFIL = PRES.FILVEN AND VEN.SEQUEN = PRES.SEQVEN");
+    JuncaoPromocao(m, f, QStringLiteral("PRES"));
     JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     FiltrosExternos(m, f, QStringLiteral("PRES"), true);
@@ -619,6 +618,7 @@ void FonteDav(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.FILPED AND ORC.NUMPED = IOR.NUMPED AND "
         "ORC.TIPPED = IOR.TIPPED");
+    JuncaoPromocao(m, f, QStringLiteral("IOR"));
     JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("IOR.CODMOE"), f.FilialTrabalho);
     // the DAV's own price table stands for the first one; the producer's name is not filtered
@@ -645,7 +645,7 @@ void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "' ' AS CODFIL, ' ' AS SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, ' ' AS NUMNOT, ' ' AS CODSER, "
         "' ' AS FILFOR, ' ' AS CODFOR, CL0.NOMCLI,");
-    ColunasPromocao(m, f, QStringLiteral("PRE"));
+    ColunasPromocao(m);
     m << QStringLiteral("COALESCE(PRE.DESIDE, 0) AS PRE1_DESIDE, COALESCE(PRE.DESMAX, 0) AS PRE1_DESMAX,");
     m << QStringLiteral("COALESCE(PRE2.DESIDE, 0) AS PRE2_DESIDE, COALESCE(PRE2.DESMAX, 0) AS PRE2_DESMAX,");
     m << DatasPrecos(QStringLiteral("PRE.%1"), QStringLiteral("PRE2.%1"));
@@ -657,6 +657,7 @@ void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral("LEFT OUTER JOIN TT_PRE PRE2 ON ") +
              Grade(QStringLiteral("PRE2"), QStringLiteral("IPR")) + QStringLiteral(" AND PRE2.FILPRE = ") +
              m.Texto(f.Tabela2Fil) + QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
+    JuncaoPromocao(m, f, QStringLiteral("PRE"));
     JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRE.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty() && !nenhuma)
@@ -684,6 +685,40 @@ void FonteCadastro(TMontagem& m, const TFiltrosEtiqueta& f) {
 }
 
 } // namespace
+
+TPesquisaEtiquetas MontaParceirosEtiqueta(TFonteEtiqueta Fonte, const TChavesParceirosEtiqueta& Chaves) {
+    TMontagem m;
+    const QString filCli = m.Valor(Chaves.FilCli), codCli = m.Valor(Chaves.CodCli);
+    const QString filEnd = m.Valor(Chaves.FilEnd), numEnd = m.Valor(Chaves.NumEnd);
+    const QString filMat = m.Valor(Chaves.FilMat), codMat = m.Valor(Chaves.CodMat);
+    const bool produtor = ParceiroFonte(Fonte).ComProdutor;
+    m << QStringLiteral("SELECT K.N, CLI.*, ENE.*, SPC.*, PCLI.*, PEND.*, PPRO.*") +
+             (produtor ? QStringLiteral(", CL0.*") : QString());
+    m << QStringLiteral("FROM UNNEST(CAST(%1 AS VARCHAR[]), CAST(%2 AS VARCHAR[]), CAST(%3 AS "
+                        "VARCHAR[]), CAST(%4 AS NUMERIC[]), CAST(%5 AS VARCHAR[]), CAST(%6 AS "
+                        "VARCHAR[])) WITH ORDINALITY AS K(FILCLI, CODCLI, FILEND, NUMEND, FILMAT, CODMAT, N)")
+             .arg(filCli, codCli, filEnd, numEnd, filMat, codMat);
+    m << QStringLiteral("LEFT OUTER JOIN TT_CLI CLI ON CLI.FILCLI = K.FILCLI AND CLI.CODCLI = K.CODCLI");
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TT_END ENE ON ENE.FILCLI = CLI.FILCLI AND ENE.CODCLI = CLI.CODCLI AND "
+        "ENE.CODFIL = K.FILEND AND ENE.NUMEND = K.NUMEND");
+    // a partner may have several credit-protection rows: one is shown, so that each key keeps its row
+    m << QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM TT_SPC SPC1 WHERE SPC1.FILCLI = CLI.FILCLI AND "
+                        "SPC1.CODCLI = CLI.CODCLI FETCH FIRST 1 ROWS ONLY) SPC ON 1=1");
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TP_CLI PCLI ON PCLI.FILCLI = CLI.FILCLI AND PCLI.CODCLI = CLI.CODCLI");
+    m << QStringLiteral(
+        "LEFT OUTER JOIN TP_END PEND ON PEND.FILCLI = ENE.FILCLI AND PEND.CODCLI = ENE.CODCLI "
+        "AND PEND.CODFIL = ENE.CODFIL AND PEND.NUMEND = ENE.NUMEND");
+    m << QStringLiteral("LEFT OUTER JOIN TP_PRO PPRO ON PPRO.FILMAT = K.FILMAT AND PPRO.CODMAT = K.CODMAT");
+    if (produtor) {
+        m << QStringLiteral("LEFT OUTER JOIN TT_PRO PRD ON PRD.FILMAT = K.FILMAT AND PRD.CODMAT = K.CODMAT");
+        m << QStringLiteral(
+            "LEFT OUTER JOIN TT_CLI CL0 ON CL0.FILCLI = PRD.FILMAR AND CL0.CODCLI = PRD.CODMAR");
+    }
+    m << QStringLiteral("ORDER BY K.N");
+    return m.resultado;
+}
 
 TPesquisaEtiquetas MontaReferenciaEtiqueta(const QString& Referencia, const QString& Filial) {
     TMontagem m;

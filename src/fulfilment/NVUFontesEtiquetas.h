@@ -121,5 +121,22 @@ TPesquisaEtiquetas MontaReferenciaEtiqueta(const QString& Referencia, const QStr
 // any branch or of the promotion branch chosen) and the discounts and dates of both price records.
 TPesquisaEtiquetas MontaPrecosEtiqueta(const QString& RefPro, const TFiltrosEtiqueta& Filtros);
 
+// The list's partner block, in this order: the address's key (FILCLI_1, NUMEND), the user
+// (FILUSU, CODUSU, APEUSU, NOMUSU) and the partner's key (FILCLI, CODCLI); the partner's and the
+// address's other columns are read for the print rows only.
+inline const QString PrimeiraColunaParceiro = QStringLiteral("FILCLI_1");
+inline constexpr int ColunasAntesChaveParceiro = 6; // from FILCLI_1 to the partner's FILCLI
+
+// The keys of the print rows, as parallel lists: the partner (FILCLI, CODCLI), its address
+// (FILCLI_1, NUMEND) and the product (FILMAT, CODMAT).
+struct TChavesParceirosEtiqueta {
+    QVariantList FilCli, CodCli, FilEnd, NumEnd, FilMat, CodMat;
+};
+// The partner columns of the print rows, one row per key in the order given after its number N:
+// every column of the partner, its address, one credit-protection registration, the custom
+// attributes of partner, address and product, and for the sales and DAVs those of the product's
+// producer as well.
+TPesquisaEtiquetas MontaParceirosEtiqueta(TFonteEtiqueta Fonte, const TChavesParceirosEtiqueta& Chaves);
+
 // The file of a label layout: the report folder, a separator unless it ends with one, the file.
 QString CaminhoFormatoEtiqueta(const QString& Pasta, const QString& Arquivo);

@@ -1,5 +1,7 @@
 #include "platform/Query.h"
 
+#include "platform/NomesCampos.h"
+
 #include <QSet>
 
 class TCustomQuery::MasterLink : public TDataLink {
@@ -173,17 +175,15 @@ void TCustomQuery::Carrega(const TPgResult& r, int Limite) {
     BeginLoad();
     const int cols = r.Columns();
     std::vector<int> map(cols, -1);
-    QSet<QString> anteriores;
+    QStringList colunas;
+    for (int c = 0; c < cols; ++c)
+        colunas << r.ColumnName(c);
+    const QStringList nomes = NomesCamposResultado(colunas);
     for (int c = 0; c < cols; ++c) {
         TFieldType t;
         int size, prec, scale;
         r.Describe(c, t, size, prec, scale);
-        QString name = r.ColumnName(c);
-        const QString dobrado = name.toCaseFolded();
-        const bool dup = anteriores.contains(dobrado);
-        anteriores.insert(dobrado);
-        if (dup) name += QLatin1Char('_') + QString::number(c);
-        if (TField* f = BindResultColumn(name, t, size, prec, scale)) map[c] = f->Index();
+        if (TField* f = BindResultColumn(nomes[c], t, size, prec, scale)) map[c] = f->Index();
     }
     if (HasPersistentFields()) {
         std::vector<bool> ligado(FieldCount(), false);
@@ -225,6 +225,31 @@ std::vector<std::pair<QString, QVariant>> TCustomQuery::InternalRefreshRecord() 
 
 void TCustomQuery::ExecSQL() {
     rowsAffected_ = Run()->RowsAffected();
+}
+
+QStringList NomesCamposResultado(const QStringList& Colunas) {
+    QStringList nomes;
+    QSet<QString> anteriores;
+    for (int c = 0; c < Colunas.size(); ++c) {
+        const QString dobrado = Colunas[c].toCaseFolded();
+        nomes << (anteriores.contains(dobrado) ? Colunas[c] + QLatin1Char('_') + QString::number(c)
+                                               : Colunas[c]);
+        anteriores.insert(dobrado);
+    }
+    return nomes;
+}
+
+QStringList ColunasDosCampos(const QStringList& Campos) {
+    QStringList colunas;
+    QSet<QString> anteriores;
+    for (int c = 0; c < Campos.size(); ++c) {
+        const QString sufixo = QLatin1Char('_') + QString::number(c);
+        const QString base = Campos[c].chopped(Campos[c].endsWith(sufixo) ? sufixo.size() : 0);
+        colunas << (base.size() < Campos[c].size() && anteriores.contains(base.toCaseFolded()) ? base
+                                                                                               : Campos[c]);
+        anteriores.insert(colunas.back().toCaseFolded());
+    }
+    return colunas;
 }
 
 // ================= query helper =================

@@ -5,10 +5,14 @@
 #include "support/TestDb.h"
 
 #include "foundation/NVUFuncoesBanco.h"
+#include "fulfilment/NVDETQPR.h"
+#include "fulfilment/NVFRETIQ.h"
 #include "fulfilment/NVUFontesEtiquetas.h"
 #include "platform/Query.h"
 
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -171,6 +175,38 @@ class FontesEtiquetasBanco : public DbTest {
                 r.insert(q->FieldByName(QStringLiteral("REFPRO"))->AsString(),
                          q->FieldByName(QStringLiteral("QTDETI"))->Value().toDouble());
         return r;
+    }
+    // The producer E6605 (address 1, two credit-protection rows) of the product, the supplier,
+    // address and buyer of purchase 96601, three divisions of grades of size 1 (one inactive),
+    // and a sale to customer 601 with its billing address and seller.
+    void Parceiros() {
+        for (
+            const char* sql : {
+                "INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI) VALUES ('001', 'E6605', 'PRODUTOR ETQ')",
+                "INSERT INTO TT_END (FILCLI, CODCLI, CODFIL, NUMEND) VALUES ('001', 'E6605', '001', 1)",
+                "UPDATE TT_PRO SET FILMAR = '001', CODMAR = 'E6605' WHERE CODMAT = 'E6601'",
+                "UPDATE TT_COM SET FILFOR = '001', CODFOR = '   601', FILEND = '001', NUMEND = 1, FILUSU = "
+                "'001', "
+                "CODUSU = '  3' WHERE SEQUEN = 96601",
+                "INSERT INTO TT_SPC (FILCLI, CODCLI) VALUES ('001', 'E6605'), ('001', 'E6605')",
+                "INSERT INTO TT_DIV (CODITE, NOMITE) VALUES (96601, 'CINZA ETQ'), (96602, 'OCRE ETQ'), "
+                "(96603, 'ROXO ETQ')",
+                "INSERT INTO TD_DIV (CODTAB, DESDIV, DIVATI) VALUES (96601, 'CINZA', 'T'), (96602, 'OCRE', "
+                "'T'), "
+                "(96603, 'ROXO', 'F')",
+                "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL) VALUES "
+                "('001', 'E6601', 96601, 1, 'PINC-ETQ-C1', '001'), ('001', 'E6601', 96602, 1, 'PINC-ETQ-O1', "
+                "'001'), ('001', 'E6601', 96603, 1, 'PINC-ETQ-R1', '001')",
+                "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, DATHOR, FILCLI, CODCLI, "
+                "FILFAT, ENDFAT, FILVEN, CODVEN, FLGEST) VALUES ('001', '000', '9', '0000066101', 'E661', "
+                "TIMESTAMP '2026-03-15 10:00:00', TIMESTAMP '2026-03-15 10:00:00', '001', '   601', '001', "
+                "1, "
+                "'001', '  2', 'E')",
+                "INSERT INTO TT_IVE (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, SITMOV, "
+                "VEN_DATHOR) VALUES ('001', 'E661', 1, '001', 'E6601', 1, 1, 3, 'N', "
+                "TIMESTAMP '2026-03-15 10:00:00')",
+            })
+            ExecutaSQL(&Db, {QString::fromUtf8(sql)});
     }
     std::unique_ptr<TTransactionGuard> guarda;
 };
@@ -445,31 +481,7 @@ namespace {
 // password digest ever reaches the list.
 TEST_F(FontesEtiquetasBanco, EachSourceShowsItsPartnerAddressUserAndDivisions) {
     NV_REQUIRE_DB();
-    for (const char* sql : {
-             "INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI) VALUES ('001', 'E6605', 'PRODUTOR ETQ')",
-             "INSERT INTO TT_END (FILCLI, CODCLI, CODFIL, NUMEND) VALUES ('001', 'E6605', '001', 1)",
-             "UPDATE TT_PRO SET FILMAR = '001', CODMAR = 'E6605' WHERE CODMAT = 'E6601'",
-             "UPDATE TT_COM SET FILFOR = '001', CODFOR = '   601', FILEND = '001', NUMEND = 1, FILUSU = "
-             "'001', "
-             "CODUSU = '  3' WHERE SEQUEN = 96601",
-             "INSERT INTO TT_SPC (FILCLI, CODCLI) VALUES ('001', 'E6605'), ('001', 'E6605')",
-             "INSERT INTO TT_DIV (CODITE, NOMITE) VALUES (96601, 'CINZA ETQ'), (96602, 'OCRE ETQ'), "
-             "(96603, 'ROXO ETQ')",
-             "INSERT INTO TD_DIV (CODTAB, DESDIV, DIVATI) VALUES (96601, 'CINZA', 'T'), (96602, 'OCRE', "
-             "'T'), "
-             "(96603, 'ROXO', 'F')",
-             "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL) VALUES "
-             "('001', 'E6601', 96601, 1, 'PINC-ETQ-C1', '001'), ('001', 'E6601', 96602, 1, 'PINC-ETQ-O1', "
-             "'001'), ('001', 'E6601', 96603, 1, 'PINC-ETQ-R1', '001')",
-             "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, DATVEN, DATHOR, FILCLI, CODCLI, "
-             "FILFAT, ENDFAT, FILVEN, CODVEN, FLGEST) VALUES ('001', '000', '9', '0000066101', 'E661', "
-             "TIMESTAMP '2026-03-15 10:00:00', TIMESTAMP '2026-03-15 10:00:00', '001', '   601', '001', 1, "
-             "'001', '  2', 'E')",
-             "INSERT INTO TT_IVE (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, SITMOV, "
-             "VEN_DATHOR) VALUES ('001', 'E661', 1, '001', 'E6601', 1, 1, 3, 'N', "
-             "TIMESTAMP '2026-03-15 10:00:00')",
-         })
-        ExecutaSQL(&Db, {QString::fromUtf8(sql)});
+    Parceiros();
     struct TCaso {
         const char* nome;
         TFonteEtiqueta fonte;
@@ -518,6 +530,103 @@ TEST_F(FontesEtiquetasBanco, EachSourceShowsItsPartnerAddressUserAndDivisions) {
                 linhasG1 += q->FieldByName(QStringLiteral("REFPRO"))->AsString() == G1;
             EXPECT_EQ(linhasG1, 1) << "two credit-protection rows of the producer";
         }
+    }
+}
+
+// The print rows carry every column of the partner, its address, one credit-protection row and
+// the custom attributes of partner, address and product (also those an installation adds), for
+// the sales the producer's as well, named as the list's statement named them when it selected
+// them all: a column named as an earlier one takes its number; and a label printing them shows
+// them. The list itself carries only their keys.
+TEST_F(FontesEtiquetasBanco, PrintRowsCarryThePartnerColumnsAsTheLabelsPrintThem) {
+    NV_REQUIRE_DB();
+    Parceiros();
+    for (const char* sql : {
+             "ALTER TABLE TP_PRO ADD COLUMN COR_ETIQUETA VARCHAR(10)",
+             "INSERT INTO TP_PRO (FILMAT, CODMAT, COR_ETIQUETA) VALUES ('001', 'E6601', 'AZUL ETQ')",
+             "INSERT INTO TP_CLI (FILCLI, CODCLI, TIME_FUTEBOL) VALUES ('001', 'E6605', 'TIME ETQ')",
+             "INSERT INTO TP_END (FILCLI, CODCLI, CODFIL, NUMEND, PORTARIA_24H) VALUES ('001', 'E6605', "
+             "'001', 1, 'S')",
+             "UPDATE TT_END SET NOMCID = 'CIDADE ETQ' WHERE FILCLI = '001' AND CODCLI = 'E6605'",
+         })
+        ExecutaSQL(&Db, {QString::fromUtf8(sql)});
+    // the columns of the partner tables, in their order
+    auto colunas = [&](const char* tabela) {
+        auto q = AbreConsulta(&Db,
+                              {QStringLiteral("SELECT COUNT(*) AS N FROM INFORMATION_SCHEMA.COLUMNS WHERE "
+                                              "TABLE_NAME = LOWER(:T) AND TABLE_SCHEMA = CURRENT_SCHEMA")},
+                              {{QStringLiteral("T"), QString::fromLatin1(tabela)}});
+        return q->FieldByName(QStringLiteral("N"))->AsInteger();
+    };
+    const int parceiro =
+        colunas("TT_CLI") + colunas("TT_END") + colunas("TT_SPC") + colunas("TP_CLI") + colunas("TP_END");
+    struct TCaso {
+        const char* nome;
+        TFonteEtiqueta fonte;
+        QStringList nomes; // NOMCLI in each column that holds it, in order
+    };
+    const std::vector<TCaso> casos = {
+        {"register: the producer",
+         TFonteEtiqueta::Cadastro,
+         {QStringLiteral("PRODUTOR ETQ"), QStringLiteral("PRODUTOR ETQ")}},
+        {"sale: the customer, then the producer",
+         TFonteEtiqueta::Venda,
+         {QStringLiteral("JOÃO"), QStringLiteral("JOÃO"), QStringLiteral("PRODUTOR ETQ")}},
+    };
+    for (const auto& c : casos) {
+        TdmEtiquetasProd dm(&Db);
+        TFiltrosEtiqueta f = FiltrosBase(c.fonte);
+        f.Departamento = QStringLiteral("66");
+        ASSERT_FALSE(dm.Pesquisa(f).Recusada()) << c.nome;
+        TDataSet& lista = dm.DinProduto;
+        ASSERT_TRUE(lista.Locate(QStringLiteral("REFPRO"), G1)) << c.nome;
+        EXPECT_EQ(lista.FindField(QStringLiteral("TIME_FUTEBOL")), nullptr) << c.nome;
+        for (int r = 0; r < lista.RecordCount(); ++r) { // only G1 printed, twice
+            lista.SetRecNo(r + 1);
+            lista.Edit();
+            const bool g1 = lista.FieldByName(QStringLiteral("REFPRO"))->AsString() == G1;
+            lista.FieldByName(QStringLiteral("QTDETI"))->SetAsInteger(g1 ? 2 : 0);
+            lista.Post();
+        }
+        dm.MontaImpressao();
+        TVirtualTable& imp = *dm.qrImpressao;
+        ASSERT_EQ(imp.RecordCount(), 2) << c.nome;
+        const int produtor = c.fonte == TFonteEtiqueta::Venda ? colunas("TT_CLI") : 0;
+        EXPECT_EQ(imp.FieldCount(), lista.FieldCount() - 2 + parceiro + colunas("TP_PRO") + produtor)
+            << c.nome;
+        // the partner's key where the list had it, its other columns after it
+        const int filcli = imp.FindField(QStringLiteral("FILCLI"))->Index();
+        EXPECT_EQ(filcli, lista.FindField(QStringLiteral("FILCLI"))->Index()) << c.nome;
+        EXPECT_EQ(imp.Fields(filcli + 2)->FieldName.toUpper(), QStringLiteral("NOMCLI_%1").arg(filcli + 2))
+            << c.nome;
+        QStringList nomes;
+        for (int i = 0; i < imp.FieldCount(); ++i)
+            if (imp.Fields(i)->FieldName.toUpper().section(QLatin1Char('_'), 0, 0) == QLatin1String("NOMCLI"))
+                nomes << imp.Fields(i)->AsString();
+        EXPECT_EQ(nomes, c.nomes) << c.nome;
+        EXPECT_EQ(imp.FieldByName(QStringLiteral("COR_ETIQUETA"))->AsString(), QStringLiteral("AZUL ETQ"));
+        EXPECT_NE(imp.FindField(QStringLiteral("DIVISOES_DA_SUBDIVISAO")), nullptr) << c.nome;
+        if (c.fonte != TFonteEtiqueta::Cadastro) continue;
+        EXPECT_EQ(imp.FieldByName(QStringLiteral("TIME_FUTEBOL"))->AsString(), QStringLiteral("TIME ETQ"));
+        EXPECT_EQ(imp.FieldByName(QStringLiteral("PORTARIA_24H"))->AsString(), QStringLiteral("S"));
+        // a layout printing the partner's attribute and its address's city
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("PARCEIRO.RTM"));
+        QFile modelo(arquivo);
+        ASSERT_TRUE(modelo.open(QIODevice::WriteOnly));
+        modelo.write(R"({ "report": "Parceiro", "page": { "size": "A4", "margins": [5, 5, 5, 5] },
+  "font": { "family": "Arial", "size": 9 }, "dataSet": "plEtiquetasProd",
+  "detail": { "height": 12, "elements": [
+    { "type": "field", "field": "TIME_FUTEBOL", "x": 3, "y": 1, "width": 50 },
+    { "type": "field", "field": "NOMCID", "x": 3, "y": 6, "width": 50 } ]}})");
+        modelo.close();
+        TfrmEtiquetasProdutos relatorio(dm, {true, false, arquivo});
+        QStringList textos;
+        for (const auto& pagina : relatorio.rpEtiquetasProd->Generate()->Pages)
+            for (const auto& item : pagina.Items)
+                if (item.Kind == TReportItemKind::Text) textos << item.Text.trimmed();
+        EXPECT_EQ(textos.count(QStringLiteral("TIME ETQ")), 2) << textos.join('|').toStdString();
+        EXPECT_EQ(textos.count(QStringLiteral("CIDADE ETQ")), 2) << textos.join('|').toStdString();
     }
 }
 

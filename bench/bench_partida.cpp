@@ -5,6 +5,8 @@
 // NV_BENCH_FRIO=1 the system's file cache is dropped before each run (needs root), so the
 // executable and its libraries are read from disk as after a reboot.
 // The database is the one of `scripts/db env` (a demo database: the login needs its users).
+// The login to the main window is the second figure less the first: its counter "apos_login_ms"
+// is each run's time less the median of the runs up to the login dialog (the same start-up).
 
 #include "BancoBench.h"
 
@@ -14,9 +16,20 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QTemporaryDir* casa = nullptr; // a HOME of its own: the program's settings files land there
+std::vector<double> ateLogin;  // the runs up to the login dialog, in seconds
+
+double Mediana(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 bool LimpaCache() {
     if (qgetenv("NV_BENCH_FRIO") != "1") return false;
@@ -61,6 +74,7 @@ double Executa(const QString& Janela, bool ComLogin) {
 
 void Partida(benchmark::State& state, const QString& Janela, bool ComLogin) {
     int frias = 0;
+    double aposLogin = 0;
     for (auto _ : state) {
         state.PauseTiming();
         frias += LimpaCache() ? 1 : 0;
@@ -71,8 +85,13 @@ void Partida(benchmark::State& state, const QString& Janela, bool ComLogin) {
             return;
         }
         state.SetIterationTime(s);
+        if (!ComLogin)
+            ateLogin.push_back(s);
+        else if (!ateLogin.empty())
+            aposLogin = (s - Mediana(ateLogin)) * 1000;
     }
     state.counters["execucoes_frias"] = frias;
+    if (ComLogin) state.counters["apos_login_ms"] = aposLogin;
 }
 
 void AteLogin(benchmark::State& state) {

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
-#include <dirent.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -15,50 +17,42 @@ namespace {
 // The sizes the icon set is drawn in; a list of another size scales the nearest.
 const int kTamanhos[] = {16, 22, 32, 48};
 
-// The names of one folder's entries, without asking the type of each: most of the icon set's
-// pictures are symbolic links, and a type filter would resolve every one of them (thousands of
-// file-system calls at start-up).
-QStringList Entradas(const QString& pasta) {
-    QStringList nomes;
-#ifdef Q_OS_UNIX
-    if (DIR* d = opendir(QFile::encodeName(pasta).constData())) {
-        while (const dirent* e = readdir(d))
-            if (e->d_name[0] != '.') nomes << QFile::decodeName(e->d_name);
-        closedir(d);
-    }
-#else
-    nomes = QDir(pasta).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-#endif
-    return nomes;
+// The context folders of one size of the icon set, in the order a name is looked up: a picture
+// found in two contexts always comes from the same one (the last by name). Read once per size.
+const QStringList& Contextos(const QString& pasta, int tamanho) {
+    static QHash<QString, QStringList> porRaiz;
+    const QString raiz = pasta + QStringLiteral("/%1x%1/").arg(tamanho);
+    auto it = porRaiz.find(raiz);
+    if (it != porRaiz.end()) return *it;
+    QStringList contextos = QDir(raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    std::reverse(contextos.begin(), contextos.end());
+    for (QString& c : contextos)
+        c.prepend(raiz);
+    return *porRaiz.insert(raiz, contextos);
 }
 
-// Name -> file of every picture of one size of the icon set (one folder per context under the
-// size), read once.
-const QHash<QString, QString>& ArquivosIcones(int tamanho) {
-    static QHash<int, QHash<QString, QString>> porTamanho;
-    auto it = porTamanho.find(tamanho);
-    if (it != porTamanho.end()) return *it;
-    QHash<QString, QString> arquivos;
-    const QString pasta = PastaIcones();
-    if (!pasta.isEmpty()) {
-        const QString raiz = pasta + QStringLiteral("/%1x%1/").arg(tamanho);
-        QStringList contextos = Entradas(raiz);
-        contextos.sort(); // the same picture in two contexts: always the same one wins
-        for (const QString& contexto : contextos)
-            for (const QString& nome : Entradas(raiz + contexto))
-                if (nome.endsWith(QLatin1String(".png")))
-                    arquivos.insert(nome.chopped(4), raiz + contexto + QLatin1Char('/') + nome);
-    }
-    return *porTamanho.insert(tamanho, arquivos);
+// Whether a folder holds an entry of that name; a symbolic link counts without being followed
+// (most of the icon set's pictures are links).
+bool TemEntrada(const QString& arquivo) {
+#ifdef Q_OS_UNIX
+    struct stat st;
+    return ::lstat(QFile::encodeName(arquivo).constData(), &st) == 0;
+#else
+    return QFileInfo::exists(arquivo);
+#endif
 }
 
 QIcon Icone(const char* nome) {
     QIcon icone;
-    const QString n = QString::fromLatin1(nome);
-    for (int t : kTamanhos) {
-        const QString arquivo = ArquivosIcones(t).value(n);
-        if (!arquivo.isEmpty()) icone.addFile(arquivo, QSize(t, t));
-    }
+    const QString pasta = PastaIcones();
+    if (pasta.isEmpty()) return icone;
+    const QString png = QLatin1Char('/') + QString::fromLatin1(nome) + QStringLiteral(".png");
+    for (int t : kTamanhos)
+        for (const QString& contexto : Contextos(pasta, t))
+            if (const QString arquivo = contexto + png; TemEntrada(arquivo)) {
+                icone.addFile(arquivo, QSize(t, t));
+                break;
+            }
     return icone;
 }
 

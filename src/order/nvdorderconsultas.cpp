@@ -246,9 +246,11 @@ void TdmOrder::AbreQueryDetalhe(const QString& CODFIL, const QString& FILPRE, co
                                 int CODMUL, const QString& FILPGT, const QString& CODPGT,
                                 const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                 const QString& DCODFIL, const QString& UFCLIENTE) {
-    Reabre(qr_Detalhe, qr_Detalhe.SQL.Text(),
-           ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT, CODMAT, CODCOR, CODTAM,
-                             DCODFIL, UFCLIENTE));
+    // its own long text stays: only the values change from line to line
+    qr_Detalhe.Close();
+    DefineParametros(qr_Detalhe, ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT,
+                                                   CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE));
+    qr_Detalhe.Open();
 }
 
 TCustomConnection::TInstrucao TdmOrder::InstrucaoDetalhe(TUniQuery& Consulta, const QString& CODFIL,
@@ -258,7 +260,7 @@ TCustomConnection::TInstrucao TdmOrder::InstrucaoDetalhe(TUniQuery& Consulta, co
                                                          const QString& CODMAT, int CODCOR, int CODTAM,
                                                          const QString& DCODFIL, const QString& UFCLIENTE) {
     Consulta.SetConnection(qr_Detalhe.Connection());
-    if (Consulta.SQL.Text() != qr_Detalhe.SQL.Text()) Consulta.SQL.SetText(qr_Detalhe.SQL.Text());
+    if (Consulta.SQL.Lines() != qr_Detalhe.SQL.Lines()) Consulta.SQL.Assign(qr_Detalhe.SQL);
     DefineParametros(Consulta, ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT,
                                                  CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE));
     return Consulta.Instrucao();

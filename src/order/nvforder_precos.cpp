@@ -19,6 +19,7 @@
 #include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
@@ -202,6 +203,21 @@ void TfrmOrder::TotalGeralPedido() {
 
 namespace {
 
+// Gives a query a statement the screen uses again and again (every line of a re-pricing): each
+// text is split into its lines once, and a query that has it already keeps it (and its
+// parameters) as it is.
+void DefineSQL(TCustomQuery& q, const QString& texto) {
+    thread_local QHash<QString, QStringList> linhas;
+    auto it = linhas.constFind(texto);
+    if (it == linhas.constEnd()) {
+        if (linhas.size() >= 64) linhas.clear();
+        TStrings l;
+        l.SetText(texto);
+        it = linhas.insert(texto, l.Lines());
+    }
+    if (q.SQL.Lines() != *it) q.SQL.Assign(*it);
+}
+
 // Fills a price query: the statement the options call for and every value bound.
 void PreparaConsultaPreco(bool Promocao, const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                           const QString& FILPRE, const QString& CODPRE, const QString& FILPGT,
@@ -215,7 +231,12 @@ void PreparaConsultaPreco(bool Promocao, const QString& FILMAT, const QString& C
     o.Quantidade = Quantidade > 0;
     o.Retira = ClienteRetira(TIPENT);
     q->Close();
-    q->SQL.SetText(ConsultasPreco::Preco(Promocao, o));
+    // the few texts the options make, each built once
+    thread_local QString textos[16];
+    QString& texto =
+        textos[(Promocao ? 1 : 0) | (o.Lote ? 2 : 0) | (o.Quantidade ? 4 : 0) | (o.Retira ? 8 : 0)];
+    if (texto.isEmpty()) texto = ConsultasPreco::Preco(Promocao, o);
+    DefineSQL(*q, texto);
     auto p = [&](const char* nome, const QVariant& v) { q->ParamByName(QLatin1String(nome))->SetValue(v); };
     p("FILMAT", FILMAT);
     p("CODMAT", CODMAT);
@@ -1223,24 +1244,29 @@ std::unique_ptr<TQuery> ConsultaSubstituicao(TCustomConnection* Conexao, const Q
                                              const QString& CLASS4, const QString& DEPART,
                                              const QString& CATEG1, const QString& CATEG2,
                                              const QString& CATEG3, const QString& Filial) {
-    QStringList partes;
+    const char* const colunas[] = {"CLASS1", "CLASS2", "CLASS3", "CLASS4",
+                                   "DEPART", "CATEG1", "CATEG2", "CATEG3"};
+    // one text for every line: built once
+    static const QStringList texto = [&colunas] {
+        QStringList partes;
+        int n = 0;
+        for (const char* coluna : colunas)
+            partes << QStringLiteral(
+                          "SELECT TSF.PERSUB FROM TT_TSF TSF WHERE TSF.%1 = :COD%2 AND TSF.CODFIL = :CODFIL")
+                          .arg(QLatin1String(coluna))
+                          .arg(++n);
+        return QStringList{QStringLiteral("SELECT MAX(TAB.PERSUB) AS PERSUB "),
+                           QStringLiteral("  FROM ( ") + partes.join(QStringLiteral(" UNION ALL ")),
+                           QStringLiteral("       ) TAB ")};
+    }();
+    static const QString parametros[] = {
+        QStringLiteral("COD1"), QStringLiteral("COD2"), QStringLiteral("COD3"), QStringLiteral("COD4"),
+        QStringLiteral("COD5"), QStringLiteral("COD6"), QStringLiteral("COD7"), QStringLiteral("COD8")};
+    const QString* codigos[] = {&CLASS1, &CLASS2, &CLASS3, &CLASS4, &DEPART, &CATEG1, &CATEG2, &CATEG3};
     TValoresSQL valores{{QStringLiteral("CODFIL"), Filial}};
-    const std::pair<const char*, QString> codigos[] = {
-        {"CLASS1", CLASS1}, {"CLASS2", CLASS2}, {"CLASS3", CLASS3}, {"CLASS4", CLASS4},
-        {"DEPART", DEPART}, {"CATEG1", CATEG1}, {"CATEG2", CATEG2}, {"CATEG3", CATEG3}};
-    int n = 0;
-    for (const auto& [coluna, codigo] : codigos) {
-        const QString parametro = QStringLiteral("COD%1").arg(++n);
-        partes << QStringLiteral(
-                      "SELECT TSF.PERSUB FROM TT_TSF TSF WHERE TSF.%1 = :%2 AND TSF.CODFIL = :CODFIL")
-                      .arg(QLatin1String(coluna), parametro);
-        valores.push_back({parametro, codigo.trimmed().toInt()});
-    }
-    return CriaConsulta(Conexao,
-                        {QStringLiteral("SELECT MAX(TAB.PERSUB) AS PERSUB "),
-                         QStringLiteral("  FROM ( ") + partes.join(QStringLiteral(" UNION ALL ")),
-                         QStringLiteral("       ) TAB ")},
-                        valores);
+    for (int n = 0; n < 8; ++n)
+        valores.push_back({parametros[n], codigos[n]->trimmed().toInt()});
+    return CriaConsulta(Conexao, texto, valores);
 }
 } // namespace
 
@@ -1261,7 +1287,6 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
     if (!c || !FLeiturasAntecipadas || PedidoFechadoPrecos() || !itens.Active()) return;
     const QString filial = Tela.Valor(QStringLiteral("EditFilial"));
     std::vector<std::unique_ptr<TCustomQuery>> consultas; // hold the values until they are sent
-    std::vector<TUniQuery*> detalhes;
     std::vector<TCustomConnection::TInstrucao> leituras;
     auto nova = [&]() {
         auto q = std::make_unique<TUniQuery>();
@@ -1315,7 +1340,15 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
                 *d, filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
                 CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")), FILMAT, CODMAT,
                 CODCOR, CODTAM, filial, CampoPedido(QStringLiteral("EFAT_SIGEST"))));
-            detalhes.push_back(d);
+            // the substitution percentage by the product's classes, which the line read from
+            // the same product (in the same round trip: a product whose classes changed since
+            // reads its own afterwards)
+            consultas.push_back(ConsultaSubstituicao(
+                c, Txt(itens, "CLASS1"), Txt(itens, "CLASS2"), Txt(itens, "CLASS3"), Txt(itens, "CLASS4"),
+                Txt(itens, "DEPART"), CampoPedido(QStringLiteral("CATEG1")),
+                CampoPedido(QStringLiteral("CATEG2")), CampoPedido(QStringLiteral("CATEG3")),
+                CampoPedido(QStringLiteral("CODFIL"))));
+            leituras.push_back(consultas.back()->Instrucao());
         }
     }
     c->Antecipa(leituras);
@@ -1324,21 +1357,6 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         FClienteSemAcordos = Num(*acordos, "TEM") == 0;
         acordos->Close();
     }
-    // the products' classes come with their data: their substitution percentages next
-    leituras.clear();
-    for (TUniQuery* d : detalhes) {
-        d->Open();
-        if (!d->IsEmpty()) {
-            consultas.push_back(ConsultaSubstituicao(
-                c, Txt(*d, "CLASS1"), Txt(*d, "CLASS2"), Txt(*d, "CLASS3"), Txt(*d, "CLASS4"),
-                Txt(*d, "DEPART"), CampoPedido(QStringLiteral("CATEG1")),
-                CampoPedido(QStringLiteral("CATEG2")), CampoPedido(QStringLiteral("CATEG3")),
-                CampoPedido(QStringLiteral("CODFIL"))));
-            leituras.push_back(consultas.back()->Instrucao());
-        }
-        d->Close();
-    }
-    c->Antecipa(leituras);
 }
 
 void TfrmOrder::CalculaDespesaOperacional(const QString& FILPRE, const QString& CODPRE, const QString& CLASS1,

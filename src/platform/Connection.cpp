@@ -817,9 +817,33 @@ TCustomConnection::TValores TCustomConnection::Converte(const std::vector<const 
 // ---- statements through the pipeline ----
 
 namespace {
+// A long statement's text as the server takes it, and a short key of its own. The same long
+// texts come again and again (the reads of every line of a document): each is converted once
+// per thread, and the keys of its prepared statement and answers name it by a number instead of
+// carrying its kilobytes.
+struct TTextoLongo {
+    QByteArray utf8, chave;
+};
+constexpr qsizetype kTextoLongo = 256;
+const TTextoLongo& TextoLongo(const QString& sql) {
+    static std::atomic<quint64> proximo{0};
+    thread_local QHash<QString, TTextoLongo> convertidos;
+    auto it = convertidos.constFind(sql);
+    if (it == convertidos.constEnd()) {
+        if (convertidos.size() >= 256) convertidos.clear();
+        // no text begins with this byte: a number never meets a short text's key
+        const QByteArray chave = '\x01' + QByteArray::number(++proximo);
+        it = convertidos.insert(sql, {sql.toUtf8(), chave});
+    }
+    return *it;
+}
+QByteArray TextoUtf8(const QString& sql) {
+    return sql.size() < kTextoLongo ? sql.toUtf8() : TextoLongo(sql).utf8;
+}
+
 // A prepared statement's key: its text and the types of its values.
 QByteArray ChavePreparo(const QString& sql, const std::vector<unsigned int>& tipos) {
-    QByteArray k = sql.toUtf8();
+    QByteArray k = sql.size() < kTextoLongo ? sql.toUtf8() : TextoLongo(sql).chave;
     k += '\0';
     for (unsigned t : tipos)
         k += QByteArray::number(t) + ',';
@@ -866,7 +890,7 @@ void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
         for (int i = 0; i < n; ++i)
             values[i] = v.nulos[i] ? nullptr : v.buffers[i].constData();
         const Oid* tipos = n ? reinterpret_cast<const Oid*>(v.types.data()) : nullptr;
-        const QByteArray texto = e.sql->toUtf8();
+        const QByteArray texto = TextoUtf8(*e.sql);
         if (e.prepara && !envia(PQsendPrepare(conn_, e.nome.constData(), texto.constData(), n, tipos),
                                 {TTipo::Prepara, k}))
             break;

@@ -357,7 +357,8 @@ int FimTextoCitado(const QString& sql, int i) {
     return std::min(j + 1, n);
 }
 
-QStringList ParseSQLParams(const QString& sql, QString* positional) {
+namespace {
+QStringList AnalisaParametros(const QString& sql, QString* positional) {
     QStringList names;
     QString out;
     const int n = sql.size();
@@ -430,6 +431,27 @@ QStringList ParseSQLParams(const QString& sql, QString* positional) {
     }
     if (positional) *positional = out;
     return names;
+}
+
+// The statements of a screen are few and long (a line query of some 24 KB) and are read again for
+// every row that reuses them: each text is read once per thread.
+struct TParametrosLidos {
+    QStringList nomes;
+    QString posicional;
+};
+} // namespace
+
+QStringList ParseSQLParams(const QString& sql, QString* positional) {
+    thread_local QHash<QString, TParametrosLidos> lidos;
+    auto it = lidos.constFind(sql);
+    if (it == lidos.constEnd()) {
+        if (lidos.size() >= 512) lidos.clear();
+        TParametrosLidos l;
+        l.nomes = AnalisaParametros(sql, &l.posicional);
+        it = lidos.insert(sql, l);
+    }
+    if (positional) *positional = it->posicional;
+    return it->nomes;
 }
 
 // ================= data sources =================
@@ -539,6 +561,22 @@ void TDataSet::EnableControls() {
 }
 
 TField* TDataSet::FindField(const QString& name) const {
+    // a plain ASCII name, as field names are, folds in place without a new string: every read
+    // and write of a value by name comes here
+    constexpr qsizetype kCurto = 64;
+    const qsizetype n = name.size();
+    if (n <= kCurto) {
+        char16_t dobrado[kCurto];
+        const QChar* c = name.constData();
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u >= 0x80) break;
+            dobrado[i] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        }
+        if (i == n)
+            return porNome_.value(QString::fromRawData(reinterpret_cast<const QChar*>(dobrado), n), nullptr);
+    }
     return porNome_.value(name.toCaseFolded(), nullptr);
 }
 
@@ -810,9 +848,11 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
     if (f->ReadOnly && f->FieldKind == TFieldKind::fkData)
         throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(f->FieldName));
     Record* r = editBuf_.get();
-    QVariant before = r->values[f->index_];
-    r->values[f->index_] = v;
-    if (f->OnValidate) {
+    if (!f->OnValidate) {
+        r->values[f->index_] = v;
+    } else {
+        QVariant before = r->values[f->index_];
+        r->values[f->index_] = v;
         try {
             f->OnValidate(f);
         } catch (...) {
@@ -1049,13 +1089,23 @@ void TDataSet::Post() {
                     if (rows_[view_[i]]->id == id) cur_ = i;
             } else {
                 Record* r = CurrentRecord();
-                Record backup = *r;
                 bool keepInserted = r->status == TUpdateStatus::usInserted;
-                r->values = editBuf_->values;
-                r->changed = editBuf_->changed;
+                const bool aplica =
+                    !CachedUpdates && (keepInserted || modified_ || r->status != TUpdateStatus::usUnmodified);
+                // the row as it was, to put back when writing it fails (with cached updates
+                // nothing is written here: the edit buffer's values simply move in)
+                std::optional<Record> backup;
+                if (aplica) {
+                    backup = *r;
+                    r->values = editBuf_->values;
+                    r->changed = editBuf_->changed;
+                } else {
+                    r->values = std::move(editBuf_->values);
+                    r->changed = std::move(editBuf_->changed);
+                }
                 if (!keepInserted && modified_) r->status = TUpdateStatus::usModified;
                 if (!keepInserted) r->appliedTx = 0;
-                if (!CachedUpdates && r->status != TUpdateStatus::usUnmodified) {
+                if (aplica) {
                     try {
                         tempRec_ = r;
                         state_ = TDataSetState::dsApply;
@@ -1064,7 +1114,7 @@ void TDataSet::Post() {
                     } catch (...) {
                         tempRec_ = nullptr;
                         state_ = TDataSetState::dsEdit;
-                        *r = backup;
+                        *r = std::move(*backup);
                         throw;
                     }
                     r->status = TUpdateStatus::usUnmodified;

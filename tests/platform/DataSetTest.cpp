@@ -63,6 +63,35 @@ TEST(DataSet, NavigationEditAndCancel) {
     EXPECT_EQ(tb.codes(), QStringList({"2", "3", "10"}));
 }
 
+// A field is found by its name in any case: plain names, accented ones, long ones; a name that
+// is not a field's finds nothing.
+TEST(DataSet, FieldsByNameInAnyCase) {
+    TVirtualTable t;
+    const QString longo =
+        QStringLiteral("COLUNA_DE_UM_NOME_MUITO_MAIS_LONGO_QUE_O_DE_QUALQUER_CAMPO_DA_TELA_X");
+    for (const QString& nome :
+         {QStringLiteral("CODMAT"), QStringLiteral("descri"), QStringLiteral("Especificação"), longo})
+        t.AddField(nome, TFieldType::ftString, 10);
+    const struct {
+        QString busca, campo;
+    } casos[] = {
+        {QStringLiteral("CODMAT"), QStringLiteral("CODMAT")},
+        {QStringLiteral("codMat"), QStringLiteral("CODMAT")},
+        {QStringLiteral("DESCRI"), QStringLiteral("descri")},
+        {QStringLiteral("ESPECIFICAÇÃO"), QStringLiteral("Especificação")},
+        {QStringLiteral("especificação"), QStringLiteral("Especificação")},
+        {longo.toLower(), longo},
+        {QStringLiteral("CODMA"), QString()},
+        {QStringLiteral("CODMAT "), QString()},
+        {QStringLiteral("ESPECIFICACAO"), QString()},
+        {longo + QLatin1Char('Y'), QString()},
+    };
+    for (const auto& c : casos) {
+        const TField* f = t.FindField(c.busca);
+        EXPECT_EQ(f ? f->FieldName : QString(), c.campo) << c.busca.toStdString();
+    }
+}
+
 TEST(DataSet, TypedValuesAndDisplayFormats) {
     Tabela tb;
     auto& t = tb.t;

@@ -30,6 +30,7 @@
 #include "shell/NVUSessao.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -204,6 +205,15 @@ void RegistraDialogosItens() {
 void RegistraModuloPedido() {
     RegistraCriacaoInicial(QStringLiteral("TdmOrder"),
                            []() -> QObject* { return dmGeral ? new TModuloPedido : nullptr; });
+}
+
+void AgendaPreparoPedido() {
+    // after the window's first paint: the statements go without waiting, and their answers are
+    // read as they come
+    QTimer::singleShot(300, QCoreApplication::instance(), [] {
+        if (dmOrder && Sessao && Sessao->LoginEfetuado)
+            dmOrder->AqueceConsultas(Sessao->FilialPreco, Sessao->CodigoPreco, Sessao->FilialAtual);
+    });
 }
 
 void RegistraTelaPedido() {

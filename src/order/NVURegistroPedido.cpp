@@ -29,6 +29,7 @@
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -208,12 +209,22 @@ void RegistraModuloPedido() {
 }
 
 void AgendaPreparoPedido() {
-    // after the window's first paint: the statements go without waiting, and their answers are
-    // read as they come
-    QTimer::singleShot(300, QCoreApplication::instance(), [] {
-        if (dmOrder && Sessao && Sessao->LoginEfetuado)
-            dmOrder->AqueceConsultas(Sessao->FilialPreco, Sessao->CodigoPreco, Sessao->FilialAtual);
+    // once the session is open and no dialog is up (the login, a password change), after the
+    // window's first paint: the statements go without waiting, and their answers are read as
+    // they come
+    auto* espera = new QTimer(QCoreApplication::instance());
+    espera->setInterval(300);
+    QObject::connect(espera, &QTimer::timeout, espera, [espera] {
+        if (!dmOrder || !Sessao) {
+            espera->deleteLater();
+            return;
+        }
+        if (!Sessao->LoginEfetuado || QApplication::activeModalWidget()) return;
+        espera->stop();
+        espera->deleteLater();
+        dmOrder->AqueceConsultas(Sessao->FilialPreco, Sessao->CodigoPreco, Sessao->FilialAtual);
     });
+    espera->start();
 }
 
 void RegistraTelaPedido() {

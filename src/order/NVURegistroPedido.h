@@ -24,7 +24,7 @@ void RegistraDialogosPeriferia();
 // The kit detail, the dispensing status window and the tinting-order print
 // (NVURegistroComponentes.cpp).
 void RegistraDialogosComponentes();
-// Once the main window of a session shows: a moment later, while the user looks at it, the
-// session's connection is readied for the first DAV (TdmOrder::AqueceConsultas), without
-// holding the window up.
+// Once the main window shows: as soon as the session is open and no dialog is up, while the
+// user looks at the window, the session's connection is readied for the first DAV
+// (TdmOrder::AqueceConsultas), without holding the window up.
 void AgendaPreparoPedido();

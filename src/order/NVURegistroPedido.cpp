@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -214,12 +215,16 @@ void AgendaPreparoPedido() {
     // they come
     auto* espera = new QTimer(QCoreApplication::instance());
     espera->setInterval(300);
-    QObject::connect(espera, &QTimer::timeout, espera, [espera] {
+    auto pronta = std::make_shared<bool>(false);
+    QObject::connect(espera, &QTimer::timeout, espera, [espera, pronta] {
         if (!dmOrder || !Sessao) {
             espera->deleteLater();
             return;
         }
-        if (!Sessao->LoginEfetuado || QApplication::activeModalWidget()) return;
+        // two ticks in a row with the session open: the window has had its first paint
+        const bool antes = *pronta;
+        *pronta = Sessao->LoginEfetuado && !QApplication::activeModalWidget();
+        if (!antes || !*pronta) return;
         espera->stop();
         espera->deleteLater();
         dmOrder->AqueceConsultas(Sessao->FilialPreco, Sessao->CodigoPreco, Sessao->FilialAtual);

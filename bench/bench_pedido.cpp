@@ -1,7 +1,8 @@
 // Opening a document of 200 lines through the order data module (header, lines with their
 // detail lines and campaign links, tasks, display formats), against the same statements sent
-// bare through the connection; and the first opening of a session, on a new connection, straight
-// away or after the DAV window's own empty opening.
+// bare through the connection; and the first opening of a session, on a new connection readied
+// in the idle time after the login, straight away or after the DAV window's own empty opening,
+// beside the same opening on a connection not readied.
 
 #include "BancoBench.h"
 #include "order/nvdorder.h"
@@ -79,9 +80,12 @@ struct DocumentoGravado {
     }
 };
 
-// Janela: the DAV window opened first (its empty header and lines, outside the time), as a
-// salesperson meets the first stored document of the session.
-void PrimeiraAbertura(benchmark::State& state, bool Janela) {
+// As a salesperson meets the first stored document of the session: the program readies the
+// session's connection right after the login while the main window waits for the user
+// (Aquecida; outside the time), and with Janela the DAV window was opened first (its empty
+// header and lines, outside the time). Without Aquecida: the same document opened straight
+// away, before the idle time has readied anything.
+void PrimeiraAbertura(benchmark::State& state, bool Janela, bool Aquecida) {
     DocumentoGravado doc;
     std::unique_ptr<TCustomConnection> sessao;
     std::unique_ptr<TdmOrder> dm;
@@ -92,27 +96,37 @@ void PrimeiraAbertura(benchmark::State& state, bool Janela) {
         ConfiguraConexaoBench(*sessao);
         sessao->Connect();
         dm = std::make_unique<TdmOrder>(sessao.get());
+        if (Aquecida) {
+            dm->AqueceConsultas(QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("001"));
+            sessao->TerminaAquecimento();
+        }
         if (Janela) {
             dm->AbreQueryPedidoSimples();
             dm->AbreQueryItens(QString(), QString(), QString(), QStringLiteral("001"), QStringLiteral("1"),
                                QStringLiteral("001"));
         }
         sessao->ZeraEstatisticas();
+        TContagemInstrucoes contagem(*sessao);
         state.ResumeTiming();
         Abre(*dm, doc.chave);
         if (dm->qr_Item.RecordCount() != kLinhas) state.SkipWithError("linhas faltando");
     }
     state.counters["instrucoes"] = double(sessao->Estatisticas().Instrucoes);
+    state.counters["idas_e_voltas"] = double(sessao->Estatisticas().IdasEVoltas);
     state.SetItemsProcessed(state.iterations() * kLinhas);
 }
 void PrimeiraAberturaSessaoNova(benchmark::State& state) {
-    PrimeiraAbertura(state, false);
+    PrimeiraAbertura(state, false, true);
 }
 void PrimeiraAberturaAposJanela(benchmark::State& state) {
-    PrimeiraAbertura(state, true);
+    PrimeiraAbertura(state, true, true);
 }
-BENCHMARK(PrimeiraAberturaSessaoNova)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PrimeiraAberturaAposJanela)->Unit(benchmark::kMillisecond)->Iterations(3);
+void PrimeiraAberturaSemPreparo(benchmark::State& state) {
+    PrimeiraAbertura(state, false, false);
+}
+BENCHMARK(PrimeiraAberturaSessaoNova)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(PrimeiraAberturaAposJanela)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(PrimeiraAberturaSemPreparo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BareStatements(benchmark::State& state) {
     Banco& b = Banco::Um();

@@ -111,6 +111,11 @@ int main(int argc, char** argv) {
     RegistraLookups();           // the look-up dialogs and their data modules
     RegistraCredito();           // the partner history and the payment promise
     RegistraExpedicao();         // the goods separation and its data module
+    // the first DAV of the session opens on a connection readied while the main window waits
+    opcoes.AoExibir = [aoExibir = opcoes.AoExibir] {
+        if (aoExibir) aoExibir();
+        AgendaPreparoPedido();
+    };
     TInicioNVORDER inicio(opcoes);
     return inicio.Executa();
 }

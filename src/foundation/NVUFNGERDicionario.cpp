@@ -177,14 +177,18 @@ void AbreDetalheEvento(const QString& Prefixo, TCustomQuery* Query, const QStrin
     AbreSQL(Query, MontaSQLDetalheEvento(Prefixo, Tabela, Condicao));
 }
 
+QString SQLFormatosLayout() {
+    return QStringLiteral(
+        "select LAY.NOMUSU, LAY.TAMCPO, LAY.NUMDEC, LAY.NOMCPO   from TT_LAY LAY, TT_ARQ ARQ "
+        " where ARQ.CODTAB = LAY.CODTAB    and LAY.NOMUSU > ' '   and LAY.TIPCPO = 'F'"
+        "   and ARQ.CODTAB = :CODTAB");
+}
+
 namespace {
 void FormataCampos(TCustomQuery* Query, const QString& Tabela, const QString& ColunaNome) {
     TQuery lay;
     lay.SetConnection(Query->Connection());
-    lay.SQL.Add(
-        QStringLiteral("select LAY.NOMUSU, LAY.TAMCPO, LAY.NUMDEC, LAY.NOMCPO   from TT_LAY LAY, TT_ARQ ARQ "
-                       " where ARQ.CODTAB = LAY.CODTAB    and LAY.NOMUSU > ' '   and LAY.TIPCPO = 'F'"
-                       "   and ARQ.CODTAB = :CODTAB"));
+    lay.SQL.Add(SQLFormatosLayout());
     lay.ParamByName(QStringLiteral("CODTAB"))->SetAsString(Tabela.trimmed());
     lay.Open();
     TField* nome = lay.FieldByName(ColunaNome);

@@ -35,6 +35,8 @@ void AbreDetalheEvento(const QString& Prefixo, TCustomQuery* Query, const QStrin
 // ("NOMCPO" or "NOMUSU") tells how the query names its columns.
 void FormataCamposLayout(TQuery* Query, const QString& Tabela, const QString& ColunaNome);
 void FormataCamposLayoutUni(TUniQuery* Query, const QString& Tabela, const QString& ColunaNome);
+// The statement those two read the display formats of a table with (parameter CODTAB).
+QString SQLFormatosLayout();
 
 // The record panel's lines ("FIELD<TAB>width<TAB>caption<TAB>F") of DataSet's fields, which take
 // the labels of TP_LAY; CamposExcluidos holds names each followed by ",". Check-box lines

@@ -29,7 +29,10 @@
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -204,6 +207,29 @@ void RegistraDialogosItens() {
 void RegistraModuloPedido() {
     RegistraCriacaoInicial(QStringLiteral("TdmOrder"),
                            []() -> QObject* { return dmGeral ? new TModuloPedido : nullptr; });
+}
+
+void AgendaPreparoPedido() {
+    // once the session is open and no dialog is up (the login, a password change), after the
+    // window's first paint: the statements go without waiting, and their answers are read as
+    // they come
+    auto* espera = new QTimer(QCoreApplication::instance());
+    espera->setInterval(300);
+    auto pronta = std::make_shared<bool>(false);
+    QObject::connect(espera, &QTimer::timeout, espera, [espera, pronta] {
+        if (!dmOrder || !Sessao) {
+            espera->deleteLater();
+            return;
+        }
+        // two ticks in a row with the session open: the window has had its first paint
+        const bool antes = *pronta;
+        *pronta = Sessao->LoginEfetuado && !QApplication::activeModalWidget();
+        if (!antes || !*pronta) return;
+        espera->stop();
+        espera->deleteLater();
+        dmOrder->AqueceConsultas(Sessao->FilialPreco, Sessao->CodigoPreco, Sessao->FilialAtual);
+    });
+    espera->start();
 }
 
 void RegistraTelaPedido() {

@@ -24,3 +24,7 @@ void RegistraDialogosPeriferia();
 // The kit detail, the dispensing status window and the tinting-order print
 // (NVURegistroComponentes.cpp).
 void RegistraDialogosComponentes();
+// Once the main window shows: as soon as the session is open and no dialog is up, while the
+// user looks at the window, the session's connection is readied for the first DAV
+// (TdmOrder::AqueceConsultas), without holding the window up.
+void AgendaPreparoPedido();

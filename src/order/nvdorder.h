@@ -158,6 +158,12 @@ class TdmOrder {
     void AbreQueryTarefas(const QString& FILPED, const QString& TIPPED, const QString& NUMPED);
     void AbreQueryDetalheItem(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED,
                               const QString& DCODFIL, const QString& FILPRE, int CODPRE);
+    // Readies the connection for the first document of the session while the program is idle:
+    // the statements that open a stored document (header, lines, detail lines, discount
+    // campaigns, services, tasks, configuration, display formats) are prepared and run once with a key that
+    // matches nothing, so that the first document opens on warm server caches (see
+    // TCustomConnection::Aquece).
+    void AqueceConsultas(const QString& FilialPreco, const QString& CodigoPreco, const QString& FilialTela);
     void AbreQueryCampanhaDeDescontosItens(const QString& CODFIL, const QString& TIPPED,
                                            const QString& NUMPED);
     void AbreQueryServicos(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
@@ -274,6 +280,15 @@ class TdmOrder {
     void Prepara(TUniQuery& q, const QString& nome, const QString& sql = QString());
     void Reabre(TUniQuery& q, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
     static void DefineParametros(TUniQuery& q, const std::vector<std::pair<QString, QVariant>>& params);
+    // The lines statement of a document and its values, as AbreQueryItens opens them.
+    std::pair<QString, std::vector<std::pair<QString, QVariant>>>
+    ConsultaItens(const QString& Filial, const QString& Tipo, const QString& Numero,
+                  const QString& FilialPreco, int CodigoPreco, const QString& FilialTela,
+                  const QString& Ordem, bool Vazio);
+    // The detail lines' values, as AbreQueryDetalheItem opens them.
+    std::vector<std::pair<QString, QVariant>>
+    ParametrosDetalhesItens(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED,
+                            const QString& DCODFIL, const QString& FILPRE, int CODPRE);
     void Trace(const QString& metodo, const QString& passo);
     TCustomConnection* db_;
     TLogPedido* log_;

@@ -88,13 +88,10 @@ void TdmOrder::ContextoNovoPedido(const QString& CODFIL) {
     }
 }
 
-void TdmOrder::AbreQueryItens(const QString& Filial, const QString& Tipo, const QString& Numero,
-                              const QString& FilialPreco, const QString& CodigoPreco,
-                              const QString& FilialTela, const QString& Ordem, bool Vazio) {
-    TPassosLog passos(log_, QStringLiteral("AbreQueryItens"));
-    bool ok = false;
-    const int codigoPreco = CodigoPreco.trimmed().toInt(&ok);
-
+std::pair<QString, std::vector<std::pair<QString, QVariant>>>
+TdmOrder::ConsultaItens(const QString& Filial, const QString& Tipo, const QString& Numero,
+                        const QString& FilialPreco, int CodigoPreco, const QString& FilialTela,
+                        const QString& Ordem, bool Vazio) {
     ConsultasPedido::TOpcoesItens o;
     o.SemChave = Filial.trimmed().isEmpty() && db_->IsPostgreSQL();
     o.Vazio = Vazio;
@@ -103,14 +100,24 @@ void TdmOrder::AbreQueryItens(const QString& Filial, const QString& Tipo, const 
     o.Ordem = Ordem;
     std::vector<std::pair<QString, QVariant>> params{
         {QStringLiteral("FILPRE"), FilialPreco},
-        {QStringLiteral("CODPRE"), ok ? codigoPreco : 0},
+        {QStringLiteral("CODPRE"), CodigoPreco},
         {QStringLiteral("DCODFIL"), FilialTela},
         {QStringLiteral("UFCLIENTE"), Texto(qr_Pedido, "EFAT_SIGEST")}};
     if (!o.SemChave)
         params.insert(params.end(), {{QStringLiteral("CODFIL"), Filial},
                                      {QStringLiteral("TIPPED"), Tipo},
                                      {QStringLiteral("NUMPED"), Numero}});
-    const QString sql = ConsultasPedido::Itens(o);
+    return {ConsultasPedido::Itens(o), params};
+}
+
+void TdmOrder::AbreQueryItens(const QString& Filial, const QString& Tipo, const QString& Numero,
+                              const QString& FilialPreco, const QString& CodigoPreco,
+                              const QString& FilialTela, const QString& Ordem, bool Vazio) {
+    TPassosLog passos(log_, QStringLiteral("AbreQueryItens"));
+    bool ok = false;
+    const int codigoPreco = CodigoPreco.trimmed().toInt(&ok);
+    const auto [sql, params] =
+        ConsultaItens(Filial, Tipo, Numero, FilialPreco, ok ? codigoPreco : 0, FilialTela, Ordem, Vazio);
     qr_Item.Close();
     if (qr_Item.SQL.Text() != sql) qr_Item.SQL.SetText(sql);
     DefineParametros(qr_Item, params);
@@ -144,17 +151,65 @@ void TdmOrder::AbreQueryDetalheItem(const QString& CODFIL, const QString& TIPPED
     const QString metodo = QStringLiteral("AbreQueryDetalheItem");
     Trace(metodo, QStringLiteral("1"));
     qr_IORXDET.Close();
-    const std::vector<std::pair<QString, QVariant>> params{
-        {QStringLiteral("FILPRE"), FILPRE},
-        {QStringLiteral("CODPRE"), CODPRE},
-        {QStringLiteral("CODFIL"), CODFIL},
-        {QStringLiteral("TIPPED"), TIPPED},
-        {QStringLiteral("NUMPED"), NUMPED},
-        {QStringLiteral("DCODFIL"), DCODFIL},
-        {QStringLiteral("UFCLIENTE"), Texto(qr_Pedido, "EFAT_SIGEST")}};
-    DefineParametros(qr_IORXDET, params);
+    DefineParametros(qr_IORXDET, ParametrosDetalhesItens(CODFIL, TIPPED, NUMPED, DCODFIL, FILPRE, CODPRE));
     Trace(metodo, QStringLiteral("2"));
     qr_IORXDET.Open();
+}
+
+std::vector<std::pair<QString, QVariant>>
+TdmOrder::ParametrosDetalhesItens(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED,
+                                  const QString& DCODFIL, const QString& FILPRE, int CODPRE) {
+    return {{QStringLiteral("FILPRE"), FILPRE},
+            {QStringLiteral("CODPRE"), CODPRE},
+            {QStringLiteral("CODFIL"), CODFIL},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMPED"), NUMPED},
+            {QStringLiteral("DCODFIL"), DCODFIL},
+            {QStringLiteral("UFCLIENTE"), Texto(qr_Pedido, "EFAT_SIGEST")}};
+}
+
+void TdmOrder::AqueceConsultas(const QString& FilialPreco, const QString& CodigoPreco,
+                               const QString& FilialTela) {
+    if (!db_ || !db_->Connected() || !db_->IsPostgreSQL() || db_->InTransaction()) return;
+    bool ok = false;
+    const int codigoPreco = CodigoPreco.trimmed().toInt(&ok);
+    // a key no document has: each statement is planned and run on no row
+    const QString filial = QStringLiteral("~~~"), tipo = QStringLiteral("~"),
+                  numero = QStringLiteral("~~~~~~~~");
+    const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("CODFIL"), filial},
+                                                          {QStringLiteral("TIPPED"), tipo},
+                                                          {QStringLiteral("NUMPED"), numero}};
+    const auto itens = ConsultaItens(filial, tipo, numero, FilialPreco, ok ? codigoPreco : 0, FilialTela,
+                                     QStringLiteral("IOR.NUMITE"), false);
+    std::vector<std::unique_ptr<TUniQuery>> consultas;
+    auto consulta = [&](const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+        auto q = std::make_unique<TUniQuery>();
+        q->SetConnection(db_);
+        q->SQL.SetText(sql);
+        DefineParametros(*q, params);
+        consultas.push_back(std::move(q));
+    };
+    consulta(ConsultasPedido::Cabecalho(false), chave);
+    consulta(itens.first, itens.second);
+    consulta(qr_IORXDET.SQL.Text(),
+             ParametrosDetalhesItens(filial, tipo, numero, FilialTela, FilialPreco, ok ? codigoPreco : 0));
+    consulta(qr_IORXCPR.SQL.Text(), chave);
+    consulta(qr_Servicos.SQL.Text(), {{QStringLiteral("numped"), numero},
+                                      {QStringLiteral("codfil"), filial},
+                                      {QStringLiteral("tipped"), tipo}});
+    consulta(ConsultasPedido::Tarefas(false), {{QStringLiteral("FILPED"), filial},
+                                               {QStringLiteral("TIPPED"), tipo},
+                                               {QStringLiteral("NUMPED"), numero}});
+    consulta(qr_CFG.SQL.Text(), {});
+    // the display formats of header and lines
+    TQuery formatos;
+    formatos.SetConnection(db_);
+    formatos.SQL.Add(SQLFormatosLayout());
+    formatos.ParamByName(QStringLiteral("CODTAB"))->SetAsString(numero);
+    std::vector<TCustomConnection::TInstrucao> instrucoes{formatos.Instrucao()};
+    for (const auto& q : consultas)
+        instrucoes.push_back(q->Instrucao());
+    db_->Aquece(instrucoes);
 }
 
 void TdmOrder::AbreQueryCampanhaDeDescontosItens(const QString& CODFIL, const QString& TIPPED,

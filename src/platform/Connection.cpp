@@ -12,6 +12,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <deque>
 #include <algorithm>
 #include <libpq-fe.h>
 #ifdef __GLIBC__
@@ -416,9 +421,25 @@ QVariant TPgResult::Value(int r, int c) const {
 
 std::atomic<quint64> TCustomConnection::txCounter_{0};
 
+// Statements to prepare and run while the program is idle, one in flight at a time.
+constexpr int kExecucoesAquecimento = 6;
+struct TCustomConnection::TAquecimento {
+    struct TPasso {
+        QString sql;
+        TValores valores;
+        QByteArray chave, nome;
+    };
+    std::deque<TPasso> fila; // still to send
+    TPasso atual;
+    bool emVoo = false;                // atual sent, its answers to come
+    QSocketNotifier* aviso = nullptr;  // reads the answers as they come (with an event loop)
+    std::unique_ptr<QObject> contexto; // owns the deferred sends of the next statements
+    ~TAquecimento() { delete aviso; }
+};
+
 // What the connection keeps of its statements: the ones prepared on the server (by text and
 // value types, the least recently used dropped past a limit), the texts seen once, the
-// parameter types the server gave, and the anticipated answers.
+// parameter types the server gave, the anticipated answers and the warm-up.
 struct TCustomConnection::TCache {
     static constexpr int kPreparadas = 400;
     struct TPreparada {
@@ -433,6 +454,7 @@ struct TCustomConnection::TCache {
     QHash<QByteArray, std::vector<unsigned>> tipos;
     QHash<QByteArray, std::shared_ptr<PGresult>> respostas;
     QHash<unsigned, QString> nomesTipos;
+    std::unique_ptr<TAquecimento> aquecimento; // statements readied while the program is idle
 
     void Esquece() {
         preparadas.clear();
@@ -533,6 +555,7 @@ void TCustomConnection::Connect() {
     }
     inTx_ = false;
     cache_->Esquece();
+    cache_->aquecimento.reset();
     ConfiguraSessao();
     if (AfterConnect) AfterConnect(this);
 }
@@ -562,8 +585,10 @@ EDBError TCustomConnection::ConexaoPerdida(const QString& detalhe) const {
 // was open on it; an open transaction died with it and is reported lost until its owner rolls back.
 void TCustomConnection::Prepara() {
     if (!conn_) throw EDatabaseError(QStringLiteral("Não conectado ao banco de dados"));
+    if (cache_->aquecimento && cache_->aquecimento->emVoo) ColheAquecimento(true);
     if (PQstatus(conn_) == CONNECTION_OK) return;
     if (inTx_) throw ConexaoPerdida(QString());
+    cache_->aquecimento.reset();
     PQreset(conn_);
     cache_->Esquece(); // the new session has no prepared statements
     if (PQstatus(conn_) != CONNECTION_OK)
@@ -574,6 +599,7 @@ void TCustomConnection::Prepara() {
 void TCustomConnection::Disconnect() {
     if (!conn_) return;
     if (BeforeDisconnect) BeforeDisconnect(this);
+    cache_->aquecimento.reset();
     PQfinish(conn_);
     conn_ = nullptr;
     inTx_ = false;
@@ -1019,6 +1045,144 @@ void TCustomConnection::EscolhePreparo(TEnvio& e) {
     c.usos.push_front(e.chave);
     c.preparadas.insert(e.chave, {e.nome, c.usos.begin()});
     if (int(c.preparadas.size()) > TCache::kPreparadas) c.Descarta(c.usos.back());
+}
+
+void TCustomConnection::Aquece(const std::vector<TInstrucao>& Instrucoes) {
+    if (!Connected() || inTx_) return;
+    if (!cache_->aquecimento) cache_->aquecimento = std::make_unique<TAquecimento>();
+    for (const TInstrucao& i : Instrucoes) {
+        TAquecimento::TPasso p;
+        p.sql = i.Sql;
+        p.valores = Converte(i.Valores);
+        p.chave = ChavePreparo(p.sql, p.valores.types);
+        if (SoLeitura(p.sql) && !cache_->preparadas.contains(p.chave))
+            cache_->aquecimento->fila.push_back(std::move(p));
+    }
+    EnviaAquecimento();
+}
+
+bool TCustomConnection::Aquecendo() const {
+    return cache_->aquecimento && (cache_->aquecimento->emVoo || !cache_->aquecimento->fila.empty());
+}
+
+void TCustomConnection::TerminaAquecimento() {
+    while (Aquecendo()) {
+        if (!cache_->aquecimento->emVoo) EnviaAquecimento();
+        if (!cache_->aquecimento || !cache_->aquecimento->emVoo) break;
+        ColheAquecimento(true);
+    }
+}
+
+// Sends the next statement of the warm-up: prepared under a name kept in the cache, then run.
+void TCustomConnection::EnviaAquecimento() {
+    if (!cache_->aquecimento || cache_->aquecimento->emVoo) return;
+    TAquecimento& a = *cache_->aquecimento;
+    if (!Connected() || inTx_) {
+        a.fila.clear(); // the session is at work: what is left is no longer worth it
+        return;
+    }
+    while (!a.fila.empty() && cache_->preparadas.contains(a.fila.front().chave))
+        a.fila.pop_front();
+    if (a.fila.empty()) return;
+    a.atual = std::move(a.fila.front());
+    a.fila.pop_front();
+    TAquecimento::TPasso& p = a.atual;
+    TCache& c = *cache_;
+    p.nome = "nv_" + QByteArray::number(++c.proximo);
+    const QByteArray texto = p.sql.toUtf8();
+    const TValores& v = p.valores;
+    const int n = int(v.buffers.size());
+    std::vector<const char*> valores(n);
+    for (int i = 0; i < n; ++i)
+        valores[i] = v.nulos[i] ? nullptr : v.buffers[i].constData();
+    const Oid* tipos = n ? reinterpret_cast<const Oid*>(v.types.data()) : nullptr;
+    if (OnTrace) OnTrace(p.sql);
+    ++estatisticas_.Instrucoes;
+    ++estatisticas_.IdasEVoltas;
+    // run as often as the server plans it anew (five times) and once more: from then on it
+    // may keep one plan for every value and no longer plan at each use
+    bool enviou = PQenterPipelineMode(conn_) == 1 &&
+                  PQsendPrepare(conn_, p.nome.constData(), texto.constData(), n, tipos);
+    for (int vez = 0; vez < kExecucoesAquecimento && enviou; ++vez)
+        enviou = PQsendQueryPrepared(conn_, p.nome.constData(), n, n ? valores.data() : nullptr,
+                                     n ? v.lengths.data() : nullptr, n ? v.formats.data() : nullptr, 0);
+    enviou = enviou && PQpipelineSync(conn_);
+    if (!enviou) {
+        // nothing or part went: the connection tells at the next statement
+        a.fila.clear();
+        if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn_);
+        return;
+    }
+    c.usos.push_front(p.chave);
+    c.preparadas.insert(p.chave, {p.nome, c.usos.begin()});
+    if (int(c.preparadas.size()) > TCache::kPreparadas) c.Descarta(c.usos.back());
+    a.emVoo = true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        a.aviso = new QSocketNotifier(qintptr(PQsocket(conn_)), QSocketNotifier::Read);
+        QObject::connect(a.aviso, &QSocketNotifier::activated, a.aviso, [this] { ColheAquecimento(false); });
+    }
+}
+
+// Reads the answers of the statement in flight; without Espera only what has arrived, and once
+// they are all in, the next statement goes.
+void TCustomConnection::ColheAquecimento(bool Espera) {
+    TAquecimento& a = *cache_->aquecimento;
+    if (!a.emVoo) return;
+    bool preparou = false, falhou = false, fim = false;
+    int respostas = 0;
+    while (!fim) {
+        if (!Espera) {
+            if (!PQconsumeInput(conn_)) {
+                falhou = true;
+                break;
+            }
+            if (PQisBusy(conn_)) return;
+        }
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            if (PQstatus(conn_) != CONNECTION_OK) {
+                falhou = true;
+                break;
+            }
+            continue; // the end of one statement's answers
+        }
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_PIPELINE_SYNC)
+            fim = true;
+        else if (respostas++ == 0)
+            preparou = st == PGRES_COMMAND_OK;
+        PQclear(r);
+    }
+    if (PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) != PQ_PIPELINE_OFF)
+        PQexitPipelineMode(conn_);
+    a.emVoo = false;
+    if (a.aviso) {
+        a.aviso->setEnabled(false);
+        a.aviso->deleteLater();
+        a.aviso = nullptr;
+    }
+    if (falhou || !preparou) {
+        // not prepared after all: the statement prepares itself when it comes
+        auto it = cache_->preparadas.find(a.atual.chave);
+        if (it != cache_->preparadas.end() && it->nome == a.atual.nome) {
+            cache_->usos.erase(it->uso);
+            cache_->preparadas.erase(it);
+        }
+    }
+    if (falhou) {
+        a.fila.clear();
+        return;
+    }
+    if (a.fila.empty()) return;
+    if (!Espera) {
+        EnviaAquecimento();
+    } else if (QCoreApplication* app = QCoreApplication::instance();
+               app && QThread::currentThread() == app->thread()) {
+        // a statement of the program waited for this one: the rest goes when it is idle again
+        if (!a.contexto) a.contexto = std::make_unique<QObject>();
+        QTimer::singleShot(0, a.contexto.get(), [this] { EnviaAquecimento(); });
+    }
 }
 
 void TCustomConnection::NotaMaisLenta(const QString& sql, const std::vector<const TParam*>& params,

@@ -110,6 +110,17 @@ class TCustomConnection {
     // The types (oids) the server gives the $n parameters of a statement sent with these values.
     std::vector<unsigned> TiposParametros(const QString& positionalSql,
                                           const std::vector<const TParam*>& params);
+    // Warms the connection while the program is idle: each statement is prepared under a name
+    // and run a few times with the values given (keys that match nothing), one after another,
+    // so that its later use finds the server's caches warm and, mostly, a plan kept for any
+    // value: it is only bound and run. Returns without waiting: with an event loop the answers
+    // are read as they come, and any other use of the connection first waits for the statement
+    // in flight. Reads only, outside a transaction; a statement that fails here is not kept.
+    void Aquece(const std::vector<TInstrucao>& Instrucoes);
+    // Whether statements given to Aquece are still to be sent or answered.
+    bool Aquecendo() const;
+    // Waits until every statement given to Aquece has been answered.
+    void TerminaAquecimento();
     // Runs a statement with named :PARAM parameters (values matched by name, ignoring case).
     std::unique_ptr<TPgResult> ExecuteNamed(const QString& sql,
                                             const std::vector<std::pair<QString, QVariant>>& params = {});
@@ -204,6 +215,9 @@ class TCustomConnection {
     void EsqueceAntecipadas();
     void Guarda(const QString& sql, const TValores& valores, const pg_result* r);
     void NotaMaisLenta(const QString& sql, const std::vector<const TParam*>& params, double ms);
+    struct TAquecimento; // kept in the cache
+    void EnviaAquecimento();
+    void ColheAquecimento(bool Espera);
     struct TCache;
     std::unique_ptr<TCache> cache_;
     TEstatisticas estatisticas_;

@@ -118,6 +118,28 @@ TEST_F(Consultas, ANewDocumentHasTheColumnsOfAStoredOne) {
     EXPECT_EQ(Estrutura(dm->qr_Item), itens);
 }
 
+// The statements readied after the login are the very ones a document opens with: opening
+// documents afterwards prepares nothing more, and the rows are the same.
+TEST_F(Consultas, ReadiedStatementsAreTheOnesADocumentOpensWith) {
+    Le("001", "O", "00000002");
+    const int linhas = dm->qr_Item.RecordCount();
+    const QString total = Pedido("TOTITESUB").toString();
+    TCustomConnection sessao;
+    sessao.CopiaParametros(Db);
+    sessao.Connect();
+    dm = std::make_unique<TdmOrder>(&sessao);
+    dm->AqueceConsultas("001", "1", "001");
+    sessao.TerminaAquecimento();
+    const int preparadas = sessao.InstrucoesPreparadas();
+    EXPECT_EQ(preparadas, 8);
+    for (const char* numero : {"00000002", "00000001", "00000002"})
+        Le("001", "O", numero);
+    EXPECT_EQ(sessao.InstrucoesPreparadas(), preparadas);
+    EXPECT_EQ(dm->qr_Item.RecordCount(), linhas);
+    EXPECT_EQ(Pedido("TOTITESUB").toString(), total);
+    dm.reset();
+}
+
 TEST_F(Consultas, NoColumnIsReadTwice) {
     const std::vector<std::pair<QString, QVariant>> doc{
         {"CODFIL", "001"},   {"TIPPED", "O"},    {"NUMPED", "00000002"}, {"FILPRE", "001"},

@@ -4,8 +4,11 @@
 
 #include "platform/DataSetModel.h"
 #include "platform/Query.h"
+#include "support/GuiApp.h"
 #include "support/TestDb.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSet>
 
 class InstrucoesRepetidasTest : public DbTest {
@@ -77,6 +80,52 @@ TEST_F(InstrucoesRepetidasTest, RepeatedStatementsArePreparedOnceAndAnswerTheSam
     auto r = Db.Execute(todas, Ponteiros(v));
     ASSERT_EQ(r->Columns(), 6);
     EXPECT_EQ(r->ColumnName(5), "extra");
+}
+
+// Statements readied in idle time: prepared and run once without the caller waiting, then only
+// bound and run when they come; a statement sent meanwhile waits for the one in flight and gets
+// its own answer; a failing one and writes are not kept; nothing goes inside a transaction.
+TEST_F(InstrucoesRepetidasTest, ReadiedStatementsArePreparedInTheBackground) {
+    NV_REQUIRE_DB();
+    EnsureApp(); // an event loop reads the answers
+    const QString leitura =
+        QStringLiteral("SELECT codigo, nome FROM tt_rep WHERE codfil = $1 AND valor > $2 ORDER BY codigo");
+    const std::vector<TParam> nenhum = Valores({QStringLiteral("~~~"), 0.0});
+    const std::vector<TParam> chave = Valores({QStringLiteral("     4")});
+    const std::vector<TCustomConnection::TInstrucao> lista{
+        {QStringLiteral("SELECT * FROM tt_nao_existe WHERE codigo = $1"), Ponteiros(chave)},
+        {leitura, Ponteiros(nenhum)},
+        {QStringLiteral("UPDATE tt_rep SET valor = 0 WHERE codigo = $1"), Ponteiros(chave)},
+        {QStringLiteral("SELECT COUNT(*) FROM tt_rep WHERE codigo = $1"), Ponteiros(chave)}};
+    const int antes = Db.InstrucoesPreparadas();
+
+    {
+        TTransactionGuard tx(&Db); // rolled back
+        Db.Aquece(lista);
+        EXPECT_FALSE(Db.Aquecendo());
+    }
+    Db.Aquece(lista);
+    EXPECT_TRUE(Db.Aquecendo());
+    // a statement of the program while the first one is in flight
+    EXPECT_EQ(Db.SelectValue("SELECT nome FROM tt_rep WHERE codigo = '     1'").toString(), "C:\\dados\\");
+    // the rest as the event loop reads the answers
+    for (int i = 0; i < 200 && Db.Aquecendo(); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Db.TerminaAquecimento();
+    EXPECT_FALSE(Db.Aquecendo());
+    EXPECT_EQ(Db.InstrucoesPreparadas(), antes + 2);
+    EXPECT_EQ(Db.SelectValue("SELECT valor FROM tt_rep WHERE codigo = '     4'").toDouble(), 5.0);
+
+    // the readied reads answer as sent alone, without preparing anything more
+    const std::vector<TParam> v = Valores({QStringLiteral("001"), 5.0});
+    const QStringList r = Linhas(*Db.Execute(leitura, Ponteiros(v)));
+    EXPECT_EQ(r.size(), 8);
+    EXPECT_EQ(r.first(), "codigo=     6|nome=<null>");
+    EXPECT_EQ(Db.Execute(QStringLiteral("SELECT COUNT(*) FROM tt_rep WHERE codigo = $1"), Ponteiros(chave))
+                  ->Value(0, 0)
+                  .toInt(),
+              1);
+    EXPECT_EQ(Db.InstrucoesPreparadas(), antes + 2);
 }
 
 // Several statements in one round trip, each answered as alone; a failure among them is

@@ -600,6 +600,8 @@ bool TAchaGrade::ExisteGrade(const QString& Codigo, const QString& TipoServico, 
         c.Add(QStringLiteral(" WHERE EAN.CODEAN LIKE :CODEAN ESCAPE '\\'"));
         c.Parametro(QStringLiteral("CODEAN"), LiteralLike(Codigo, true));
         c.AddIf(condBonus, bonus);
+        // several matches come in the grades' order, whatever the plan
+        c.Add(QStringLiteral(" ORDER BY 1, 2, 3, 4"));
     } else {
         c.Add(QStringLiteral("SELECT ") + colunas);
         c.Add(QStringLiteral("  FROM TT_GRA GRA"));

@@ -1,7 +1,8 @@
 // The product label searches on a large store: "Cadastro" with a department over a register of
 // 1,000,000 grades (10,000 products of 100 sizes; the department holds 100 of the products), and
 // "Compra / Transferência" of one day over a month of 500,000 purchase lines (5,000 purchases
-// of 100 lines). Goals: 1 s and 500 ms (medians). The data is written inside a transaction on
+// of 100 lines, dated as a store enters them: the later the purchase, the later its day, about
+// 167 a day). Goals: 1 s and 500 ms (medians). The data is written inside a transaction on
 // the database given by `scripts/db env` and rolled back at the end.
 
 #include "BancoBench.h"
@@ -34,15 +35,17 @@ void Popula(TCustomConnection& c) {
         "        GENERATE_SERIES(1, 2) P"
         "  WHERE GRA.FILMAT = '001' AND GRA.CODMAT LIKE 'Z%' AND (PRO.CODDEP = 77 OR GRA.CODTAM <= 10)"
         " ON CONFLICT DO NOTHING"));
-    c.ExecSQL(QStringLiteral("INSERT INTO TT_COM (CODFIL, SEQUEN, CODSER, NUMNOT, DATOPE, FLGEST)"
-                             " SELECT '001', 970000 + P, '1', LPAD(CAST(970000 + P AS VARCHAR), 10, '0'),"
-                             "        CURRENT_DATE - (P % 30) + TIME '10:00', 'A'"
-                             "   FROM GENERATE_SERIES(1, 5000) P"));
+    c.ExecSQL(QStringLiteral(
+        "INSERT INTO TT_COM (CODFIL, SEQUEN, CODSER, NUMNOT, DATOPE, FLGEST)"
+        " SELECT '001', 970000 + P, '1', LPAD(CAST(970000 + P AS VARCHAR), 10, '0'),"
+        "        CURRENT_DATE - CAST(FLOOR((5000 - P) * 30 / 5000.0) AS INTEGER) + TIME '10:00', 'A'"
+        "   FROM GENERATE_SERIES(1, 5000) P"));
     c.ExecSQL(QStringLiteral(
         "INSERT INTO TT_ICO (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, VLRMOV, SITMOV,"
         " COM_DATOPE)"
         " SELECT '001', 970000 + P, L, '001', 'Z' || LPAD(CAST((P * 7 + L) % 10000 AS VARCHAR), 4, '0'), 1,"
-        "        1 + L % 10, 1 + L % 6, 10, 'N', CURRENT_DATE - (P % 30) + TIME '10:00'"
+        "        1 + L % 10, 1 + L % 6, 10, 'N',"
+        "        CURRENT_DATE - CAST(FLOOR((5000 - P) * 30 / 5000.0) AS INTEGER) + TIME '10:00'"
         "   FROM GENERATE_SERIES(1, 5000) P, GENERATE_SERIES(1, 100) L"));
     for (const char* t : {"TT_PRO", "TT_GRA", "TT_PRE", "TT_COM", "TT_ICO"})
         c.ExecSQL(QStringLiteral("ANALYZE ") + QLatin1String(t));

@@ -321,9 +321,10 @@ void ColunasPromocaoDescontos(TMontagem& m, const TFiltrosEtiqueta& f, const QSt
 // outer columns (its item number and document columns given), then the inner query's price
 // record, grade, price and labels `qtd`, its document key columns and the second table.
 void InicioFonteItens(TMontagem& m, const TFiltrosEtiqueta& f, const QString& item, const QString& qtd,
-                      const QString& numite, const QString& documento, const QString& chave) {
+                      const QString& numite, const QString& documento, const QString& chave,
+                      const QString& fator = FatorBusca) {
     m << QStringLiteral("SELECT");
-    ColunasComuns(m);
+    ColunasComuns(m, fator);
     m << QStringLiteral("PRES.QTDETI, PRES.PRECOV, PRES.PRECOV2, ") + numite +
              QStringLiteral(" AS NUMITE, PRES.FILPRE, PRES.CODPRE,");
     m << documento;
@@ -358,11 +359,11 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     } else {
         qtd = QuantidadeDigitada(m, f, Comprado);
     }
-    InicioFonteItens(
-        m, f, QStringLiteral("ICO"), qtd, QStringLiteral("PRES.NUMITE"),
-        QStringLiteral("COM.CODFIL, PRES.SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, "
-                       "COM.CODSER, COM.FILFOR, COM.CODFOR,"),
-        QStringLiteral("MAX(ICO.NUMITE) AS NUMITE, COM.CODFIL AS FILCOM, COM.SEQUEN AS SEQCOM,"));
+    InicioFonteItens(m, f, QStringLiteral("ICO"), qtd, QStringLiteral("PRES.NUMITE"),
+                     QStringLiteral("COM.CODFIL, PRES.SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, "
+                                    "COM.CODSER, COM.FILFOR, COM.CODFOR,"),
+                     QStringLiteral("MAX(ICO.NUMITE) AS NUMITE, COM.CODFIL AS FILCOM, COM.SEQUEN AS SEQCOM,"),
+                     QStringLiteral("COALESCE(NULLIF(FSUB.FATCON, 0), 1)"));
     m << QStringLiteral("FROM TT_ICO ICO LEFT OUTER JOIN TT_SAL SAL ON ") +
              Grade(QStringLiteral("ICO"), QStringLiteral("SAL")) +
              QStringLiteral(" AND ICO.CODFIL = SAL.CODFIL AND ICO.CODMUL = SAL.CODMUL");
@@ -386,8 +387,17 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     m << QStringLiteral(
         "GROUP BY PRE.FILPRE, PRE.CODPRE, COM.CODFIL, COM.SEQUEN, ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, "
         "ICO.CODTAM, PRE.CODMOE, PRE2.FILPRE, PRE2.CODPRE) PRES");
-    m << QStringLiteral("INNER JOIN TV_IPR_FAST IPR ON ") +
+    // A day of a large store gives thousands of rows. The grade is joined as an outer join whose
+    // missing rows the COALESCE below drops: the server then keeps its estimate of the grouped
+    // lines (an inner join on the four grade columns of a grouped result is estimated as a single
+    // row) and hashes the small description tables instead of probing them row by row.
+    m << QStringLiteral("LEFT OUTER JOIN TV_IPR_FAST IPR ON ") +
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
+    // the conversion factor of each size, read once for all rows
+    m << QStringLiteral(
+        "LEFT OUTER JOIN (SELECT SUB.CODITE, MIN(SUB.FATCON) AS FATCON FROM TT_SUB SUB INNER JOIN TD_SUB "
+        "DSUB ON DSUB.CODTAB = SUB.CODSUB WHERE DSUB.CODSAL IS NOT NULL GROUP BY SUB.CODITE) FSUB ON "
+        "FSUB.CODITE = IPR.CODTAM");
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_COM COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
     JuncaoPromocao(m, f, QStringLiteral("PRES"));
@@ -398,7 +408,7 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
                  "INNER JOIN TT_PRO PROD ON PROD.FILMAT = IPR.FILMAT AND PROD.CODMAT = IPR.CODMAT AND "
                  "PROD.ETIQUE = CAST(") +
                  m.Texto(f.Formato) + QStringLiteral(" AS NUMERIC)");
-    m << QStringLiteral("WHERE IPR.SIGNAT >= 0");
+    m << QStringLiteral("WHERE COALESCE(IPR.SIGNAT, -1) >= 0");
     if (f.QuantidadeMaiorQueZero) m << QStringLiteral("AND PRES.QTDETI > 0");
     FiltrosProduto(m, f, QStringLiteral("PRES"));
 }

@@ -384,9 +384,11 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
              QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
     m << QStringLiteral("AND COALESCE(COM.FLGEST,'A') <> 'C'");
     m << QStringLiteral("AND COALESCE(COM.FINNFE,'0') <> '2'");
+    // grade first: the grouped lines come out in the grade's order, and reading each grade's
+    // register in that order touches its pages one after another
     m << QStringLiteral(
-        "GROUP BY PRE.FILPRE, PRE.CODPRE, COM.CODFIL, COM.SEQUEN, ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, "
-        "ICO.CODTAM, PRE.CODMOE, PRE2.FILPRE, PRE2.CODPRE) PRES");
+        "GROUP BY ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, ICO.CODTAM, PRE.FILPRE, PRE.CODPRE, COM.CODFIL, "
+        "COM.SEQUEN, PRE.CODMOE, PRE2.FILPRE, PRE2.CODPRE) PRES");
     // A day of a large store gives thousands of rows. The grade is joined as an outer join whose
     // missing rows the COALESCE below drops: the server then keeps its estimate of the grouped
     // lines (an inner join on the four grade columns of a grouped result is estimated as a single

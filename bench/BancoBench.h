@@ -2,6 +2,7 @@
 // The database of a benchmark: the settings of `scripts/db env` in the environment.
 
 #include "platform/Connection.h"
+#include "platform/Query.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -52,6 +53,14 @@ inline int ExecutaBenchmarks(int argc, char** argv, const std::function<void(TCu
         benchmark::RunSpecifiedBenchmarks();
         Conexao = nullptr;
     }
+    // The rows rolled back stay in the tables and their indexes as dead rows until vacuumed:
+    // without this, each run would leave the next one bloated tables to read.
+    QStringList tabelas;
+    auto lista = AbreConsulta(&c, {QStringLiteral("SELECT TABLENAME FROM PG_TABLES WHERE SCHEMANAME = "
+                                                  "CURRENT_SCHEMA AND TABLEOWNER = CURRENT_USER")});
+    for (lista->First(); !lista->Eof(); lista->Next())
+        tabelas << lista->Fields(0)->AsString();
+    if (!tabelas.isEmpty()) c.ExecSQL(QStringLiteral("VACUUM ") + tabelas.join(QStringLiteral(", ")));
     benchmark::Shutdown();
     return 0;
 }

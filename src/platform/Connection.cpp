@@ -304,6 +304,29 @@ QByteArray TPgResult::RawValue(int r, int c) const {
     return QByteArray(PQgetvalue(r_, r, c), PQgetlength(r_, r, c));
 }
 
+QByteArrayView TPgResult::Bytes(int r, int c) const {
+    return QByteArrayView(PQgetvalue(r_, r, c), PQgetlength(r_, r, c));
+}
+
+namespace {
+
+// A date as the server writes it, "2026-12-15"; an invalid date for any other form.
+QDate DataServidor(QByteArrayView v) {
+    auto digitos = [&](int de, int n) {
+        int x = 0;
+        for (int i = de; i < de + n; ++i) {
+            if (v[i] < '0' || v[i] > '9') return -1;
+            x = x * 10 + (v[i] - '0');
+        }
+        return x;
+    };
+    if (v.size() != 10 || v[4] != '-' || v[7] != '-') return QDate();
+    const int a = digitos(0, 4), m = digitos(5, 2), d = digitos(8, 2);
+    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
+}
+
+} // namespace
+
 int TPgResult::RowsAffected() const {
     const char* t = PQcmdTuples(r_);
     return (t && *t) ? atoi(t) : 0;
@@ -387,9 +410,12 @@ QVariant TPgResult::Value(int r, int c) const {
     case OID_FLOAT4:
     case OID_FLOAT8:
     case OID_NUMERIC:
-        return QVariant(QByteArray(v).toDouble());
-    case OID_DATE:
-        return QVariant(QDateTime(QDate::fromString(QString::fromLatin1(v), Qt::ISODate), QTime(0, 0)));
+        return QVariant(QByteArrayView(v, PQgetlength(r_, r, c)).toDouble());
+    case OID_DATE: {
+        QDate d = DataServidor(QByteArrayView(v, PQgetlength(r_, r, c)));
+        if (!d.isValid()) d = QDate::fromString(QString::fromLatin1(v), Qt::ISODate);
+        return QVariant(QDateTime(d, QTime(0, 0)));
+    }
     case OID_TIME:
         return QVariant(
             QDateTime(QDate(1899, 12, 30), QTime::fromString(QString::fromLatin1(v), Qt::ISODateWithMs)));

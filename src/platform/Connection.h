@@ -29,7 +29,8 @@ class TPgResult {
     int ColumnTypmod(int c) const;
     bool IsNull(int r, int c) const;
     QByteArray RawValue(int r, int c) const;
-    QVariant Value(int r, int c) const; // converted by column type
+    QByteArrayView Bytes(int r, int c) const; // the value's text as the server sent it, not copied
+    QVariant Value(int r, int c) const;       // converted by column type
     int RowsAffected() const;
     // Field type, size, precision and scale of a column as the data sets see them.
     void Describe(int c, TFieldType& type, int& size, int& precision, int& scale) const;

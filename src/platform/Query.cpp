@@ -200,9 +200,22 @@ void TCustomQuery::Carrega(const TPgResult& r, int Limite) {
     resultMap_ = map;
     const int rows = Limite < 0 ? r.Rows() : std::min(r.Rows(), Limite);
     std::vector<QVariant> values(cols);
+    // A value whose text equals the one above it in its column is not converted again: the
+    // row shares the value before (a text shares its string), which keeps large results of
+    // repeated descriptions, dates and codes from allocating each of them anew.
+    std::vector<QByteArrayView> acima(cols);
     for (int row = 0; row < rows; ++row) {
-        for (int c = 0; c < cols; ++c)
+        for (int c = 0; c < cols; ++c) {
+            if (r.IsNull(row, c)) {
+                values[c] = QVariant();
+                acima[c] = QByteArrayView();
+                continue;
+            }
+            const QByteArrayView texto = r.Bytes(row, c);
+            if (!acima[c].isNull() && texto == acima[c]) continue;
             values[c] = r.Value(row, c);
+            acima[c] = texto;
+        }
         LoadRow(values);
     }
     EndLoad();

@@ -897,10 +897,16 @@ QByteArray ChavePreparo(const QString& sql, const std::vector<unsigned int>& tip
     QByteArray k = sql.size() < kTextoLongo ? sql.toUtf8() : TextoLongo(sql).chave;
     k.reserve(k.size() + qsizetype(tipos.size()) * 11 + 1 + Reserva);
     k += '\0';
-    char numero[16];
     for (unsigned t : tipos) {
-        const int n = snprintf(numero, sizeof numero, "%u,", t);
-        k.append(numero, n);
+        char numero[12];
+        char* fim = numero + sizeof numero;
+        char* p = fim;
+        *--p = ',';
+        do {
+            *--p = char('0' + t % 10);
+            t /= 10;
+        } while (t);
+        k.append(p, fim - p);
     }
     return k;
 }

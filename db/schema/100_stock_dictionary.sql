@@ -499,36 +499,45 @@ BEGIN
 END
 $$;
 
--- Pending quantities of DAV and purchase-order lines of an item in a branch.
+-- Pending quantities of DAV and purchase-order lines of an item in a branch, both directions in
+-- one row: ENTRADAS incoming (open purchase-order lines), SAIDAS outgoing (open DAV lines). A
+-- plain SQL function returning a table, so a statement that joins it runs it inside its own plan.
 --   p_ignora: lines of DAVs with this FLGEST are left out ("R": reserved lines, already in RESERV);
 --   p_futura: "T" also counts lines of future delivery (TIPENT 5);
---   p_sentido: "S" outgoing (open DAV lines), "E" incoming (open purchase-order lines);
 --   p_codmul: only lines of this warehouse (null: any);
 --   p_todas: "T" every branch, otherwise only p_codfil.
 -- DAV lines count while open, in progress or reserved (FLGEST A, T, R), for what is not delivered.
+CREATE OR REPLACE FUNCTION pedidospendentes(p_codfil varchar, p_filmat varchar, p_codmat varchar,
+                                            p_codcor numeric, p_codtam numeric, p_ignora varchar,
+                                            p_futura varchar, p_codmul numeric, p_todas varchar)
+RETURNS TABLE (entradas numeric, saidas numeric)
+LANGUAGE sql STABLE AS $$
+  SELECT (SELECT COALESCE(SUM(GREATEST(COALESCE(IPE.QTDPED,0) - COALESCE(IPE.QTDREC,0), 0)), 0)
+            FROM TT_IPE IPE
+           WHERE (p_todas = 'T' OR IPE.CODFIL = p_codfil)
+             AND IPE.FILMAT = p_filmat AND IPE.CODMAT = p_codmat
+             AND IPE.CODCOR = p_codcor AND IPE.CODTAM = p_codtam
+             AND (p_codmul IS NULL OR COALESCE(IPE.CODMUL, 0) = p_codmul)
+             AND COALESCE(IPE.SITIPE, 'A') <> 'C'),
+         (SELECT COALESCE(SUM(GREATEST(COALESCE(IOR.QTDITE,0) - COALESCE(IOR.QTDENT,0), 0)), 0)
+            FROM TT_IOR IOR
+           WHERE (p_todas = 'T' OR COALESCE(IOR.FILRES, IOR.CODFIL) = p_codfil)
+             AND IOR.FILMAT = p_filmat AND IOR.CODMAT = p_codmat
+             AND IOR.CODCOR = p_codcor AND IOR.CODTAM = p_codtam
+             AND (p_codmul IS NULL OR COALESCE(IOR.CODMUL, 0) = p_codmul)
+             AND IOR.FLGEST IN ('A', 'T', 'R')
+             AND (p_ignora IS NULL OR IOR.FLGEST <> p_ignora)
+             AND (p_futura = 'T' OR COALESCE(IOR.TIPENT, 0) <> 5))
+$$;
+
+-- One direction of pedidospendentes: p_sentido "E" incoming, anything else outgoing.
 CREATE OR REPLACE FUNCTION pedidopendente(p_codfil varchar, p_filmat varchar, p_codmat varchar, p_codcor numeric,
                                           p_codtam numeric, p_ignora varchar, p_futura varchar, p_sentido varchar,
                                           p_codmul numeric, p_todas varchar) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN p_sentido = 'E' THEN
-           (SELECT COALESCE(SUM(GREATEST(COALESCE(IPE.QTDPED,0) - COALESCE(IPE.QTDREC,0), 0)), 0)
-              FROM TT_IPE IPE
-             WHERE (p_todas = 'T' OR IPE.CODFIL = p_codfil)
-               AND IPE.FILMAT = p_filmat AND IPE.CODMAT = p_codmat
-               AND IPE.CODCOR = p_codcor AND IPE.CODTAM = p_codtam
-               AND (p_codmul IS NULL OR COALESCE(IPE.CODMUL, 0) = p_codmul)
-               AND COALESCE(IPE.SITIPE, 'A') <> 'C')
-         ELSE
-           (SELECT COALESCE(SUM(GREATEST(COALESCE(IOR.QTDITE,0) - COALESCE(IOR.QTDENT,0), 0)), 0)
-              FROM TT_IOR IOR
-             WHERE (p_todas = 'T' OR COALESCE(IOR.FILRES, IOR.CODFIL) = p_codfil)
-               AND IOR.FILMAT = p_filmat AND IOR.CODMAT = p_codmat
-               AND IOR.CODCOR = p_codcor AND IOR.CODTAM = p_codtam
-               AND (p_codmul IS NULL OR COALESCE(IOR.CODMUL, 0) = p_codmul)
-               AND IOR.FLGEST IN ('A', 'T', 'R')
-               AND (p_ignora IS NULL OR IOR.FLGEST <> p_ignora)
-               AND (p_futura = 'T' OR COALESCE(IOR.TIPENT, 0) <> 5))
-         END
+  SELECT CASE WHEN p_sentido = 'E' THEN P.ENTRADAS ELSE P.SAIDAS END
+    FROM pedidospendentes(p_codfil, p_filmat, p_codmat, p_codcor, p_codtam, p_ignora, p_futura, p_codmul,
+                          p_todas) P
 $$;
 
 -- Open DAV lines of the item served by the branch, any warehouse.

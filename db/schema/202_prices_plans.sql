@@ -259,33 +259,45 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT NULLIF(UPPER(SUBSTR(TRIM(p_flag), 1, 1)), '')::char(1)
 $$;
 
--- The operating expense % of a kind ("F" fixed, "V" variable) for a price table, a product
--- classification and a branch: the most specific row of TT_DPO that matches, else the
--- branch's own percentages (PEROPEFIX, PEROPE), else 0.
+-- The fixed and variable operating expense % for a price table, a product classification and a
+-- branch: the most specific row of TT_DPO that matches, else the branch's own percentages
+-- (PEROPEFIX, PEROPE), else 0. Always one row; a plain SQL function returning a table, so a
+-- statement that joins it runs it inside its own plan.
+CREATE OR REPLACE FUNCTION despesasoperacionais(p_filpre varchar, p_codpre numeric,
+                                                p_class1 numeric, p_class2 numeric, p_class3 numeric,
+                                                p_class4 numeric, p_depart numeric, p_codfil varchar)
+RETURNS TABLE (perfix numeric, pervar numeric)
+LANGUAGE sql STABLE AS $$
+  SELECT COALESCE(DPO.PERFIX, FIL.PEROPEFIX, 0), COALESCE(DPO.PERVAR, FIL.PEROPE, 0)
+    FROM (SELECT 1) UM
+    LEFT JOIN LATERAL (
+      SELECT D.PERFIX, D.PERVAR
+        FROM TT_DPO D
+       WHERE D.CODFIL = p_codfil
+         AND (D.FILPRE IS NULL OR (D.FILPRE = p_filpre AND D.CODPRE = p_codpre))
+         AND (D.CLASS1 IS NULL OR D.CLASS1 = p_class1)
+         AND (D.CLASS2 IS NULL OR D.CLASS2 = p_class2)
+         AND (D.CLASS3 IS NULL OR D.CLASS3 = p_class3)
+         AND (D.CLASS4 IS NULL OR D.CLASS4 = p_class4)
+         AND (D.DEPART IS NULL OR D.DEPART = p_depart)
+       ORDER BY (CASE WHEN D.FILPRE IS NULL THEN 0 ELSE 32 END)
+                + (CASE WHEN D.DEPART IS NULL THEN 0 ELSE 16 END)
+                + (CASE WHEN D.CLASS1 IS NULL THEN 0 ELSE 8 END)
+                + (CASE WHEN D.CLASS2 IS NULL THEN 0 ELSE 4 END)
+                + (CASE WHEN D.CLASS3 IS NULL THEN 0 ELSE 2 END)
+                + (CASE WHEN D.CLASS4 IS NULL THEN 0 ELSE 1 END) DESC,
+                D.SEQUEN
+       LIMIT 1) DPO ON TRUE
+    LEFT JOIN TD_FIL FIL ON FIL.CODFIL = p_codfil
+$$;
+
+-- The operating expense % of a kind ("F" fixed, anything else variable).
 CREATE OR REPLACE FUNCTION despesaoperacional(p_tipo varchar, p_filpre varchar, p_codpre numeric,
                                               p_class1 numeric, p_class2 numeric, p_class3 numeric,
                                               p_class4 numeric, p_depart numeric, p_codfil varchar)
 RETURNS numeric
 LANGUAGE sql STABLE AS $$
-  SELECT COALESCE(
-           (SELECT CASE WHEN UPPER(p_tipo) = 'F' THEN DPO.PERFIX ELSE DPO.PERVAR END
-              FROM TT_DPO DPO
-             WHERE DPO.CODFIL = p_codfil
-               AND (DPO.FILPRE IS NULL OR (DPO.FILPRE = p_filpre AND DPO.CODPRE = p_codpre))
-               AND (DPO.CLASS1 IS NULL OR DPO.CLASS1 = p_class1)
-               AND (DPO.CLASS2 IS NULL OR DPO.CLASS2 = p_class2)
-               AND (DPO.CLASS3 IS NULL OR DPO.CLASS3 = p_class3)
-               AND (DPO.CLASS4 IS NULL OR DPO.CLASS4 = p_class4)
-               AND (DPO.DEPART IS NULL OR DPO.DEPART = p_depart)
-             ORDER BY (CASE WHEN DPO.FILPRE IS NULL THEN 0 ELSE 32 END)
-                      + (CASE WHEN DPO.DEPART IS NULL THEN 0 ELSE 16 END)
-                      + (CASE WHEN DPO.CLASS1 IS NULL THEN 0 ELSE 8 END)
-                      + (CASE WHEN DPO.CLASS2 IS NULL THEN 0 ELSE 4 END)
-                      + (CASE WHEN DPO.CLASS3 IS NULL THEN 0 ELSE 2 END)
-                      + (CASE WHEN DPO.CLASS4 IS NULL THEN 0 ELSE 1 END) DESC,
-                      DPO.SEQUEN
-             LIMIT 1),
-           (SELECT CASE WHEN UPPER(p_tipo) = 'F' THEN FIL.PEROPEFIX ELSE FIL.PEROPE END
-              FROM TD_FIL FIL WHERE FIL.CODFIL = p_codfil),
-           0)
+  SELECT CASE WHEN UPPER(p_tipo) = 'F' THEN D.PERFIX ELSE D.PERVAR END
+    FROM despesasoperacionais(p_filpre, p_codpre, p_class1, p_class2, p_class3, p_class4, p_depart,
+                              p_codfil) D
 $$;

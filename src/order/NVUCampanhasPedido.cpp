@@ -183,21 +183,16 @@ QString AvisoMiddleware(const QString& Host, const QString& Porta) {
 
 } // namespace CampanhasPedido
 
-void TConsultasCampanhas::EnderecoMiddleware(QString& Host, QString& Porta) {
-    Host.clear();
-    Porta.clear();
-    auto q = AbreConsulta(conexao_,
-                          {QStringLiteral("SELECT GXC.GX_CFGMIDDLEWARE_HOST, GXC.GX_CFGMIDDLEWARE_PORT "),
-                           QStringLiteral("  FROM GX_CFG GXC")});
-    if (q->Eof()) return;
-    Host = q->Fields(0)->AsString().trimmed();
-    Porta = q->Fields(1)->AsString().trimmed();
+namespace {
+std::unique_ptr<TQuery> ConsultaMiddleware(TCustomConnection* c) {
+    return CriaConsulta(c, {QStringLiteral("SELECT GXC.GX_CFGMIDDLEWARE_HOST, GXC.GX_CFGMIDDLEWARE_PORT "),
+                            QStringLiteral("  FROM GX_CFG GXC")});
 }
 
-int TConsultasCampanhas::CampanhasCandidatas(const QString& CODFIL, const QString& FILPRE,
-                                             const QString& CODPRE, double TOTITESUB) {
-    auto q = AbreConsulta(
-        conexao_,
+std::unique_ptr<TQuery> ConsultaCandidatas(TCustomConnection* c, const QString& CODFIL, const QString& FILPRE,
+                                           const QString& CODPRE, double TOTITESUB) {
+    return CriaConsulta(
+        c,
         {QStringLiteral("SELECT count(*) as NUMCPR "), QStringLiteral("  FROM TT_CPR CPR "),
          QStringLiteral(" WHERE CPR.CPRATI = 'T' "),
          QStringLiteral("   AND ((TRUNC(Agora()) >= TRUNC(CPR.DATINI)) OR (CPR.DATINI IS NULL)) "),
@@ -211,7 +206,32 @@ int TConsultasCampanhas::CampanhasCandidatas(const QString& CODFIL, const QStrin
          {QStringLiteral("FILPRE"), PreencheEsquerda(FILPRE, QLatin1Char('0'), 3)},
          {QStringLiteral("CODPRE"), CODPRE.trimmed().toInt()},
          {QStringLiteral("VLRMIN"), Arredonda::R4(TOTITESUB)}});
+}
+} // namespace
+
+void TConsultasCampanhas::EnderecoMiddleware(QString& Host, QString& Porta) {
+    Host.clear();
+    Porta.clear();
+    auto q = ConsultaMiddleware(conexao_);
+    q->Open();
+    if (q->Eof()) return;
+    Host = q->Fields(0)->AsString().trimmed();
+    Porta = q->Fields(1)->AsString().trimmed();
+}
+
+int TConsultasCampanhas::CampanhasCandidatas(const QString& CODFIL, const QString& FILPRE,
+                                             const QString& CODPRE, double TOTITESUB) {
+    auto q = ConsultaCandidatas(conexao_, CODFIL, FILPRE, CODPRE, TOTITESUB);
+    q->Open();
     return q->Fields(0)->AsInteger();
+}
+
+void TConsultasCampanhas::AntecipaVerificacao(const QString& CODFIL, const QString& FILPRE,
+                                              const QString& CODPRE, double TOTITESUB) {
+    if (!conexao_ || !conexao_->Antecipando()) return;
+    auto middleware = ConsultaMiddleware(conexao_);
+    auto candidatas = ConsultaCandidatas(conexao_, CODFIL, FILPRE, CODPRE, TOTITESUB);
+    conexao_->Antecipa({middleware->Instrucao(), candidatas->Instrucao()});
 }
 
 std::optional<CampanhasPedido::TCupom> TConsultasCampanhas::Cupom(const QString& Numero) {

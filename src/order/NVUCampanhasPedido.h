@@ -107,6 +107,10 @@ class TConsultasCampanhas {
     // order value (TOTITESUB).
     int CampanhasCandidatas(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,
                             double TOTITESUB);
+    // While a TRespostasAntecipadas lives: both reads above sent together, so that the two
+    // calls that follow are answered from one round trip.
+    void AntecipaVerificacao(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,
+                             double TOTITESUB);
     // The coupon of that number, as typed.
     std::optional<CampanhasPedido::TCupom> Cupom(const QString& Numero);
     // A new ID_OXC from the sequence sqoxc, right-aligned to 10.

@@ -142,19 +142,27 @@ const QString kReferenciaKit = QStringLiteral(
     " AND KK.CODCOR = GK.CODCOR AND KK.CODTAM = GK.CODTAM WHERE GK.REFPRO = %1.REFPRO)");
 
 // Stock columns of a grade (alias G) in a balance row (SAL) with the pending quantities of
-// a reserve branch and location.
+// a reserve branch and location. With Lidos, the kit test and the pending quantities, which
+// several columns use, come from the join JuncaoEstoque under that alias, read once per row.
 QStringList ColunasEstoque(const QString& g, const QString& filres, const QString& codmul, bool entrada,
-                           bool saida) {
+                           bool saida, const QString& Lidos = QString()) {
     const QString pendente =
         QStringLiteral("COALESCE(PEDIDOPENDENTE(%1, %2.FILMAT, %2.CODMAT, %2.CODCOR, %2.CODTAM,"
                        " 'R', 'F', '%3', %4, 'F'), 0)");
-    const QString entradas = pendente.arg(filres, g, QStringLiteral("E"), codmul);
-    const QString saidas = pendente.arg(filres, g, QStringLiteral("S"), codmul);
+    const QString entradas = Lidos.isEmpty() ? pendente.arg(filres, g, QStringLiteral("E"), codmul)
+                                             : QStringLiteral("COALESCE(%1.ENTRADAS, 0)").arg(Lidos);
+    const QString saidas = Lidos.isEmpty() ? pendente.arg(filres, g, QStringLiteral("S"), codmul)
+                                           : QStringLiteral("COALESCE(%1.SAIDAS, 0)").arg(Lidos);
     const QString saldoKit =
         QStringLiteral("TRUNC(COALESCE(SALDOKIT(TRUNC(AGORA()), %1.FILMAT, %1.CODMAT, %1.CODCOR, %1.CODTAM,"
                        " SAL.CODFIL, SAL.CODMUL), 0))")
             .arg(g);
-    const QString kit = kReferenciaKit.arg(QStringLiteral("V"));
+    const QString kit =
+        Lidos.isEmpty() ? kReferenciaKit.arg(QStringLiteral("V")) : QStringLiteral("%1.KITREF").arg(Lidos);
+    // a setting is the same for every row: read once per statement
+    const QString parametro = Lidos.isEmpty()
+                                  ? QStringLiteral("LEPARAMETROBOO('%1', '', '', '', '')")
+                                  : QStringLiteral("(SELECT LEPARAMETROBOO('%1', '', '', '', ''))");
     QString estoque =
         QStringLiteral("CASE WHEN %1 THEN %2 - COALESCE(SAL.RESERV, 0)"
                        " WHEN V.CODSAL IS NOT NULL THEN TRUNC(COALESCE(SAL.QTDEST, 0) / NVLZ(V.FATCON, 1))"
@@ -168,14 +176,19 @@ QStringList ColunasEstoque(const QString& g, const QString& filres, const QStrin
         QStringLiteral("COALESCE(SAL.RESERV, 0) AS RESERV"),
         QStringLiteral("(") + estoque + QStringLiteral(") AS ESTOQUE"),
         QStringLiteral("ABS(%1 - %2) AS QTDPEN").arg(entradas, saidas),
-        QStringLiteral(
-            "CASE WHEN LEPARAMETROBOO('CONSID_ENTPEN_SALREA', '', '', '', '') = 'T' THEN %1 ELSE 0 END"
-            " AS QTDENT_PEN")
-            .arg(entradas),
-        QStringLiteral(
-            "CASE WHEN LEPARAMETROBOO('CONSID_SAIPEN_SALREA', '', '', '', '') = 'T' THEN %1 ELSE 0 END"
-            " AS QTDSAI_PEN")
-            .arg(saidas)};
+        QStringLiteral("CASE WHEN %1 = 'T' THEN %2 ELSE 0 END AS QTDENT_PEN")
+            .arg(parametro.arg(QLatin1String("CONSID_ENTPEN_SALREA")), entradas),
+        QStringLiteral("CASE WHEN %1 = 'T' THEN %2 ELSE 0 END AS QTDSAI_PEN")
+            .arg(parametro.arg(QLatin1String("CONSID_SAIPEN_SALREA")), saidas)};
+}
+
+// The join of ColunasEstoque's values read once per row of the grade G (after G and V):
+// OFFSET 0 keeps the planner from copying them into each column that uses them.
+QString JuncaoEstoque(const QString& g, const QString& filres, const QString& codmul, const QString& Lidos) {
+    return QStringLiteral("  LEFT OUTER JOIN LATERAL (SELECT %1 AS KITREF, PEN.ENTRADAS, PEN.SAIDAS"
+                          " FROM PEDIDOSPENDENTES(%2, %3.FILMAT, %3.CODMAT, %3.CODCOR, %3.CODTAM,"
+                          " 'R', 'F', %4, 'F') PEN OFFSET 0) %5 ON 1 = 1")
+        .arg(kReferenciaKit.arg(QStringLiteral("V")), filres, g, codmul, Lidos);
 }
 
 // Expense percentages of the product V under the price table, for a branch; federal columns
@@ -186,6 +199,18 @@ QStringList ColunasDespesas(const QString& filial) {
                        " V.CLASS4, V.DEPART, %2) AS %3");
     return {despesa.arg(QStringLiteral("F"), filial, QStringLiteral("PERFIX")),
             despesa.arg(QStringLiteral("V"), filial, QStringLiteral("PERVAR"))};
+}
+
+// The same percentages read together in one join per row of the product V (alias DPO).
+QStringList ColunasDespesasLidas() {
+    return {QStringLiteral("DPO.PERFIX AS PERFIX"), QStringLiteral("DPO.PERVAR AS PERVAR")};
+}
+
+QString JuncaoDespesas(const QString& filial) {
+    return QStringLiteral(
+               "  LEFT OUTER JOIN LATERAL DESPESASOPERACIONAIS(:FILPRE, :CODPRE, V.CLASS1, V.CLASS2,"
+               " V.CLASS3, V.CLASS4, V.DEPART, %1) DPO ON 1 = 1")
+        .arg(filial);
 }
 
 QStringList ColunasFederaisDoProduto(const QString& filial) {
@@ -873,9 +898,9 @@ QString DetalheProduto() {
         QStringLiteral("V.DEPART"),
         ColunasCusto(QStringLiteral("V")),
         QStringLiteral("PLA.PREINF")};
-    c << ColunasFederaisDoProduto(QStringLiteral("FIL")) << ColunasDespesas(QStringLiteral(":DCODFIL"));
+    c << ColunasFederaisDoProduto(QStringLiteral("FIL")) << ColunasDespesasLidas();
     c << ColunasEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"), false,
-                        false);
+                        false, QStringLiteral("EST"));
     c << imp.colunas;
     QStringList s{
         QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       ")),
@@ -890,7 +915,10 @@ QString DetalheProduto() {
         QStringLiteral("  LEFT OUTER JOIN TD_IPI IPI ON IPI.CODTAB = V.RESIPI"),
         QStringLiteral("  LEFT OUTER JOIN TD_IRR IRR ON IRR.CODTAB = V.RESIRR"),
         QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = :DCODFIL"),
-        QStringLiteral("  LEFT OUTER JOIN TT_CFG CFG ON 1 = 1")};
+        QStringLiteral("  LEFT OUTER JOIN TT_CFG CFG ON 1 = 1"),
+        JuncaoEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"),
+                      QStringLiteral("EST")),
+        JuncaoDespesas(QStringLiteral(":DCODFIL"))};
     s << imp.juncoes << QStringLiteral(" WHERE V.FILMAT = :FILMAT")
       << QStringLiteral("   AND V.CODMAT = :CODMAT") << QStringLiteral("   AND V.CODCOR = :CODCOR")
       << QStringLiteral("   AND V.CODTAM = :CODTAM");

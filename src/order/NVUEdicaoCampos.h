@@ -24,7 +24,12 @@ inline void Define(TDataSet& ds, const QString& campo, const QVariant& v) {
     f->ReadOnly = somenteLeitura;
 }
 inline void Define(TDataSet& ds, const char* campo, const QVariant& v) {
-    Define(ds, QLatin1String(campo), v);
+    TField* f = ds.FindField(QLatin1String(campo));
+    if (!f) return;
+    const bool somenteLeitura = f->ReadOnly;
+    f->ReadOnly = false;
+    f->SetValue(v);
+    f->ReadOnly = somenteLeitura;
 }
 
 // A field's value; 0 or empty when the data set is closed or empty, has no such field, or the
@@ -38,13 +43,15 @@ inline QString Txt(const TDataSet& ds, const QString& campo) {
     return f ? f->AsString() : QString();
 }
 inline double Num(const TDataSet& ds, const char* campo) {
-    return Num(ds, QLatin1String(campo));
+    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 inline QString Txt(const TDataSet& ds, const char* campo) {
-    return Txt(ds, QLatin1String(campo));
+    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(campo)) : nullptr;
+    return f ? f->AsString() : QString();
 }
 inline QString Texto(const TDataSet& ds, const char* campo) {
-    return Txt(ds, QLatin1String(campo));
+    return Txt(ds, campo);
 }
 
 // The same by a literal field name (UTF-8).

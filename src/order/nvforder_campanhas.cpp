@@ -189,18 +189,27 @@ void TfrmOrder::CalculaCampanhaDeDescontos() {
     if (!FRecalcularCampanhas) return;
     GravaLogPedido(kCampanhas, QStringLiteral("1"));
     TConsultasCampanhas consultas(Conexao());
-    QString host, porta;
-    consultas.EnderecoMiddleware(host, porta);
-    const QString aviso = CampanhasPedido::AvisoMiddleware(host, porta);
-
     TDataSet& p = dm.qr_Pedido;
     TDataSet& itens = dm.qr_Item;
+    QString host, porta;
+    int candidatas = 0;
+    {
+        // the middleware's address and the campaigns that may apply: one round trip
+        TRespostasAntecipadas respostas(Conexao());
+        if (p.Active())
+            consultas.AntecipaVerificacao(T(p, "CODFIL"), T(p, "FILPRE"), T(p, "CODPRE"), N(p, "TOTITESUB"));
+        consultas.EnderecoMiddleware(host, porta);
+        if (p.Active())
+            candidatas = consultas.CampanhasCandidatas(T(p, "CODFIL"), T(p, "FILPRE"), T(p, "CODPRE"),
+                                                       N(p, "TOTITESUB"));
+    }
+    const QString aviso = CampanhasPedido::AvisoMiddleware(host, porta);
+
     if (!p.Active()) {
         GravaLogDiario(QStringLiteral("Query de pedido não iniciada."), true);
         return;
     }
-    if (consultas.CampanhasCandidatas(T(p, "CODFIL"), T(p, "FILPRE"), T(p, "CODPRE"), N(p, "TOTITESUB")) ==
-        0) {
+    if (candidatas == 0) {
         GravaLogDiario(
             QStringLiteral(
                 "Não foram encontradas campanhas de descontos disponível para realização do calculo."),

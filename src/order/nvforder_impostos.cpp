@@ -16,6 +16,7 @@
 #include "shell/NVUSessao.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -97,26 +98,35 @@ void TfrmOrder::CopiaParametrosFiscaisItem(TDataSet* Destino, TDataSet* Origem) 
     const TDataSet& o = *Origem;
     Edita(d);
     BloqueiaCamposImpostos(Destino, false);
-    auto copia = [&](const QString& para, const QString& de) {
-        const TField* f = o.FindField(de);
+    // names written in the program: found without making strings of them, once per line
+    auto copia = [&](const char* para, const char* de) {
+        const TField* f = o.FindField(QLatin1String(de));
         Define(d, para, f ? f->Value() : QVariant());
     };
     for (const char* c : kCamposEstaduais)
-        copia(QLatin1String(c), QLatin1String(c));
-    copia(QStringLiteral("MVAVEN"), QStringLiteral("IUF_MVAVEN"));
+        copia(c, c);
+    copia("MVAVEN", "IUF_MVAVEN");
     for (const char* c : {"IMU_CODCID", "IMU_SITTRI", "ISS_RESISS"})
-        copia(QLatin1String(c), QLatin1String(c));
+        copia(c, c);
     const bool semDestino = Txt(o, "IUF_SUBTRI_DEST").trimmed().isEmpty();
     Define(d, "ICMTIP", semDestino ? Txt(o, "IUF_SUBTRI") : Txt(o, "IUF_SUBTRI_DEST"));
-    for (const char* c : kCamposEstaduais)
-        copia(QLatin1String(c) + QStringLiteral("_DEST"),
-              semDestino ? QLatin1String(c) : QLatin1String(c) + QStringLiteral("_DEST"));
+    static const std::vector<QString> kDestino = [] {
+        std::vector<QString> v;
+        for (const char* c : kCamposEstaduais)
+            v.push_back(QLatin1String(c) + QStringLiteral("_DEST"));
+        return v;
+    }();
+    for (size_t i = 0; i < kDestino.size(); ++i) {
+        const TField* f =
+            semDestino ? o.FindField(QLatin1String(kCamposEstaduais[i])) : o.FindField(kDestino[i]);
+        Define(d, kDestino[i], f ? f->Value() : QVariant());
+    }
     for (const char* c :
          {"IPI_RESIPI", "IRR_RESIRR", "PRO_ISEPIS", "PRO_SUBFED", "PRO_ORIPRO",    "PRO_RETCOF",
           "PRO_COD_EX", "PRO_SITIPI", "PRO_SITPIS", "PRO_VLRPIS", "PRO_VLRCOF",    "PRO_VENPIS",
           "PRO_VENCOF", "PRO_TIPMPB", "PRO_CODENQ", "PRO_IIPTPR", "PRO_VENPISIMP", "PRO_VENCOFIMP",
           "CUSPRO",     "CUSMAR",     "CLSABC",     "PRO_FOR060"})
-        copia(QLatin1String(c), QLatin1String(c));
+        copia(c, c);
     {
         const TTabelaPreco tabela = TabelaUtilizada();
         AjustaCustoEmbalagem(Destino, FilialDocumento(), Txt(d, "FILMAT"), Txt(d, "CODMAT"),
@@ -124,7 +134,7 @@ void TfrmOrder::CopiaParametrosFiscaisItem(TDataSet* Destino, TDataSet* Origem) 
                              tabela.Codigo.trimmed().toInt());
     }
     for (const char* c : {"PERSOC", "PERCOM", "PRO_PROCON", "NCM_QTDLIM_PJ", "NCM_QTDLIM_PF"})
-        copia(QLatin1String(c), QLatin1String(c));
+        copia(c, c);
     CalculaMargemContribuicao(Destino, Origem);
     BloqueiaCamposImpostos(Destino, true);
 }

@@ -20,8 +20,15 @@ class TStrings {
         lines_.clear();
         Changed();
     }
-    // Lines joined by line breaks, as the server receives them.
-    QString Text() const { return lines_.join(QLatin1Char('\n')); }
+    // Lines joined by line breaks, as the server receives them (joined once per change: a long
+    // statement run for many rows shares one text).
+    QString Text() const {
+        if (!temTexto_) {
+            texto_ = lines_.join(QLatin1Char('\n'));
+            temTexto_ = true;
+        }
+        return texto_;
+    }
     // Lines of a statement: split at the line breaks (LF or CR LF) outside quoted literals; a line
     // break inside a literal ('...', with '' for a quote) stays part of its line as it was written.
     void SetText(const QString& text) {
@@ -54,7 +61,12 @@ class TStrings {
         lines_ = lines;
         Changed();
     }
-    void Assign(const TStrings& other) { Assign(other.lines_); }
+    void Assign(const TStrings& other) {
+        lines_ = other.lines_;
+        texto_ = other.texto_;
+        temTexto_ = other.temTexto_;
+        Notifica();
+    }
     void BeginUpdate() { ++updating_; }
     void EndUpdate() {
         if (--updating_ == 0 && pending_) Changed();
@@ -62,6 +74,11 @@ class TStrings {
 
   private:
     void Changed() {
+        temTexto_ = false;
+        texto_.clear();
+        Notifica();
+    }
+    void Notifica() {
         if (updating_ > 0) {
             pending_ = true;
             return;
@@ -70,6 +87,8 @@ class TStrings {
         if (OnChange) OnChange(this);
     }
     QStringList lines_;
+    mutable QString texto_;
+    mutable bool temTexto_ = false;
     int updating_ = 0;
     bool pending_ = false;
 };

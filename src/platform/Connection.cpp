@@ -3,6 +3,7 @@
 #include "platform/TextoSQL.h"
 
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <list>
 #include <mutex>
@@ -290,6 +291,28 @@ int TPgResult::Columns() const {
 }
 QString TPgResult::ColumnName(int c) const {
     return QString::fromUtf8(PQfname(r_, c));
+}
+QByteArray TPgResult::Assinatura() const {
+    const int n = PQnfields(r_);
+    std::vector<size_t> tamanhos(n);
+    size_t total = 0;
+    for (int c = 0; c < n; ++c) {
+        tamanhos[c] = strlen(PQfname(r_, c)) + 1;
+        total += tamanhos[c] + sizeof(unsigned) + sizeof(int);
+    }
+    QByteArray a(qsizetype(total), Qt::Uninitialized);
+    char* p = a.data();
+    for (int c = 0; c < n; ++c) {
+        const unsigned tipo = PQftype(r_, c);
+        const int mod = PQfmod(r_, c);
+        memcpy(p, PQfname(r_, c), tamanhos[c]);
+        p += tamanhos[c];
+        memcpy(p, &tipo, sizeof tipo);
+        p += sizeof tipo;
+        memcpy(p, &mod, sizeof mod);
+        p += sizeof mod;
+    }
+    return a;
 }
 unsigned TPgResult::ColumnType(int c) const {
     return PQftype(r_, c);
@@ -879,6 +902,8 @@ struct TTextoLongo {
 constexpr qsizetype kTextoLongo = 256;
 const TTextoLongo& TextoLongo(const QString& sql) {
     static std::atomic<quint64> proximo{0};
+    thread_local TRecentesPorTexto<TTextoLongo> recentes;
+    if (const TTextoLongo* r = recentes.Procura(sql)) return *r;
     thread_local QHash<QString, TTextoLongo> convertidos;
     auto it = convertidos.constFind(sql);
     if (it == convertidos.constEnd()) {
@@ -887,18 +912,28 @@ const TTextoLongo& TextoLongo(const QString& sql) {
         const QByteArray chave = '\x01' + QByteArray::number(++proximo);
         it = convertidos.insert(sql, {sql.toUtf8(), chave});
     }
-    return *it;
+    return recentes.Guarda(sql, *it);
 }
 QByteArray TextoUtf8(const QString& sql) {
     return sql.size() < kTextoLongo ? sql.toUtf8() : TextoLongo(sql).utf8;
 }
 
 // A prepared statement's key: its text and the types of its values.
-QByteArray ChavePreparo(const QString& sql, const std::vector<unsigned int>& tipos) {
+QByteArray ChavePreparo(const QString& sql, const std::vector<unsigned int>& tipos, qsizetype Reserva = 0) {
     QByteArray k = sql.size() < kTextoLongo ? sql.toUtf8() : TextoLongo(sql).chave;
+    k.reserve(k.size() + qsizetype(tipos.size()) * 11 + 1 + Reserva);
     k += '\0';
-    for (unsigned t : tipos)
-        k += QByteArray::number(t) + ',';
+    for (unsigned t : tipos) {
+        char numero[12];
+        char* fim = numero + sizeof numero;
+        char* p = fim;
+        *--p = ',';
+        do {
+            *--p = char('0' + t % 10);
+            t /= 10;
+        } while (t);
+        k.append(p, fim - p);
+    }
     return k;
 }
 } // namespace
@@ -1407,7 +1442,10 @@ namespace {
 // The key of an answer: the text, the types and the values as sent.
 QByteArray ChaveResposta(const QString& sql, const std::vector<unsigned int>& tipos,
                          const std::vector<QByteArray>& buffers, const std::vector<char>& nulos) {
-    QByteArray k = ChavePreparo(sql, tipos);
+    qsizetype valores = 0;
+    for (const QByteArray& b : buffers)
+        valores += b.size() + 2;
+    QByteArray k = ChavePreparo(sql, tipos, valores);
     for (size_t i = 0; i < buffers.size(); ++i) {
         k += '\x1e';
         if (nulos[i])

@@ -34,6 +34,9 @@ class TPgResult {
     int RowsAffected() const;
     // Field type, size, precision and scale of a column as the data sets see them.
     void Describe(int c, TFieldType& type, int& size, int& precision, int& scale) const;
+    // The names, types and type modifiers of the columns, in order: equal for two results whose
+    // columns the data sets see alike.
+    QByteArray Assinatura() const;
 
   private:
     pg_result* r_;

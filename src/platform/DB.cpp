@@ -301,6 +301,9 @@ void TField::SetText(const QString& t) {
 // ================= parameters =================
 
 TParam* TParams::FindParam(const QString& name) const {
+    // the name as the statement wrote it first; names never differ only in case
+    for (auto& p : items_)
+        if (p->Name == name) return p.get();
     for (auto& p : items_)
         if (p->Name.compare(name, Qt::CaseInsensitive) == 0) return p.get();
     return nullptr;
@@ -442,6 +445,11 @@ struct TParametrosLidos {
 } // namespace
 
 QStringList ParseSQLParams(const QString& sql, QString* positional) {
+    thread_local TRecentesPorTexto<TParametrosLidos> recentes;
+    if (const TParametrosLidos* r = recentes.Procura(sql)) {
+        if (positional) *positional = r->posicional;
+        return r->nomes;
+    }
     thread_local QHash<QString, TParametrosLidos> lidos;
     auto it = lidos.constFind(sql);
     if (it == lidos.constEnd()) {
@@ -450,6 +458,7 @@ QStringList ParseSQLParams(const QString& sql, QString* positional) {
         l.nomes = AnalisaParametros(sql, &l.posicional);
         it = lidos.insert(sql, l);
     }
+    if (sql.size() >= 256) recentes.Guarda(sql, *it);
     if (positional) *positional = it->posicional;
     return it->nomes;
 }
@@ -580,6 +589,20 @@ TField* TDataSet::FindField(const QString& name) const {
     return porNome_.value(name.toCaseFolded(), nullptr);
 }
 
+TField* TDataSet::FindField(QLatin1StringView name) const {
+    constexpr qsizetype kCurto = 64;
+    const qsizetype n = name.size();
+    if (n > kCurto) return FindField(QString(name));
+    char16_t dobrado[kCurto];
+    const char* c = name.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto u = static_cast<unsigned char>(c[i]);
+        if (u >= 0x80) return FindField(QString(name));
+        dobrado[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : char16_t(u);
+    }
+    return porNome_.value(QString::fromRawData(reinterpret_cast<const QChar*>(dobrado), n), nullptr);
+}
+
 TField* TDataSet::FieldByName(const QString& name) const {
     TField* f = FindField(name);
     if (!f)
@@ -614,8 +637,30 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
 
 void TDataSet::ClearFields() {
     if (persistent_) return;
+    // kept for a new open on the same columns: a query opened line after line makes its
+    // hundreds of fields once
+    guardados_ = std::move(fields_);
+    guardadosPorNome_ = std::move(porNome_);
     fields_.clear();
     porNome_.clear();
+}
+
+bool TDataSet::RetomaCampos(const std::vector<TColunaResultado>& Colunas) {
+    if (persistent_ || !fields_.empty() || guardados_.empty() || guardados_.size() != Colunas.size())
+        return false;
+    fields_ = std::move(guardados_);
+    porNome_ = std::move(guardadosPorNome_);
+    guardados_.clear();
+    guardadosPorNome_.clear();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const TColunaResultado& c = Colunas[i];
+        TField& f = *fields_[i];
+        f = TField(this, c.nome, c.tipo, c.size);
+        f.Precision = c.precision;
+        f.Scale = c.scale;
+        f.index_ = int(i);
+    }
+    return true;
 }
 
 TField* TDataSet::BindResultColumn(const QString& name, TFieldType type, int size, int precision, int scale) {

@@ -318,6 +318,9 @@ class TDataSet {
     int FieldCount() const { return int(fields_.size()); }
     TField* Fields(int i) const { return fields_[i].get(); }
     TField* FindField(const QString& name) const;
+    // The same for a name written in the program (QLatin1String("CODMAT")): found without making
+    // a string of it.
+    TField* FindField(QLatin1StringView name) const;
     TField* FieldByName(const QString& name) const; // raises when missing
     QVariant FieldValues(const QString& name) const { return FieldByName(name)->Value(); }
     // Defines a persistent field before the data set opens (data fields bind to result columns by name).
@@ -459,6 +462,16 @@ class TDataSet {
     void ClearFields();
     // Creates a data field for a result column when no persistent field has this name.
     TField* BindResultColumn(const QString& name, TFieldType type, int size, int precision, int scale);
+    // A result column as BindResultColumn made its field.
+    struct TColunaResultado {
+        QString nome;
+        TFieldType tipo;
+        int size, precision, scale;
+    };
+    // The fields the last Close cleared, when they were made for exactly these columns, become
+    // the fields again, each as BindResultColumn would make it anew (no value, format or event
+    // set since); false, and nothing done, when the data set has fields or kept others.
+    bool RetomaCampos(const std::vector<TColunaResultado>& Colunas);
     std::vector<int> resultMap_; // result column -> field index
 
   private:
@@ -493,6 +506,9 @@ class TDataSet {
     // searched by name on every read and write of a value)
     QHash<QString, TField*> porNome_;
     void IndexaCampo(TField* f) { porNome_.insert(f->FieldName.toCaseFolded(), f); }
+    // the fields of the last result, kept over Close for RetomaCampos
+    std::vector<std::unique_ptr<TField>> guardados_;
+    QHash<QString, TField*> guardadosPorNome_;
     bool persistent_ = false;
     std::vector<std::unique_ptr<Record>> rows_;
     std::vector<int> view_; // indexes into rows_ of the visible rows, in order

@@ -175,15 +175,31 @@ void TCustomQuery::Carrega(const TPgResult& r, int Limite) {
     BeginLoad();
     const int cols = r.Columns();
     std::vector<int> map(cols, -1);
-    QStringList colunas;
-    for (int c = 0; c < cols; ++c)
-        colunas << r.ColumnName(c);
-    const QStringList nomes = NomesCamposResultado(colunas);
-    for (int c = 0; c < cols; ++c) {
-        TFieldType t;
-        int size, prec, scale;
-        r.Describe(c, t, size, prec, scale);
-        if (TField* f = BindResultColumn(nomes[c], t, size, prec, scale)) map[c] = f->Index();
+    // opened again on the columns of before (a query run line after line): the same fields
+    QByteArray assinatura = r.Assinatura();
+    if (assinatura == assinatura_ && RetomaCampos(colunas_)) {
+        for (int c = 0; c < cols; ++c)
+            map[c] = c;
+    } else {
+        const bool novos = FieldCount() == 0 && !HasPersistentFields();
+        assinatura_.clear();
+        colunas_.clear();
+        QStringList colunas;
+        for (int c = 0; c < cols; ++c)
+            colunas << r.ColumnName(c);
+        const QStringList nomes = NomesCamposResultado(colunas);
+        std::vector<TColunaResultado> descricoes;
+        for (int c = 0; c < cols; ++c) {
+            TFieldType t;
+            int size, prec, scale;
+            r.Describe(c, t, size, prec, scale);
+            if (TField* f = BindResultColumn(nomes[c], t, size, prec, scale)) map[c] = f->Index();
+            descricoes.push_back({nomes[c], t, size, prec, scale});
+        }
+        if (novos && FieldCount() == cols) {
+            assinatura_ = std::move(assinatura);
+            colunas_ = std::move(descricoes);
+        }
     }
     if (HasPersistentFields()) {
         std::vector<bool> ligado(FieldCount(), false);

@@ -60,6 +60,9 @@ class TCustomQuery : public TDataSet {
     class MasterLink;
     // Fields for the result's columns and its rows from the first one, at most Limite (-1: all).
     void Carrega(const TPgResult& r, int Limite);
+    // the columns the fields were last made for (see TDataSet::RetomaCampos)
+    QByteArray assinatura_;
+    std::vector<TColunaResultado> colunas_;
     TCustomConnection* conn_ = nullptr;
     TParams params_;
     int rowsAffected_ = -1;

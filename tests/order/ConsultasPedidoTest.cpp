@@ -6,6 +6,7 @@
 #include "order/PedidoTeste.h"
 
 #include <QSet>
+#include <cmath>
 
 namespace {
 
@@ -285,6 +286,59 @@ TEST_F(Consultas, LineStatesStockLocationsAndZeroDivisors) {
     EXPECT_EQ(Item("ICO_BASIPI").toDouble(), 0);
     EXPECT_EQ(Pedido("ESTA_RESERVADO").toString(), "T");
     EXPECT_EQ(Item("MAXITE").toInt(), 4);
+}
+
+// The product detail of every demo grade carries the expenses of its classification and its
+// pending quantities as the server functions give them, and the stock of a kit's reference in
+// whole kits, with both pending settings on and expenses of a class and of the price table.
+TEST_F(Consultas, ProductDetailStockExpensesAndPendingOfEveryGrade) {
+    TTransactionGuard tx(&Db);
+    Db.ExecSQL(
+        "UPDATE TT_IPC SET VLRBOO = 'T', IPCATI = 'T' WHERE ID_PCS IN"
+        " (SELECT ID_PCS FROM TT_PCS WHERE NOMPCS IN ('CONSID_ENTPEN_SALREA', 'CONSID_SAIPEN_SALREA'))");
+    Db.ExecSQL("INSERT INTO TT_DPO (CODFIL, SEQUEN, FILPRE, CODPRE, CLASS1, PERFIX, PERVAR) VALUES"
+               " ('001', 801, '001', 1, NULL, 2.5, NULL), ('001', 802, NULL, NULL, 2, 7, 3)");
+    auto esperados = Db.Execute(
+        "SELECT GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM,"
+        " DESPESAOPERACIONAL('F', '001', 1, PRO.CODCL1, PRO.CODCL2, PRO.CODCL3, PRO.CODCL4, PRO.CODDEP, "
+        "'001'),"
+        " DESPESAOPERACIONAL('V', '001', 1, PRO.CODCL1, PRO.CODCL2, PRO.CODCL3, PRO.CODCL4, PRO.CODDEP, "
+        "'001'),"
+        " PEDIDOPENDENTE('001', GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM, 'R', 'F', 'E', 0, 'F'),"
+        " PEDIDOPENDENTE('001', GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM, 'R', 'F', 'S', 0, 'F'),"
+        " CASE WHEN K.KIT THEN TRUNC(COALESCE(SALDOKIT(TRUNC(AGORA()), GRA.FILMAT, GRA.CODMAT, GRA.CODCOR,"
+        "   GRA.CODTAM, '001', 0), 0)) ELSE COALESCE(SAL.QTDEST, 0) END, K.KIT"
+        " FROM TT_GRA GRA INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT"
+        " LEFT JOIN TT_SAL SAL ON SAL.CODFIL = '001' AND SAL.FILMAT = GRA.FILMAT AND SAL.CODMAT = GRA.CODMAT"
+        "  AND SAL.CODCOR = GRA.CODCOR AND SAL.CODTAM = GRA.CODTAM AND SAL.CODMUL = 0"
+        " CROSS JOIN LATERAL (SELECT EXISTS (SELECT 1 FROM TT_GRA GK INNER JOIN TT_KIT KK"
+        "   ON KK.FILMAT = GK.FILMAT AND KK.CODMAT = GK.CODMAT AND KK.CODCOR = GK.CODCOR"
+        "   AND KK.CODTAM = GK.CODTAM WHERE GK.REFPRO = GRA.REFPRO) AS KIT) K",
+        {});
+    ASSERT_GT(esperados->Rows(), 20);
+    int kits = 0, pendentes = 0, despesas = 0;
+    for (int i = 0; i < esperados->Rows(); ++i) {
+        const auto v = [&](int c) { return esperados->Value(i, c); };
+        const std::string grade =
+            (v(1).toString() + "/" + v(2).toString() + "/" + v(3).toString()).toStdString();
+        dm->AbreQueryDetalhe("001", "001", "1", 0, "001", "  1", v(0).toString(), v(1).toString(),
+                             v(2).toInt(), v(3).toInt(), "001", "SP");
+        ASSERT_EQ(dm->qr_Detalhe.RecordCount(), 1) << grade;
+        const auto campo = [&](const char* nome) { return dm->qr_Detalhe.FieldByName(nome)->AsFloat(); };
+        EXPECT_DOUBLE_EQ(campo("PERFIX"), v(4).toDouble()) << grade;
+        EXPECT_DOUBLE_EQ(campo("PERVAR"), v(5).toDouble()) << grade;
+        EXPECT_DOUBLE_EQ(campo("QTDENT_PEN"), v(6).toDouble()) << grade;
+        EXPECT_DOUBLE_EQ(campo("QTDSAI_PEN"), v(7).toDouble()) << grade;
+        EXPECT_DOUBLE_EQ(campo("QTDPEN"), std::abs(v(6).toDouble() - v(7).toDouble())) << grade;
+        EXPECT_DOUBLE_EQ(campo("QTDEST"), v(8).toDouble()) << grade;
+        kits += v(9).toBool() && v(8).toDouble() > 0;
+        pendentes += v(6).toDouble() > 0 && v(7).toDouble() > 0;
+        despesas += v(4).toDouble() != v(5).toDouble();
+    }
+    // the demo holds every case
+    EXPECT_GT(kits, 0);
+    EXPECT_GT(pendentes, 0);
+    EXPECT_GT(despesas, 0);
 }
 
 TEST_F(Consultas, TaxParametersOfTheCustomersState) {

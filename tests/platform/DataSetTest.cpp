@@ -89,6 +89,10 @@ TEST(DataSet, FieldsByNameInAnyCase) {
     for (const auto& c : casos) {
         const TField* f = t.FindField(c.busca);
         EXPECT_EQ(f ? f->FieldName : QString(), c.campo) << c.busca.toStdString();
+        // the same name written in the program as Latin-1 bytes
+        const QByteArray latin1 = c.busca.toLatin1();
+        const TField* l = t.FindField(QLatin1String(latin1));
+        EXPECT_EQ(l ? l->FieldName : QString(), c.campo) << c.busca.toStdString();
     }
 }
 

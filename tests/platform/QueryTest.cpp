@@ -106,6 +106,92 @@ TEST_F(QueryTest, ResultColumnsKeepTheirTypes) {
     EXPECT_EQ(q.FieldByName("N")->AsInteger(), 5);
 }
 
+// A query opened again (a statement run line after line) has fields as new ones for the columns
+// it reads now: nothing set on the fields of the last opening stays, a column of another type,
+// scale or name gets its own field, repeated names keep their suffix, own fields stay own.
+TEST_F(QueryTest, FieldsOfAReopenedQueryAreThoseOfItsColumnsNow) {
+    TQuery q;
+    open(q,
+         "SELECT codigo, valor, valor AS v2, CAST(:N AS numeric(15,2)) AS n FROM tt_tst WHERE codigo = :C");
+    q.ParamByName("N")->SetAsFloat(1.5);
+    q.ParamByName("C")->SetAsString("     1");
+    q.Open();
+    ASSERT_EQ(q.FieldNames(), QStringList({"codigo", "valor", "v2", "n"}));
+    TField* valor = q.FieldByName("VALOR");
+    valor->DisplayFormat = "#,##0.000";
+    valor->ReadOnly = true;
+    int mudancas = 0;
+    valor->OnChange = [&](TField*) { ++mudancas; };
+    q.Close();
+    q.ParamByName("C")->SetAsString("     2");
+    q.Open();
+    valor = q.FieldByName("VALOR");
+    EXPECT_TRUE(valor->IsNull());
+    EXPECT_TRUE(valor->DisplayFormat.isEmpty());
+    EXPECT_FALSE(valor->ReadOnly);
+    EXPECT_EQ(valor->Index(), 1);
+    EXPECT_EQ(valor->Scale, 2);
+    q.CachedUpdates = true;
+    q.Edit();
+    valor->SetAsFloat(3);
+    q.Post();
+    EXPECT_EQ(mudancas, 0);
+    EXPECT_EQ(q.FieldByName("N")->AsFloat(), 1.5);
+    q.Close();
+    q.CachedUpdates = false;
+
+    struct Caso {
+        const char* sql;
+        QStringList nomes;
+        TFieldType tipoN;
+        int escalaN;
+    };
+    const Caso casos[] = {
+        {"SELECT codigo, valor, valor AS v2, CAST(:N AS numeric(15,4)) AS n FROM tt_tst WHERE codigo = :C",
+         {"codigo", "valor", "v2", "n"},
+         TFieldType::ftFMTBcd,
+         4},
+        {"SELECT codigo, valor, valor AS v2, CAST(:N AS integer) AS n FROM tt_tst WHERE codigo = :C",
+         {"codigo", "valor", "v2", "n"},
+         TFieldType::ftInteger,
+         -1},
+        {"SELECT codigo, valor, valor, CAST(:N AS integer) AS n FROM tt_tst WHERE codigo = :C",
+         {"codigo", "valor", "valor_2", "n"},
+         TFieldType::ftInteger,
+         -1},
+        {"SELECT codigo, valor, valor, CAST(:N AS integer) AS n FROM tt_tst WHERE codigo = :C",
+         {"codigo", "valor", "valor_2", "n"},
+         TFieldType::ftInteger,
+         -1},
+        {"SELECT codigo, valor, CAST(:N AS integer) AS n FROM tt_tst WHERE codigo = :C",
+         {"codigo", "valor", "n"},
+         TFieldType::ftInteger,
+         -1},
+    };
+    for (const Caso& c : casos) {
+        q.SQL.SetText(c.sql);
+        q.ParamByName("N")->SetAsFloat(2);
+        q.ParamByName("C")->SetAsString("     1");
+        q.Open();
+        EXPECT_EQ(q.FieldNames(), c.nomes) << c.sql;
+        EXPECT_EQ(q.FieldByName("N")->DataType, c.tipoN) << c.sql;
+        EXPECT_EQ(q.FieldByName("N")->Scale, c.escalaN) << c.sql;
+        EXPECT_EQ(q.FieldByName("N")->AsInteger(), 2) << c.sql;
+        EXPECT_EQ(q.FieldByName("VALOR")->AsFloat(), 10.5) << c.sql;
+        EXPECT_EQ(q.FieldByName(c.nomes.back())->Index(), int(c.nomes.size()) - 1) << c.sql;
+        q.Close();
+    }
+
+    // own fields: the columns are bound to them, whatever came before
+    q.SQL.SetText("SELECT codigo, nome FROM tt_tst WHERE codigo = :C");
+    q.AddField("nome", TFieldType::ftString, 40);
+    q.AddField("codigo", TFieldType::ftString, 6);
+    q.ParamByName("C")->SetAsString("     1");
+    q.Open();
+    EXPECT_EQ(q.FieldNames(), QStringList({"nome", "codigo"}));
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "Tinta");
+}
+
 TEST_F(QueryTest, ServerErrorsKeepTheirFields) {
     try {
         Db.ExecSQL("INSERT INTO tt_tst (codfil, codigo) VALUES ('001','     1')");

@@ -106,6 +106,43 @@ TEST_F(QueryTest, ResultColumnsKeepTheirTypes) {
     EXPECT_EQ(q.FieldByName("N")->AsInteger(), 5);
 }
 
+// A value equal to the one above it in its column is shared, not converted again: each row still
+// reads its own values, through nulls and empty texts between equal ones, and editing one row
+// leaves the row it shares with as it was.
+TEST_F(QueryTest, RepeatedValuesOfAColumnLoadAsTheirOwn) {
+    TQuery q;
+    open(q,
+         "SELECT n, t, v, d FROM (VALUES (1, 'A', 1.5, DATE '2026-12-15'), (2, 'A', 1.5, DATE '2026-12-15'),"
+         " (3, NULL, NULL, NULL), (4, 'A', 1.5, DATE '2026-12-15'), (5, '', 2.25, DATE '1999-01-31'),"
+         " (6, NULL, 2.25, DATE '1999-01-31'), (7, '', NULL, DATE '2026-12-15')) x (n, t, v, d) ORDER BY n");
+    q.CachedUpdates = true;
+    q.Open();
+    struct TLinha {
+        QVariant t, v;
+        QDate d;
+    };
+    const std::vector<TLinha> esperado = {
+        {"A", 1.5, {2026, 12, 15}}, {"A", 1.5, {2026, 12, 15}}, {{}, {}, {}},
+        {"A", 1.5, {2026, 12, 15}}, {"", 2.25, {1999, 1, 31}},  {{}, 2.25, {1999, 1, 31}},
+        {"", {}, {2026, 12, 15}},
+    };
+    for (const TLinha& e : esperado) {
+        const int n = q.FieldByName("N")->AsInteger();
+        EXPECT_EQ(q.FieldByName("T")->IsNull(), e.t.isNull()) << n;
+        if (!e.t.isNull()) EXPECT_EQ(q.FieldByName("T")->AsString(), e.t.toString()) << n;
+        EXPECT_EQ(q.FieldByName("V")->IsNull(), e.v.isNull()) << n;
+        if (!e.v.isNull()) EXPECT_DOUBLE_EQ(q.FieldByName("V")->AsFloat(), e.v.toDouble()) << n;
+        EXPECT_EQ(q.FieldByName("D")->AsDateTime().date(), e.d) << n;
+        q.Next();
+    }
+    q.First();
+    q.Edit();
+    q.FieldByName("T")->SetAsString("B");
+    q.Post();
+    q.Next();
+    EXPECT_EQ(q.FieldByName("T")->AsString(), QStringLiteral("A"));
+}
+
 // A query opened again (a statement run line after line) has fields as new ones for the columns
 // it reads now: nothing set on the fields of the last opening stays, a column of another type,
 // scale or name gets its own field, repeated names keep their suffix, own fields stay own.

@@ -158,13 +158,7 @@ bool TCustomQuery::InternalFetch() {
     auto r = conn_->Execute(
         paginada_ + QStringLiteral(" OFFSET %1 LIMIT %2").arg(lidas_).arg(proximaPagina_ + 1), valores);
     const int linhas = std::min(r->Rows(), proximaPagina_);
-    const int cols = r->Columns();
-    std::vector<QVariant> values(cols);
-    for (int row = 0; row < linhas; ++row) {
-        for (int c = 0; c < cols; ++c)
-            values[c] = r->Value(row, c);
-        LoadRow(values);
-    }
+    CarregaLinhas(*r, linhas);
     lidas_ += linhas;
     const bool mais = r->Rows() > proximaPagina_;
     proximaPagina_ *= 2;
@@ -214,13 +208,18 @@ void TCustomQuery::Carrega(const TPgResult& r, int Limite) {
         }
     }
     resultMap_ = map;
-    const int rows = Limite < 0 ? r.Rows() : std::min(r.Rows(), Limite);
+    CarregaLinhas(r, Limite < 0 ? r.Rows() : std::min(r.Rows(), Limite));
+    EndLoad();
+}
+
+void TCustomQuery::CarregaLinhas(const TPgResult& r, int Linhas) {
+    const int cols = r.Columns();
     std::vector<QVariant> values(cols);
     // A value whose text equals the one above it in its column is not converted again: the
     // row shares the value before (a text shares its string), which keeps large results of
     // repeated descriptions, dates and codes from allocating each of them anew.
     std::vector<QByteArrayView> acima(cols);
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < Linhas; ++row) {
         for (int c = 0; c < cols; ++c) {
             if (r.IsNull(row, c)) {
                 values[c] = QVariant();
@@ -234,7 +233,6 @@ void TCustomQuery::Carrega(const TPgResult& r, int Limite) {
         }
         LoadRow(values);
     }
-    EndLoad();
 }
 
 std::vector<std::pair<QString, QVariant>> TCustomQuery::InternalRefreshRecord() {

@@ -60,6 +60,8 @@ class TCustomQuery : public TDataSet {
     class MasterLink;
     // Fields for the result's columns and its rows from the first one, at most Limite (-1: all).
     void Carrega(const TPgResult& r, int Limite);
+    // The result's first rows, as many as given, appended to the data set's rows.
+    void CarregaLinhas(const TPgResult& r, int Linhas);
     // the columns the fields were last made for (see TDataSet::RetomaCampos)
     QByteArray assinatura_;
     std::vector<TColunaResultado> colunas_;

@@ -15,40 +15,42 @@ inline void Edita(TDataSet& ds) {
 
 // Writes a field when the data set has it; a guard that keeps the user out of a computed field
 // is lifted for the program's own write.
-inline void Define(TDataSet& ds, const QString& campo, const QVariant& v) {
-    TField* f = ds.FindField(campo);
+inline void DefineCampo(TField* f, const QVariant& v) {
     if (!f) return;
     const bool somenteLeitura = f->ReadOnly;
     f->ReadOnly = false;
     f->SetValue(v);
     f->ReadOnly = somenteLeitura;
 }
+inline void Define(TDataSet& ds, const QString& campo, const QVariant& v) {
+    DefineCampo(ds.FindField(campo), v);
+}
 inline void Define(TDataSet& ds, const char* campo, const QVariant& v) {
-    TField* f = ds.FindField(QLatin1String(campo));
-    if (!f) return;
-    const bool somenteLeitura = f->ReadOnly;
-    f->ReadOnly = false;
-    f->SetValue(v);
-    f->ReadOnly = somenteLeitura;
+    DefineCampo(ds.FindField(QLatin1String(campo)), v);
 }
 
 // A field's value; 0 or empty when the data set is closed or empty, has no such field, or the
-// field is null.
-inline double Num(const TDataSet& ds, const QString& campo) {
-    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
+// field is null. `campo` is a name as a string or written in the program.
+template <typename TNome> const TField* CampoLido(const TDataSet& ds, const TNome& campo) {
+    return ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
+}
+inline double ValorNum(const TField* f) {
     return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+inline QString ValorTxt(const TField* f) {
+    return f ? f->AsString() : QString();
+}
+inline double Num(const TDataSet& ds, const QString& campo) {
+    return ValorNum(CampoLido(ds, campo));
 }
 inline QString Txt(const TDataSet& ds, const QString& campo) {
-    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(campo) : nullptr;
-    return f ? f->AsString() : QString();
+    return ValorTxt(CampoLido(ds, campo));
 }
 inline double Num(const TDataSet& ds, const char* campo) {
-    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsFloat() : 0;
+    return ValorNum(CampoLido(ds, QLatin1String(campo)));
 }
 inline QString Txt(const TDataSet& ds, const char* campo) {
-    const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(campo)) : nullptr;
-    return f ? f->AsString() : QString();
+    return ValorTxt(CampoLido(ds, QLatin1String(campo)));
 }
 inline QString Texto(const TDataSet& ds, const char* campo) {
     return Txt(ds, campo);

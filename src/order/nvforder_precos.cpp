@@ -1280,6 +1280,11 @@ double TfrmOrder::PercentualSubstituicao(const QString& CLASS1, const QString& C
     return q->IsEmpty() ? 0 : Num(*q, "PERSUB");
 }
 
+namespace {
+// The least lines of each part when a document's reads go in parts.
+constexpr size_t kLinhasPorParteLeituras = 10;
+} // namespace
+
 void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosProduto,
                                        const TItensVendidosList& Quantidades, bool TrocaDeTabela) {
     TCustomConnection* c = Conexao();
@@ -1308,6 +1313,7 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         acordos = consultas.back().get();
         leituras.push_back(acordos->Instrucao());
     }
+    std::vector<TCustomConnection::TInstrucao> detalhes; // the product data, line by line
     for (itens.First(); !itens.Eof(); itens.Next()) {
         // the change of table prices cancelled lines as well
         if ((!TrocaDeTabela && Igual(Txt(itens, "FLGEST"), "C")) || Txt(itens, "CODMAT").trimmed().isEmpty())
@@ -1336,7 +1342,7 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         }
         if (DadosProduto) {
             TUniQuery* d = nova();
-            leituras.push_back(dm.InstrucaoDetalhe(
+            detalhes.push_back(dm.InstrucaoDetalhe(
                 *d, filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
                 CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")), FILMAT, CODMAT,
                 CODCOR, CODTAM, filial, CampoPedido(QStringLiteral("EFAT_SIGEST"))));
@@ -1351,7 +1357,19 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
             leituras.push_back(consultas.back()->Instrucao());
         }
     }
-    c->Antecipa(leituras);
+    // The product data, the longest read, goes in three parts when the document is long, the
+    // first with every other read: the first lines are priced while the server reads the data
+    // of the next ones.
+    const size_t partes = !TrocaDeTabela && detalhes.size() >= 3 * kLinhasPorParteLeituras ? 3 : 1;
+    size_t de = 0;
+    for (size_t parte = 1; parte <= partes; ++parte) {
+        const size_t ate = detalhes.size() * parte / partes;
+        std::vector<TCustomConnection::TInstrucao> lote =
+            parte == 1 ? std::move(leituras) : decltype(leituras)();
+        lote.insert(lote.end(), detalhes.begin() + de, detalhes.begin() + ate);
+        c->Antecipa(lote);
+        de = ate;
+    }
     if (acordos) {
         acordos->Open();
         FClienteSemAcordos = Num(*acordos, "TEM") == 0;

@@ -505,6 +505,27 @@ struct TCustomConnection::TCache {
     QHash<unsigned, QString> nomesTipos;
     std::unique_ptr<TAquecimento> aquecimento; // statements readied while the program is idle
 
+    // Anticipated reads sent and not read yet (see Antecipa): one statement answers the reads of
+    // many lines. Its answers are read when one of them is wanted, or before anything else uses
+    // the connection, so that the program works on the first lines while the server answers
+    // the next ones.
+    struct TLoteEmVoo {
+        QString sql; // the statement as sent
+        TValores valores;
+        std::vector<QByteArray> chaves; // each line's read, by line number
+        QByteArray chave, nome;         // prepared under nome; empty: the unnamed statement
+        bool prepara = false;
+        std::chrono::steady_clock::time_point envio;
+    };
+    std::deque<TLoteEmVoo> emVoo; // in the order sent
+    QSet<QByteArray> pendentes;   // the reads they answer
+    std::chrono::steady_clock::time_point ultimaColheita;
+    bool EmVoo() const { return !emVoo.empty(); }
+    void Envia(TCustomConnection& c, std::vector<TLoteEmVoo>& lotes);
+    void Colhe(TCustomConnection& c, const QByteArray* ate);
+    void Abandona(TCustomConnection& c);
+    void Reparte(pg_conn* conn, const PGresult* r, const std::vector<QByteArray>& chaves);
+
     void Esquece() {
         preparadas.clear();
         usos.clear();
@@ -591,6 +612,7 @@ void TCustomConnection::Connect() {
                      .arg(quoteConnValue(Server.isEmpty() ? QStringLiteral("127.0.0.1") : Server))
                      .arg(Port)
                      .arg(quoteConnValue(Database), quoteConnValue(Username), quoteConnValue(Password));
+    cache_->Abandona(*this);
     if (conn_) PQfinish(conn_);
     conn_ = PQconnectdb(ci.toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -635,6 +657,7 @@ EDBError TCustomConnection::ConexaoPerdida(const QString& detalhe) const {
 void TCustomConnection::Prepara() {
     if (!conn_) throw EDatabaseError(QStringLiteral("Não conectado ao banco de dados"));
     if (cache_->aquecimento && cache_->aquecimento->emVoo) ColheAquecimento(true);
+    if (cache_->EmVoo()) cache_->Colhe(*this, nullptr);
     if (PQstatus(conn_) == CONNECTION_OK) return;
     if (inTx_) throw ConexaoPerdida(QString());
     cache_->aquecimento.reset();
@@ -649,6 +672,7 @@ void TCustomConnection::Disconnect() {
     if (!conn_) return;
     if (BeforeDisconnect) BeforeDisconnect(this);
     cache_->aquecimento.reset();
+    cache_->Abandona(*this);
     PQfinish(conn_);
     conn_ = nullptr;
     inTx_ = false;
@@ -727,6 +751,7 @@ void TCustomConnection::Commit() {
         Rollback(); // a failed commit ends the transaction, whatever failed in it
         throw;
     }
+    if (cache_->EmVoo()) cache_->Colhe(*this, nullptr);
     if (OnTrace) OnTrace(QStringLiteral("COMMIT"));
     ++estatisticas_.Instrucoes;
     ++estatisticas_.IdasEVoltas;
@@ -1136,7 +1161,8 @@ void TCustomConnection::TerminaAquecimento() {
 
 // Sends the next statement of the warm-up: prepared under a name kept in the cache, then run.
 void TCustomConnection::EnviaAquecimento() {
-    if (!cache_->aquecimento || cache_->aquecimento->emVoo) return;
+    // not while anticipated reads are in flight: their answers come first
+    if (!cache_->aquecimento || cache_->aquecimento->emVoo || cache_->EmVoo()) return;
     TAquecimento& a = *cache_->aquecimento;
     if (!Connected() || inTx_) {
         a.fila.clear(); // the session is at work: what is left is no longer worth it
@@ -1458,7 +1484,12 @@ QByteArray ChaveResposta(const QString& sql, const std::vector<unsigned int>& ti
 } // namespace
 
 std::unique_ptr<TPgResult> TCustomConnection::Respondida(const QString& sql, const TValores& t) {
-    auto it = cache_->respostas.constFind(ChaveResposta(sql, t.types, t.buffers, t.nulos));
+    const QByteArray chave = ChaveResposta(sql, t.types, t.buffers, t.nulos);
+    auto it = cache_->respostas.constFind(chave);
+    if (it == cache_->respostas.constEnd() && cache_->pendentes.contains(chave)) {
+        cache_->Colhe(*this, &chave);
+        it = cache_->respostas.constFind(chave);
+    }
     if (it == cache_->respostas.constEnd()) return nullptr;
     ++estatisticas_.Antecipadas;
     return std::make_unique<TPgResult>(PQcopyResult(it->get(), PG_COPYRES_ATTRS | PG_COPYRES_TUPLES));
@@ -1474,6 +1505,7 @@ void TCustomConnection::Guarda(const QString& sql, const TValores& t, const pg_r
 }
 
 void TCustomConnection::EsqueceAntecipadas() {
+    if (cache_->EmVoo()) cache_->Colhe(*this, nullptr);
     cache_->respostas.clear();
 }
 
@@ -1495,7 +1527,8 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
         TValores t = Converte(l.Valores);
         if (std::find(t.formats.begin(), t.formats.end(), 1) != t.formats.end()) continue; // binary values
         QByteArray chave = ChaveResposta(l.Sql, t.types, t.buffers, t.nulos);
-        if (cache_->respostas.contains(chave) || vistas.contains(chave)) continue;
+        if (cache_->respostas.contains(chave) || cache_->pendentes.contains(chave) || vistas.contains(chave))
+            continue;
         vistas.insert(chave);
         auto g = porTexto.constFind(l.Sql);
         size_t gi;
@@ -1510,7 +1543,11 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
         grupos[gi].chaves.push_back(std::move(chave));
     }
     if (grupos.empty()) return;
-    Prepara();
+    // reads already in flight stay so while these go after them
+    if (!cache_->EmVoo())
+        Prepara();
+    else if (PQstatus(conn_) != CONNECTION_OK)
+        return;
     // the parameter types of each text, those not known yet asked for together
     {
         std::vector<TEnvio> descricoes;
@@ -1532,6 +1569,7 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
             deGrupo.push_back(g);
         }
         if (!descricoes.empty()) {
+            Prepara(); // the answers in flight first
             Pipeline(descricoes, true, [](size_t, PGresult*) {});
             for (size_t k = 0; k < descricoes.size(); ++k) {
                 TGrupo& g = grupos[deGrupo[k]];
@@ -1544,7 +1582,6 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
     // one statement per text: the lines' values as arrays, the text run once per line
     std::vector<QString> textos(grupos.size());
     std::vector<TValores> valores(grupos.size());
-    std::vector<TEnvio> envios;
     for (size_t gi = 0; gi < grupos.size(); ++gi) {
         TGrupo& g = grupos[gi];
         const int n = int(g.tipos.size());
@@ -1596,54 +1633,170 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
                      interna +
                      QStringLiteral("\n) NV_R) NV_Q ON TRUE\n ORDER BY NV_L.NV_LINHA, NV_Q.NV_ORDEM");
     }
+    std::vector<TCache::TLoteEmVoo> lotes(grupos.size());
     for (size_t gi = 0; gi < grupos.size(); ++gi) {
         TEnvio e;
         e.sql = &textos[gi];
         e.valores = &valores[gi];
         if (OnTrace) OnTrace(textos[gi]);
         EscolhePreparo(e);
-        envios.push_back(e);
+        TCache::TLoteEmVoo& l = lotes[gi];
+        l.sql = std::move(textos[gi]);
+        l.valores = std::move(valores[gi]);
+        l.chaves = std::move(grupos[gi].chaves);
+        l.chave = e.chave;
+        l.nome = e.nome;
+        l.prepara = e.prepara;
     }
-    std::vector<TResultadoPg> resultados(envios.size());
-    Pipeline(envios, true, [&](size_t k, PGresult* r) { resultados[k].reset(r); });
-    for (size_t gi = 0; gi < grupos.size(); ++gi) {
-        PGresult* r = resultados[gi].get();
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) continue; // each read goes on its own
-        TGrupo& g = grupos[gi];
-        const int colunas = PQnfields(r) - 2; // the line number first, the row's order last
-        std::vector<PGresAttDesc> atributos(colunas);
-        for (int c = 0; c < colunas; ++c) {
-            atributos[c].name = PQfname(r, c + 1);
-            atributos[c].tableid = PQftable(r, c + 1);
-            atributos[c].columnid = PQftablecol(r, c + 1);
-            atributos[c].format = PQfformat(r, c + 1);
-            atributos[c].typid = PQftype(r, c + 1);
-            atributos[c].typlen = PQfsize(r, c + 1);
-            atributos[c].atttypmod = PQfmod(r, c + 1);
+    cache_->Envia(*this, lotes);
+}
+
+// Sends the statements of anticipated reads without waiting for their answers, each with a
+// sync of its own so that one failing leaves the others answered. Nothing sent: each read goes
+// alone when it comes.
+void TCustomConnection::TCache::Envia(TCustomConnection& c, std::vector<TLoteEmVoo>& lotes) {
+    pg_conn* conn = c.conn_;
+    if (lotes.empty()) return;
+    if (EmVoo())
+        PQconsumeInput(conn); // what came so far: neither side waits on a full buffer
+    else if (PQenterPipelineMode(conn) != 1)
+        return;
+    for (TLoteEmVoo& l : lotes) {
+        const TValores& v = l.valores;
+        const int n = int(v.buffers.size());
+        std::vector<const char*> valores(n);
+        for (int i = 0; i < n; ++i)
+            valores[i] = v.nulos[i] ? nullptr : v.buffers[i].constData();
+        const Oid* tipos = n ? reinterpret_cast<const Oid*>(v.types.data()) : nullptr;
+        const QByteArray texto = TextoUtf8(l.sql);
+        bool ok = !l.prepara || PQsendPrepare(conn, l.nome.constData(), texto.constData(), n, tipos);
+        ok = ok && (l.nome.isEmpty() ? PQsendQueryParams(conn, texto.constData(), n, tipos, valores.data(),
+                                                         v.lengths.data(), v.formats.data(), 0)
+                                     : PQsendQueryPrepared(conn, l.nome.constData(), n, valores.data(),
+                                                           v.lengths.data(), v.formats.data(), 0));
+        ok = ok && PQpipelineSync(conn);
+        if (!ok) {
+            Abandona(c);
+            return;
         }
-        std::vector<std::shared_ptr<PGresult>> porLinha(g.linhas.size());
-        for (auto& l : porLinha) {
-            PGresult* x = PQmakeEmptyPGresult(conn_, PGRES_TUPLES_OK);
-            PQsetResultAttrs(x, colunas, atributos.data());
-            l.reset(x, LiberaResultado());
+        l.envio = std::chrono::steady_clock::now();
+        ++c.estatisticas_.Instrucoes;
+        for (const QByteArray& k : l.chaves)
+            pendentes.insert(k);
+        emVoo.push_back(std::move(l));
+    }
+    ++c.estatisticas_.IdasEVoltas;
+}
+
+// Reads the answers in flight in the order sent, until the read `ate` is answered (all of them
+// without it). A statement that failed answers none of its reads: each goes alone later.
+void TCustomConnection::TCache::Colhe(TCustomConnection& c, const QByteArray* ate) {
+    using Relogio = std::chrono::steady_clock;
+    pg_conn* conn = c.conn_;
+    while (!emVoo.empty() && (!ate || pendentes.contains(*ate))) {
+        TLoteEmVoo l = std::move(emVoo.front());
+        emVoo.pop_front();
+        for (const QByteArray& k : l.chaves)
+            pendentes.remove(k);
+        // one answer (and the null after it) for each message sent, then the sync
+        auto proxima = [&]() {
+            PGresult* r = PQgetResult(conn);
+            if (r && PQresultStatus(r) != PGRES_PIPELINE_SYNC)
+                while (PGresult* resto = PQgetResult(conn))
+                    PQclear(resto);
+            return TResultadoPg(r);
+        };
+        TResultadoPg preparo = l.prepara ? proxima() : TResultadoPg();
+        TResultadoPg resposta = !l.prepara || preparo ? proxima() : TResultadoPg();
+        TResultadoPg sync = resposta ? proxima() : TResultadoPg();
+        if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
+            Abandona(c); // the connection failed: the next statement reports it
+            return;
         }
-        const int linhas = PQntuples(r);
-        for (int row = 0; row < linhas; ++row) {
-            if (PQgetisnull(r, row, colunas + 1)) continue; // a line without rows
-            const int k = atoi(PQgetvalue(r, row, 0));
-            if (k < 0 || k >= int(porLinha.size())) continue;
-            PGresult* x = porLinha[k].get();
-            const int destino = PQntuples(x);
-            for (int c = 0; c < colunas; ++c) {
-                if (PQgetisnull(r, row, c + 1))
-                    PQsetvalue(x, destino, c, nullptr, -1);
-                else
-                    PQsetvalue(x, destino, c, PQgetvalue(r, row, c + 1), PQgetlength(r, row, c + 1));
+        const auto agora = Relogio::now();
+        if (l.prepara && PQresultStatus(preparo.get()) != PGRES_COMMAND_OK) {
+            auto it = preparadas.find(l.chave);
+            if (it != preparadas.end() && it->nome == l.nome) {
+                usos.erase(it->uso);
+                preparadas.erase(it);
             }
+            continue;
         }
-        for (size_t k = 0; k < porLinha.size(); ++k)
-            cache_->respostas.insert(g.chaves[k], porLinha[k]);
+        if (PQresultStatus(resposta.get()) != PGRES_TUPLES_OK) {
+            // a prepared statement whose tables changed shape: prepared anew next time
+            if (!l.nome.isEmpty() &&
+                qstrcmp(PQresultErrorField(resposta.get(), PG_DIAG_SQLSTATE), "0A000") == 0)
+                Descarta(l.chave);
+            continue;
+        }
+        // the time from its sending, or from the answer before it, to its answer being read
+        const double ms =
+            std::chrono::duration<double, std::milli>(agora - std::max(l.envio, ultimaColheita)).count();
+        ultimaColheita = agora;
+        if (ms >= c.estatisticas_.MaisLentaMs) {
+            // values built here (arrays of the reads answered ahead): kept as their text
+            std::vector<TParam> texto;
+            for (size_t i = 0; i < l.valores.buffers.size(); ++i) {
+                texto.emplace_back(QStringLiteral("P%1").arg(i + 1));
+                if (!l.valores.nulos[i] && l.valores.formats[i] == 0)
+                    texto.back().SetValue(QString::fromUtf8(l.valores.buffers[i]));
+            }
+            std::vector<const TParam*> ponteiros;
+            for (const TParam& p : texto)
+                ponteiros.push_back(&p);
+            c.NotaMaisLenta(l.sql, ponteiros, ms);
+        }
+        Reparte(conn, resposta.get(), l.chaves);
     }
+    if (emVoo.empty() && PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
+}
+
+// Drops the reads in flight after the connection failed: they go alone when they come, and the
+// connection reports its state at the next statement.
+void TCustomConnection::TCache::Abandona(TCustomConnection& c) {
+    emVoo.clear();
+    pendentes.clear();
+    if (c.conn_ && PQstatus(c.conn_) == CONNECTION_OK && PQpipelineStatus(c.conn_) != PQ_PIPELINE_OFF)
+        PQexitPipelineMode(c.conn_);
+}
+
+// The answer of a statement that read for many lines, split into the answer of each line's read
+// (the line number first, the row's order last).
+void TCustomConnection::TCache::Reparte(pg_conn* conn, const PGresult* r,
+                                        const std::vector<QByteArray>& chaves) {
+    const int colunas = PQnfields(r) - 2;
+    std::vector<PGresAttDesc> atributos(colunas);
+    for (int c = 0; c < colunas; ++c) {
+        atributos[c].name = PQfname(r, c + 1);
+        atributos[c].tableid = PQftable(r, c + 1);
+        atributos[c].columnid = PQftablecol(r, c + 1);
+        atributos[c].format = PQfformat(r, c + 1);
+        atributos[c].typid = PQftype(r, c + 1);
+        atributos[c].typlen = PQfsize(r, c + 1);
+        atributos[c].atttypmod = PQfmod(r, c + 1);
+    }
+    std::vector<std::shared_ptr<PGresult>> porLinha(chaves.size());
+    for (auto& l : porLinha) {
+        PGresult* x = PQmakeEmptyPGresult(conn, PGRES_TUPLES_OK);
+        PQsetResultAttrs(x, colunas, atributos.data());
+        l.reset(x, LiberaResultado());
+    }
+    const int linhas = PQntuples(r);
+    for (int row = 0; row < linhas; ++row) {
+        if (PQgetisnull(r, row, colunas + 1)) continue; // a line without rows
+        const int k = atoi(PQgetvalue(r, row, 0));
+        if (k < 0 || k >= int(porLinha.size())) continue;
+        PGresult* x = porLinha[k].get();
+        const int destino = PQntuples(x);
+        for (int c = 0; c < colunas; ++c) {
+            if (PQgetisnull(r, row, c + 1))
+                PQsetvalue(x, destino, c, nullptr, -1);
+            else
+                PQsetvalue(x, destino, c, PQgetvalue(r, row, c + 1), PQgetlength(r, row, c + 1));
+        }
+    }
+    for (size_t k = 0; k < porLinha.size(); ++k)
+        respostas.insert(chaves[k], porLinha[k]);
 }
 
 TRespostasAntecipadas::TRespostasAntecipadas(TCustomConnection* c, bool GuardaLeituras)

@@ -165,10 +165,10 @@ class TCustomConnection {
     int InstrucoesPreparadas() const;
 
     // Anticipated answers (see TRespostasAntecipadas): while some are kept, a read whose text
-    // and values were answered ahead comes from them without reaching the server. Antecipa
-    // answers many reads at once: the reads of one text go as one statement that runs the text
-    // once for each set of values (a lateral join over arrays of the values), every text of
-    // the list in one round trip. Any write drops what is kept.
+    // and values were answered ahead comes from them without reaching the server. Antecipa sends
+    // the reads of one text as one statement run once per set of values (a lateral join over
+    // arrays), every text in one round trip, and returns at once: the answers are read when one
+    // is wanted or before the next statement. Any write drops what is kept.
     void Antecipa(const std::vector<TInstrucao>& Leituras);
     bool Antecipando() const { return antecipando_ > 0; }
     // While some TRespostasAntecipadas keep the reads answered, a read sent again with the same

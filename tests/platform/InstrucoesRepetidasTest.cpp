@@ -198,6 +198,61 @@ TEST_F(InstrucoesRepetidasTest, AnticipatedAnswersEqualEachReadAlone) {
     EXPECT_EQ(Db.Estatisticas().Instrucoes, 1u);
 }
 
+// Reads answered ahead in parts: each part goes without waiting and its answers are read when
+// one of them is wanted. A read the same values already wait for is not sent again; a part
+// that fails answers none of its reads, which go alone and fail or answer as they would alone;
+// a write while answers are on their way drops them, and the reads after it see the write.
+TEST_F(InstrucoesRepetidasTest, AnticipatedPartsAreReadAsTheyAreWanted) {
+    NV_REQUIRE_DB();
+    const QString sql = QStringLiteral("SELECT nome, valor FROM tt_rep WHERE codigo = $1 ORDER BY codfil");
+    const QString divide = QStringLiteral("SELECT 10 / CAST($1 AS INTEGER) AS Q FROM DUAL");
+    std::vector<std::vector<TParam>> codigos;
+    std::vector<QStringList> sozinhas;
+    for (int k = 1; k <= 20; ++k) {
+        codigos.push_back(Valores({QStringLiteral("%1").arg(k, 6)}));
+        sozinhas.push_back(Linhas(*Db.Execute(sql, Ponteiros(codigos.back()))));
+    }
+    const std::vector<TParam> zero = Valores({0}), cinco = Valores({5});
+    {
+        TRespostasAntecipadas respostas(&Db);
+        std::vector<TCustomConnection::TInstrucao> primeira, segunda;
+        for (int k = 0; k < 5; ++k)
+            primeira.push_back({sql, Ponteiros(codigos[k])});
+        primeira.push_back({divide, Ponteiros(zero)});
+        primeira.push_back({divide, Ponteiros(cinco)});
+        for (int k = 0; k < 20; ++k)
+            segunda.push_back({sql, Ponteiros(codigos[k])});
+        Db.TiposParametros(sql, Ponteiros(codigos[0])); // known: each part goes in one round trip
+        Db.TiposParametros(divide, Ponteiros(zero));
+        Db.ZeraEstatisticas();
+        Db.Antecipa(primeira);
+        Db.Antecipa(segunda);
+        EXPECT_EQ(Db.Estatisticas().Instrucoes, 3u);
+        EXPECT_EQ(Db.Estatisticas().IdasEVoltas, 2u);
+
+        Db.ZeraEstatisticas();
+        EXPECT_EQ(Linhas(*Db.Execute(sql, Ponteiros(codigos[3]))), sozinhas[3]);
+        EXPECT_EQ(Db.Estatisticas().Instrucoes, 0u);
+        EXPECT_THROW(Db.Execute(divide, Ponteiros(zero)), EDatabaseError);
+        EXPECT_EQ(Db.Execute(divide, Ponteiros(cinco))->Value(0, 0).toInt(), 2);
+        EXPECT_EQ(Db.Estatisticas().Instrucoes, 2u);
+        for (int k = 0; k < 20; ++k)
+            EXPECT_EQ(Linhas(*Db.Execute(sql, Ponteiros(codigos[k]))), sozinhas[k]) << k;
+        EXPECT_EQ(Db.Estatisticas().Instrucoes, 2u);
+        EXPECT_EQ(Db.Estatisticas().Antecipadas, 21u);
+    }
+    TRespostasAntecipadas respostas(&Db);
+    std::vector<TCustomConnection::TInstrucao> lote;
+    for (int k = 0; k < 4; ++k)
+        lote.push_back({sql, Ponteiros(codigos[k])});
+    Db.Antecipa(lote);
+    Db.ExecSQL("UPDATE tt_rep SET nome = 'novo' WHERE codigo = '     2'");
+    Db.ZeraEstatisticas();
+    EXPECT_EQ(Db.Execute(sql, Ponteiros(codigos[1]))->Value(0, 0).toString(), "novo");
+    EXPECT_EQ(Linhas(*Db.Execute(sql, Ponteiros(codigos[2]))), sozinhas[2]);
+    EXPECT_EQ(Db.Estatisticas().Instrucoes, 2u);
+}
+
 // While reads are kept, a read repeated with the same values goes to the server once; other
 // values, a read taking a sequence's value and any write go again.
 TEST_F(InstrucoesRepetidasTest, KeptReadsGoOnceUntilAWrite) {

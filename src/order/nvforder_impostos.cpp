@@ -110,17 +110,14 @@ void TfrmOrder::CopiaParametrosFiscaisItem(TDataSet* Destino, TDataSet* Origem) 
         copia(c, c);
     const bool semDestino = Txt(o, "IUF_SUBTRI_DEST").trimmed().isEmpty();
     Define(d, "ICMTIP", semDestino ? Txt(o, "IUF_SUBTRI") : Txt(o, "IUF_SUBTRI_DEST"));
-    static const std::vector<QString> kDestino = [] {
-        std::vector<QString> v;
+    static const std::vector<QByteArray> kDestino = [] {
+        std::vector<QByteArray> v;
         for (const char* c : kCamposEstaduais)
-            v.push_back(QLatin1String(c) + QStringLiteral("_DEST"));
+            v.push_back(QByteArray(c) + "_DEST");
         return v;
     }();
-    for (size_t i = 0; i < kDestino.size(); ++i) {
-        const TField* f =
-            semDestino ? o.FindField(QLatin1String(kCamposEstaduais[i])) : o.FindField(kDestino[i]);
-        Define(d, kDestino[i], f ? f->Value() : QVariant());
-    }
+    for (size_t i = 0; i < kDestino.size(); ++i)
+        copia(kDestino[i].constData(), semDestino ? kCamposEstaduais[i] : kDestino[i].constData());
     for (const char* c :
          {"IPI_RESIPI", "IRR_RESIRR", "PRO_ISEPIS", "PRO_SUBFED", "PRO_ORIPRO",    "PRO_RETCOF",
           "PRO_COD_EX", "PRO_SITIPI", "PRO_SITPIS", "PRO_VLRPIS", "PRO_VLRCOF",    "PRO_VENPIS",

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 const char* FieldTypeName(TFieldType t) {
     switch (t) {
@@ -301,9 +302,14 @@ void TField::SetText(const QString& t) {
 // ================= parameters =================
 
 TParam* TParams::FindParam(const QString& name) const {
-    // the name as the statement wrote it first; names never differ only in case
+    // the name as the statement wrote it first (often the very same text); names never differ
+    // only in case
+    const qsizetype n = name.size();
     for (auto& p : items_)
-        if (p->Name == name) return p.get();
+        if (p->Name.size() == n &&
+            (p->Name.constData() == name.constData() ||
+             std::memcmp(p->Name.constData(), name.constData(), n * sizeof(QChar)) == 0))
+            return p.get();
     for (auto& p : items_)
         if (p->Name.compare(name, Qt::CaseInsensitive) == 0) return p.get();
     return nullptr;
@@ -589,18 +595,61 @@ TField* TDataSet::FindField(const QString& name) const {
     return porNome_.value(name.toCaseFolded(), nullptr);
 }
 
+namespace {
+// The last fields found by a name written in the program, by data set and the name's address:
+// the same few names are read again and again, line after line. An entry holds only while the
+// name's text is what it was, the field is still the data set's at its place and its name is
+// still the text the entry holds (held here, so the same address means the same text); a data
+// set or a field made again at the same address, or a buffer reused for another name, is
+// looked up anew.
+struct TAchado {
+    static constexpr qsizetype kTexto = 32;
+    const TDataSet* ds = nullptr;
+    const char* nome = nullptr;
+    qsizetype tamanho = 0;
+    char texto[kTexto] = {};
+    size_t indice = 0;
+    const TField* campo = nullptr;
+    QString nomeCampo;
+};
+
+TAchado& Achado(const TDataSet* ds, const char* nome) {
+    thread_local std::vector<TAchado> achados(1024);
+    const quint64 h =
+        quint64(quintptr(ds) >> 4) * 0x9E3779B97F4A7C15ull ^ quint64(quintptr(nome)) * 0xC2B2AE3D27D4EB4Full;
+    return achados[(h >> 40) % achados.size()];
+}
+} // namespace
+
 TField* TDataSet::FindField(QLatin1StringView name) const {
     constexpr qsizetype kCurto = 64;
     const qsizetype n = name.size();
+    const char* c = name.data();
+    TAchado& a = Achado(this, c);
+    // the field is looked at only once it is known to be one of ours
+    if (a.ds == this && a.nome == c && a.tamanho == n && std::memcmp(a.texto, c, size_t(n)) == 0 &&
+        a.indice < fields_.size() && fields_[a.indice].get() == a.campo &&
+        a.campo->FieldName.constData() == a.nomeCampo.constData() &&
+        a.campo->FieldName.size() == a.nomeCampo.size())
+        return fields_[a.indice].get();
     if (n > kCurto) return FindField(QString(name));
     char16_t dobrado[kCurto];
-    const char* c = name.data();
     for (qsizetype i = 0; i < n; ++i) {
         const auto u = static_cast<unsigned char>(c[i]);
         if (u >= 0x80) return FindField(QString(name));
         dobrado[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : char16_t(u);
     }
-    return porNome_.value(QString::fromRawData(reinterpret_cast<const QChar*>(dobrado), n), nullptr);
+    TField* f = porNome_.value(QString::fromRawData(reinterpret_cast<const QChar*>(dobrado), n), nullptr);
+    if (f && n <= TAchado::kTexto && size_t(f->Index()) < fields_.size() && fields_[f->Index()].get() == f) {
+        a.ds = this;
+        a.nome = c;
+        a.tamanho = n;
+        std::memcpy(a.texto, c, size_t(n));
+        a.indice = size_t(f->Index());
+        a.campo = f;
+        a.nomeCampo = f->FieldName;
+    }
+    return f;
 }
 
 TField* TDataSet::FieldByName(const QString& name) const {

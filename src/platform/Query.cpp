@@ -32,6 +32,13 @@ void TCustomQuery::SQLChanged() {
     analisado_ = false;
     if (Active()) Close();
     if (!ParamCheck) return;
+    const QStringList nomes = ParseSQLParams(SQL.Text());
+    // the same names in the same order (mostly the same text set again): each parameter would
+    // take back its own value, so they stay as they are
+    bool mesmos = nomes.size() == params_.Count();
+    for (int i = 0; mesmos && i < params_.Count(); ++i)
+        mesmos = params_[i]->Name == nomes[i];
+    if (mesmos) return;
     TParams old;
     for (int i = 0; i < params_.Count(); ++i) {
         TParam* p = old.Add(params_[i]->Name);
@@ -40,7 +47,7 @@ void TCustomQuery::SQLChanged() {
         p->Bound = params_[i]->Bound;
     }
     params_.Clear();
-    for (const QString& n : ParseSQLParams(SQL.Text()))
+    for (const QString& n : nomes)
         params_.Add(n);
     params_.AssignValues(old);
 }

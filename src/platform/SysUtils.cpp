@@ -304,6 +304,8 @@ QString FormatFloat(const QString& pattern, double value) {
 }
 
 QString FloatToStr(double value) {
+    // whole numbers (codes, counts) as the general form gives them, without its cost
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
     QString s = QString::number(value, 'g', 15);
     if (s.contains(QLatin1Char('e'))) s = s.toUpper();
     s.replace(QLatin1Char('.'), BR::DecimalSeparator);

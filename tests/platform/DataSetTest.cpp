@@ -96,6 +96,30 @@ TEST(DataSet, FieldsByNameInAnyCase) {
     }
 }
 
+// A name written in the program finds its field again on later reads; a data set made again
+// (likely at the same address) with other fields and the same text buffer holding another name
+// each find the fields as they are now.
+TEST(DataSet, FieldsFoundAgainByTheSameNameAreTheCurrentOnes) {
+    for (int vez = 0; vez < 4; ++vez) {
+        auto t = std::make_unique<TVirtualTable>();
+        t->AddField(vez % 2 ? QStringLiteral("OUTRO") : QStringLiteral("CODMAT"), TFieldType::ftString, 6);
+        t->AddField(QStringLiteral("NOME"), TFieldType::ftString, 10);
+        for (int leitura = 0; leitura < 2; ++leitura) {
+            EXPECT_EQ(t->FindField(QLatin1String("CODMAT")) != nullptr, vez % 2 == 0) << vez;
+            EXPECT_EQ(t->FindField(QLatin1String("nome")), t->FieldByName(QStringLiteral("NOME")));
+        }
+    }
+    TVirtualTable t;
+    t.AddField(QStringLiteral("A"), TFieldType::ftString, 6);
+    t.AddField(QStringLiteral("B"), TFieldType::ftString, 6);
+    char nome[2] = "A";
+    EXPECT_EQ(t.FindField(QLatin1String(nome, 1))->FieldName, "A");
+    nome[0] = 'B';
+    EXPECT_EQ(t.FindField(QLatin1String(nome, 1))->FieldName, "B");
+    nome[0] = 'C';
+    EXPECT_EQ(t.FindField(QLatin1String(nome, 1)), nullptr);
+}
+
 TEST(DataSet, TypedValuesAndDisplayFormats) {
     Tabela tb;
     auto& t = tb.t;

@@ -52,6 +52,26 @@ TEST(FormatFloat, Patterns) {
         EXPECT_EQ(FormatFloat(c.pattern, c.value), QString::fromUtf8(c.expected)) << c.pattern;
 }
 
+// Numbers as text: whole numbers in full up to fifteen digits, beyond that and for fractions
+// the general form with a comma.
+TEST(FloatToStr, WholeNumbersAndTheGeneralForm) {
+    const std::vector<std::pair<double, const char*>> casos{
+        {0, "0"},
+        {-0.0, "0"},
+        {7, "7"},
+        {-42, "-42"},
+        {999999999999999, "999999999999999"},
+        {-999999999999999, "-999999999999999"},
+        {1e15, "1E+15"},
+        {9007199254740992.0, "9,00719925474099E+15"},
+        {0.5, "0,5"},
+        {-1234.25, "-1234,25"},
+        {1e-7, "1E-07"},
+    };
+    for (const auto& [valor, texto] : casos)
+        EXPECT_EQ(FloatToStr(valor), QString::fromLatin1(texto)) << valor;
+}
+
 TEST(QuotedStr, DoublesQuotes) {
     EXPECT_EQ(QuotedStr("D'Ávila"), "'D''Ávila'");
     EXPECT_EQ(QuotedStr(""), "''");

@@ -859,8 +859,6 @@ QString DetalheProduto() {
                        " AS GRAATI"),
         QStringLiteral("PRE.FLGEST"),
         QStringLiteral("COALESCE(V.QTDMUL, 0) AS QTDMUL"),
-        QStringLiteral("(SELECT P.LOTONL FROM TT_PRO P WHERE P.FILMAT = V.FILMAT AND P.CODMAT = V.CODMAT)"
-                       " AS PRO_LOTONL"),
         QStringLiteral("(SELECT R.FLGENC FROM TD_RGC R WHERE R.CODTAB = V.CODRGC) AS RGC_FLGENC"),
         QStringLiteral("CAST(:CODFIL AS VARCHAR(3)) AS FILRES"),
         QStringLiteral("CAST(CASE WHEN %1 THEN 'T' ELSE 'F' END AS CHAR(1)) AS HEADER_KIT")

@@ -158,11 +158,11 @@ TEST_F(Consultas, NoColumnIsReadTwice) {
                 if (v.first.compare(p, Qt::CaseInsensitive) == 0) usados.push_back(v);
         auto r = Db.ExecuteNamed(sql, usados);
         QSet<QString> nomes;
-        for (int c = 0; c < r->Columns(); ++c)
+        for (int c = 0; c < r->Columns(); ++c) {
             EXPECT_FALSE(nomes.contains(r->ColumnName(c).toUpper()))
                 << r->ColumnName(c).toStdString() << " in " << sql.left(60).toStdString();
-        for (int c = 0; c < r->Columns(); ++c)
             nomes.insert(r->ColumnName(c).toUpper());
+        }
     }
 }
 

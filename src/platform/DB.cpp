@@ -753,13 +753,25 @@ void TDataSet::BeginLoad() {
 }
 
 void TDataSet::LoadRow(const std::vector<QVariant>& values) {
-    auto r = NewRecord();
-    if (!resultMap_.empty()) {
-        for (size_t c = 0; c < values.size() && c < resultMap_.size(); ++c)
-            if (resultMap_[c] >= 0) r->values[resultMap_[c]] = values[c];
+    const size_t n = fields_.size();
+    std::unique_ptr<Record> r;
+    if (resultMap_.empty() && values.size() == n) {
+        // the row as it came, each value copied once into place (the usual case: a field per
+        // column and nothing else)
+        r = std::make_unique<Record>();
+        r->values = values;
+        r->changed.assign(n, false);
+        r->id = nextId_++;
     } else {
-        for (size_t c = 0; c < values.size() && c < r->values.size(); ++c)
-            r->values[c] = values[c];
+        r = NewRecord();
+        if (!resultMap_.empty()) {
+            for (size_t c = 0; c < values.size() && c < resultMap_.size(); ++c)
+                if (resultMap_[c] >= 0) r->values[resultMap_[c]] = values[c];
+        } else {
+            for (size_t c = 0; c < values.size() && c < r->values.size(); ++c)
+                r->values[c] = values[c];
+        }
+        r->old.clear();
     }
     r->old = r->values;
     CalcRecord(r.get());

@@ -3,6 +3,7 @@
 #include "platform/NomesCampos.h"
 
 #include <QSet>
+#include <cstring>
 
 class TCustomQuery::MasterLink : public TDataLink {
   public:
@@ -229,12 +230,15 @@ void TCustomQuery::CarregaLinhas(const TPgResult& r, int Linhas) {
     for (int row = 0; row < Linhas; ++row) {
         for (int c = 0; c < cols; ++c) {
             if (r.IsNull(row, c)) {
-                values[c] = QVariant();
+                if (values[c].isValid()) values[c] = QVariant();
                 acima[c] = QByteArrayView();
                 continue;
             }
             const QByteArrayView texto = r.Bytes(row, c);
-            if (!acima[c].isNull() && texto == acima[c]) continue;
+            const QByteArrayView antes = acima[c];
+            if (!antes.isNull() && texto.size() == antes.size() &&
+                std::memcmp(texto.data(), antes.data(), size_t(texto.size())) == 0)
+                continue;
             values[c] = r.Value(row, c);
             acima[c] = texto;
         }

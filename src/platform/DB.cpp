@@ -678,7 +678,7 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
     persistent_ = true;
     for (auto& r : rows_) {
         r->values.emplace_back();
-        r->old.emplace_back();
+        if (!r->old.empty()) r->old.emplace_back();
         r->changed.push_back(false);
     }
     return fields_.back().get();
@@ -773,7 +773,8 @@ void TDataSet::LoadRow(const std::vector<QVariant>& values) {
         }
         r->old.clear();
     }
-    r->old = r->values;
+    // a row as loaded keeps no copy of its values as they were: they are the same until the
+    // row is first edited (see AntigosGuardados)
     CalcRecord(r.get());
     rows_.push_back(std::move(r));
 }
@@ -923,6 +924,14 @@ TDataSet::Record* TDataSet::FindById(quint64 id) const {
     return nullptr;
 }
 
+namespace {
+// A row loaded and not edited since keeps no copy of its old values; one is made before its
+// values first change.
+template <typename TRegistro> void AntigosGuardados(TRegistro* r) {
+    if (r && r->old.empty() && !r->values.empty()) r->old = r->values;
+}
+} // namespace
+
 QVariant TDataSet::GetFieldValue(const TField* f) const {
     if (!Active()) throw EDatabaseError(QStringLiteral("%1: Conjunto de dados fechado").arg(Name));
     Record* r = ActiveBuffer();
@@ -932,9 +941,10 @@ QVariant TDataSet::GetFieldValue(const TField* f) const {
 
 QVariant TDataSet::GetOldValue(const TField* f) const {
     Record* r = ActiveBuffer();
-    if (!r) return QVariant();
-    // the edit buffer holds a copy; its old values are those of the row
-    return r->old[f->index_];
+    if (!r || f->index_ >= int(r->values.size())) return QVariant();
+    // the edit buffer holds a copy; its old values are those of the row. A row never edited
+    // since it was loaded has no copy: its values are the old ones.
+    return r->old.empty() ? r->values[f->index_] : r->old[f->index_];
 }
 
 bool TDataSet::GetFieldModified(const TField* f) const {
@@ -1092,6 +1102,7 @@ void TDataSet::Edit() {
         throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
     RunEvent(BeforeEdit);
     Record* r = CurrentRecord();
+    AntigosGuardados(r);
     editBuf_ = std::make_unique<Record>(*r);
     std::fill(editBuf_->changed.begin(), editBuf_->changed.end(), false);
     // keep which fields the pending cached change already touched
@@ -1332,7 +1343,7 @@ void TDataSet::RevertRecord() {
         Delete();
         return;
     }
-    r->values = r->old;
+    if (!r->old.empty()) r->values = r->old;
     std::fill(r->changed.begin(), r->changed.end(), false);
     r->status = TUpdateStatus::usUnmodified;
     DataEventToSources(TDataEvent::deRecordChange, nullptr);
@@ -1343,6 +1354,7 @@ void TDataSet::RefreshRecord() {
     Record* r = CurrentRecord();
     if (!r) return;
     auto cols = InternalRefreshRecord();
+    AntigosGuardados(r);
     for (auto& [name, value] : cols) {
         TField* f = FindField(name);
         if (!f) continue;
@@ -1641,7 +1653,7 @@ void TDataSet::CancelUpdates() {
             rows_.erase(rows_.begin() + i);
             continue;
         }
-        r->values = r->old;
+        if (!r->old.empty()) r->values = r->old;
         r->status = TUpdateStatus::usUnmodified;
         std::fill(r->changed.begin(), r->changed.end(), false);
         r->appliedTx = 0;

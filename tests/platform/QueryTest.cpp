@@ -108,7 +108,7 @@ TEST_F(QueryTest, ResultColumnsKeepTheirTypes) {
 
 // A value equal to the one above it in its column is shared, not converted again: each row still
 // reads its own values, through nulls and empty texts between equal ones, and editing one row
-// leaves the row it shares with as it was.
+// leaves the row it shares with as it was; a row's old values are those it was loaded with.
 TEST_F(QueryTest, RepeatedValuesOfAColumnLoadAsTheirOwn) {
     TQuery q;
     open(q,
@@ -135,12 +135,22 @@ TEST_F(QueryTest, RepeatedValuesOfAColumnLoadAsTheirOwn) {
         EXPECT_EQ(q.FieldByName("D")->AsDateTime().date(), e.d) << n;
         q.Next();
     }
+    // a row's old values are those it was loaded with, through an edit and back
     q.First();
+    EXPECT_EQ(q.FieldByName("T")->OldValue().toString(), QStringLiteral("A"));
     q.Edit();
     q.FieldByName("T")->SetAsString("B");
+    EXPECT_EQ(q.FieldByName("T")->OldValue().toString(), QStringLiteral("A"));
     q.Post();
+    EXPECT_EQ(q.FieldByName("T")->AsString(), QStringLiteral("B"));
+    EXPECT_EQ(q.FieldByName("T")->OldValue().toString(), QStringLiteral("A"));
     q.Next();
     EXPECT_EQ(q.FieldByName("T")->AsString(), QStringLiteral("A"));
+    EXPECT_EQ(q.FieldByName("T")->OldValue().toString(), QStringLiteral("A"));
+    q.First();
+    q.RevertRecord();
+    EXPECT_EQ(q.FieldByName("T")->AsString(), QStringLiteral("A"));
+    EXPECT_FALSE(q.UpdatesPending());
 }
 
 // A query opened again (a statement run line after line) has fields as new ones for the columns

@@ -215,7 +215,11 @@ void TCustomQuery::Carrega(const TPgResult& r, int Limite) {
             }
         }
     }
-    resultMap_ = map;
+    // each column its field in order, and no other field: the rows go in as they come
+    bool direto = int(map.size()) == FieldCount();
+    for (size_t c = 0; direto && c < map.size(); ++c)
+        direto = map[c] == int(c);
+    resultMap_ = direto ? std::vector<int>() : map;
     CarregaLinhas(r, Limite < 0 ? r.Rows() : std::min(r.Rows(), Limite));
     EndLoad();
 }

@@ -307,6 +307,14 @@ TEST_F(FontesEtiquetasBanco, PurchasesCarryThePricesRunningPromotionsAndBarcodeO
         esperado.sort();
         EXPECT_EQ(obtido, esperado) << c.agora;
     }
+    // the same table twice: its record gives both prices
+    TFiltrosEtiqueta mesma = FiltrosBase(TFonteEtiqueta::CompraTransferencia);
+    mesma.Tabela2Cod = 1;
+    const TPesquisaEtiquetas p = MontaPesquisaEtiquetas(mesma);
+    auto q = AbreConsulta(&Db, p.Sql, p.Valores);
+    ASSERT_TRUE(q->Locate(QStringLiteral("REFPRO"), G2));
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 20);
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PRECOV2"))->AsFloat(), 20);
 }
 
 TEST_F(FontesEtiquetasBanco, PriceChangesGiveTheGradesChangedInThePeriodWithTheirStock) {

@@ -80,35 +80,61 @@ void ColunasPromocao(TMontagem& m) {
     m << QStringLiteral("CPM.DATVAL AS DATVAL,");
 }
 
+// The conditions of the promotions JuncaoPromocao reads, on CPM3, closing the list they follow;
+// `agora` is the expression of the time now.
+QString CondicoesPromocao(TMontagem& m, const TFiltrosEtiqueta& f,
+                          const QString& agora = QStringLiteral("agora()")) {
+    QString condicoes = QStringLiteral(" AND CPM3.DATVAL <> DATE '1900-01-01' AND CPM3.DATVAL IS NOT NULL");
+    if (!f.FilialPromocao.isEmpty())
+        condicoes += QStringLiteral(" AND CPM3.FILPRO = ") + m.Texto(f.FilialPromocao);
+    return condicoes + (f.TemValidade() ? BlocoValidade(m, f)
+                                        : QStringLiteral(" AND ") + agora +
+                                              QStringLiteral(" BETWEEN CPM3.DATINI AND CPM3.DATVAL)"));
+}
+
 // The promotions of a row whose price record is `pre` (table and grade), running now (or in the
 // validity given) and of the promotion branch when one is given, as one row CPM of their least
 // price, quantity and end: read once per row.
 void JuncaoPromocao(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre) {
-    QString linha =
-        QStringLiteral("LEFT JOIN LATERAL (SELECT MIN(CPM3.PRECOP) AS PRECOP, MIN(CPM3.QTDMIN) AS "
-                       "QTDMIN, MIN(CPM3.DATVAL) AS DATVAL FROM TT_CPM CPM3 WHERE CPM3.FILPRE = "
-                       "%1.FILPRE AND CPM3.CODPRE = %1.CODPRE AND ")
-            .arg(pre) +
-        Grade(QStringLiteral("CPM3"), pre) +
-        QStringLiteral(" AND CPM3.DATVAL <> DATE '1900-01-01' AND CPM3.DATVAL IS NOT NULL");
-    if (!f.FilialPromocao.isEmpty())
-        linha += QStringLiteral(" AND CPM3.FILPRO = ") + m.Texto(f.FilialPromocao);
-    linha += f.TemValidade() ? BlocoValidade(m, f)
-                             : QStringLiteral(" AND agora() BETWEEN CPM3.DATINI AND CPM3.DATVAL)");
-    m << linha + QStringLiteral(" CPM ON 1=1");
+    m << QStringLiteral("LEFT JOIN LATERAL (SELECT MIN(CPM3.PRECOP) AS PRECOP, MIN(CPM3.QTDMIN) AS "
+                        "QTDMIN, MIN(CPM3.DATVAL) AS DATVAL FROM TT_CPM CPM3 WHERE CPM3.FILPRE = "
+                        "%1.FILPRE AND CPM3.CODPRE = %1.CODPRE AND ")
+                 .arg(pre) +
+             Grade(QStringLiteral("CPM3"), pre) + CondicoesPromocao(m, f) + QStringLiteral(" CPM ON 1=1");
+}
+
+// The same row CPM for rows whose price records are all of the table `filPre`, `codPre` (two
+// parameters): the table's promotions are read once, grouped by grade, and joined to the rows,
+// which suits a search of thousands of rows. The time now is read once for all of them.
+void JuncaoPromocaoTabela(TMontagem& m, const TFiltrosEtiqueta& f, const QString& pre, const QString& filPre,
+                          const QString& codPre) {
+    m << QStringLiteral("LEFT OUTER JOIN (SELECT CPM3.FILPRE, CPM3.CODPRE, CPM3.FILMAT, CPM3.CODMAT, "
+                        "CPM3.CODCOR, CPM3.CODTAM, MIN(CPM3.PRECOP) AS PRECOP, MIN(CPM3.QTDMIN) AS QTDMIN, "
+                        "MIN(CPM3.DATVAL) AS DATVAL FROM TT_CPM CPM3 WHERE (CPM3.FILPRE = %1 AND "
+                        "CPM3.CODPRE = %2")
+                 .arg(filPre, codPre) +
+             CondicoesPromocao(m, f, QStringLiteral("(SELECT agora() FROM DUAL)")) +
+             QStringLiteral(" GROUP BY CPM3.FILPRE, CPM3.CODPRE, CPM3.FILMAT, CPM3.CODMAT, CPM3.CODCOR, "
+                            "CPM3.CODTAM) CPM ON CPM.FILPRE = %1.FILPRE AND CPM.CODPRE = %1.CODPRE AND ")
+                 .arg(pre) +
+             Grade(QStringLiteral("CPM"), pre);
 }
 
 // the factor of the grade, 1 when it has none (the view computes it: read once)
 const QString FatorBusca = QStringLiteral("COALESCE(NULLIF(IPR.FATCON, 0), 1)");
 
 // The columns every source shows of the grade and its descriptions; `fator` is the conversion
-// factor's expression, `localizacao` the location's.
+// factor's expression, `localizacao` the location's, `ean` the barcode's.
 // The location of the grade in the working branch's stock row SLOC (multiple 0), else its own.
 const QString Localizacao = QStringLiteral("CAST(RPAD(FormataLocalizacao(SLOC.LOCAL1, SLOC.LOCAL2, "
                                            "SLOC.LOCAL3, IPR.LOCALI), 40, ' ') AS VARCHAR(40))");
 
-void ColunasComuns(TMontagem& m, const QString& fator = FatorBusca,
-                   const QString& localizacao = Localizacao) {
+// The least barcode of the grade, read for each row.
+const QString MenorEan = QStringLiteral("(SELECT MIN(EAN.CODEAN) FROM TT_EAN EAN WHERE ") +
+                         Grade(QStringLiteral("EAN"), QStringLiteral("IPR")) + QStringLiteral(")");
+
+void ColunasComuns(TMontagem& m, const QString& fator = FatorBusca, const QString& localizacao = Localizacao,
+                   const QString& ean = MenorEan) {
     m << QStringLiteral("IPR.REFPRO, 'F' AS VIRTUAL, IPR.FILMAT, IPR.CODMAT, IPR.CODCOR, IPR.CODTAM, "
                         "IPR.DESMAT, IPR.ESPMAT, IPR.REFBAS, IPR.ITEDIV, IPR.ITESUB, IPR.CODTAM AS TAM,");
     m << QStringLiteral("IPR.DESECF, IPR.NOMDIV, IPR.NOMSUB, IPR.UNIDAD AS MEDUNI, IPR.PESLIQ, IPR.PESBRU, "
@@ -117,9 +143,7 @@ void ColunasComuns(TMontagem& m, const QString& fator = FatorBusca,
     m << QStringLiteral(
         "MAR.DESMAR, CL1.CLASS1, CL2.CLASS2, CL3.CLASS3, CL4.CLASS4, DEP.DESDEP, MOE.DESMOE,");
     m << fator + QStringLiteral(" AS FATCON,");
-    m << QStringLiteral("CAST((SELECT MIN(EAN.CODEAN) FROM TT_EAN EAN WHERE ") +
-             Grade(QStringLiteral("EAN"), QStringLiteral("IPR")) +
-             QStringLiteral(") AS VARCHAR(20)) AS CODEAN, 0 AS VLRUNT,");
+    m << QStringLiteral("CAST(") + ean + QStringLiteral(" AS VARCHAR(20)) AS CODEAN, 0 AS VLRUNT,");
 }
 
 // The joins of the descriptions of the grade; `moeda` is the column of the row's currency. With
@@ -348,7 +372,36 @@ void FiltrosCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
             m << QStringLiteral("AND COM.%1 = ").arg(QLatin1String(coluna)) + m.Texto(valor);
 }
 
-// "Compra / Transferência": one row per grade and purchase of the period.
+// The price records of both tables of the grade of ITE as one row PP, read in one pass over the
+// grade's records; none when either is missing. `t1` and `t2` tell a record of each table.
+void PrecosDaGrade(TMontagem& m, const QString& t1, const QString& t2) {
+    auto de = [](const QString& t, const char* coluna) {
+        return QStringLiteral("MAX(CASE WHEN %1 THEN P.%2 END)").arg(t, QLatin1String(coluna));
+    };
+    // the keys keep their columns' types, as the list's fields take them
+    m << QStringLiteral("INNER JOIN LATERAL (SELECT CAST(%1 AS VARCHAR(3)) AS FILPRE, CAST(%2 AS NUMERIC(5)) "
+                        "AS CODPRE, CAST(%3 AS NUMERIC(4)) AS CODMOE, %4 AS PRECOV,")
+             .arg(de(t1, "FILPRE"), de(t1, "CODPRE"), de(t1, "CODMOE"), de(t1, "PRECOV"));
+    m << QStringLiteral(
+             "CAST(%1 AS VARCHAR(3)) AS FILPRE2, CAST(%2 AS NUMERIC(5)) AS CODPRE2, %3 AS PRECOV2,")
+             .arg(de(t2, "FILPRE"), de(t2, "CODPRE"), de(t2, "PRECOV"));
+    m << QStringLiteral("COALESCE(%1,0) AS PRE1_DESIDE, COALESCE(%2,0) AS PRE1_DESMAX, COALESCE(%3,0) AS "
+                        "PRE2_DESIDE, COALESCE(%4,0) AS PRE2_DESMAX,")
+             .arg(de(t1, "DESIDE"), de(t1, "DESMAX"), de(t2, "DESIDE"), de(t2, "DESMAX"));
+    QStringList datas;
+    for (const auto& [t, pre] : {std::pair{t1, "PRE1_"}, std::pair{t2, "PRE2_"}})
+        for (const char* c : {"DATINC", "ATU_EM", "ULTREA"})
+            datas << de(t, c) + QStringLiteral(" AS ") + QLatin1String(pre) + QLatin1String(c);
+    m << datas.join(QStringLiteral(", "));
+    m << QStringLiteral("FROM TT_PRE P WHERE ") + Grade(QStringLiteral("P"), QStringLiteral("ITE")) +
+             QStringLiteral(" AND (%1 OR %2)").arg(t1, t2);
+    m << QStringLiteral(
+             "HAVING COUNT(CASE WHEN %1 THEN 1 END) > 0 AND COUNT(CASE WHEN %2 THEN 1 END) > 0) PP "
+             "ON 1=1) PRES")
+             .arg(t1, t2);
+}
+
+// "Compra / Transferência": one row per grade and purchase of the period, priced in both tables.
 void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     QString qtd;
     if (f.Quantidade == 0) {
@@ -359,16 +412,28 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     } else {
         qtd = QuantidadeDigitada(m, f, Comprado);
     }
-    InicioFonteItens(m, f, QStringLiteral("ICO"), qtd, QStringLiteral("PRES.NUMITE"),
-                     QStringLiteral("COM.CODFIL, PRES.SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, "
-                                    "COM.CODSER, COM.FILFOR, COM.CODFOR,"),
-                     QStringLiteral("MAX(ICO.NUMITE) AS NUMITE, COM.CODFIL AS FILCOM, COM.SEQUEN AS SEQCOM,"),
-                     QStringLiteral("COALESCE(NULLIF(FSUB.FATCON, 0), 1)"));
+    m << QStringLiteral("SELECT");
+    ColunasComuns(m, QStringLiteral("COALESCE(NULLIF(FSUB.FATCON, 0), 1)"), Localizacao,
+                  QStringLiteral("EAN.CODEAN"));
+    m << QStringLiteral("PRES.QTDETI, PRES.PRECOV, PRES.PRECOV2, PRES.NUMITE AS NUMITE, PRES.FILPRE, "
+                        "PRES.CODPRE,");
+    m << QStringLiteral("COM.CODFIL, PRES.SEQCOM, ' ' AS SEQVEN, ' ' AS NUMECF, COM.NUMNOT, COM.CODSER, "
+                        "COM.FILFOR, COM.CODFOR,");
+    m << QStringLiteral("CLI.NOMCLI,");
+    ColunasPromocaoDescontos(m, f, QStringLiteral("PRES"));
+    m << QStringLiteral(
+        "FROM (SELECT ITE.FILMAT, ITE.CODMAT, ITE.CODCOR, ITE.CODTAM, ITE.QTDETI, ITE.NUMITE, "
+        "ITE.FILCOM, ITE.SEQCOM, PP.FILPRE, PP.CODPRE, PP.CODMOE, PP.PRECOV, PP.FILPRE2, "
+        "PP.CODPRE2, PP.PRECOV2, PP.PRE1_DESIDE, PP.PRE1_DESMAX, PP.PRE2_DESIDE, PP.PRE2_DESMAX, "
+        "PP.PRE1_DATINC, PP.PRE1_ATU_EM, PP.PRE1_ULTREA, PP.PRE2_DATINC, PP.PRE2_ATU_EM, "
+        "PP.PRE2_ULTREA");
+    // the purchase lines of the period, one row per grade and purchase
+    m << QStringLiteral("FROM (SELECT ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, ICO.CODTAM, COM.CODFIL AS FILCOM, "
+                        "COM.SEQUEN AS SEQCOM, ") +
+             qtd + QStringLiteral(" AS QTDETI, MAX(ICO.NUMITE) AS NUMITE");
     m << QStringLiteral("FROM TT_ICO ICO LEFT OUTER JOIN TT_SAL SAL ON ") +
              Grade(QStringLiteral("ICO"), QStringLiteral("SAL")) +
              QStringLiteral(" AND ICO.CODFIL = SAL.CODFIL AND ICO.CODMUL = SAL.CODMUL");
-    m << QStringLiteral("INNER JOIN TT_PRE PRE ON ") + Grade(QStringLiteral("PRE"), QStringLiteral("ICO"));
-    m << QStringLiteral("INNER JOIN TT_PRE PRE2 ON ") + Grade(QStringLiteral("PRE2"), QStringLiteral("ICO"));
     m << QStringLiteral("INNER JOIN TV_CMP COM ON ICO.CODFIL = COM.CODFIL AND ICO.SEQUEN = COM.SEQUEN");
     m << QStringLiteral("WHERE ICO.SITMOV <> 'C'");
     if (!f.Filial.isEmpty()) {
@@ -378,20 +443,23 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
     }
     FiltrosCompra(m, f);
     Periodo(m, f, QStringLiteral("ICO.COM_DATOPE"));
-    m << QStringLiteral("AND PRE.FILPRE = ") + m.Texto(f.Tabela1Fil) + QStringLiteral(" AND PRE.CODPRE = ") +
-             m.Numero(f.Tabela1Cod);
-    m << QStringLiteral("AND PRE2.FILPRE = ") + m.Texto(f.Tabela2Fil) +
-             QStringLiteral(" AND PRE2.CODPRE = ") + m.Numero(f.Tabela2Cod);
     m << QStringLiteral("AND COALESCE(COM.FLGEST,'A') <> 'C'");
     m << QStringLiteral("AND COALESCE(COM.FINNFE,'0') <> '2'");
-    // grade first: the grouped lines come out in the grade's order, and reading each grade's
-    // register in that order touches its pages one after another
-    m << QStringLiteral(
-        "GROUP BY ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, ICO.CODTAM, PRE.FILPRE, PRE.CODPRE, COM.CODFIL, "
-        "COM.SEQUEN, PRE.CODMOE, PRE2.FILPRE, PRE2.CODPRE) PRES");
+    // grade first: each grade's register and prices are then read in their order, pages one
+    // after another
+    const QString grupo =
+        QStringLiteral("ICO.FILMAT, ICO.CODMAT, ICO.CODCOR, ICO.CODTAM, COM.CODFIL, COM.SEQUEN");
+    m << QStringLiteral("GROUP BY ") + grupo;
+    m << QStringLiteral("ORDER BY ") + grupo + QStringLiteral(") ITE");
+    // both price records in one pass: a line is labelled only when the grade has both
+    const QString filPre = m.Texto(f.Tabela1Fil), codPre = m.Numero(f.Tabela1Cod);
+    const QString t1 = QStringLiteral("(P.FILPRE = %1 AND P.CODPRE = %2)").arg(filPre, codPre);
+    const QString t2 = QStringLiteral("(P.FILPRE = %1 AND P.CODPRE = %2)")
+                           .arg(m.Texto(f.Tabela2Fil), m.Numero(f.Tabela2Cod));
+    PrecosDaGrade(m, t1, t2);
     // A day of a large store gives thousands of rows. The grade is joined as an outer join whose
-    // missing rows the COALESCE below drops: the server then keeps its estimate of the grouped
-    // lines (an inner join on the four grade columns of a grouped result is estimated as a single
+    // missing rows the COALESCE below drops: the server then keeps its estimate of the lines
+    // (an inner join on the four grade columns of a grouped result is estimated as a single
     // row) and hashes the small description tables instead of probing them row by row.
     m << QStringLiteral("LEFT OUTER JOIN TV_IPR_FAST IPR ON ") +
              Grade(QStringLiteral("IPR"), QStringLiteral("PRES"));
@@ -400,9 +468,17 @@ void FonteCompra(TMontagem& m, const TFiltrosEtiqueta& f) {
         "LEFT OUTER JOIN (SELECT SUB.CODITE, MIN(SUB.FATCON) AS FATCON FROM TT_SUB SUB INNER JOIN TD_SUB "
         "DSUB ON DSUB.CODTAB = SUB.CODSUB WHERE DSUB.CODSAL IS NOT NULL GROUP BY SUB.CODITE) FSUB ON "
         "FSUB.CODITE = IPR.CODTAM");
+    // the least barcode of each grade as a join: the server hashes a small barcode table once
+    // and probes a large one by grade
+    m << QStringLiteral("LEFT OUTER JOIN (SELECT EAN1.FILMAT, EAN1.CODMAT, EAN1.CODCOR, EAN1.CODTAM, "
+                        "EAN1.CODEAN FROM TT_EAN EAN1 WHERE NOT EXISTS (SELECT 1 FROM TT_EAN EAN2 WHERE ") +
+             Grade(QStringLiteral("EAN2"), QStringLiteral("EAN1")) +
+             QStringLiteral(" AND EAN2.CODEAN < EAN1.CODEAN)) EAN ON ") +
+             Grade(QStringLiteral("EAN"), QStringLiteral("IPR"));
     m << QStringLiteral(
         "LEFT OUTER JOIN TT_COM COM ON COM.CODFIL = PRES.FILCOM AND COM.SEQUEN = PRES.SEQCOM");
-    JuncaoPromocao(m, f, QStringLiteral("PRES"));
+    // every row's first table is the panel's: its running promotions are read once
+    JuncaoPromocaoTabela(m, f, QStringLiteral("PRES"), filPre, codPre);
     JuncoesParceiro(m, f.Fonte);
     JuncoesComuns(m, QStringLiteral("PRES.CODMOE"), f.FilialTrabalho);
     if (!f.Formato.isEmpty())

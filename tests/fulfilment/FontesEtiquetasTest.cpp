@@ -249,6 +249,74 @@ TEST_F(FontesEtiquetasBanco, PurchasesGiveOneRowPerGradeAndPurchaseWithTheQuanti
     EXPECT_EQ(Etiquetas(nota).size(), 1);
 }
 
+// Each purchase row carries both tables' prices of its grade, the least price, quantity and end of
+// the promotions of the first table running at the server's time, and the grade's least barcode;
+// a grade without a price in the second table gives no row.
+TEST_F(FontesEtiquetasBanco, PurchasesCarryThePricesRunningPromotionsAndBarcodeOfTheirGrade) {
+    NV_REQUIRE_DB();
+    for (const char* sql : {
+             "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL) VALUES "
+             "('001', 'E6601', 1, 3, 'PINC-ETQ-3', '001')",
+             "INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, CODMOE) VALUES "
+             "('001', 1, '001', 'E6601', 1, 3, 30, 1)",
+             "INSERT INTO TT_ICO (CODFIL, SEQUEN, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDMOV, "
+             "COM_DATOPE) "
+             "VALUES ('001', 96601, 3, '001', 'E6601', 1, 3, 1, TIMESTAMP '2026-03-10 09:00:00')",
+             "INSERT INTO TT_CPM (FILCPM, SEQUEN, FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOP, "
+             "QTDMIN, DATINI, DATVAL) VALUES "
+             "('001', 'E66C', '001', 1, '001', 'E6601', 1, 1, 7.5, 3, DATE '2026-01-10', DATE '2026-01-31'),"
+             "('001', 'E66D', '001', 2, '001', 'E6601', 1, 1, 5, 1, DATE '2026-01-01', DATE '2026-03-31'),"
+             "('001', 'E66E', '001', 1, '001', 'E6601', 1, 3, 25, 1, DATE '2026-01-01', DATE '2026-03-31')",
+             "INSERT INTO TT_EAN (CODEAN, FILMAT, CODMAT, CODCOR, CODTAM) VALUES "
+             "('7890000066104', '001', 'E6601', 1, 1), ('7890000066050', '001', 'E6601', 1, 1)",
+         })
+        ExecutaSQL(&Db, {QString::fromUtf8(sql)});
+    struct TCaso {
+        const char* agora;
+        QStringList esperado; // REFPRO, prices, promotion's price, quantity and end, barcode
+    };
+    const QString g1 = QStringLiteral("PINC-ETQ-1 10/9 "), g2 = QStringLiteral("7890000066012 20/18 ");
+    const std::vector<TCaso> casos = {
+        {"2026-01-15 10:00:00",
+         {g1 + "7.5/3/2026-01-20 7890000066050", g1 + "7.5/3/2026-01-20 7890000066050", g2 + "// "}},
+        {"2026-02-10 10:00:00", {g1 + "// 7890000066050", g1 + "// 7890000066050", g2 + "15//2026-02-15 "}},
+        {"2026-03-05 10:00:00", {g1 + "// 7890000066050", g1 + "// 7890000066050", g2 + "// "}},
+    };
+    for (const auto& c : casos) {
+        Db.SelectValue(
+            QStringLiteral("SELECT set_config('nvorder.agora', '%1', false)").arg(QLatin1String(c.agora)));
+        const TPesquisaEtiquetas p = MontaPesquisaEtiquetas(FiltrosBase(TFonteEtiqueta::CompraTransferencia));
+        auto q = AbreConsulta(&Db, p.Sql, p.Valores);
+        QStringList obtido;
+        for (; !q->Eof(); q->Next()) {
+            if (q->FieldByName(QStringLiteral("CODMAT"))->AsString() != QStringLiteral("E6601")) continue;
+            auto campo = [&](const char* nome) { return q->FieldByName(QLatin1String(nome)); };
+            auto numero = [&](const char* nome) {
+                return campo(nome)->IsNull() ? QString() : QString::number(campo(nome)->AsFloat());
+            };
+            const QString fim = campo("DATVAL")->IsNull()
+                                    ? QString()
+                                    : campo("DATVAL")->AsDateTime().date().toString(Qt::ISODate);
+            obtido << campo("REFPRO")->AsString().trimmed() + QLatin1Char(' ') + numero("PRECOV") +
+                          QLatin1Char('/') + numero("PRECOV2") + QLatin1Char(' ') + numero("PRECOP") +
+                          QLatin1Char('/') + numero("QTDMIN") + QLatin1Char('/') + fim + QLatin1Char(' ') +
+                          campo("CODEAN")->AsString().trimmed();
+        }
+        obtido.sort();
+        QStringList esperado = c.esperado;
+        esperado.sort();
+        EXPECT_EQ(obtido, esperado) << c.agora;
+    }
+    // the same table twice: its record gives both prices
+    TFiltrosEtiqueta mesma = FiltrosBase(TFonteEtiqueta::CompraTransferencia);
+    mesma.Tabela2Cod = 1;
+    const TPesquisaEtiquetas p = MontaPesquisaEtiquetas(mesma);
+    auto q = AbreConsulta(&Db, p.Sql, p.Valores);
+    ASSERT_TRUE(q->Locate(QStringLiteral("REFPRO"), G2));
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PRECOV"))->AsFloat(), 20);
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PRECOV2"))->AsFloat(), 20);
+}
+
 TEST_F(FontesEtiquetasBanco, PriceChangesGiveTheGradesChangedInThePeriodWithTheirStock) {
     NV_REQUIRE_DB();
     struct TCaso {

@@ -1,5 +1,7 @@
 #include "fulfilment/NVFETQPR.h"
 
+#include <QApplication>
+
 #include "foundation/NVDDOMIN.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
@@ -476,6 +478,7 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
     divisor->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(divisor);
+    if (qApp) qApp->installEventFilter(this);
 
     // ---- small handlers
     auto segue = [this](QCheckBox* caixa, std::initializer_list<QWidget*> controles) {
@@ -768,6 +771,9 @@ void TfrmEtiquetasProd::btPesquisaClick() {
     btCancela->setEnabled(true);
     btPesquisa->setEnabled(false);
     DesativaPesquisa(true);
+    // the filters just locked held the focus: the list takes it, so the screen's keys still
+    // reach the screen
+    if (gdEtiquetas->isVisible()) gdEtiquetas->setFocus();
 }
 
 void TfrmEtiquetasProd::btCancelaClick() {
@@ -776,6 +782,10 @@ void TfrmEtiquetasProd::btCancelaClick() {
     btCancela->setEnabled(false);
     btPesquisa->setEnabled(true);
     DesativaPesquisa(false);
+    // back to the filters, on the source chosen
+    if (QAbstractButton* fonte = rbSelecao->checkedButton();
+        fonte && fonte->isVisible() && fonte->isEnabled())
+        fonte->setFocus();
 }
 
 bool TfrmEtiquetasProd::CarregaChave(bool Botao, TMapListCombo* Filial, QLineEdit* Codigo,
@@ -873,6 +883,18 @@ void TfrmEtiquetasProd::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+bool TfrmEtiquetasProd::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || o == this || !o->isWidgetType() ||
+        !isAncestorOf(static_cast<QWidget*>(o)) || QApplication::activeModalWidget())
+        return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() != Qt::NoModifier ||
+        (k->key() != Qt::Key_F4 && k->key() != Qt::Key_F8 && k->key() != Qt::Key_Escape))
+        return QWidget::eventFilter(o, e);
+    keyPressEvent(k);
+    return true;
 }
 
 void TfrmEtiquetasProd::HabilitaLista(bool Habilita) {

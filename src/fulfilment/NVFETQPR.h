@@ -129,6 +129,9 @@ class TfrmEtiquetasProd : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The screen's keys (F4, F8, Esc) reach it first from whichever of its controls has the
+    // focus, the list and its cell editors included.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     TFiltrosEtiqueta LeFiltros() const;

@@ -167,16 +167,22 @@ TEST_F(TelaEtiquetas, RegisterSearchTypedInThePanelFillsTheListAndLocksItUntilEs
     EXPECT_FALSE(tela->nb_Filtros->isEnabled());
     EXPECT_FALSE(tela->gbSelecao->isEnabled());
 
-    QTest::keyClick(tela.get(), Qt::Key_Escape);
+    // Esc where the focus is after a search (the list, the filters just locked) reaches the screen
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco && tela->isAncestorOf(foco));
+    QTest::keyClick(foco, Qt::Key_Escape);
     EXPECT_FALSE(lista.Active());
+    foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco && tela->isAncestorOf(foco) && foco->isEnabled());
     EXPECT_TRUE(tela->btPesquisa->isEnabled());
     EXPECT_TRUE(tela->nb_Filtros->isEnabled());
     EXPECT_TRUE(tela->gbSelecao->isEnabled());
     EXPECT_TRUE(tela->ComboDepto->isEnabled());
     EXPECT_FALSE(tela->DateDe->isEnabled()); // still the register's panel
 
-    // "&Cancelar" unlocks it as well; "Nenhuma" with nothing given opens an empty list silently
-    QTest::keyClick(tela.get(), Qt::Key_F4);
+    // "&Cancelar" unlocks it as well (F4 in a filter box searches); "Nenhuma" with nothing given
+    // opens an empty list silently
+    QTest::keyClick(tela->QtdInformada, Qt::Key_F4);
     ASSERT_FALSE(tela->nb_Filtros->isEnabled());
     QTest::mouseClick(tela->btCancela, Qt::LeftButton);
     EXPECT_FALSE(lista.Active());

@@ -525,6 +525,20 @@ struct TCustomConnection::TCache {
     void Colhe(TCustomConnection& c, const QByteArray* ate);
     void Abandona(TCustomConnection& c);
     void Reparte(pg_conn* conn, const PGresult* r, const std::vector<QByteArray>& chaves);
+    // The slowest statement so far, when its values were built here (arrays of reads answered
+    // ahead, held writes): noted with the values as their text.
+    static void NotaPorTexto(TCustomConnection& c, const QString& sql, const TValores& v, double ms) {
+        if (ms < c.estatisticas_.MaisLentaMs) return;
+        std::vector<TParam> texto;
+        for (size_t i = 0; i < v.buffers.size(); ++i) {
+            texto.emplace_back(QStringLiteral("P%1").arg(i + 1));
+            if (!v.nulos[i] && v.formats[i] == 0) texto.back().SetValue(QString::fromUtf8(v.buffers[i]));
+        }
+        std::vector<const TParam*> ponteiros;
+        for (const TParam& p : texto)
+            ponteiros.push_back(&p);
+        c.NotaMaisLenta(sql, ponteiros, ms);
+    }
 
     void Esquece() {
         preparadas.clear();
@@ -1088,18 +1102,8 @@ void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
         if (executa[k] && PQresultStatus(executa[k].get()) != PGRES_PIPELINE_ABORTED) {
             if (e.parametros) {
                 NotaMaisLenta(*e.sql, *e.parametros, tempos[k]);
-            } else if (tempos[k] >= estatisticas_.MaisLentaMs) {
-                // values built here (arrays of the reads answered ahead): kept as their text
-                std::vector<TParam> texto;
-                for (size_t i = 0; i < e.valores->buffers.size(); ++i) {
-                    texto.emplace_back(QStringLiteral("P%1").arg(i + 1));
-                    if (!e.valores->nulos[i] && e.valores->formats[i] == 0)
-                        texto.back().SetValue(QString::fromUtf8(e.valores->buffers[i]));
-                }
-                std::vector<const TParam*> ponteiros;
-                for (const TParam& p : texto)
-                    ponteiros.push_back(&p);
-                NotaMaisLenta(*e.sql, ponteiros, tempos[k]);
+            } else {
+                TCache::NotaPorTexto(*this, *e.sql, *e.valores, tempos[k]);
             }
         }
     }
@@ -1733,19 +1737,7 @@ void TCustomConnection::TCache::Colhe(TCustomConnection& c, const QByteArray* at
         const double ms =
             std::chrono::duration<double, std::milli>(agora - std::max(l.envio, ultimaColheita)).count();
         ultimaColheita = agora;
-        if (ms >= c.estatisticas_.MaisLentaMs) {
-            // values built here (arrays of the reads answered ahead): kept as their text
-            std::vector<TParam> texto;
-            for (size_t i = 0; i < l.valores.buffers.size(); ++i) {
-                texto.emplace_back(QStringLiteral("P%1").arg(i + 1));
-                if (!l.valores.nulos[i] && l.valores.formats[i] == 0)
-                    texto.back().SetValue(QString::fromUtf8(l.valores.buffers[i]));
-            }
-            std::vector<const TParam*> ponteiros;
-            for (const TParam& p : texto)
-                ponteiros.push_back(&p);
-            c.NotaMaisLenta(l.sql, ponteiros, ms);
-        }
+        NotaPorTexto(c, l.sql, l.valores, ms);
         Reparte(conn, resposta.get(), l.chaves);
     }
     if (emVoo.empty() && PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);

@@ -754,25 +754,18 @@ void TDataSet::BeginLoad() {
 
 void TDataSet::LoadRow(const std::vector<QVariant>& values) {
     const size_t n = fields_.size();
-    std::unique_ptr<Record> r;
+    auto r = std::make_unique<Record>();
     if (resultMap_.empty() && values.size() == n) {
-        // the row as it came, each value copied once into place (the usual case: a field per
-        // column and nothing else)
-        r = std::make_unique<Record>();
-        r->values = values;
-        r->changed.assign(n, false);
-        r->id = nextId_++;
+        r->values = values; // the usual case: a field per column and nothing else
     } else {
-        r = NewRecord();
-        if (!resultMap_.empty()) {
-            for (size_t c = 0; c < values.size() && c < resultMap_.size(); ++c)
-                if (resultMap_[c] >= 0) r->values[resultMap_[c]] = values[c];
-        } else {
-            for (size_t c = 0; c < values.size() && c < r->values.size(); ++c)
-                r->values[c] = values[c];
+        r->values.resize(n);
+        for (size_t c = 0; c < values.size(); ++c) {
+            const int f = resultMap_.empty() ? int(c) : c < resultMap_.size() ? resultMap_[c] : -1;
+            if (f >= 0 && size_t(f) < n) r->values[f] = values[c];
         }
-        r->old.clear();
     }
+    r->changed.assign(n, false);
+    r->id = nextId_++;
     // a row as loaded keeps no copy of its values as they were: they are the same until the
     // row is first edited (see AntigosGuardados)
     CalcRecord(r.get());

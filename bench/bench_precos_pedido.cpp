@@ -73,6 +73,8 @@ struct Tela {
                            "  END LOOP;\n"
                            "END $$")
                 .arg(kLinhas));
+        // a store's tables carry their statistics (autovacuum analyzes them): so do these
+        c.ExecSQL(QStringLiteral("ANALYZE TT_PRO, TT_GRA, TT_PRE, TT_SAL"));
         for (int n = 1; n <= kLinhas; ++n)
             d.Grades.push_back(
                 {QStringLiteral("001"), QStringLiteral("B%1").arg(n, 4, 10, QLatin1Char('0')), 0, 0});

@@ -840,65 +840,49 @@ QString CustosGrade() {
                " AND GRA.CODTAM = :CODTAM");
 }
 
-QString DetalheProduto() {
+namespace {
+
+// A grade's data under a price table, a branch and the customer's state: everything a new line
+// needs (Completo), or only what pricing a line again reads: its classes, price, costs and tax
+// columns, without the descriptions, units, kit, plan, expenses and stock and their joins. The
+// columns both read are the same expressions under the same names.
+QString DadosGrade(bool Completo) {
     const TImpostos imp = Impostos(QStringLiteral("V"), QStringLiteral("FIL.UFLOJA"),
                                    QStringLiteral("FIL.REGESP"), QStringLiteral("FIL.CODCID"));
-    QStringList c{
-        QStringLiteral("V.FILMAT"),
-        QStringLiteral("V.CODMAT"),
-        QStringLiteral("V.CODCOR"),
-        QStringLiteral("V.CODTAM"),
-        QStringLiteral("V.REFPRO"),
-        QStringLiteral("V.REFBAS"),
-        QStringLiteral("V.DESMAT"),
-        QStringLiteral("V.ESPMAT"),
-        QStringLiteral("V.DESGRA"),
-        QStringLiteral("V.ITEDIV AS NOMITDIV"),
-        QStringLiteral("V.ITESUB AS NOMITSUB"),
-        QStringLiteral("CAST(CASE WHEN V.GRAATI = 'F' OR V.PROATI = 'F' THEN 'F' ELSE 'T' END AS CHAR(1))"
-                       " AS GRAATI"),
-        QStringLiteral("PRE.FLGEST"),
-        QStringLiteral("COALESCE(V.QTDMUL, 0) AS QTDMUL"),
-        QStringLiteral("(SELECT R.FLGENC FROM TD_RGC R WHERE R.CODTAB = V.CODRGC) AS RGC_FLGENC"),
-        QStringLiteral("CAST(:CODFIL AS VARCHAR(3)) AS FILRES"),
-        QStringLiteral("CAST(CASE WHEN %1 THEN 'T' ELSE 'F' END AS CHAR(1)) AS HEADER_KIT")
-            .arg(kGradeKit.arg(QStringLiteral("V"))),
-        QStringLiteral("V.TIPPRO"),
-        QStringLiteral("V.DECIMA"),
-        QStringLiteral("V.UNIDAD"),
-        QStringLiteral("V.UNIEMB"),
-        QStringLiteral("V.UNIAPL"),
-        QStringLiteral("V.QTDEMB"),
-        QStringLiteral("V.MINQTD"),
-        QStringLiteral("V.USALOT"),
-        QStringLiteral("V.VALEST"),
-        QStringLiteral("V.FLGSER"),
-        QStringLiteral("V.CODRGC"),
-        QStringLiteral("V.DESFRE"),
-        QStringLiteral("V.SUBFRE"),
-        QStringLiteral("V.PESLIQ"),
-        QStringLiteral("V.PESBRU"),
-        QStringLiteral("V.MONTAR AS PODEMT"),
-        QStringLiteral("V.FATCON"),
-        QStringLiteral("V.CODSAL"),
-        QStringLiteral("CASE WHEN FIL.DESIPI = 'T' THEN %1 ELSE PRE.PRECOV END AS PRECOV")
-            .arg(PrecoComIPI(QStringLiteral("PRE.PRECOV"))),
-        PrecoComIPI(QStringLiteral("PRE.PRECOV")) + QStringLiteral(" AS PRE_PRECOV"),
-        QStringLiteral("CASE WHEN COALESCE(PRE.DESMAX, 0) = 0 THEN V.DESMAX ELSE PRE.DESMAX END AS DESMAX"),
-        QStringLiteral("PRE.CODMOE"),
-        QStringLiteral("PRE.DESIDE"),
-        QStringLiteral("COALESCE(V.PERCOM, 0) AS PERCOM"),
-        QStringLiteral("V.PERSER"),
-        QStringLiteral("V.CLASS1"),
-        QStringLiteral("V.CLASS2"),
-        QStringLiteral("V.CLASS3"),
-        QStringLiteral("V.CLASS4"),
-        QStringLiteral("V.DEPART"),
-        ColunasCusto(QStringLiteral("V")),
-        QStringLiteral("PLA.PREINF")};
-    c << ColunasFederaisDoProduto(QStringLiteral("FIL")) << ColunasDespesasLidas();
-    c << ColunasEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"), false,
-                        false, QStringLiteral("EST"));
+    QStringList c{QStringLiteral("V.FILMAT"), QStringLiteral("V.CODMAT"), QStringLiteral("V.CODCOR"),
+                  QStringLiteral("V.CODTAM")};
+    if (Completo)
+        c << QStringLiteral("V.REFPRO") << QStringLiteral("V.REFBAS") << QStringLiteral("V.DESMAT")
+          << QStringLiteral("V.ESPMAT") << QStringLiteral("V.DESGRA")
+          << QStringLiteral("V.ITEDIV AS NOMITDIV") << QStringLiteral("V.ITESUB AS NOMITSUB")
+          << QStringLiteral(
+                 "CAST(CASE WHEN V.GRAATI = 'F' OR V.PROATI = 'F' THEN 'F' ELSE 'T' END AS CHAR(1))"
+                 " AS GRAATI")
+          << QStringLiteral("PRE.FLGEST") << QStringLiteral("COALESCE(V.QTDMUL, 0) AS QTDMUL")
+          << QStringLiteral("(SELECT R.FLGENC FROM TD_RGC R WHERE R.CODTAB = V.CODRGC) AS RGC_FLGENC")
+          << QStringLiteral("CAST(:CODFIL AS VARCHAR(3)) AS FILRES")
+          << QStringLiteral("CAST(CASE WHEN %1 THEN 'T' ELSE 'F' END AS CHAR(1)) AS HEADER_KIT")
+                 .arg(kGradeKit.arg(QStringLiteral("V")))
+          << QStringLiteral("V.TIPPRO") << QStringLiteral("V.DECIMA") << QStringLiteral("V.UNIDAD")
+          << QStringLiteral("V.UNIEMB") << QStringLiteral("V.UNIAPL") << QStringLiteral("V.QTDEMB")
+          << QStringLiteral("V.MINQTD") << QStringLiteral("V.USALOT") << QStringLiteral("V.VALEST")
+          << QStringLiteral("V.FLGSER") << QStringLiteral("V.CODRGC") << QStringLiteral("V.DESFRE")
+          << QStringLiteral("V.SUBFRE") << QStringLiteral("V.PESLIQ") << QStringLiteral("V.PESBRU")
+          << QStringLiteral("V.MONTAR AS PODEMT") << QStringLiteral("V.FATCON") << QStringLiteral("V.CODSAL");
+    c << QStringLiteral("CASE WHEN FIL.DESIPI = 'T' THEN %1 ELSE PRE.PRECOV END AS PRECOV")
+             .arg(PrecoComIPI(QStringLiteral("PRE.PRECOV")))
+      << PrecoComIPI(QStringLiteral("PRE.PRECOV")) + QStringLiteral(" AS PRE_PRECOV")
+      << QStringLiteral("CASE WHEN COALESCE(PRE.DESMAX, 0) = 0 THEN V.DESMAX ELSE PRE.DESMAX END AS DESMAX")
+      << QStringLiteral("PRE.CODMOE") << QStringLiteral("PRE.DESIDE")
+      << QStringLiteral("COALESCE(V.PERCOM, 0) AS PERCOM") << QStringLiteral("V.PERSER")
+      << QStringLiteral("V.CLASS1") << QStringLiteral("V.CLASS2") << QStringLiteral("V.CLASS3")
+      << QStringLiteral("V.CLASS4") << QStringLiteral("V.DEPART") << ColunasCusto(QStringLiteral("V"));
+    if (Completo) c << QStringLiteral("PLA.PREINF");
+    c << ColunasFederaisDoProduto(QStringLiteral("FIL"));
+    if (Completo)
+        c << ColunasDespesasLidas()
+          << ColunasEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"), false,
+                            false, QStringLiteral("EST"));
     c << imp.colunas;
     QStringList s{
         QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       ")),
@@ -908,19 +892,31 @@ QString DetalheProduto() {
                        " AND PRE.FILPRE = :FILPRE AND PRE.CODPRE = :CODPRE"),
         QStringLiteral("  LEFT OUTER JOIN TT_SAL SAL ON SAL.CODFIL = :CODFIL AND SAL.FILMAT = V.FILMAT"
                        " AND SAL.CODMAT = V.CODMAT AND SAL.CODCOR = V.CODCOR AND SAL.CODTAM = V.CODTAM"
-                       " AND SAL.CODMUL = :CODMUL"),
-        QStringLiteral("  LEFT OUTER JOIN TT_PLA PLA ON PLA.FILPGT = :FILPGT AND PLA.CODPGT = :CODPGT"),
-        QStringLiteral("  LEFT OUTER JOIN TD_IPI IPI ON IPI.CODTAB = V.RESIPI"),
-        QStringLiteral("  LEFT OUTER JOIN TD_IRR IRR ON IRR.CODTAB = V.RESIRR"),
-        QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = :DCODFIL"),
-        QStringLiteral("  LEFT OUTER JOIN TT_CFG CFG ON 1 = 1"),
-        JuncaoEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"),
-                      QStringLiteral("EST")),
-        JuncaoDespesas(QStringLiteral(":DCODFIL"))};
+                       " AND SAL.CODMUL = :CODMUL")};
+    if (Completo)
+        s << QStringLiteral("  LEFT OUTER JOIN TT_PLA PLA ON PLA.FILPGT = :FILPGT AND PLA.CODPGT = :CODPGT");
+    s << QStringLiteral("  LEFT OUTER JOIN TD_IPI IPI ON IPI.CODTAB = V.RESIPI")
+      << QStringLiteral("  LEFT OUTER JOIN TD_IRR IRR ON IRR.CODTAB = V.RESIRR")
+      << QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = :DCODFIL")
+      << QStringLiteral("  LEFT OUTER JOIN TT_CFG CFG ON 1 = 1");
+    if (Completo)
+        s << JuncaoEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"),
+                           QStringLiteral("EST"))
+          << JuncaoDespesas(QStringLiteral(":DCODFIL"));
     s << imp.juncoes << QStringLiteral(" WHERE V.FILMAT = :FILMAT")
       << QStringLiteral("   AND V.CODMAT = :CODMAT") << QStringLiteral("   AND V.CODCOR = :CODCOR")
       << QStringLiteral("   AND V.CODTAM = :CODTAM");
     return Junta(s);
+}
+
+} // namespace
+
+QString DetalheProduto() {
+    return DadosGrade(true);
+}
+
+QString DadosPrecoProduto() {
+    return DadosGrade(false);
 }
 
 QString Servicos() {

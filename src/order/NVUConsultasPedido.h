@@ -42,6 +42,10 @@ QString DetalhesItens();
 // Everything a new line needs about one grade: parameters CODFIL, FILPRE, CODPRE, CODMUL,
 // FILPGT, CODPGT, FILMAT, CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE.
 QString DetalheProduto();
+// What pricing a line again reads of one grade: its identity, price, classes, costs, federal and
+// state tax columns, each as DetalheProduto reads it. Parameters CODFIL, FILPRE, CODPRE, CODMUL,
+// FILMAT, CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE.
+QString DadosPrecoProduto();
 
 // The cost (CUSPRO) and markup base (CUSMAR) of a grade as the configuration values them, over
 // the grade alias given joined to TT_CFG CFG, TT_SAL SAL and TT_PRE PRE; parameter CODFIL.

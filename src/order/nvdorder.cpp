@@ -739,6 +739,7 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
                 " WHERE ITI.CODFIL = :CODFIL AND ITI.SEQUEN = :SEQUEN AND ITI.FLGATI = 'T'\n"
                 " ORDER BY ITI.NUMITE"));
     Prepara(qr_Detalhe, QStringLiteral("qr_Detalhe"), DetalheProduto());
+    Prepara(qr_DetalhePreco, QStringLiteral("qr_DetalhePreco"), DadosPrecoProduto());
     Prepara(qr_PesquisaDes, QStringLiteral("qr_PesquisaDes"));
     Prepara(qr_Produtos_Orcamentos, QStringLiteral("qr_Produtos_Orcamentos"),
             QStringLiteral(
@@ -964,6 +965,11 @@ void TdmOrder::Reabre(TUniQuery& q, const QString& sql,
 void TdmOrder::DefineParametros(TUniQuery& q, const std::vector<std::pair<QString, QVariant>>& params) {
     for (const auto& [nome, valor] : params)
         DefineParametro(q.ParamByName(nome), valor);
+}
+
+void TdmOrder::DefineParametrosUsados(TUniQuery& q, const std::vector<std::pair<QString, QVariant>>& params) {
+    for (const auto& [nome, valor] : params)
+        if (TParam* p = q.FindParam(nome)) DefineParametro(p, valor);
 }
 
 void TdmOrder::Trace(const QString& metodo, const QString& passo) {

@@ -105,6 +105,7 @@ class TdmOrder {
     TUniQuery qr_KITXGRA;             // components of a kit (QTDVEN and the kit's grade)
     TUniQuery qr_ITIXGRAXSC;          // active components of a tint (CODFIL, SEQUEN)
     TUniQuery qr_Detalhe;             // everything a new line needs about a grade
+    TUniQuery qr_DetalhePreco;        // what pricing a line again needs about a grade
     TUniQuery qr_PesquisaDes;         // product search by description (statement set by its operation)
     TUniQuery qr_Produtos_Orcamentos; // products of a document and of its kits (CODFIL, TIPPED, NUMPED)
     TUniQuery qr_Kit;                 // kit compositions of a document's grades (CODFIL, TIPPED, NUMPED)
@@ -182,14 +183,20 @@ class TdmOrder {
                           const QString& FILPGT, const QString& CODPGT, const QString& FILMAT,
                           const QString& CODMAT, int CODCOR, int CODTAM, const QString& DCODFIL,
                           const QString& UFCLIENTE);
-    // The statement AbreQueryDetalhe sends for these values, set up in Consulta without opening
-    // it (to answer the reads of many lines ahead).
-    TCustomConnection::TInstrucao InstrucaoDetalhe(TUniQuery& Consulta, const QString& CODFIL,
-                                                   const QString& FILPRE, const QString& CODPRE, int CODMUL,
-                                                   const QString& FILPGT, const QString& CODPGT,
-                                                   const QString& FILMAT, const QString& CODMAT, int CODCOR,
-                                                   int CODTAM, const QString& DCODFIL,
-                                                   const QString& UFCLIENTE);
+    // The same values read into qr_DetalhePreco (the parameters its statement does not use
+    // are left out).
+    void AbreQueryDetalhePreco(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,
+                               int CODMUL, const QString& FILPGT, const QString& CODPGT,
+                               const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
+                               const QString& DCODFIL, const QString& UFCLIENTE);
+    // The statement AbreQueryDetalhePreco sends for these values, set up in Consulta without
+    // opening it (to answer the reads of many lines ahead).
+    TCustomConnection::TInstrucao InstrucaoDetalhePreco(TUniQuery& Consulta, const QString& CODFIL,
+                                                        const QString& FILPRE, const QString& CODPRE,
+                                                        int CODMUL, const QString& FILPGT,
+                                                        const QString& CODPGT, const QString& FILMAT,
+                                                        const QString& CODMAT, int CODCOR, int CODTAM,
+                                                        const QString& DCODFIL, const QString& UFCLIENTE);
 
     // The means of payment a plan takes and its billing kind (nothing found: all empty).
     struct TMeiosPlano {
@@ -280,6 +287,8 @@ class TdmOrder {
     void Prepara(TUniQuery& q, const QString& nome, const QString& sql = QString());
     void Reabre(TUniQuery& q, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
     static void DefineParametros(TUniQuery& q, const std::vector<std::pair<QString, QVariant>>& params);
+    // The same for the parameters q's statement has; the others are left out.
+    static void DefineParametrosUsados(TUniQuery& q, const std::vector<std::pair<QString, QVariant>>& params);
     // The lines statement of a document and its values, as AbreQueryItens opens them.
     std::pair<QString, std::vector<std::pair<QString, QVariant>>>
     ConsultaItens(const QString& Filial, const QString& Tipo, const QString& Numero,

@@ -308,16 +308,26 @@ void TdmOrder::AbreQueryDetalhe(const QString& CODFIL, const QString& FILPRE, co
     qr_Detalhe.Open();
 }
 
-TCustomConnection::TInstrucao TdmOrder::InstrucaoDetalhe(TUniQuery& Consulta, const QString& CODFIL,
-                                                         const QString& FILPRE, const QString& CODPRE,
-                                                         int CODMUL, const QString& FILPGT,
-                                                         const QString& CODPGT, const QString& FILMAT,
-                                                         const QString& CODMAT, int CODCOR, int CODTAM,
-                                                         const QString& DCODFIL, const QString& UFCLIENTE) {
-    Consulta.SetConnection(qr_Detalhe.Connection());
-    if (Consulta.SQL.Lines() != qr_Detalhe.SQL.Lines()) Consulta.SQL.Assign(qr_Detalhe.SQL);
-    DefineParametros(Consulta, ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT,
-                                                 CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE));
+void TdmOrder::AbreQueryDetalhePreco(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,
+                                     int CODMUL, const QString& FILPGT, const QString& CODPGT,
+                                     const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
+                                     const QString& DCODFIL, const QString& UFCLIENTE) {
+    qr_DetalhePreco.Close();
+    DefineParametrosUsados(qr_DetalhePreco,
+                           ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT, CODMAT,
+                                             CODCOR, CODTAM, DCODFIL, UFCLIENTE));
+    qr_DetalhePreco.Open();
+}
+
+TCustomConnection::TInstrucao
+TdmOrder::InstrucaoDetalhePreco(TUniQuery& Consulta, const QString& CODFIL, const QString& FILPRE,
+                                const QString& CODPRE, int CODMUL, const QString& FILPGT,
+                                const QString& CODPGT, const QString& FILMAT, const QString& CODMAT,
+                                int CODCOR, int CODTAM, const QString& DCODFIL, const QString& UFCLIENTE) {
+    Consulta.SetConnection(qr_DetalhePreco.Connection());
+    if (Consulta.SQL.Lines() != qr_DetalhePreco.SQL.Lines()) Consulta.SQL.Assign(qr_DetalhePreco.SQL);
+    DefineParametrosUsados(Consulta, ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT,
+                                                       CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE));
     return Consulta.Instrucao();
 }
 

@@ -839,11 +839,11 @@ void TfrmOrder::AtualizaTodosPrecos(const QString& CampoPreco, bool VerificaPlan
 void TfrmOrder::AtualizaDadosProdutoItem(const TTabelaPreco& Tabela) {
     TDataSet& itens = dm.qr_Item;
     const QString filial = Tela.Valor(QStringLiteral("EditFilial"));
-    dm.AbreQueryDetalhe(filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
-                        CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
-                        Txt(itens, "FILMAT"), Txt(itens, "CODMAT"), int(Num(itens, "CODCOR")),
-                        int(Num(itens, "CODTAM")), filial, CampoPedido(QStringLiteral("EFAT_SIGEST")));
-    TDataSet& det = dm.qr_Detalhe;
+    dm.AbreQueryDetalhePreco(filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
+                             CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
+                             Txt(itens, "FILMAT"), Txt(itens, "CODMAT"), int(Num(itens, "CODCOR")),
+                             int(Num(itens, "CODTAM")), filial, CampoPedido(QStringLiteral("EFAT_SIGEST")));
+    TDataSet& det = dm.qr_DetalhePreco;
     if (det.IsEmpty()) return;
     CopiaParametrosFiscaisItem(&itens, &det);
     Edita(itens);
@@ -1313,11 +1313,14 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         acordos = consultas.back().get();
         leituras.push_back(acordos->Instrucao());
     }
-    std::vector<TCustomConnection::TInstrucao> detalhes; // the product data, line by line
+    // a line read ahead: not cancelled (the change of table prices cancelled lines as well)
+    // and with its product
+    const auto lida = [&] {
+        return (TrocaDeTabela || !Igual(Txt(itens, "FLGEST"), "C")) &&
+               !Txt(itens, "CODMAT").trimmed().isEmpty();
+    };
     for (itens.First(); !itens.Eof(); itens.Next()) {
-        // the change of table prices cancelled lines as well
-        if ((!TrocaDeTabela && Igual(Txt(itens, "FLGEST"), "C")) || Txt(itens, "CODMAT").trimmed().isEmpty())
-            continue;
+        if (!lida()) continue;
         const QString FILMAT = Txt(itens, "FILMAT"), CODMAT = Txt(itens, "CODMAT");
         const int CODCOR = int(Num(itens, "CODCOR")), CODTAM = int(Num(itens, "CODTAM"));
         if (TrocaDeTabela) {
@@ -1341,11 +1344,6 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
             leituras.push_back(p->Instrucao());
         }
         if (DadosProduto) {
-            TUniQuery* d = nova();
-            detalhes.push_back(dm.InstrucaoDetalhe(
-                *d, filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
-                CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")), FILMAT, CODMAT,
-                CODCOR, CODTAM, filial, CampoPedido(QStringLiteral("EFAT_SIGEST"))));
             // the substitution percentage by the product's classes, which the line read from
             // the same product (in the same round trip: a product whose classes changed since
             // reads its own afterwards)
@@ -1358,18 +1356,29 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         }
     }
     // The product data, the longest read, goes in three parts when the document is long, the
-    // first with every other read: the first lines are priced while the server reads the data
-    // of the next ones.
-    const size_t partes = !TrocaDeTabela && detalhes.size() >= 3 * kLinhasPorParteLeituras ? 3 : 1;
-    size_t de = 0;
-    for (size_t parte = 1; parte <= partes; ++parte) {
-        const size_t ate = detalhes.size() * parte / partes;
-        std::vector<TCustomConnection::TInstrucao> lote =
-            parte == 1 ? std::move(leituras) : decltype(leituras)();
-        lote.insert(lote.end(), detalhes.begin() + de, detalhes.begin() + ate);
-        c->Antecipa(lote);
-        de = ate;
+    // first with every other read, each sent as soon as it is made: the server reads the first
+    // lines while the next parts are made, and the first lines are priced while it reads the
+    // next ones.
+    if (DadosProduto) {
+        const int linhas = itens.RecordCount();
+        const int partes = !TrocaDeTabela && size_t(linhas) >= 3 * kLinhasPorParteLeituras ? 3 : 1;
+        int linha = 0, parte = 1;
+        for (itens.First(); !itens.Eof(); itens.Next(), ++linha) {
+            if (parte < partes && linha >= linhas * parte / partes) {
+                if (!leituras.empty()) c->Antecipa(leituras);
+                leituras.clear();
+                ++parte;
+            }
+            if (!lida()) continue;
+            TUniQuery* d = nova();
+            leituras.push_back(dm.InstrucaoDetalhePreco(
+                *d, filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
+                CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
+                Txt(itens, "FILMAT"), Txt(itens, "CODMAT"), int(Num(itens, "CODCOR")),
+                int(Num(itens, "CODTAM")), filial, CampoPedido(QStringLiteral("EFAT_SIGEST"))));
+        }
     }
+    if (!leituras.empty()) c->Antecipa(leituras);
     if (acordos) {
         acordos->Open();
         FClienteSemAcordos = Num(*acordos, "TEM") == 0;

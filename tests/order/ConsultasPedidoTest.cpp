@@ -148,9 +148,10 @@ TEST_F(Consultas, NoColumnIsReadTwice) {
         {"CODMUL", 0},       {"FILPGT", "001"},  {"CODPGT", "  1"},      {"FILMAT", "001"},
         {"CODMAT", "  101"}, {"CODCOR", 1},      {"CODTAM", 1},          {"numped", "00000002"},
         {"codfil", "001"},   {"tipped", "O"}};
-    const QStringList consultas{::ConsultasPedido::Cabecalho(false), ::ConsultasPedido::Itens({}),
-                                ::ConsultasPedido::Tarefas(false),   ::ConsultasPedido::DetalhesItens(),
-                                ::ConsultasPedido::DetalheProduto(), ::ConsultasPedido::Servicos()};
+    const QStringList consultas{::ConsultasPedido::Cabecalho(false),   ::ConsultasPedido::Itens({}),
+                                ::ConsultasPedido::Tarefas(false),     ::ConsultasPedido::DetalhesItens(),
+                                ::ConsultasPedido::DetalheProduto(),   ::ConsultasPedido::Servicos(),
+                                ::ConsultasPedido::DadosPrecoProduto()};
     for (const QString& sql : consultas) {
         std::vector<std::pair<QString, QVariant>> usados;
         for (const QString& p : ParseSQLParams(sql))
@@ -339,6 +340,40 @@ TEST_F(Consultas, ProductDetailStockExpensesAndPendingOfEveryGrade) {
     EXPECT_GT(kits, 0);
     EXPECT_GT(pendentes, 0);
     EXPECT_GT(despesas, 0);
+}
+
+// What pricing a line again reads of a grade is the full detail's own: under the same names the
+// same values, for every demo grade, for a customer of the store's state and one of another;
+// the stock, kit and descriptions stay out of it.
+TEST_F(Consultas, PriceDataOfEveryGradeIsTheDetailsOwn) {
+    auto grades = Db.Execute("SELECT FILMAT, CODMAT, CODCOR, CODTAM FROM TT_GRA ORDER BY 1, 2, 3, 4", {});
+    ASSERT_GT(grades->Rows(), 20);
+    TDataSet &detalhe = dm->qr_Detalhe, &preco = dm->qr_DetalhePreco;
+    int lidas = 0;
+    for (const char* uf : {"SP", "RJ"})
+        for (int i = 0; i < grades->Rows(); ++i) {
+            const auto v = [&](int c) { return grades->Value(i, c); };
+            const std::string grade =
+                (v(1).toString() + "/" + v(2).toString() + "/" + v(3).toString() + " " + QLatin1String(uf))
+                    .toStdString();
+            dm->AbreQueryDetalhe("001", "001", "1", 0, "001", "  1", v(0).toString(), v(1).toString(),
+                                 v(2).toInt(), v(3).toInt(), "001", uf);
+            dm->AbreQueryDetalhePreco("001", "001", "1", 0, "001", "  1", v(0).toString(), v(1).toString(),
+                                      v(2).toInt(), v(3).toInt(), "001", uf);
+            ASSERT_EQ(preco.RecordCount(), detalhe.RecordCount()) << grade;
+            if (preco.IsEmpty()) continue;
+            ++lidas;
+            for (int c = 0; c < preco.FieldCount(); ++c) {
+                const TField* p = preco.Fields(c);
+                const TField* d = detalhe.FindField(p->FieldName);
+                ASSERT_NE(d, nullptr) << p->FieldName.toStdString();
+                EXPECT_EQ(p->IsNull(), d->IsNull()) << grade << " " << p->FieldName.toStdString();
+                EXPECT_EQ(p->AsString(), d->AsString()) << grade << " " << p->FieldName.toStdString();
+            }
+        }
+    EXPECT_GT(lidas, 40);
+    for (const char* c : {"QTDEST", "QTDPEN", "HEADER_KIT", "DESMAT", "PREINF", "PERFIX"})
+        EXPECT_EQ(preco.FindField(QLatin1String(c)), nullptr) << c;
 }
 
 TEST_F(Consultas, TaxParametersOfTheCustomersState) {

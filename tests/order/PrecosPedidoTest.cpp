@@ -5,6 +5,7 @@
 #include "TelaPedidoTeste.h"
 
 #include "foundation/NVUFuncoes.h"
+#include "order/NVUConsultasPedido.h"
 
 namespace {
 
@@ -467,10 +468,11 @@ TEST_F(PrecosPedidoTeste, PromocaoDeQuantidadeMinimaAoSairDosItens) {
     EXPECT_TRUE(Rodou(QStringLiteral("CalculaPlano")));
 }
 
-// Re-pricing reads the lines' price rows and product data ahead, all lines at once: every line
-// ends exactly as when each line reads alone, over every priced grade of the demo store, for a
-// customer with commercial agreements and one without, with a promotion running; and for the
-// customer without agreements a few statements price any number of lines.
+// Re-pricing reads the lines' price rows and product data ahead, all lines at once, and of the
+// product data only what it uses: every line ends exactly as when each line reads alone all the
+// data a new line reads, over every priced grade of the demo store, for a customer with
+// commercial agreements and one without, with a promotion running; and for the customer
+// without agreements a few statements price any number of lines.
 TEST_F(PrecosPedidoTeste, RepricingAheadEqualsLineByLine) {
     NV_REQUIRE_DB();
     TTransactionGuard desfaz(&Db);
@@ -496,6 +498,8 @@ TEST_F(PrecosPedidoTeste, RepricingAheadEqualsLineByLine) {
         pedido->FPedidoEditavel = true;
         pedido->FPedidoLido = true;
         pedido->FLeiturasAntecipadas = antecipa;
+        dm->qr_DetalhePreco.SQL.SetText(antecipa ? ConsultasPedido::DadosPrecoProduto()
+                                                 : ConsultasPedido::DetalheProduto());
         dialogos.script.Messages.clear();
         Db.ZeraEstatisticas();
         pedido->AtualizaTodosPrecos(QStringLiteral("PRECOV"), false, false);

@@ -280,32 +280,36 @@ using TResultadoPg = std::unique_ptr<PGresult, LiberaResultado>;
 // ================= TPgResult =================
 
 TPgResult::TPgResult(pg_result* r) : r_(r) {}
+TPgResult::TPgResult(std::shared_ptr<pg_result> Guardado, int PrimeiraLinha, int Linhas, int PrimeiraColuna,
+                     int Colunas)
+    : r_(Guardado.get()), guardado_(std::move(Guardado)), l0_(PrimeiraLinha), nl_(Linhas),
+      c0_(PrimeiraColuna), nc_(Colunas) {}
 TPgResult::~TPgResult() {
-    PQclear(r_);
+    if (!guardado_) PQclear(r_);
 }
 int TPgResult::Rows() const {
-    return PQntuples(r_);
+    return nl_ < 0 ? PQntuples(r_) : nl_;
 }
 int TPgResult::Columns() const {
-    return PQnfields(r_);
+    return nc_ < 0 ? PQnfields(r_) : nc_;
 }
 QString TPgResult::ColumnName(int c) const {
-    return QString::fromUtf8(PQfname(r_, c));
+    return QString::fromUtf8(PQfname(r_, c + c0_));
 }
 QByteArray TPgResult::Assinatura() const {
-    const int n = PQnfields(r_);
+    const int n = Columns();
     std::vector<size_t> tamanhos(n);
     size_t total = 0;
     for (int c = 0; c < n; ++c) {
-        tamanhos[c] = strlen(PQfname(r_, c)) + 1;
+        tamanhos[c] = strlen(PQfname(r_, c + c0_)) + 1;
         total += tamanhos[c] + sizeof(unsigned) + sizeof(int);
     }
     QByteArray a(qsizetype(total), Qt::Uninitialized);
     char* p = a.data();
     for (int c = 0; c < n; ++c) {
-        const unsigned tipo = PQftype(r_, c);
-        const int mod = PQfmod(r_, c);
-        memcpy(p, PQfname(r_, c), tamanhos[c]);
+        const unsigned tipo = PQftype(r_, c + c0_);
+        const int mod = PQfmod(r_, c + c0_);
+        memcpy(p, PQfname(r_, c + c0_), tamanhos[c]);
         p += tamanhos[c];
         memcpy(p, &tipo, sizeof tipo);
         p += sizeof tipo;
@@ -315,20 +319,20 @@ QByteArray TPgResult::Assinatura() const {
     return a;
 }
 unsigned TPgResult::ColumnType(int c) const {
-    return PQftype(r_, c);
+    return PQftype(r_, c + c0_);
 }
 int TPgResult::ColumnTypmod(int c) const {
-    return PQfmod(r_, c);
+    return PQfmod(r_, c + c0_);
 }
 bool TPgResult::IsNull(int r, int c) const {
-    return PQgetisnull(r_, r, c);
+    return PQgetisnull(r_, r + l0_, c + c0_);
 }
 QByteArray TPgResult::RawValue(int r, int c) const {
-    return QByteArray(PQgetvalue(r_, r, c), PQgetlength(r_, r, c));
+    return QByteArray(PQgetvalue(r_, r + l0_, c + c0_), PQgetlength(r_, r + l0_, c + c0_));
 }
 
 QByteArrayView TPgResult::Bytes(int r, int c) const {
-    return QByteArrayView(PQgetvalue(r_, r, c), PQgetlength(r_, r, c));
+    return QByteArrayView(PQgetvalue(r_, r + l0_, c + c0_), PQgetlength(r_, r + l0_, c + c0_));
 }
 
 namespace {
@@ -421,7 +425,7 @@ void TPgResult::Describe(int c, TFieldType& type, int& size, int& precision, int
 
 QVariant TPgResult::Value(int r, int c) const {
     if (IsNull(r, c)) return QVariant();
-    const char* v = PQgetvalue(r_, r, c);
+    const char* v = PQgetvalue(r_, r + l0_, c + c0_);
     switch (ColumnType(c)) {
     case OID_BOOL:
         return QVariant(v[0] == 't');
@@ -433,9 +437,9 @@ QVariant TPgResult::Value(int r, int c) const {
     case OID_FLOAT4:
     case OID_FLOAT8:
     case OID_NUMERIC:
-        return QVariant(QByteArrayView(v, PQgetlength(r_, r, c)).toDouble());
+        return QVariant(QByteArrayView(v, PQgetlength(r_, r + l0_, c + c0_)).toDouble());
     case OID_DATE: {
-        QDate d = DataServidor(QByteArrayView(v, PQgetlength(r_, r, c)));
+        QDate d = DataServidor(QByteArrayView(v, PQgetlength(r_, r + l0_, c + c0_)));
         if (!d.isValid()) d = QDate::fromString(QString::fromLatin1(v), Qt::ISODate);
         return QVariant(QDateTime(d, QTime(0, 0)));
     }
@@ -462,7 +466,7 @@ QVariant TPgResult::Value(int r, int c) const {
         return QVariant(b);
     }
     default:
-        return QVariant(QString::fromUtf8(v, PQgetlength(r_, r, c)));
+        return QVariant(QString::fromUtf8(v, PQgetlength(r_, r + l0_, c + c0_)));
     }
 }
 
@@ -501,7 +505,12 @@ struct TCustomConnection::TCache {
     std::vector<QByteArray> descartar; // names to deallocate when no transaction is open
     quint64 proximo = 0;
     QHash<QByteArray, std::vector<unsigned>> tipos;
-    QHash<QByteArray, std::shared_ptr<PGresult>> respostas;
+    // An answer kept: a result, or one line's rows and columns within the result of many.
+    struct TResposta {
+        std::shared_ptr<PGresult> r;
+        int linha0 = 0, linhas = -1, coluna0 = 0, colunas = -1;
+    };
+    QHash<QByteArray, TResposta> respostas;
     QHash<unsigned, QString> nomesTipos;
     std::unique_ptr<TAquecimento> aquecimento; // statements readied while the program is idle
 
@@ -524,7 +533,7 @@ struct TCustomConnection::TCache {
     void Envia(TCustomConnection& c, std::vector<TLoteEmVoo>& lotes);
     void Colhe(TCustomConnection& c, const QByteArray* ate);
     void Abandona(TCustomConnection& c);
-    void Reparte(pg_conn* conn, const PGresult* r, const std::vector<QByteArray>& chaves);
+    void Reparte(std::shared_ptr<PGresult> r, const std::vector<QByteArray>& chaves);
     // The slowest statement so far, when its values were built here (arrays of reads answered
     // ahead, held writes): noted with the values as their text.
     static void NotaPorTexto(TCustomConnection& c, const QString& sql, const TValores& v, double ms) {
@@ -1496,16 +1505,17 @@ std::unique_ptr<TPgResult> TCustomConnection::Respondida(const QString& sql, con
     }
     if (it == cache_->respostas.constEnd()) return nullptr;
     ++estatisticas_.Antecipadas;
-    return std::make_unique<TPgResult>(PQcopyResult(it->get(), PG_COPYRES_ATTRS | PG_COPYRES_TUPLES));
+    // kept answers are never changed: shared, not copied
+    return std::make_unique<TPgResult>(it->r, it->linha0, it->linhas, it->coluna0, it->colunas);
 }
 
 void TCustomConnection::Guarda(const QString& sql, const TValores& t, const pg_result* r) {
     // a read that takes a new value from a sequence answers differently each time
     if (!SoLeitura(sql) || sql.contains(QLatin1String("NEXTVAL"), Qt::CaseInsensitive)) return;
     if (std::find(t.formats.begin(), t.formats.end(), 1) != t.formats.end()) return; // binary values
-    cache_->respostas.insert(
-        ChaveResposta(sql, t.types, t.buffers, t.nulos),
-        std::shared_ptr<PGresult>(PQcopyResult(r, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES), LiberaResultado()));
+    cache_->respostas.insert(ChaveResposta(sql, t.types, t.buffers, t.nulos),
+                             {std::shared_ptr<PGresult>(PQcopyResult(r, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES),
+                                                        LiberaResultado())});
 }
 
 void TCustomConnection::EsqueceAntecipadas() {
@@ -1738,7 +1748,7 @@ void TCustomConnection::TCache::Colhe(TCustomConnection& c, const QByteArray* at
             std::chrono::duration<double, std::milli>(agora - std::max(l.envio, ultimaColheita)).count();
         ultimaColheita = agora;
         NotaPorTexto(c, l.sql, l.valores, ms);
-        Reparte(conn, resposta.get(), l.chaves);
+        Reparte(std::shared_ptr<PGresult>(resposta.release(), LiberaResultado()), l.chaves);
     }
     if (emVoo.empty() && PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
 }
@@ -1753,39 +1763,19 @@ void TCustomConnection::TCache::Abandona(TCustomConnection& c) {
 }
 
 // The answer of a statement that read for many lines, split into the answer of each line's read
-// (the line number first, the row's order last).
-void TCustomConnection::TCache::Reparte(pg_conn* conn, const PGresult* r,
-                                        const std::vector<QByteArray>& chaves) {
-    const int colunas = PQnfields(r) - 2;
-    std::vector<PGresAttDesc> atributos(colunas);
-    for (int c = 0; c < colunas; ++c) {
-        atributos[c].name = PQfname(r, c + 1);
-        atributos[c].tableid = PQftable(r, c + 1);
-        atributos[c].columnid = PQftablecol(r, c + 1);
-        atributos[c].format = PQfformat(r, c + 1);
-        atributos[c].typid = PQftype(r, c + 1);
-        atributos[c].typlen = PQfsize(r, c + 1);
-        atributos[c].atttypmod = PQfmod(r, c + 1);
-    }
-    std::vector<std::shared_ptr<PGresult>> porLinha(chaves.size());
-    for (auto& l : porLinha) {
-        PGresult* x = PQmakeEmptyPGresult(conn, PGRES_TUPLES_OK);
-        PQsetResultAttrs(x, colunas, atributos.data());
-        l.reset(x, LiberaResultado());
-    }
-    const int linhas = PQntuples(r);
+// (the line number first, the row's order last): each line's answer is its rows of the one
+// result, which the answers share.
+void TCustomConnection::TCache::Reparte(std::shared_ptr<PGresult> r, const std::vector<QByteArray>& chaves) {
+    const int colunas = PQnfields(r.get()) - 2, linhas = PQntuples(r.get());
+    std::vector<TResposta> porLinha(chaves.size(), TResposta{r, 0, 0, 1, colunas});
+    // the rows come by line and, within a line, in their order
     for (int row = 0; row < linhas; ++row) {
-        if (PQgetisnull(r, row, colunas + 1)) continue; // a line without rows
-        const int k = atoi(PQgetvalue(r, row, 0));
+        if (PQgetisnull(r.get(), row, colunas + 1)) continue; // a line without rows
+        const int k = atoi(PQgetvalue(r.get(), row, 0));
         if (k < 0 || k >= int(porLinha.size())) continue;
-        PGresult* x = porLinha[k].get();
-        const int destino = PQntuples(x);
-        for (int c = 0; c < colunas; ++c) {
-            if (PQgetisnull(r, row, c + 1))
-                PQsetvalue(x, destino, c, nullptr, -1);
-            else
-                PQsetvalue(x, destino, c, PQgetvalue(r, row, c + 1), PQgetlength(r, row, c + 1));
-        }
+        TResposta& x = porLinha[k];
+        if (x.linhas == 0) x.linha0 = row;
+        ++x.linhas;
     }
     for (size_t k = 0; k < porLinha.size(); ++k)
         respostas.insert(chaves[k], porLinha[k]);

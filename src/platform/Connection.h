@@ -19,6 +19,11 @@ struct pg_result;
 class TPgResult {
   public:
     explicit TPgResult(pg_result* r);
+    // A result kept elsewhere (an answer read ahead), read here without a copy and freed by its
+    // last holder: the whole of it, or Linhas rows from PrimeiraLinha and Colunas columns from
+    // PrimeiraColuna (one line's answer within the answer of many).
+    explicit TPgResult(std::shared_ptr<pg_result> Guardado, int PrimeiraLinha = 0, int Linhas = -1,
+                       int PrimeiraColuna = 0, int Colunas = -1);
     ~TPgResult();
     TPgResult(const TPgResult&) = delete;
     TPgResult& operator=(const TPgResult&) = delete;
@@ -40,6 +45,8 @@ class TPgResult {
 
   private:
     pg_result* r_;
+    std::shared_ptr<pg_result> guardado_;
+    int l0_ = 0, nl_ = -1, c0_ = 0, nc_ = -1; // the rows and columns seen, when not all
 };
 
 class TCustomConnection {

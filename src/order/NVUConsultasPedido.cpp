@@ -845,8 +845,9 @@ namespace {
 // A grade's data under a price table, a branch and the customer's state: everything a new line
 // needs (Completo), or only what pricing a line again reads: its classes, price, costs and tax
 // columns, without the descriptions, units, kit, plan, expenses and stock and their joins. The
-// columns both read are the same expressions under the same names.
-QString DadosGrade(bool Completo) {
+// columns both read are the same expressions under the same names. Conjunto: the grades and
+// stock units of many lines at once, given as arrays.
+QString DadosGrade(bool Completo, bool Conjunto = false) {
     const TImpostos imp = Impostos(QStringLiteral("V"), QStringLiteral("FIL.UFLOJA"),
                                    QStringLiteral("FIL.REGESP"), QStringLiteral("FIL.CODCID"));
     QStringList c{QStringLiteral("V.FILMAT"), QStringLiteral("V.CODMAT"), QStringLiteral("V.CODCOR"),
@@ -884,15 +885,24 @@ QString DadosGrade(bool Completo) {
           << ColunasEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"), false,
                             false, QStringLiteral("EST"));
     c << imp.colunas;
-    QStringList s{
-        QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       ")),
-        QStringLiteral("  FROM TV_IPR_FAST V"),
-        QStringLiteral("  LEFT OUTER JOIN TT_PRE PRE ON PRE.FILMAT = V.FILMAT AND PRE.CODMAT = V.CODMAT"
-                       " AND PRE.CODCOR = V.CODCOR AND PRE.CODTAM = V.CODTAM"
-                       " AND PRE.FILPRE = :FILPRE AND PRE.CODPRE = :CODPRE"),
-        QStringLiteral("  LEFT OUTER JOIN TT_SAL SAL ON SAL.CODFIL = :CODFIL AND SAL.FILMAT = V.FILMAT"
-                       " AND SAL.CODMAT = V.CODMAT AND SAL.CODCOR = V.CODCOR AND SAL.CODTAM = V.CODTAM"
-                       " AND SAL.CODMUL = :CODMUL")};
+    if (Conjunto) c << QStringLiteral("L.CODMUL AS LINHA_CODMUL");
+    QStringList s{QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       "))};
+    if (Conjunto)
+        s << QStringLiteral(
+                 "  FROM UNNEST(CAST(:FILMAT AS VARCHAR[]), CAST(:CODMAT AS VARCHAR[]),"
+                 " CAST(:CODCOR AS NUMERIC[]), CAST(:CODTAM AS NUMERIC[]), CAST(:CODMUL AS NUMERIC[]))"
+                 " AS L (FILMAT, CODMAT, CODCOR, CODTAM, CODMUL)")
+          << QStringLiteral("  INNER JOIN TV_IPR_FAST V ON V.FILMAT = L.FILMAT AND V.CODMAT = L.CODMAT"
+                            " AND V.CODCOR = L.CODCOR AND V.CODTAM = L.CODTAM");
+    else
+        s << QStringLiteral("  FROM TV_IPR_FAST V");
+    s << QStringLiteral("  LEFT OUTER JOIN TT_PRE PRE ON PRE.FILMAT = V.FILMAT AND PRE.CODMAT = V.CODMAT"
+                        " AND PRE.CODCOR = V.CODCOR AND PRE.CODTAM = V.CODTAM"
+                        " AND PRE.FILPRE = :FILPRE AND PRE.CODPRE = :CODPRE")
+      << QStringLiteral("  LEFT OUTER JOIN TT_SAL SAL ON SAL.CODFIL = :CODFIL AND SAL.FILMAT = V.FILMAT"
+                        " AND SAL.CODMAT = V.CODMAT AND SAL.CODCOR = V.CODCOR AND SAL.CODTAM = V.CODTAM"
+                        " AND SAL.CODMUL = %1")
+             .arg(Conjunto ? QStringLiteral("L.CODMUL") : QStringLiteral(":CODMUL"));
     if (Completo)
         s << QStringLiteral("  LEFT OUTER JOIN TT_PLA PLA ON PLA.FILPGT = :FILPGT AND PLA.CODPGT = :CODPGT");
     s << QStringLiteral("  LEFT OUTER JOIN TD_IPI IPI ON IPI.CODTAB = V.RESIPI")
@@ -903,9 +913,10 @@ QString DadosGrade(bool Completo) {
         s << JuncaoEstoque(QStringLiteral("V"), QStringLiteral(":CODFIL"), QStringLiteral(":CODMUL"),
                            QStringLiteral("EST"))
           << JuncaoDespesas(QStringLiteral(":DCODFIL"));
-    s << imp.juncoes << QStringLiteral(" WHERE V.FILMAT = :FILMAT")
-      << QStringLiteral("   AND V.CODMAT = :CODMAT") << QStringLiteral("   AND V.CODCOR = :CODCOR")
-      << QStringLiteral("   AND V.CODTAM = :CODTAM");
+    s << imp.juncoes;
+    if (!Conjunto)
+        s << QStringLiteral(" WHERE V.FILMAT = :FILMAT") << QStringLiteral("   AND V.CODMAT = :CODMAT")
+          << QStringLiteral("   AND V.CODCOR = :CODCOR") << QStringLiteral("   AND V.CODTAM = :CODTAM");
     return Junta(s);
 }
 
@@ -917,6 +928,10 @@ QString DetalheProduto() {
 
 QString DadosPrecoProduto() {
     return DadosGrade(false);
+}
+
+QString DadosPrecoProdutos() {
+    return DadosGrade(false, true);
 }
 
 QString Servicos() {

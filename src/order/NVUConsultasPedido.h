@@ -46,6 +46,9 @@ QString DetalheProduto();
 // state tax columns, each as DetalheProduto reads it. Parameters CODFIL, FILPRE, CODPRE, CODMUL,
 // FILMAT, CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE.
 QString DadosPrecoProduto();
+// The same for the grades of many lines at once: FILMAT, CODMAT, CODCOR, CODTAM and CODMUL are
+// lists (one element per line), and each row carries its line's CODMUL as LINHA_CODMUL.
+QString DadosPrecoProdutos();
 
 // The cost (CUSPRO) and markup base (CUSMAR) of a grade as the configuration values them, over
 // the grade alias given joined to TT_CFG CFG, TT_SAL SAL and TT_PRE PRE; parameter CODFIL.

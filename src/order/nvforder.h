@@ -12,6 +12,7 @@
 
 #include "business/NVUTipoEntrega.h"
 #include "foundation/NVUEnumeradores.h"
+#include "order/NVUDadosPrecoLinhas.h"
 #include "order/NVUDetalheItens.h"
 #include "order/nvdautorizacao.h"
 #include "order/nvdorder.h"
@@ -208,9 +209,10 @@ struct TEstadoPedido {
     bool FAvisoLimitePeso = false;             // several-loads notice shown [FAvisouLimitePeso]
     bool FAcordoAjustado = false;              // a commercial agreement adjusted the line
     bool FClienteSemAcordos = false;           // re-pricing: the customer has no commercial agreement
-    bool FLeiturasAntecipadas = true;          // re-pricing reads all lines ahead (off: line by line)
-    bool FAlteraFaturado = false;              // invoiced lines count as editable (never set)
-    bool FGerandoParcelas = false;             // instalments are being built
+    std::unique_ptr<TDadosPrecoLinhas> FDadosPrecoLinhas; // re-pricing: the lines' product data read ahead
+    bool FLeiturasAntecipadas = true; // re-pricing reads all lines ahead (off: line by line)
+    bool FAlteraFaturado = false;     // invoiced lines count as editable (never set)
+    bool FGerandoParcelas = false;    // instalments are being built
     bool FTotaisPlanoCalculados = false;
     bool FAvisoJurosFlexiveis = false;
     QString FArquivoDAV;                 // template chosen in the save menu [FModeloDAV]

@@ -754,7 +754,10 @@ void TfrmOrder::AtualizaTodosPrecos(const QString& CampoPreco, bool VerificaPlan
     TLinhaLembrada lembrada(*this);
     // the lines' reads go ahead together; the look-ups that repeat go once
     TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
-    const auto semAcordos = qScopeGuard([this] { FClienteSemAcordos = false; });
+    const auto semAcordos = qScopeGuard([this] {
+        FClienteSemAcordos = false;
+        FDadosPrecoLinhas.reset();
+    });
     try {
         AntecipaLeiturasPrecos(tabela, !MudouPlano, *quantidades);
         itens.First();
@@ -839,12 +842,22 @@ void TfrmOrder::AtualizaTodosPrecos(const QString& CampoPreco, bool VerificaPlan
 void TfrmOrder::AtualizaDadosProdutoItem(const TTabelaPreco& Tabela) {
     TDataSet& itens = dm.qr_Item;
     const QString filial = Tela.Valor(QStringLiteral("EditFilial"));
-    dm.AbreQueryDetalhePreco(filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
-                             CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
-                             Txt(itens, "FILMAT"), Txt(itens, "CODMAT"), int(Num(itens, "CODCOR")),
-                             int(Num(itens, "CODTAM")), filial, CampoPedido(QStringLiteral("EFAT_SIGEST")));
-    TDataSet& det = dm.qr_DetalhePreco;
-    if (det.IsEmpty()) return;
+    // the line's product among the data read ahead for all lines, or read alone
+    TDataSet* lida = FDadosPrecoLinhas
+                         ? FDadosPrecoLinhas->Localiza(Txt(itens, "FILMAT"), Txt(itens, "CODMAT"),
+                                                       int(Num(itens, "CODCOR")), int(Num(itens, "CODTAM")),
+                                                       int(Num(itens, "CODMUL")))
+                         : nullptr;
+    if (!lida) {
+        dm.AbreQueryDetalhePreco(filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
+                                 CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
+                                 Txt(itens, "FILMAT"), Txt(itens, "CODMAT"), int(Num(itens, "CODCOR")),
+                                 int(Num(itens, "CODTAM")), filial,
+                                 CampoPedido(QStringLiteral("EFAT_SIGEST")));
+        if (dm.qr_DetalhePreco.IsEmpty()) return;
+        lida = &dm.qr_DetalhePreco;
+    }
+    TDataSet& det = *lida;
     CopiaParametrosFiscaisItem(&itens, &det);
     Edita(itens);
     Define(
@@ -1360,23 +1373,24 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
     // lines while the next parts are made, and the first lines are priced while it reads the
     // next ones.
     if (DadosProduto) {
+        auto dados = std::make_unique<TDadosPrecoLinhas>(c, filial, Tabela.Filial, Tabela.Codigo, filial,
+                                                         CampoPedido(QStringLiteral("EFAT_SIGEST")));
         const int linhas = itens.RecordCount();
         const int partes = !TrocaDeTabela && size_t(linhas) >= 3 * kLinhasPorParteLeituras ? 3 : 1;
         int linha = 0, parte = 1;
         for (itens.First(); !itens.Eof(); itens.Next(), ++linha) {
             if (parte < partes && linha >= linhas * parte / partes) {
+                if (auto i = dados->FechaParte()) leituras.push_back(*i);
                 if (!leituras.empty()) c->Antecipa(leituras);
                 leituras.clear();
                 ++parte;
             }
-            if (!lida()) continue;
-            TUniQuery* d = nova();
-            leituras.push_back(dm.InstrucaoDetalhePreco(
-                *d, filial, Tabela.Filial, Tabela.Codigo, int(Num(itens, "CODMUL")),
-                CampoPedido(QStringLiteral("FILPGT")), CampoPedido(QStringLiteral("CODPGT")),
-                Txt(itens, "FILMAT"), Txt(itens, "CODMAT"), int(Num(itens, "CODCOR")),
-                int(Num(itens, "CODTAM")), filial, CampoPedido(QStringLiteral("EFAT_SIGEST"))));
+            if (lida())
+                dados->Acrescenta(Txt(itens, "FILMAT"), Txt(itens, "CODMAT"), int(Num(itens, "CODCOR")),
+                                  int(Num(itens, "CODTAM")), int(Num(itens, "CODMUL")));
         }
+        if (auto i = dados->FechaParte()) leituras.push_back(*i);
+        FDadosPrecoLinhas = std::move(dados);
     }
     if (!leituras.empty()) c->Antecipa(leituras);
     if (acordos) {

@@ -524,6 +524,7 @@ struct TCustomConnection::TCache {
         std::vector<QByteArray> chaves; // each line's read, by line number
         QByteArray chave, nome;         // prepared under nome; empty: the unnamed statement
         bool prepara = false;
+        bool sozinha = false; // one read sent as itself: its answer is the whole result
         std::chrono::steady_clock::time_point envio;
     };
     std::deque<TLoteEmVoo> emVoo; // in the order sent
@@ -1567,6 +1568,7 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
         std::vector<TEnvio> descricoes;
         std::vector<size_t> deGrupo;
         for (size_t g = 0; g < grupos.size(); ++g) {
+            if (grupos[g].linhas.size() == 1) continue; // goes as itself
             const TValores& t = grupos[g].linhas.front();
             auto it = cache_->tipos.constFind(ChavePreparo(*grupos[g].sql, t.types));
             if (it != cache_->tipos.constEnd()) {
@@ -1593,11 +1595,17 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
             }
         }
     }
-    // one statement per text: the lines' values as arrays, the text run once per line
+    // one statement per text: the lines' values as arrays, the text run once per line; a text
+    // with one set of values goes as itself
     std::vector<QString> textos(grupos.size());
     std::vector<TValores> valores(grupos.size());
     for (size_t gi = 0; gi < grupos.size(); ++gi) {
         TGrupo& g = grupos[gi];
+        if (g.linhas.size() == 1) {
+            textos[gi] = *g.sql;
+            valores[gi] = std::move(g.linhas.front());
+            continue;
+        }
         const int n = int(g.tipos.size());
         QStringList colunas, nomes;
         TValores& v = valores[gi];
@@ -1661,6 +1669,7 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
         l.chave = e.chave;
         l.nome = e.nome;
         l.prepara = e.prepara;
+        l.sozinha = l.chaves.size() == 1 && grupos[gi].linhas.size() == 1;
     }
     cache_->Envia(*this, lotes);
 }
@@ -1748,7 +1757,11 @@ void TCustomConnection::TCache::Colhe(TCustomConnection& c, const QByteArray* at
             std::chrono::duration<double, std::milli>(agora - std::max(l.envio, ultimaColheita)).count();
         ultimaColheita = agora;
         NotaPorTexto(c, l.sql, l.valores, ms);
-        Reparte(std::shared_ptr<PGresult>(resposta.release(), LiberaResultado()), l.chaves);
+        std::shared_ptr<PGresult> r(resposta.release(), LiberaResultado());
+        if (l.sozinha)
+            respostas.insert(l.chaves.front(), {std::move(r)});
+        else
+            Reparte(std::move(r), l.chaves);
     }
     if (emVoo.empty() && PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
 }

@@ -839,7 +839,8 @@ void TDataSet::Close() {
     view_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
-    if (TCustomConnection* c = Connection()) c->ForgetPending(this);
+    // the connection it read through may be gone (freed before this data set was closed)
+    if (TCustomConnection* c = Connection(); TCustomConnection::Existe(c)) c->ForgetPending(this);
     filterExpr_.reset();
     ClearFields();
     SetState(TDataSetState::dsInactive);

@@ -3,6 +3,7 @@
 
 #include "foundation/PastasTeste.h"
 #include "order/NVUConsultasPedido.h"
+#include "order/NVUDadosPrecoLinhas.h"
 #include "order/PedidoTeste.h"
 
 #include <QSet>
@@ -342,35 +343,50 @@ TEST_F(Consultas, ProductDetailStockExpensesAndPendingOfEveryGrade) {
     EXPECT_GT(despesas, 0);
 }
 
-// What pricing a line again reads of a grade is the full detail's own: under the same names the
-// same values, for every demo grade, for a customer of the store's state and one of another;
-// the stock, kit and descriptions stay out of it.
+// What pricing a line again reads of a grade, alone or with the grades of many lines at once
+// (in two parts), is the full detail's own: under the same names the same values, for every
+// demo grade, for a customer of the store's state and one of another; the stock, kit and
+// descriptions stay out of it.
 TEST_F(Consultas, PriceDataOfEveryGradeIsTheDetailsOwn) {
     auto grades = Db.Execute("SELECT FILMAT, CODMAT, CODCOR, CODTAM FROM TT_GRA ORDER BY 1, 2, 3, 4", {});
     ASSERT_GT(grades->Rows(), 20);
     TDataSet &detalhe = dm->qr_Detalhe, &preco = dm->qr_DetalhePreco;
+    const auto v = [&](int i, int c) { return grades->Value(i, c); };
     int lidas = 0;
-    for (const char* uf : {"SP", "RJ"})
+    for (const char* uf : {"SP", "RJ"}) {
+        TDadosPrecoLinhas juntas(&Db, "001", "001", "1", "001", uf);
         for (int i = 0; i < grades->Rows(); ++i) {
-            const auto v = [&](int c) { return grades->Value(i, c); };
-            const std::string grade =
-                (v(1).toString() + "/" + v(2).toString() + "/" + v(3).toString() + " " + QLatin1String(uf))
-                    .toStdString();
-            dm->AbreQueryDetalhe("001", "001", "1", 0, "001", "  1", v(0).toString(), v(1).toString(),
-                                 v(2).toInt(), v(3).toInt(), "001", uf);
-            dm->AbreQueryDetalhePreco("001", "001", "1", 0, "001", "  1", v(0).toString(), v(1).toString(),
-                                      v(2).toInt(), v(3).toInt(), "001", uf);
-            ASSERT_EQ(preco.RecordCount(), detalhe.RecordCount()) << grade;
-            if (preco.IsEmpty()) continue;
-            ++lidas;
-            for (int c = 0; c < preco.FieldCount(); ++c) {
-                const TField* p = preco.Fields(c);
-                const TField* d = detalhe.FindField(p->FieldName);
-                ASSERT_NE(d, nullptr) << p->FieldName.toStdString();
-                EXPECT_EQ(p->IsNull(), d->IsNull()) << grade << " " << p->FieldName.toStdString();
-                EXPECT_EQ(p->AsString(), d->AsString()) << grade << " " << p->FieldName.toStdString();
-            }
+            if (i == grades->Rows() / 2) juntas.FechaParte();
+            juntas.Acrescenta(v(i, 0).toString(), v(i, 1).toString(), v(i, 2).toInt(), v(i, 3).toInt(), 0);
         }
+        juntas.FechaParte();
+        for (int i = 0; i < grades->Rows(); ++i) {
+            const std::string grade =
+                (v(i, 1).toString() + "/" + v(i, 2).toString() + "/" + v(i, 3).toString() + " " + uf)
+                    .toStdString();
+            dm->AbreQueryDetalhe("001", "001", "1", 0, "001", "  1", v(i, 0).toString(), v(i, 1).toString(),
+                                 v(i, 2).toInt(), v(i, 3).toInt(), "001", uf);
+            dm->AbreQueryDetalhePreco("001", "001", "1", 0, "001", "  1", v(i, 0).toString(),
+                                      v(i, 1).toString(), v(i, 2).toInt(), v(i, 3).toInt(), "001", uf);
+            TDataSet* junta =
+                juntas.Localiza(v(i, 0).toString(), v(i, 1).toString(), v(i, 2).toInt(), v(i, 3).toInt(), 0);
+            ASSERT_EQ(preco.RecordCount(), detalhe.RecordCount()) << grade;
+            ASSERT_EQ(junta != nullptr, !detalhe.IsEmpty()) << grade;
+            if (!junta) continue;
+            ++lidas;
+            for (const TDataSet* ds :
+                 {static_cast<const TDataSet*>(&preco), static_cast<const TDataSet*>(junta)})
+                for (int c = 0; c < ds->FieldCount(); ++c) {
+                    const TField* p = ds->Fields(c);
+                    if (p->FieldName.compare(QLatin1String("LINHA_CODMUL"), Qt::CaseInsensitive) == 0)
+                        continue;
+                    const TField* d = detalhe.FindField(p->FieldName);
+                    ASSERT_NE(d, nullptr) << p->FieldName.toStdString();
+                    EXPECT_EQ(p->IsNull(), d->IsNull()) << grade << " " << p->FieldName.toStdString();
+                    EXPECT_EQ(p->AsString(), d->AsString()) << grade << " " << p->FieldName.toStdString();
+                }
+        }
+    }
     EXPECT_GT(lidas, 40);
     for (const char* c : {"QTDEST", "QTDPEN", "HEADER_KIT", "DESMAT", "PREINF", "PERFIX"})
         EXPECT_EQ(preco.FindField(QLatin1String(c)), nullptr) << c;

@@ -327,6 +327,23 @@ TEST_F(InstrucoesRepetidasTest, PagesReadAsNeededGiveTheWholeResult) {
     q.Open();
     q.Last();
     EXPECT_EQ(q.FieldByName("CODIGO")->AsString(), "    20");
+
+    // a query left with pages to read on a connection freed since closes without reaching it,
+    // and opens again on another
+    {
+        auto outra = std::make_unique<TCustomConnection>();
+        outra->CopiaParametros(Db);
+        outra->Connect();
+        q.Close();
+        q.SetConnection(outra.get());
+        q.Open();
+        EXPECT_TRUE(q.MaisLinhas());
+    }
+    q.Close();
+    EXPECT_FALSE(q.Active());
+    q.SetConnection(&Db);
+    q.Open();
+    EXPECT_EQ(q.LinhasLidas(), 3);
 }
 
 // The cached changes of a save go together: a thousand rows in a few round trips, and a

@@ -20,6 +20,7 @@
 #include "platform/Graphics.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -210,9 +211,10 @@ struct TEstadoPedido {
     bool FAcordoAjustado = false;              // a commercial agreement adjusted the line
     bool FClienteSemAcordos = false;           // re-pricing: the customer has no commercial agreement
     std::unique_ptr<TDadosPrecoLinhas> FDadosPrecoLinhas; // re-pricing: the lines' product data read ahead
-    bool FLeiturasAntecipadas = true; // re-pricing reads all lines ahead (off: line by line)
-    bool FAlteraFaturado = false;     // invoiced lines count as editable (never set)
-    bool FGerandoParcelas = false;    // instalments are being built
+    QHash<QString, double> FSubstituicoesLidas; // re-pricing ahead: substitution percentages by classes
+    bool FLeiturasAntecipadas = true;           // re-pricing reads all lines ahead (off: line by line)
+    bool FAlteraFaturado = false;               // invoiced lines count as editable (never set)
+    bool FGerandoParcelas = false;              // instalments are being built
     bool FTotaisPlanoCalculados = false;
     bool FAvisoJurosFlexiveis = false;
     QString FArquivoDAV;                 // template chosen in the save menu [FModeloDAV]

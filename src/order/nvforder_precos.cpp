@@ -757,6 +757,7 @@ void TfrmOrder::AtualizaTodosPrecos(const QString& CampoPreco, bool VerificaPlan
     const auto semAcordos = qScopeGuard([this] {
         FClienteSemAcordos = false;
         FDadosPrecoLinhas.reset();
+        FSubstituicoesLidas.clear();
     });
     try {
         AntecipaLeiturasPrecos(tabela, !MudouPlano, *quantidades);
@@ -860,12 +861,30 @@ void TfrmOrder::AtualizaDadosProdutoItem(const TTabelaPreco& Tabela) {
     TDataSet& det = *lida;
     CopiaParametrosFiscaisItem(&itens, &det);
     Edita(itens);
-    Define(
-        itens, "SUBTSF",
-        PercentualSubstituicao(Txt(det, "CLASS1"), Txt(det, "CLASS2"), Txt(det, "CLASS3"), Txt(det, "CLASS4"),
-                               Txt(det, "DEPART"), CampoPedido(QStringLiteral("CATEG1")),
-                               CampoPedido(QStringLiteral("CATEG2")), CampoPedido(QStringLiteral("CATEG3")),
-                               CampoPedido(QStringLiteral("CODFIL"))));
+    const QString classes[] = {Txt(det, "CLASS1"),
+                               Txt(det, "CLASS2"),
+                               Txt(det, "CLASS3"),
+                               Txt(det, "CLASS4"),
+                               Txt(det, "DEPART"),
+                               CampoPedido(QStringLiteral("CATEG1")),
+                               CampoPedido(QStringLiteral("CATEG2")),
+                               CampoPedido(QStringLiteral("CATEG3")),
+                               CampoPedido(QStringLiteral("CODFIL"))};
+    const auto substituicao = [&] {
+        return PercentualSubstituicao(classes[0], classes[1], classes[2], classes[3], classes[4], classes[5],
+                                      classes[6], classes[7], classes[8]);
+    };
+    double percentual;
+    if (FDadosPrecoLinhas) { // read ahead: once for each set of classes
+        const QString chave = QStringList(std::begin(classes), std::end(classes)).join(QLatin1Char('\x1f'));
+        auto lida = FSubstituicoesLidas.constFind(chave);
+        percentual = lida != FSubstituicoesLidas.constEnd()
+                         ? *lida
+                         : *FSubstituicoesLidas.insert(chave, substituicao());
+    } else {
+        percentual = substituicao();
+    }
+    Define(itens, "SUBTSF", percentual);
     if (!Nulo(itens, "TIPDET"))
         ModificaDetalheItem(
             Txt(itens, "CODFIL"), Txt(itens, "NUMPED"), Txt(itens, "TIPPED"), int(Num(itens, "NUMITE")),
@@ -1332,6 +1351,7 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         return (TrocaDeTabela || !Igual(Txt(itens, "FLGEST"), "C")) &&
                !Txt(itens, "CODMAT").trimmed().isEmpty();
     };
+    QSet<QString> substituicoes; // the sets of classes whose substitution percentage goes ahead
     for (itens.First(); !itens.Eof(); itens.Next()) {
         if (!lida()) continue;
         const QString FILMAT = Txt(itens, "FILMAT"), CODMAT = Txt(itens, "CODMAT");
@@ -1359,13 +1379,19 @@ void TfrmOrder::AntecipaLeiturasPrecos(const TTabelaPreco& Tabela, bool DadosPro
         if (DadosProduto) {
             // the substitution percentage by the product's classes, which the line read from
             // the same product (in the same round trip: a product whose classes changed since
-            // reads its own afterwards)
-            consultas.push_back(ConsultaSubstituicao(
-                c, Txt(itens, "CLASS1"), Txt(itens, "CLASS2"), Txt(itens, "CLASS3"), Txt(itens, "CLASS4"),
-                Txt(itens, "DEPART"), CampoPedido(QStringLiteral("CATEG1")),
-                CampoPedido(QStringLiteral("CATEG2")), CampoPedido(QStringLiteral("CATEG3")),
-                CampoPedido(QStringLiteral("CODFIL"))));
-            leituras.push_back(consultas.back()->Instrucao());
+            // reads its own afterwards), once for each set of classes
+            const QString classes[] = {Txt(itens, "CLASS1"), Txt(itens, "CLASS2"), Txt(itens, "CLASS3"),
+                                       Txt(itens, "CLASS4"), Txt(itens, "DEPART")};
+            const QString chave =
+                QStringList(std::begin(classes), std::end(classes)).join(QLatin1Char('\x1f'));
+            if (!substituicoes.contains(chave)) {
+                substituicoes.insert(chave);
+                consultas.push_back(ConsultaSubstituicao(
+                    c, classes[0], classes[1], classes[2], classes[3], classes[4],
+                    CampoPedido(QStringLiteral("CATEG1")), CampoPedido(QStringLiteral("CATEG2")),
+                    CampoPedido(QStringLiteral("CATEG3")), CampoPedido(QStringLiteral("CODFIL"))));
+                leituras.push_back(consultas.back()->Instrucao());
+            }
         }
     }
     // The product data, the longest read, goes in three parts when the document is long, the

@@ -202,5 +202,16 @@ BENCHMARK(SoImpostos)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return ExecutaBenchmarksQt(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Tela::Atual().reset(); // the copies rolled back
+    // they stay as dead rows at the tables' ends until vacuumed: without this each run would
+    // leave the next one, and the other benchmarks on this database, bloated tables to read
+    TCustomConnection c;
+    ConfiguraConexaoBench(c);
+    c.Connect();
+    c.ExecSQL(QStringLiteral("VACUUM TT_PRO, TT_GRA, TT_PRE, TT_SAL"));
+    benchmark::Shutdown();
+    return 0;
 }

@@ -189,14 +189,6 @@ class TdmOrder {
                                int CODMUL, const QString& FILPGT, const QString& CODPGT,
                                const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                const QString& DCODFIL, const QString& UFCLIENTE);
-    // The statement AbreQueryDetalhePreco sends for these values, set up in Consulta without
-    // opening it (to answer the reads of many lines ahead).
-    TCustomConnection::TInstrucao InstrucaoDetalhePreco(TUniQuery& Consulta, const QString& CODFIL,
-                                                        const QString& FILPRE, const QString& CODPRE,
-                                                        int CODMUL, const QString& FILPGT,
-                                                        const QString& CODPGT, const QString& FILMAT,
-                                                        const QString& CODMAT, int CODCOR, int CODTAM,
-                                                        const QString& DCODFIL, const QString& UFCLIENTE);
 
     // The means of payment a plan takes and its billing kind (nothing found: all empty).
     struct TMeiosPlano {

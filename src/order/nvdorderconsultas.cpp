@@ -319,18 +319,6 @@ void TdmOrder::AbreQueryDetalhePreco(const QString& CODFIL, const QString& FILPR
     qr_DetalhePreco.Open();
 }
 
-TCustomConnection::TInstrucao
-TdmOrder::InstrucaoDetalhePreco(TUniQuery& Consulta, const QString& CODFIL, const QString& FILPRE,
-                                const QString& CODPRE, int CODMUL, const QString& FILPGT,
-                                const QString& CODPGT, const QString& FILMAT, const QString& CODMAT,
-                                int CODCOR, int CODTAM, const QString& DCODFIL, const QString& UFCLIENTE) {
-    Consulta.SetConnection(qr_DetalhePreco.Connection());
-    if (Consulta.SQL.Lines() != qr_DetalhePreco.SQL.Lines()) Consulta.SQL.Assign(qr_DetalhePreco.SQL);
-    DefineParametrosUsados(Consulta, ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT,
-                                                       CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE));
-    return Consulta.Instrucao();
-}
-
 bool TdmOrder::ExistePagamentoLojaVirtual(const QString& CODFIL, const QString& NUMPED,
                                           const QString& TIPPED) {
     Reabre(qr_UsoGeral,

@@ -877,9 +877,9 @@ void TfrmOrder::AtualizaDadosProdutoItem(const TTabelaPreco& Tabela) {
     double percentual;
     if (FDadosPrecoLinhas) { // read ahead: once for each set of classes
         const QString chave = QStringList(std::begin(classes), std::end(classes)).join(QLatin1Char('\x1f'));
-        auto lida = FSubstituicoesLidas.constFind(chave);
-        percentual = lida != FSubstituicoesLidas.constEnd()
-                         ? *lida
+        auto guardado = FSubstituicoesLidas.constFind(chave);
+        percentual = guardado != FSubstituicoesLidas.constEnd()
+                         ? *guardado
                          : *FSubstituicoesLidas.insert(chave, substituicao());
     } else {
         percentual = substituicao();

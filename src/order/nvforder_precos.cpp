@@ -614,6 +614,8 @@ void TfrmOrder::TrocaTabela(const QString& Filial, const QString& Codigo) {
         try {
             AntecipaLeiturasPrecos({Filial, Codigo}, false, *quantidades, true);
             for (itens.First(); !itens.Eof(); itens.Next()) {
+                // a line still waiting for its product has no price to take in any table
+                if (Txt(itens, "CODMAT").trimmed().isEmpty()) continue;
                 TCampoAlteradoDesligado semRegras(*this);
                 Edita(itens);
                 if (EhReferenciaTinta(Txt(itens, "REFPRO"))) {

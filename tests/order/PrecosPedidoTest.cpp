@@ -333,6 +333,30 @@ TEST_F(PrecosPedidoTeste, TrocaDeTabelaComLinhasSemPreco) {
     }
 }
 
+// A line still waiting for its product (the grid's new line) has no price in any table: picking
+// another table re-prices the other lines and does not offer to remove it.
+TEST_F(PrecosPedidoTeste, TrocaDeTabelaComLinhaSemProduto) {
+    NV_REQUIRE_DB();
+    Sessao->CodigoPreco = QStringLiteral("1");
+    Cria();
+    pedido->FormShow(); // the price-table list
+    TDocumentoTeste d;
+    d.Itens = 1;
+    d.Grades = {{"001", "  501", 0, 0}};
+    Abre(d);
+    dm->qr_Item.Append(); // the grid's new line, no product yet
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrOk, mrNo};
+    tela.DefineTexto(QStringLiteral("cb_TabPre"), QStringLiteral("ATACADO"));
+    pedido->cb_TabPreCloseUp();
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("A tabela de preços foi alterada. Os valores serão "
+                                                      "recalculados de acordo com a nova tabela.")});
+    EXPECT_EQ(Sessao->CodigoPreco, QStringLiteral("2"));
+    ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), 1));
+    EXPECT_DOUBLE_EQ(ItemNum("VLRITE"), 29.25); // the cement's wholesale price (retail 32.50)
+    pedido->FormClose();
+}
+
 // Re-pricing all lines after a plan change turns a line of the previous plan's promotion back to
 // its table price and says so; a line left without a price is removed and named.
 TEST_F(PrecosPedidoTeste, AtualizaTodosPrecosDepoisDoPlano) {

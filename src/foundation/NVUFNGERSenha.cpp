@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kFimLinha = QStringLiteral("\r\n");
 
 bool ehDigito(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -168,7 +168,7 @@ void GravaNovaSenha(const QString& Usuario, const QString& NovaSenha, QString& E
         q->ExecSQL();
         transacao.Commit();
     } catch (const std::exception& e) {
-        Erro = QStringLiteral("Não foi possível alterar a senha do sistema!") + kCRLF +
+        Erro = QStringLiteral("Não foi possível alterar a senha do sistema!") + kFimLinha +
                QString::fromUtf8(e.what());
     }
 }

@@ -71,6 +71,7 @@ class TelasEstoque : public DbTest {
         EnsureApp();
         DbTest::SetUp();
         if (IsSkipped()) return;
+        SemBuscasRegistradas(); // a test of the main menu may have left the program's ones
         DefineTipoBanco(TTipoBanco::tbPostgreSQL);
         DefinePastaTemporaria(pasta.path() + "/");
         database_->Configure(geral);
@@ -90,15 +91,18 @@ class TelasEstoque : public DbTest {
         impressora = qgetenv("PRINTER");
     }
     void TearDown() override {
-        // RegistraLookups installs the real searches and frames; the other tests take typed codes
-        RegistraLocalizaGradeEstoque(nullptr);
-        RegistraLocalizaProdutoEstoque(nullptr);
-        RegistraQuadrosSaldo({});
+        SemBuscasRegistradas();
         qputenv("PRINTER", impressora);
         Sessao = sessaoAnterior;
         dmDominio = dominioAnterior;
         DefineParametroTela(QString());
         DefinePastaTemporaria(QString());
+    }
+    // RegistraLookups installs the real searches and frames; these tests take typed codes
+    static void SemBuscasRegistradas() {
+        RegistraLocalizaGradeEstoque(nullptr);
+        RegistraLocalizaProdutoEstoque(nullptr);
+        RegistraQuadrosSaldo({});
     }
     QStringList Textos() const {
         QStringList r;

@@ -3,6 +3,7 @@
 #include "platform/ReportBarcode.h"
 #include "platform/ReportEngine.h"
 #include "platform/ReportRender.h"
+#include "support/GuiApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,13 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void EnsureApp() {
-    static int argc = 1;
-    static char arg0[] = "test_platform";
-    static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
 
 struct Col {
     const char* name;

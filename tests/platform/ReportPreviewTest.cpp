@@ -3,6 +3,7 @@
 #include "platform/Query.h"
 #include "platform/ReportPreview.h"
 #include "platform/ReportRender.h"
+#include "support/GuiApp.h"
 #include "support/ImpressoraPdf.h"
 
 #include <QAction>
@@ -23,13 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void EnsureApp() {
-    static int argc = 1;
-    static char arg0[] = "test_platform";
-    static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
 
 // 60 rows of 10 mm on A4 with 10 mm margins: three pages.
 const char* const kLista = R"({"report": "Lista", "page": {"size": "A4", "margins": 10}, "dataSet": "Linhas",

@@ -182,6 +182,9 @@ TFrmConNot::TFrmConNot(TDmConsultaNota* dm, QWidget* parent)
 }
 
 TFrmConNot::~TFrmConNot() {
+    // a box losing its focus as the screen goes must not reach the screen
+    EdECF->disconnect(this);
+    Ednota->disconnect(this);
     GuardaLayouts();
     // the data module outlives the screen: its events stop reaching it before anything closes
     dm_->dsItens.OnDataChange = nullptr;

@@ -142,6 +142,8 @@ TfrmSeparacaoMer::TfrmSeparacaoMer(TdmSeparacaoMer* dm, QWidget* parent)
 
 TfrmSeparacaoMer::~TfrmSeparacaoMer() {
     qApp->removeEventFilter(this);
+    // the menu keeps its layout in the configuration data set, which goes with this screen's members
+    delete PopupMenuPrincipal;
     for (TwwDBGrid* g : {gd_ItemVolumePed, gd_ItemVolumeNota, gd_ItemVolumeRep}) {
         g->OnCalcCellColors = nullptr;
         g->SetDataSource(nullptr);

@@ -1,5 +1,7 @@
 // The partner form: its controls and pages, its creation, keys and closing.
 #include "partners/NVFCDPAR.h"
+
+#include "partners/NVUEventosControle.h"
 #include "foundation/NVDDB.h"
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFNGERControles.h"
@@ -264,6 +266,7 @@ TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDo
 }
 
 TfrmParceiro::~TfrmParceiro() {
+    TAoSair::Desliga(this);
     if (dm_->AoVerificarVendas) dm_->AoVerificarVendas = nullptr;
     dm_->Enderecos.AfterScroll = nullptr;
     TravaContainer(pnlPai, true);

@@ -8,6 +8,7 @@
 #include "lookups/NVFLCPAR.h"
 #include "lookups/nvflcord.h"
 #include "partners/NVFCDPAR.h"
+#include "partners/NVUEventosControle.h"
 #include "partners/NVUCamposParceiro.h"
 #include "platform/Application.h"
 #include "platform/DBControls.h"
@@ -30,23 +31,6 @@
 using namespace CamposParceiro;
 
 namespace {
-
-// Runs the handlers of a control when it loses or gets the focus.
-class TFiltroFoco : public QObject {
-  public:
-    TFiltroFoco(QWidget* alvo, std::function<void()> Saida, std::function<void()> Entrada = {})
-        : QObject(alvo), saida_(std::move(Saida)), entrada_(std::move(Entrada)) {
-        alvo->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut && saida_) saida_();
-        if (e->type() == QEvent::FocusIn && entrada_) entrada_();
-        return false;
-    }
-
-  private:
-    std::function<void()> saida_, entrada_;
-};
 
 bool aberto(const TDataSet& ds) {
     return ds.Active() && (!ds.IsEmpty() || ds.State() == TDataSetState::dsInsert);
@@ -171,7 +155,7 @@ void TfrmParceiro::LigaFinanceiro() {
         connect(c, &QComboBox::activated, this, [this, f] { Protegido(this, [&] { (this->*f)(); }); });
     };
     const auto saida = [this](QWidget* w, void (TfrmParceiro::*f)()) {
-        new TFiltroFoco(w, [this, f] { Protegido(this, [&] { (this->*f)(); }); });
+        TAoSair::Instala(this, w, [this, f] { Protegido(this, [&] { (this->*f)(); }); });
     };
 
     // credit
@@ -208,7 +192,7 @@ void TfrmParceiro::LigaFinanceiro() {
                 Campo(dm_->qr_limxfil, "CODCOB")->SetAsString(cbPortadorFil->Value());
         });
     });
-    new TFiltroFoco(gdlimccc, {}, [this] { Protegido(this, [this] { gdlimcccEnter(); }); });
+    TAoSair::Instala(this, gdlimccc, {}, [this] { Protegido(this, [this] { gdlimcccEnter(); }); });
     gdlimccc->OnFieldChanged = [this](TwwDBGrid*, TField* f) { gdlimcccFieldChanged(f); };
     new TEnterNaObservacao(gdlimccc);
     dm_->qrlim.AfterScroll = [this](TDataSet*) { gdlimcccRowChanged(); };

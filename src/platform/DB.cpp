@@ -490,6 +490,10 @@ TDataSet* TDataLink::DataSet() const {
 }
 
 TDataSource::~TDataSource() {
+    // the controls linked learn that the data set is gone; the owner's own handlers are not called,
+    // as the owner is usually being freed itself (a data module's members go one by one)
+    OnDataChange = nullptr;
+    OnStateChange = nullptr;
     SetDataSet(nullptr);
     for (TDataLink* l : std::vector<TDataLink*>(links_))
         l->SetDataSource(nullptr);

@@ -91,8 +91,10 @@ void TfcTreeCombo::showPopup() {
 }
 
 void TfcTreeCombo::hidePopup() {
+    // a list closed by the user shows the chosen node; the box itself being hidden or freed chooses nothing
+    const bool aberta = view() && view()->isVisible();
     QComboBox::hidePopup();
-    SelectNode(atual_);
+    if (aberta) SelectNode(atual_);
 }
 
 bool TfcTreeCombo::eventFilter(QObject* o, QEvent* e) {

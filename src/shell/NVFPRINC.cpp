@@ -176,6 +176,8 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMenu::~TfrmMenu() {
+    // the window's children still send events while they go: nothing of this window may read them
+    delete observadorJanela_;
     // the screens go before the components they borrow
     if (area_) {
         for (QMdiSubWindow* s : area_->subWindowList())
@@ -358,9 +360,11 @@ void TfrmMenu::AbreTela(const QString& Nome) {
             const QSize desenho = form->size();
             QMdiSubWindow* sub = area_->addSubWindow(form);
             sub->setAttribute(Qt::WA_DeleteOnClose);
-            QPointer<QMdiSubWindow> ps(sub);
+            // a screen that freed itself takes its frame along; the frame may be the one freeing it,
+            // and is then no longer a frame but only an object
+            QPointer<QObject> ps(sub);
             connect(form, &QObject::destroyed, sub, [ps] {
-                if (ps) ps->deleteLater(); // a screen that freed itself takes its frame along
+                if (ps) ps->deleteLater();
             });
             sub->show();
             // the screen keeps its designed size inside the frame, grown to what its controls ask

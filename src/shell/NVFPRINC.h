@@ -288,6 +288,7 @@ class TfrmMenu : public QMainWindow {
     void CriaMenus();
     void CriaBarraStatus();
     QMdiArea* area_ = nullptr;
+    QObject* observadorJanela_ = nullptr; // follows the window's and its buttons' events
     bool ativado_ = false;
     bool ativando_ = false;
     QString tabelaSessao_; // the temporary file behind TmpDados

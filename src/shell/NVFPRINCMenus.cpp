@@ -695,12 +695,9 @@ void TfrmMenu::CriaLayoutNovo() {
     connect(TreeMenu, &QTreeWidget::currentItemChanged, this, [this] { TreeMenuChange(); });
     connect(TreeMenu, &QTreeWidget::itemClicked, this,
             [this] { Protegido(this, [this] { TreeMenuClick(); }); });
-    auto* observador = new TObservadorJanela(this);
-    installEventFilter(observador);
-    TreeMenu->installEventFilter(observador);
-    bt_link->installEventFilter(observador);
-    bt_site->installEventFilter(observador);
-    topo->installEventFilter(observador);
+    observadorJanela_ = new TObservadorJanela(this);
+    for (QObject* o : std::initializer_list<QObject*>{this, TreeMenu, bt_link, bt_site, topo})
+        o->installEventFilter(observadorJanela_);
 }
 
 // ---- toolbars ----

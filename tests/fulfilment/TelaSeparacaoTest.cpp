@@ -279,6 +279,7 @@ TEST(MenuSeparacao, PickingAndCheckingFromTheMenus) {
         EXPECT_FALSE(tela()->btFiltrar->isVisibleTo(tela()));
         dialogos.script.Answers.assign(5, mrNo);
         menu->FechaTodas();
+        menu.reset(); // the screens go before the data module they use
     }
     LiberaSessao();
     LimpaRegistrosTelas();

@@ -11,6 +11,7 @@
 #include "order/NVUImpostosPedido.h"
 #include "order/NVUNumeracaoPedido.h"
 #include "platform/Connection.h"
+#include "shell/NVUSessao.h"
 
 #include <cmath>
 #include <functional>
@@ -376,6 +377,8 @@ Currency TdmResgateBonus::GravaCredito(const TAutorBonus& Autor, const QString& 
 void TdmResgateBonus::GravaAjuste(const QDateTime& Agora) {
     TTransactionGuard guarda(Conexao());
     try {
+        if (!SessaoPermite(375))
+            throw Exception(QStringLiteral("Usuário não tem permissão para lançamento avulso de bônus."));
         TField* data = qrBonus.FieldByName(QStringLiteral("DATOPE"));
         if (qrBonus.State() == TDataSetState::dsBrowse) qrBonus.Edit();
         data->SetAsDateTime(QDateTime(data->AsDateTime().date(), Agora.time()));

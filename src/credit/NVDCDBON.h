@@ -98,7 +98,8 @@ class TdmResgateBonus {
     // Returns the credit's value.
     Currency GravaCredito(const TAutorBonus& Autor, const QString& Filial, const QString& Codigo,
                           Currency Quantidade);
-    // Writes the adjustment row being edited with the time of day of Agora, in one transaction.
+    // Writes the adjustment row being edited with the time of day of Agora, in one transaction;
+    // refused (nothing written) for a user without right 375.
     void GravaAjuste(const QDateTime& Agora);
 
     // Closes the working data sets, dropping their pending changes; Todos also the partner, the

@@ -5,6 +5,7 @@
 
 #include "TelaHistorico.h"
 
+#include "foundation/NVUVersao.h"
 #include "foundation/uTreeViewNorvel.h"
 #include "platform/ReportPreview.h"
 #include "shell/RBPOPMEN.h"
@@ -153,6 +154,27 @@ TEST_F(HistoricoImpressao, EachOfTheSevenPrintsItsTitleAndValues) {
         // the standard item passes the report folder of its entry, never a chosen template
         EXPECT_FALSE(tela->CaminhoImpressao().endsWith(".RTM", Qt::CaseInsensitive));
     }
+}
+
+// Without right 147 the summary print shows what the user may see: the partner without the
+// financial values a holder of the right sees, after the notice; the footer carries the version
+// the status bar shows.
+TEST_F(HistoricoImpressao, TheSummaryWithoutRight147PrintsThePartnerWithoutItsFinances) {
+    NV_REQUIRE_DB();
+    Pesquisa("981", 1);
+    const QString comDireito = Imprime(tela->MenuResumo);
+    if (comDireito == "<sem pdftotext>") GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_TRUE(comDireito.contains("449,90")) << comDireito.toStdString();
+    sessao.Permissoes[146] = false;
+    Pesquisa("981", 1);
+    const QString t = Imprime(tela->MenuResumo);
+    EXPECT_EQ(relatorio, "rpResumoFinanceiro");
+    EXPECT_EQ(Textos(),
+              QStringList{"Você não tem a permissão \"147 - Ver pagamentos a funcionários\", alguns "
+                          "dados financeiros não serão exibidos!"});
+    EmOrdem(
+        t, {"Histórico de Parceiros - Resumo Financeiro", "JOANA", "VENDEDOR", "Versão " + VersaoCompilacao});
+    EXPECT_FALSE(t.contains("449,90")) << t.toStdString();
 }
 
 TEST_F(HistoricoImpressao, SalesStateLineTemplatePathAndEachSalesOwnItems) {

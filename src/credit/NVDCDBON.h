@@ -8,12 +8,19 @@
 
 #include "business/Currency.h"
 #include "platform/Query.h"
+#include "platform/SysUtils.h"
 
 #include <QDateTime>
 #include <optional>
 #include <vector>
 
 struct TProdutoBonus;
+
+// Another workstation spent or changed the bonus rows this one had read: nothing was written.
+class EBonusOutraEstacao : public Exception {
+  public:
+    EBonusOutraEstacao();
+};
 
 // Who writes and where: the working branch and the session's user.
 struct TAutorBonus {

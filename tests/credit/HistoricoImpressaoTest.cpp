@@ -7,6 +7,7 @@
 
 #include "foundation/NVUVersao.h"
 #include "foundation/uTreeViewNorvel.h"
+#include "platform/DBControls.h"
 #include "platform/ReportPreview.h"
 #include "shell/RBPOPMEN.h"
 
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -175,6 +178,25 @@ TEST_F(HistoricoImpressao, TheSummaryWithoutRight147PrintsThePartnerWithoutItsFi
     EmOrdem(
         t, {"Histórico de Parceiros - Resumo Financeiro", "JOANA", "VENDEDOR", "Versão " + VersaoCompilacao});
     EXPECT_FALSE(t.contains("449,90")) << t.toStdString();
+}
+
+// The events read for a print while the summary shows: the summary is read again with them.
+TEST_F(HistoricoImpressao, EventsReadAgainReloadTheSummaryOnShow) {
+    NV_REQUIRE_DB();
+    Pesquisa("981", 1);
+    QTabBar* abas = tela->PageControl2->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {},
+                      abas->tabRect(tela->PageControl2->indexOf(tela->tsResumo)).center());
+    ASSERT_EQ(tela->PageControl2->currentWidget(), tela->tsResumo);
+    // searched again on the summary: only the summary is read, the events wait for a print
+    TelaHistorico::Pesquisa();
+    EXPECT_EQ(tela->Resumo["RFC_VLRVEN"]->text().trimmed(), "449,90");
+    EXPECT_FALSE(dm.DimEventos.Active());
+    ExecutaSQL(&Db, {QStringLiteral(
+                        "UPDATE TT_REC SET VLRPAR = 100 WHERE CODFIL = '001' AND SEQUEN = '     98102'")});
+    Imprime(tela->MenuEventos);
+    EXPECT_EQ(relatorio, "rpHistParEventos");
+    EXPECT_EQ(tela->Resumo["RFC_VLRVEN"]->text().trimmed(), "420,00");
 }
 
 TEST_F(HistoricoImpressao, SalesStateLineTemplatePathAndEachSalesOwnItems) {

@@ -195,7 +195,7 @@ TEST_F(ResgateBonus, TwoWorkstationsRedeemTheSameRowsOnlyOnce) {
         ADD_FAILURE() << "the second redemption was written";
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            QStringLiteral("O bônus deste parceiro foi alterado em outra estação")))
+            QStringLiteral("Outra estação utilizou o bônus deste parceiro")))
             << e.what();
     }
     EXPECT_EQ(Contagem("TT_CCC"), 1);

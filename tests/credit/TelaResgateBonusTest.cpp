@@ -256,6 +256,37 @@ TEST_F(TelaResgateBonus, AdjustmentNeedsItsPermissionAndChecksTheLimit) {
             .toString(),
         "15/12/2026 10:00")
         << "today with the current time";
+
+    // a balance above a lowered limit: an addition is refused, a removal goes through
+    Db.ExecSQL("UPDATE TT_CLI SET MAXBON = 50 WHERE FILCLI = '001' AND CODCLI = '   106'");
+    for (const auto& [valor, mensagem] :
+         {std::pair{"5", "Limite de bônus do parceiro excedido!\nLimite do parceiro: 50,00"},
+          std::pair{"-5", "Ajuste realizado com sucesso."}}) {
+        Parceiro("106");
+        d.script.Messages.clear();
+        QTest::mouseClick(tela->btAjuste, Qt::LeftButton);
+        Digita(tela->DBVLRLAN, valor);
+        F12();
+        EXPECT_EQ(Textos(), QStringList{mensagem}) << valor;
+    }
+    EXPECT_DOUBLE_EQ(SaldoServidor(), 95.0);
+}
+
+TEST_F(TelaResgateBonus, WithoutAValidityConfiguredTheAdjustmentsDateIsAskedAbout) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET DIAS_BONUS = NULL");
+    Abre();
+    Parceiro("106");
+    QTest::mouseClick(tela->btAjuste, Qt::LeftButton);
+    ASSERT_EQ(tela->Modo(), "AJ");
+    Digita(tela->DBVLRLAN, "5");
+    d.script.Answers = {mrNo};
+    F12();
+    EXPECT_EQ(Textos(),
+              QStringList{"Lançamento não será válido pelas inconsistências!\nData operação vencida!\n"
+                          "\nDeseja continuar o lançamento?"});
+    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_BON WHERE CODCLI = '   106' AND VLRLAN = 5").toInt(),
+              0);
 }
 
 TEST_F(TelaResgateBonus, AdjustmentBeforeTheBonusStartIsWrittenWhenConfirmed) {

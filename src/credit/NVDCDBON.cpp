@@ -11,6 +11,7 @@
 #include "order/NVUImpostosPedido.h"
 #include "order/NVUNumeracaoPedido.h"
 #include "platform/Connection.h"
+#include "shell/NVUSessao.h"
 
 #include <cmath>
 #include <functional>
@@ -61,12 +62,16 @@ void GravaLinhasBonus(TDataSet& qrBonus) {
     } catch (const EDBError&) {
         throw;
     } catch (const EDatabaseError&) {
-        throw Exception(QStringLiteral("O bônus deste parceiro foi alterado em outra estação depois de "
-                                       "aberto nesta e nada foi gravado.\r\nConsulte o saldo novamente."));
+        throw EBonusOutraEstacao();
     }
 }
 
 } // namespace
+
+EBonusOutraEstacao::EBonusOutraEstacao()
+    : Exception(
+          QStringLiteral("Outra estação utilizou o bônus deste parceiro; nada foi gravado nesta. O saldo "
+                         "foi lido novamente.")) {}
 
 TdmResgateBonus::TdmResgateBonus(TCustomConnection* Db) : db_(Db) {
     qrCFG.Name = QStringLiteral("qrCFG");
@@ -103,8 +108,13 @@ TdmResgateBonus::TdmResgateBonus(TCustomConnection* Db) : db_(Db) {
         Colunas("CODFIL SEQUEN"), QStringLiteral("DATRES IS NULL"));
 
     qrResgateCC.Name = QStringLiteral("qrResgateCC");
-    FormataCampoNumerico(qrResgateCC.AddField(QStringLiteral("QTDUTILIZADA"), TFieldType::ftFMTBcd), 12, 2);
-    FormataCampoNumerico(qrResgateCC.AddField(QStringLiteral("VLRCREDITO"), TFieldType::ftFMTBcd), 12, 2);
+    // a value the user types wrong is named by the caption the user reads
+    TField* quantidade = qrResgateCC.AddField(QStringLiteral("QTDUTILIZADA"), TFieldType::ftFMTBcd);
+    quantidade->DisplayLabel = QStringLiteral("Quantidade a utilizar");
+    FormataCampoNumerico(quantidade, 12, 2);
+    TField* credito = qrResgateCC.AddField(QStringLiteral("VLRCREDITO"), TFieldType::ftFMTBcd);
+    credito->DisplayLabel = QStringLiteral("Valor do crédito");
+    FormataCampoNumerico(credito, 12, 2);
 
     qrResgateCCC.Name = QStringLiteral("qrResgateCCC");
     qrResgateCCC.SQL.SetText(QStringLiteral("SELECT *\n  FROM TT_CCC\n WHERE 1 = 0"));
@@ -238,6 +248,8 @@ void TdmResgateBonus::AbreBonus(const QString& Filial, const QString& Codigo, bo
     qrBonus.SQL.SetText(sql.join(QLatin1Char('\n')));
     Reabre(qrBonus, {{QStringLiteral("FILCLI"), Filial}, {QStringLiteral("CODCLI"), Codigo}});
     FormataCampoNumerico(qrBonus.FieldByName(QStringLiteral("VLRLAN")), 12, 2, true);
+    qrBonus.FieldByName(QStringLiteral("VLRLAN"))->DisplayLabel = QStringLiteral("Quantidade de bônus");
+    qrBonus.FieldByName(QStringLiteral("DATOPE"))->DisplayLabel = QStringLiteral("Data da operação");
 }
 
 void TdmResgateBonus::NovoLancamentoBonus(const TAutorBonus& Autor, const QString& Filial,
@@ -376,6 +388,8 @@ Currency TdmResgateBonus::GravaCredito(const TAutorBonus& Autor, const QString& 
 void TdmResgateBonus::GravaAjuste(const QDateTime& Agora) {
     TTransactionGuard guarda(Conexao());
     try {
+        if (!SessaoPermite(375))
+            throw Exception(QStringLiteral("Usuário não tem permissão para lançamento avulso de bônus."));
         TField* data = qrBonus.FieldByName(QStringLiteral("DATOPE"));
         if (qrBonus.State() == TDataSetState::dsBrowse) qrBonus.Edit();
         data->SetAsDateTime(QDateTime(data->AsDateTime().date(), Agora.time()));

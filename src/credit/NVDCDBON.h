@@ -8,12 +8,19 @@
 
 #include "business/Currency.h"
 #include "platform/Query.h"
+#include "platform/SysUtils.h"
 
 #include <QDateTime>
 #include <optional>
 #include <vector>
 
 struct TProdutoBonus;
+
+// Another workstation spent or changed the bonus rows this one had read: nothing was written.
+class EBonusOutraEstacao : public Exception {
+  public:
+    EBonusOutraEstacao();
+};
 
 // Who writes and where: the working branch and the session's user.
 struct TAutorBonus {
@@ -98,7 +105,8 @@ class TdmResgateBonus {
     // Returns the credit's value.
     Currency GravaCredito(const TAutorBonus& Autor, const QString& Filial, const QString& Codigo,
                           Currency Quantidade);
-    // Writes the adjustment row being edited with the time of day of Agora, in one transaction.
+    // Writes the adjustment row being edited with the time of day of Agora, in one transaction;
+    // refused (nothing written) for a user without right 375.
     void GravaAjuste(const QDateTime& Agora);
 
     // Closes the working data sets, dropping their pending changes; Todos also the partner, the

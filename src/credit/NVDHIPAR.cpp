@@ -123,12 +123,14 @@ void TdmHistParc::AbreGrafico(const TFiltroFinanceiro& F) {
     DimGrafico.Open();
 }
 
-void TdmHistParc::AbreResumo(const QString& FilCli, const QString& CodCli) {
-    const QString codigo = CodCli.trimmed().rightJustified(6, QLatin1Char(' '));
+void TdmHistParc::AbreResumo(const QString& FilCli, const QString& CodCli, bool ComValores) {
+    // no partner has an empty key: without the values nothing is read
+    const QString filial = ComValores ? FilCli.trimmed() : QString();
+    const QString codigo = ComValores ? CodCli.trimmed().rightJustified(6, QLatin1Char(' ')) : QString();
     for (TQuery* q : {&RFP, &qr_IndCli}) {
         q->Close();
         q->SetConnection(Conexao());
-        q->ParamByName(QStringLiteral("FILCLI"))->SetAsString(FilCli.trimmed());
+        q->ParamByName(QStringLiteral("FILCLI"))->SetAsString(filial);
         q->ParamByName(QStringLiteral("CODCLI"))->SetAsString(codigo);
         q->Open();
     }

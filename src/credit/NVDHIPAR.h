@@ -69,7 +69,9 @@ class TdmHistParc {
     // The chart's months.
     void AbreGrafico(const TFiltroFinanceiro& F);
     // The summary and the indicators of the partner (branch, code as typed).
-    void AbreResumo(const QString& FilCli, const QString& CodCli);
+    // ComValores false (a user without right 147): both open without rows, so that the screen
+    // and the prints show the partner without its finances.
+    void AbreResumo(const QString& FilCli, const QString& CodCli, bool ComValores = true);
     // Writes the debt query for the partner's document (or key); not opened.
     void PreparaDivida(const QString& NumDoc, const QString& FilCli, const QString& CodCli);
     // Opens a print query (DimHistorico or DimHistoricoItem).

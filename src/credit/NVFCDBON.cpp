@@ -589,6 +589,12 @@ bool TfrmResgateBonus::GravaResgate() {
     dm_->FechaConsultas(false);
     FModo.clear();
     HabilitaEdicao(false);
+    if (bonusUsadoEmOutra_) {
+        // the balance as the other workstation left it, and the operations to go on with it
+        bonusUsadoEmOutra_ = false;
+        AtualizaSaldoBonus();
+        HabilitaResgates(true);
+    }
     return ok;
 }
 
@@ -608,6 +614,7 @@ bool TfrmResgateBonus::GravaCredito(QString& Mensagens) {
     try {
         dm.GravaCredito(Autor(), Filial(), Codigo(), qtd);
     } catch (const std::exception& e) {
+        bonusUsadoEmOutra_ = dynamic_cast<const EBonusOutraEstacao*>(&e) != nullptr;
         Mensagem(QStringLiteral("Erro ao realizar Resgate para crédito em Conta Corrente: ") +
                      QString::fromUtf8(e.what()),
                  QStringLiteral("Erro"), 0);
@@ -753,6 +760,7 @@ bool TfrmResgateBonus::GravaProdutos(QString& Mensagens) {
         numero = dm.GravaResgateProdutos(Autor(), Filial(), Codigo(), produtos, v.Total,
                                          Sessao ? Sessao->ValidadeOrcamento : 0);
     } catch (const std::exception& e) {
+        bonusUsadoEmOutra_ = dynamic_cast<const EBonusOutraEstacao*>(&e) != nullptr;
         Mensagem(QStringLiteral("Erro ao realizar \"Resgate de Produto\": ") + QString::fromUtf8(e.what()),
                  QStringLiteral("Erro"), 0);
         return false;

@@ -105,6 +105,7 @@ class TfrmResgateBonus : public QWidget {
     QString FModo;
     Currency FTotalBonus;
     bool mostrado_ = false;
+    bool bonusUsadoEmOutra_ = false; // the last OK found the bonus spent by another workstation
     bool saindo_ = false;
     bool fechando_ = false;
 };

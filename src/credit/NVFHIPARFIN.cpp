@@ -276,6 +276,8 @@ void TfrmHistParc::AbreResumoFinanceiro(bool Impressao) {
             QStringLiteral("Você não tem a permissão \"147 - Ver pagamentos a funcionários\", alguns dados "
                            "financeiros não serão exibidos!"),
             QString(), 2);
+        // the summary and the prints show the partner without its finances
+        if (!codPesquisa_.trimmed().isEmpty()) dm_->AbreResumo(filPesquisa_, codPesquisa_, false);
         return;
     }
     if (codPesquisa_.trimmed().isEmpty()) return;

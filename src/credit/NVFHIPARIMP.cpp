@@ -51,8 +51,8 @@ TRodapeHistorico Rodape() {
         r.Usuario = Sessao->ApelidoUsuario;
         r.Filial = Sessao->FilialAtual;
     }
-    // the base version's first character, ".", and its second and third ("255" -> "2.55")
-    r.Versao = VersaoBase.left(1) + QLatin1Char('.') + VersaoBase.mid(1, 2);
+    // the version the status bar shows
+    r.Versao = VersaoCompilacao;
     return r;
 }
 

@@ -91,7 +91,8 @@ QString FormataBonus(Currency Valor) {
 TVerificacaoAjuste VerificaAjuste(const TAjusteBonus& A) {
     TVerificacaoAjuste r;
     const QString fim = QStringLiteral("\n");
-    if (!BonusValido(A.DatOpe, A.DiasBonus, QDate(), A.Hoje))
+    // without a validity configured no date is valid beyond its day: the user is asked
+    if (!A.DiasBonus || A.DatOpe.addDays(*A.DiasBonus) < A.Hoje)
         r.Datas += QStringLiteral("Data operação vencida!") + fim;
     if (A.DataBonus.isValid() && A.DataBonus > A.DatOpe)
         r.Datas += QStringLiteral("Data operação anterior a \"Data inicial do bônus\"!") + fim;
@@ -100,7 +101,8 @@ TVerificacaoAjuste VerificaAjuste(const TAjusteBonus& A) {
         r.Outras += texto + QStringLiteral("\n");
         if (r.Foco.isEmpty() || r.Foco == QLatin1String("DBDATOPE")) r.Foco = QLatin1String(foco);
     };
-    if (A.MaxBon && *A.MaxBon > Currency() && *A.MaxBon < A.VlrLan + A.Saldo)
+    // the limit stops what adds bonus; a removal that lowers a balance above it goes through
+    if (A.VlrLan > Currency() && A.MaxBon && *A.MaxBon > Currency() && *A.MaxBon < A.VlrLan + A.Saldo)
         falha(QStringLiteral("Limite de bônus do parceiro excedido!\nLimite do parceiro: ") +
                   FormataBonus(*A.MaxBon),
               "DBVLRLAN");

@@ -15,14 +15,37 @@ bool Sim(const QString& v) {
 // A small margin for values that come from sums of rounded values.
 constexpr double kFolga = 1e-9;
 
-// The base of the discount handlers and the part of it the entry takes.
-void BaseDesconto(const TPlanoRenegociacao& p, double TotalOriginal, double& B, double& Q) {
-    B = p.SobreOriginal() ? TotalOriginal + TotalOriginal * p.JURREN / 100 : p.VLRBASE;
-    Q = Sim(p.JURTOT) ? 0 : p.PRIIDE * B / 100;
-    // the difference is exact zero only for a zero base: floating point would give an infinite
-    // rate instead of an error
-    if (B - Q == 0) throw Exception(QStringLiteral("Divisão por zero: a base do desconto é zero."));
+// The entry the conditions take from the value it is a share of, before the instalments'
+// rounding: a k-th of it, the plan's value, or the plan's percentage of it.
+double EntradaPlano(const TPlanoRenegociacao& p, double Valor, int k) {
+    return k > 0 ? Valor / k : Sim(p.ENTVLR) ? p.PRIIDE : Valor * p.PRIIDE / 100;
 }
+
+// The base of the discount handlers and the part of it the entry takes: the entry
+// CalculaCondicoes takes with the row's number of instalments, none when the discount applies to
+// the whole value. False when nothing is left after the entry to apply a discount to.
+bool BaseDesconto(const TPlanoRenegociacao& p, double TotalOriginal, double& B, double& Q) {
+    B = p.SobreOriginal() ? TotalOriginal + TotalOriginal * p.JURREN / 100 : p.VLRBASE;
+    Q = p.QTDPAR == 0 || Sim(p.JURTOT) ? 0 : EntradaPlano(p, B, DivisorEntrada(p, p.QTDPAR));
+    return B - Q > 0.005;
+}
+
+// The instalments of what the entry leaves of the total T, and the entry that takes the cents
+// their rounding leaves. An entry that would go below 0 stays at 0 and the instalment keeps 4
+// decimals instead, so that the payments still add up to T (the first new instalment takes the
+// cents, as the rows are written).
+void RepartePagamentos(TPlanoRenegociacao& p, double Total) {
+    const int n = p.QTDPAR;
+    const double entrada = p.VLRENT;
+    p.VLRPAR = ArredondaDecimais((Total - entrada) / n, 2);
+    p.VLRENT = ArredondaDecimais(Total - n * p.VLRPAR, 2);
+    if (p.VLRENT >= 0) return;
+    p.VLRPAR = ArredondaDecimais((Total - entrada) / n, 4);
+    p.VLRENT = std::max(0.0, ArredondaDecimais(Total - n * p.VLRPAR, 2));
+}
+
+const QString kSemBaseDesconto =
+    QStringLiteral("Não há valor após a entrada para o desconto/acréscimo deste plano.");
 
 const QString kForaDesconto =
     QStringLiteral("O valor do desconto/acréscimo \nestá fora dos limites para este "
@@ -61,9 +84,9 @@ bool CalculaCondicoes(TPlanoRenegociacao& Plano, double Base, double Taxa, bool 
     double t = 0, e = 0;
     if (todo) {
         t = Base + Base * Taxa / 100;
-        e = k > 0 ? t / k : Sim(Plano.ENTVLR) ? Plano.PRIIDE : t * Plano.PRIIDE / 100;
+        e = EntradaPlano(Plano, t, k);
     } else {
-        e = k > 0 ? Base / k : Sim(Plano.ENTVLR) ? Plano.PRIIDE : Base * Plano.PRIIDE / 100;
+        e = EntradaPlano(Plano, Base, k);
         t = Base + (Base - e) * Taxa / 100;
     }
     const double p = n > 0 ? ArredondaDecimais((t - e) / n, 4) : 0;
@@ -120,8 +143,7 @@ bool AjustaEntrada(TPlanoRenegociacao& Plano, double Total, IRenegociacaoTela& T
         !Tela.AceitaForaDoPlano(
             QStringLiteral("O valor da entrada está fora dos limites para este plano, Continuar?")))
         return volta();
-    Plano.VLRPAR = ArredondaDecimais((Total - Plano.VLRENT) / Plano.QTDPAR, 2);
-    Plano.VLRENT = ArredondaDecimais(Total - Plano.QTDPAR * Plano.VLRPAR, 2);
+    RepartePagamentos(Plano, Total);
     Plano.GuardaValores();
     return true;
 }
@@ -139,8 +161,7 @@ bool AjustaQuantidade(TPlanoRenegociacao& Plano, double Total, IRenegociacaoTela
             QStringLiteral("O número de parcelas está fora\ndos limites para este plano. Continuar?")))
         return volta();
     if (n > 0) {
-        Plano.VLRPAR = ArredondaDecimais((Total - Plano.VLRENT) / n, 2);
-        Plano.VLRENT = ArredondaDecimais(Total - n * Plano.VLRPAR, 2);
+        RepartePagamentos(Plano, Total);
     } else {
         Plano.VLRPAR = 0;
         Plano.VLRENT = Total;
@@ -171,7 +192,11 @@ bool AjustaValorDesconto(TPlanoRenegociacao& Plano, double TotalOriginal, const 
                          IRenegociacaoTela& Tela) {
     if (std::abs(Plano.VLRDES - Plano.OLD_VLRDES) <= 0.001) return false;
     double b = 0, q = 0;
-    BaseDesconto(Plano, TotalOriginal, b, q);
+    if (!BaseDesconto(Plano, TotalOriginal, b, q)) {
+        Tela.Aviso(kSemBaseDesconto);
+        Plano.VLRDES = Plano.OLD_VLRDES;
+        return false;
+    }
     const double r = Plano.VLRDES * 100 / (b - q);
     if (Plano.VLRDES + b >= 0 && (ValidaDesconto(Plano, r) || Tela.AceitaForaDoPlano(kForaDesconto))) {
         TPlanoRenegociacao novo = Plano;
@@ -190,7 +215,12 @@ bool AjustaTaxaDesconto(TPlanoRenegociacao& Plano, double TotalOriginal, const Q
                         IRenegociacaoTela& Tela) {
     if (std::abs(Plano.TAXDES - Plano.OLD_TAXDES) <= 0.00001) return false;
     double b = 0, q = 0;
-    BaseDesconto(Plano, TotalOriginal, b, q);
+    if (!BaseDesconto(Plano, TotalOriginal, b, q)) {
+        Tela.Aviso(kSemBaseDesconto);
+        Plano.VLRDES = Plano.OLD_VLRDES;
+        Plano.TAXDES = Plano.OLD_TAXDES;
+        return false;
+    }
     const double valor = ArredondaDecimais(Plano.TAXDES * (b - q) / 100, 2);
     const double r = valor * 100 / (b - q);
     if (ValidaDesconto(Plano, r) || Tela.AceitaForaDoPlano(kForaDesconto)) {
@@ -245,6 +275,8 @@ QStringList ValidaRenegociacao(const QString& Serie, const QString& Unidade, con
             r << QStringLiteral("Faltou informar o Valor da Parcela nº %1!").arg(n);
         else if (ArredondaDecimais(p.VLRPAR, 2) == 0)
             r << QStringLiteral("O Valor da Parcela nº %1 tem que ser diferente de 0,00!").arg(n);
+        else if (p.VLRPAR < 0)
+            r << QStringLiteral("O Valor da Parcela nº %1 não pode ser negativo!").arg(n);
     }
     return r;
 }

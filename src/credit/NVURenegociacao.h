@@ -78,8 +78,9 @@ class IRenegociacaoTela {
 bool AjustaEntrada(TPlanoRenegociacao& Plano, double Total, IRenegociacaoTela& Tela);
 bool AjustaQuantidade(TPlanoRenegociacao& Plano, double Total, IRenegociacaoTela& Tela);
 bool AjustaValorParcela(TPlanoRenegociacao& Plano, double Total, IRenegociacaoTela& Tela);
-// The discount value and rate recompute the conditions; they raise when the base less the
-// entry share is zero.
+// The discount value and rate recompute the conditions over the base less the entry the
+// conditions take (the whole base when the discount covers the entry or there is no
+// instalment); with nothing left after the entry they warn and go back.
 bool AjustaValorDesconto(TPlanoRenegociacao& Plano, double TotalOriginal, const QDate& Hoje,
                          IRenegociacaoTela& Tela);
 bool AjustaTaxaDesconto(TPlanoRenegociacao& Plano, double TotalOriginal, const QDate& Hoje,

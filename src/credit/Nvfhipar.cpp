@@ -842,6 +842,8 @@ void TfrmHistParc::AbreEventos() {
         bt_Cobranca->setEnabled(Sessao && Sessao->Permissoes[160]);
         if (TField* valor = dm.DimEventos.FindField(QStringLiteral("VLREVE")))
             FormataCampoNumerico(valor, 12, 2, false, 4);
+        // the summary on show follows the events read again
+        if (PageControl2->currentWidget() == tsResumo) AbreResumoFinanceiro(false);
         // the event's day reads whole in its column
         if (TField* data = dm.DimEventos.FindField(QStringLiteral("DATOPE")))
             data->DisplayFormat = QStringLiteral("dd/MM/yyyy");

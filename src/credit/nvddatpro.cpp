@@ -1,6 +1,7 @@
 #include "credit/nvddatpro.h"
 
 #include "platform/Connection.h"
+#include "shell/NVUSessao.h"
 
 TdmDataPromessa* dmDataPromessa = nullptr;
 
@@ -78,6 +79,13 @@ void TdmDataPromessa::GerenteCobranca(QString& Filial, QString& Codigo) {
 
 TResultadoPromessa TdmDataPromessa::GravaPromessa(const TPromessa& P) {
     TCustomConnection* db = Conexao();
+    if (!SessaoPermite(161))
+        throw Exception(
+            QStringLiteral("Usuário não tem permissão para gerar ou alterar cobrança para cliente "
+                           "(Cobrança -> 161 Gerar Cobrança)."));
+    // a promise without a date would wipe the one the calls hold
+    if (!P.Data.isValid() || P.Data < Hoje())
+        throw Exception(QStringLiteral("Data de Promessa não pode ser vazia ou menor que a Data Atual!"));
     TTransactionGuard guarda(db);
     const TValoresSQL parcela{{QStringLiteral("CODFIL"), P.CodFil},
                               {QStringLiteral("SEQUEN"), P.Sequen},

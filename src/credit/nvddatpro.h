@@ -53,6 +53,8 @@ class TdmDataPromessa {
     // partner's latest open call (the highest number) gets it and the instalment is linked to
     // that call; without an open call a new one "Cobranca de" + name is opened for the collection
     // manager and the instalment linked to it. Database errors roll back and reach the caller.
+    // Refused before anything is written for a user without right 161 and for a date that is
+    // empty or before today.
     TResultadoPromessa GravaPromessa(const TPromessa& P);
 
     void Fecha();

@@ -9,6 +9,7 @@
 #include "shell/NVUSessao.h"
 
 #include <algorithm>
+#include <cmath>
 
 Tdmrenegocia* dmrenegocia = nullptr;
 
@@ -442,10 +443,27 @@ std::vector<TParcelaNova> Tdmrenegocia::ParcelasApos() {
 void Tdmrenegocia::Grava(const TPlanoRenegociacao& Plano, const QString& Unidade) {
     TCustomConnection* c = Conexao();
     const std::vector<TParcelaNova> parcelas = ParcelasApos();
+    // the write asks the rights itself: an instalment other than the plan's needs right 213,
+    // and none may be negative
+    const std::vector<TParcelaNova> doPlano = GeraParcelas(Plano, Hoje());
+    bool foraDoPlano = doPlano.size() != parcelas.size();
     double total = 0;
-    for (const TParcelaNova& p : parcelas)
+    for (size_t i = 0; i < parcelas.size(); ++i) {
+        const TParcelaNova& p = parcelas[i];
+        if (ArredondaDecimais(p.VLRPAR, 2) < 0)
+            throw Exception(
+                QStringLiteral("O Valor da Parcela nº %1 não pode ser negativo!").arg(p.NUMPAR.trimmed()));
+        if (i < doPlano.size() && std::abs(ArredondaDecimais(p.VLRPAR, 2) - doPlano[i].VLRPAR) >= 0.005)
+            foraDoPlano = true;
         total += p.VLRPAR;
+    }
+    if (foraDoPlano && !SessaoPermite(213))
+        throw Exception(
+            QStringLiteral("Usuário não possui a permissão \"213 - Aceitar venda fora do plano\""));
     total = ArredondaDecimais(total, 2);
+    // the entry as its title is written: the first row when the plan has one
+    const double entrada =
+        Plano.VLRENT > 0 && !parcelas.empty() ? ArredondaDecimais(parcelas.front().VLRPAR, 2) : 0;
     const QString filVen = Campo(qr_VenApos, "CODFIL"), seqVen = Campo(qr_VenApos, "SEQUEN");
     const QString usuFil = Sessao ? Sessao->FilialUsuario : QString();
     const QString usuCod = Sessao ? Sessao->CodigoUsuario : QString();
@@ -541,7 +559,7 @@ void Tdmrenegocia::Grava(const TPlanoRenegociacao& Plano, const QString& Unidade
                 {"CODUSU", usuCod},
                 {"FILPGT", Plano.FILPGT},
                 {"CODPGT", Plano.CODPGT},
-                {"VLRPRI", ArredondaDecimais(Plano.VLRENT, 2)},
+                {"VLRPRI", entrada},
                 {"VLRPAR", ArredondaDecimais(Plano.VLRPAR, 2)},
                 {"QTDPAR", Plano.QTDPAR},
                 {"DATPRI", Plano.DATPRI},

@@ -68,7 +68,8 @@ class Tdmrenegocia {
     std::vector<TParcelaNova> ParcelasApos();
     // Writes the new sale, its instalments, the closing of the old ones, the renegotiation and
     // the old sales' marks in one transaction; raises (nothing written) on any failure, an old
-    // instalment no longer open included.
+    // instalment no longer open included, a negative instalment, and an instalment other than
+    // the plan's from a user without right 213. The record keeps the entry as saved.
     void Grava(const TPlanoRenegociacao& Plano, const QString& Unidade);
     void FechaPrevia();
     void Fecha();

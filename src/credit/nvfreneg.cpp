@@ -601,11 +601,16 @@ void TfrmRenegocia::AlteraValorApos() {
     if (linha >= valoresApos_.size()) return;
     TField* v = q.FieldByName(QStringLiteral("VLRPAR"));
     if (std::abs(v->AsFloat() - valoresApos_[linha]) < 0.0001 && !v->IsNull()) return;
-    if (Sessao && Sessao->Permissoes[212]) {
+    if (ArredondaDecimais(v->AsFloat(), 2) < 0)
+        Mensagem(QStringLiteral("O Valor da Parcela nº %1 não pode ser negativo!")
+                     .arg(q.FieldByName(QStringLiteral("NUMPAR"))->AsString().trimmed()),
+                 QStringLiteral("Aviso"), 1);
+    else if (SessaoPermite(213)) {
         valoresApos_[linha] = v->AsFloat();
         return;
-    }
-    Mensagem(QStringLiteral("Usuário não possui a permissão ") + kForaDoPlano, QStringLiteral("Aviso"), 1);
+    } else
+        Mensagem(QStringLiteral("Usuário não possui a permissão ") + kForaDoPlano, QStringLiteral("Aviso"),
+                 1);
     q.Edit();
     v->SetAsFloat(valoresApos_[linha]);
     q.Post();

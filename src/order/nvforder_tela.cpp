@@ -399,7 +399,10 @@ bool TfrmOrder::FormCloseQuery() {
         return ds.Active() && (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert ||
                                ds.UpdatesPending());
     };
-    if ((alterado(dm.qr_Pedido) || alterado(dm.qr_Item)) && Tela.Habilitado(QStringLiteral("btnOk"))) {
+    // a bonus DAV is never changed here: what its load worked out is no change of the user's
+    const bool bonus = FPedidoBonus && !FNovoPedido;
+    if (!bonus && (alterado(dm.qr_Pedido) || alterado(dm.qr_Item)) &&
+        Tela.Habilitado(QStringLiteral("btnOk"))) {
         Tela.AtivaPagina(QStringLiteral("FichaItens"));
         const int resposta = Mensagem(
             QStringLiteral(

@@ -90,6 +90,9 @@ struct TSessao {
 };
 
 extern TSessao* Sessao;
+// The logged-in user holds right Numero (from 1); false without a session. The writes that a
+// right guards ask it themselves, whatever the screen allowed.
+bool SessaoPermite(int Numero);
 // The unit's start: the session with its initial values and, from [GERAL] of the per-user ini
 // file, the last login's user, server and database kind and the background picture's file.
 void AlocaSessao();

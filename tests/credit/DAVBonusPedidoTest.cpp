@@ -1,9 +1,11 @@
 // A bonus DAV written by a product redemption, opened in the order screen as a seller opens any
 // DAV: the screen opened by name from the main window, the number typed into its number box and
-// Enter. Its lines and totals are read from the window.
+// Enter. Its lines and totals are read from the window, and closing it untouched asks nothing.
 
 #include "ProdutosBonus.h"
 #include "order/JanelaPedidoTeste.h"
+
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -77,4 +79,12 @@ TEST_F(DAVBonusPedido, TheBonusDAVOpensInTheOrderScreenWithItsLinesAndTotals) {
                        {{"N", numero}})
             .toDouble(),
         84.05);
+
+    // closed untouched, as the seller closes the window: nothing is asked and the window goes
+    dialogos.script.Messages.clear();
+    QMdiSubWindow* moldura = menu->FilhosMDI().value(0);
+    ASSERT_NE(moldura, nullptr);
+    EXPECT_TRUE(moldura->close());
+    EXPECT_EQ(Mensagens(), QString());
+    EXPECT_EQ(janela(), nullptr);
 }

@@ -298,8 +298,7 @@ TEST_F(DAVBonus, TwoWorkstationsRedeemingAtOnceGetTheirOwnNumbersAndNsus) {
             EXPECT_EQ(contador("NSU"), cab2->FieldByName("CODSEQ")->AsLargeInt());
         } else {
             // the bonus was spent by the first: the second leaves nothing of its own
-            EXPECT_TRUE(
-                erro.startsWith(QStringLiteral("O bônus deste parceiro foi alterado em outra estação")))
+            EXPECT_TRUE(erro.startsWith(QStringLiteral("Outra estação utilizou o bônus deste parceiro")))
                 << erro.toStdString();
             EXPECT_TRUE(segundo.isEmpty());
             EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O'"

@@ -156,11 +156,12 @@ TEST_F(HistoricoFinanceiro, SummaryIsTheHandSumsWithItsColoursAndNeedsPermission
         EXPECT_EQ(tela->Indicadores["renego"]->text(), "     0");
         tela->close();
     }
-    // without 147 the message, and nothing loaded
+    // without 147 the message, and nothing of the partner's finances read
     sessao.Permissoes[146] = false;
     Pesquisa("951");
     Pagina(tela->tsResumo);
-    EXPECT_FALSE(dm.RFP.Active());
+    EXPECT_TRUE(dm.RFP.IsEmpty());
+    EXPECT_TRUE(dm.qr_IndCli.IsEmpty());
     EXPECT_TRUE(
         Textos().contains("Você não tem a permissão \"147 - Ver pagamentos a funcionários\", alguns dados "
                           "financeiros não serão exibidos!"));

@@ -5,7 +5,9 @@
 
 #include "TelaHistorico.h"
 
+#include "foundation/NVUVersao.h"
 #include "foundation/uTreeViewNorvel.h"
+#include "platform/DBControls.h"
 #include "platform/ReportPreview.h"
 #include "shell/RBPOPMEN.h"
 
@@ -13,6 +15,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -153,6 +157,46 @@ TEST_F(HistoricoImpressao, EachOfTheSevenPrintsItsTitleAndValues) {
         // the standard item passes the report folder of its entry, never a chosen template
         EXPECT_FALSE(tela->CaminhoImpressao().endsWith(".RTM", Qt::CaseInsensitive));
     }
+}
+
+// Without right 147 the summary print shows what the user may see: the partner without the
+// financial values a holder of the right sees, after the notice; the footer carries the version
+// the status bar shows.
+TEST_F(HistoricoImpressao, TheSummaryWithoutRight147PrintsThePartnerWithoutItsFinances) {
+    NV_REQUIRE_DB();
+    Pesquisa("981", 1);
+    const QString comDireito = Imprime(tela->MenuResumo);
+    if (comDireito == "<sem pdftotext>") GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_TRUE(comDireito.contains("449,90")) << comDireito.toStdString();
+    sessao.Permissoes[146] = false;
+    Pesquisa("981", 1);
+    const QString t = Imprime(tela->MenuResumo);
+    EXPECT_EQ(relatorio, "rpResumoFinanceiro");
+    EXPECT_EQ(Textos(),
+              QStringList{"Você não tem a permissão \"147 - Ver pagamentos a funcionários\", alguns "
+                          "dados financeiros não serão exibidos!"});
+    EmOrdem(
+        t, {"Histórico de Parceiros - Resumo Financeiro", "JOANA", "VENDEDOR", "Versão " + VersaoCompilacao});
+    EXPECT_FALSE(t.contains("449,90")) << t.toStdString();
+}
+
+// The events read for a print while the summary shows: the summary is read again with them.
+TEST_F(HistoricoImpressao, EventsReadAgainReloadTheSummaryOnShow) {
+    NV_REQUIRE_DB();
+    Pesquisa("981", 1);
+    QTabBar* abas = tela->PageControl2->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {},
+                      abas->tabRect(tela->PageControl2->indexOf(tela->tsResumo)).center());
+    ASSERT_EQ(tela->PageControl2->currentWidget(), tela->tsResumo);
+    // searched again on the summary: only the summary is read, the events wait for a print
+    TelaHistorico::Pesquisa();
+    EXPECT_EQ(tela->Resumo["RFC_VLRVEN"]->text().trimmed(), "449,90");
+    EXPECT_FALSE(dm.DimEventos.Active());
+    ExecutaSQL(&Db, {QStringLiteral(
+                        "UPDATE TT_REC SET VLRPAR = 100 WHERE CODFIL = '001' AND SEQUEN = '     98102'")});
+    Imprime(tela->MenuEventos);
+    EXPECT_EQ(relatorio, "rpHistParEventos");
+    EXPECT_EQ(tela->Resumo["RFC_VLRVEN"]->text().trimmed(), "420,00");
 }
 
 TEST_F(HistoricoImpressao, SalesStateLineTemplatePathAndEachSalesOwnItems) {

@@ -1,13 +1,16 @@
 // The financial module on the server (the queue fed by the documents' tables, one document's
 // update, the queue run with a document that cannot be updated) and the ledger-entry dialog
 // driven through its window: the entries of a sale, of a payment document and the purchases it
-// paid, the balances of each account, the observation, the inconsistency mark and the refusals.
+// paid, a bonus turned into current-account credit booked by the financial update, the balances
+// of each account, the observation, the inconsistency mark and the refusals.
 
 #include "support/GuiApp.h"
 #include "support/TestDb.h"
 
 #include "credit/NVDATUFIN.h"
+#include "credit/NVDCDBON.h"
 #include "credit/NVDVISFI.h"
+#include "credit/NVFATUFIN.h"
 #include "credit/NVFVISFI.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "platform/DBControls.h"
@@ -16,6 +19,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -257,6 +262,53 @@ TEST_F(DialogoLancamentos, APaymentDocumentFollowsItsPaymentsIntoThePurchasesAnd
     // sundry payees
     Mostra("DOP", "         2", "", le);
     EXPECT_EQ(nomes, QStringList{"DIVERSOS"});
+}
+
+// The movement of a bonus redeemed as credit is booked by the financial update between the
+// register's cash account and the redemption's managerial account.
+TEST_F(DialogoLancamentos, ABonusCreditIsBookedByTheFinancialUpdate) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("INSERT INTO TT_BON (CODFIL, FILCLI, CODCLI, DATOPE, VLRLAN, HISTOR) VALUES "
+               "('001', '001', '   106', TIMESTAMP '2026-12-14 10:00:00', 50, 'Compra')");
+    TdmResgateBonus bonus(&Db);
+    bonus.AbreConfiguracao("001");
+    bonus.AtualizaSaldoBonus("001", "   106");
+    bonus.AbreBonus("001", "   106", false);
+    const TAutorBonus autor{"001", "001", "  2"};
+    EXPECT_EQ(bonus.GravaCredito(autor, "001", "   106", Currency::FromDouble(50)), Currency::FromDouble(5));
+    const QString seq = Valor("SELECT SEQUEN FROM TT_FIN WHERE ORILAN = 'B'").toString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TL_FIN WHERE ORIGEM = 'FIN' AND FLGEST = 'N'").toInt(), 1);
+
+    TfrmAtualizaFinanc atualizacao(&contas);
+    atualizacao.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&atualizacao));
+    QTest::mouseClick(atualizacao.bt_Atualizar, Qt::LeftButton);
+    EXPECT_EQ(atualizacao.Estado(), 'S') << atualizacao.mm_Mensagem->toPlainText().toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TL_FIN").toInt(), 0);
+    atualizacao.close();
+
+    QStringList contasGrade, contraGrade, resultados;
+    QString tipo, documento, de, para;
+    Mostra("FIN", seq, "", [&](TfrmVisualisaLctosFinanceiros& t) {
+        t.pcLancamentos->setCurrentWidget(t.tsLancamentos);
+        contasGrade = Grade(t.gdLancamentos, 0);
+        contraGrade = Grade(t.gdLancamentos, 1);
+        tipo = t.edTipo->text();
+        documento = t.reObservacao->toPlainText();
+        t.pcLancamentos->setCurrentWidget(t.tsResultados);
+        resultados = Resultados(t);
+        de = t.ed_de->text();
+        para = t.ed_para->text();
+    });
+    ASSERT_TRUE(mostrado) << Textos().join('\n').toStdString();
+    EXPECT_EQ(contasGrade, QStringList{"501 - Caixa da Loja"});
+    EXPECT_EQ(contraGrade, QStringList{"502 - Resgate de Bônus"});
+    EXPECT_EQ(tipo, "Financeira Numeraria");
+    EXPECT_EQ(documento, "RESGATE DE BÔNUS");
+    EXPECT_EQ(resultados, (QStringList{"501 - Caixa da Loja | -5,0000 | 0,0000",
+                                       "502 - Resgate de Bônus | 0,0000 | -5,0000"}));
+    EXPECT_EQ(para, "5,0000");
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join('\n').toStdString();
 }
 
 TEST_F(DialogoLancamentos, InconsistentUpdateStillListsWithTheMark) {

@@ -27,6 +27,7 @@ class PromessaPagamento : public DbTest {
         Db.SelectValue("SELECT set_config('nvorder.agora', '2026-12-15 10:00:00', false)");
         sessaoAnterior = Sessao;
         sessao.FilialAtual = "001";
+        sessao.Permissoes[160] = true; // 161: the promise is written
         Sessao = &sessao;
     }
     void TearDown() override {

@@ -140,6 +140,9 @@ TEST(AjusteBonus, ChecksOfTheAdjustment) {
               "Limite de bônus do parceiro excedido!\nLimite do parceiro: 100,00\n");
     EXPECT_EQ(ajuste(10, 90, 100).Outras, "");
     EXPECT_EQ(ajuste(500, 90, 0).Outras, "") << "a limit of 0 is no limit";
+    EXPECT_EQ(ajuste(-5, 120, 100).Outras, "") << "a removal above the limit lowers the balance";
+    EXPECT_EQ(ajuste(5, 120, 100).Outras,
+              "Limite de bônus do parceiro excedido!\nLimite do parceiro: 100,00\n");
     EXPECT_EQ(ajuste(0, 90).Outras, "Quantidade de bônus deve ser diferente de ZERO!\n");
     EXPECT_EQ(ajuste(0, 90).Foco, "DBVLRLAN");
 
@@ -149,6 +152,13 @@ TEST(AjusteBonus, ChecksOfTheAdjustment) {
     const TVerificacaoAjuste antigo = ajuste(5, 0, std::nullopt, QDate(2026, 9, 1));
     EXPECT_EQ(antigo.Datas, "Data operação vencida!\nData operação anterior a \"Data inicial do bônus\"!\n");
     EXPECT_EQ(antigo.Outras, "");
+    // no validity configured: even today's date is asked about
+    TAjusteBonus semValidade;
+    semValidade.DatOpe = semValidade.Hoje = hoje;
+    semValidade.VlrLan = C(5);
+    EXPECT_EQ(VerificaAjuste(semValidade).Datas, "Data operação vencida!\n");
+    semValidade.DiasBonus = 0;
+    EXPECT_EQ(VerificaAjuste(semValidade).Datas, "");
     EXPECT_EQ(
         PerguntaDatasAjuste(antigo.Datas),
         "Lançamento não será válido pelas inconsistências!\nData operação vencida!\nData operação anterior a "

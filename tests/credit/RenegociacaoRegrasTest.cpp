@@ -3,6 +3,7 @@
 // save.
 
 #include "credit/NVURenegociacao.h"
+#include "foundation/NVUFuncoes.h"
 #include "platform/SysUtils.h"
 
 #include <cmath>
@@ -222,14 +223,102 @@ TEST(RenegociacaoRegras, DescontoPorValorEPorTaxa) {
         EXPECT_DOUBLE_EQ(q.VLRDES, aceita ? -200 : -50);
         EXPECT_DOUBLE_EQ(q.Total(), aceita ? 800 : 950);
     }
-    // a zero base raises (the screen shows "Erro: " and its message)
+    // a zero base leaves nothing to discount: a warning and the old values back
     TPlanoRenegociacao z = Plano(4, 0);
     z.GuardaValores();
     z.VLRDES = 10;
     Tela t;
-    EXPECT_THROW(AjustaValorDesconto(z, 0, kHoje, t), Exception);
+    EXPECT_FALSE(AjustaValorDesconto(z, 0, kHoje, t));
+    EXPECT_DOUBLE_EQ(z.VLRDES, 0);
     z.TAXDES = 3;
-    EXPECT_THROW(AjustaTaxaDesconto(z, 0, kHoje, t), Exception);
+    EXPECT_FALSE(AjustaTaxaDesconto(z, 0, kHoje, t));
+    EXPECT_DOUBLE_EQ(z.TAXDES, 0);
+    EXPECT_EQ(t.avisos.size(), 2);
+}
+
+// The discount typed as a value or as a rate applies to what is left after the entry the
+// conditions take, whatever kind of entry the plan has. Base 1.000,00; totals worked out by hand:
+// entry of 150,00 as a value: -50 leaves 850 - 50 + 150 = 950; -10 % of 850 is -85: 915;
+// entry of a third with PRIIDE -1 and 3 instalments: -75 on 666,67 gives 925; -12 % of 666,67
+// is -80,00: 920; a third by PRIIDE 33 and PARIDE 3: -50 gives 950, -3 % of 666,67 is -20: 980;
+// an entry of the whole base leaves nothing to discount: refused, the total stays 1.000.
+TEST(RenegociacaoRegras, DescontoSobreOQueSobraDaEntrada) {
+    struct Caso {
+        const char* nome;
+        int paride;
+        double priide;
+        const char* entvlr;
+        bool porTaxa;
+        double digitado, total, taxa;
+        bool tomou;
+    } casos[] = {
+        {"entrada em valor, desconto em valor", 3, 150, "T", false, -50, 950, -5.8824, true},
+        {"entrada em valor, desconto em taxa", 3, 150, "T", true, -10, 915, -10, true},
+        {"PRIIDE -1, desconto em valor", 3, -1, "F", false, -75, 925, -11.25, true},
+        {"PRIIDE -1, desconto em taxa", 3, -1, "F", true, -12, 920, -12, true},
+        {"um terço, desconto em valor", 3, 33, "F", false, -50, 950, -7.5, true},
+        {"um terço, desconto em taxa", 3, 33, "F", true, -3, 980, -3, true},
+        {"entrada igual à base, desconto em valor", 3, 100, "F", false, -50, 1000, 0, false},
+        {"entrada igual à base, desconto em taxa", 3, 100, "F", true, -5, 1000, 0, false},
+        {"entrada em valor igual à base", 3, 1000, "T", false, -50, 1000, 0, false},
+    };
+    for (const Caso& c : casos) {
+        TPlanoRenegociacao p = Plano(c.paride, c.priide);
+        p.ENTVLR = QLatin1String(c.entvlr);
+        p.DE1MIN = -50;
+        p.VLRBASE = 1000;
+        ASSERT_TRUE(CalculaCondicoes(p, 1000, 0, true, kHoje)) << c.nome;
+        p.GuardaValores();
+        Tela t;
+        bool tomou = false;
+        if (c.porTaxa) {
+            p.TAXDES = c.digitado;
+            tomou = AjustaTaxaDesconto(p, 1000, kHoje, t);
+        } else {
+            p.VLRDES = c.digitado;
+            tomou = AjustaValorDesconto(p, 1000, kHoje, t);
+        }
+        EXPECT_EQ(tomou, c.tomou) << c.nome;
+        EXPECT_NEAR(p.Total(), c.total, 0.00005) << c.nome;
+        EXPECT_NEAR(p.TAXDES, c.taxa, 0.00005) << c.nome;
+        EXPECT_TRUE(t.perguntas.isEmpty()) << c.nome;
+        EXPECT_EQ(t.avisos.size(), c.tomou ? 0 : 1) << c.nome;
+        EXPECT_GE(p.VLRENT, 0) << c.nome;
+        EXPECT_GE(p.VLRPAR, 0) << c.nome;
+    }
+}
+
+// An entry of 0 never turns negative when the instalments' cents are put on it, and the new
+// instalments still add up to the total.
+TEST(RenegociacaoRegras, EntradaNuncaNegativa) {
+    TPlanoRenegociacao p = Plano(3, 0);
+    p.PRIMIN = 0;
+    p.QTDPAR = 2;
+    p.VLRPAR = 100;
+    p.GuardaValores();
+    Tela t;
+    const auto soma = [&p] {
+        double s = 0;
+        for (const TParcelaNova& x : GeraParcelas(p, kHoje))
+            s += x.VLRPAR;
+        return ArredondaDecimais(s, 2);
+    };
+    p.QTDPAR = 3; // 3 x 66,67 would be 200,01
+    EXPECT_TRUE(AjustaQuantidade(p, 200, t));
+    EXPECT_DOUBLE_EQ(p.VLRENT, 0);
+    EXPECT_DOUBLE_EQ(soma(), 200);
+    EXPECT_EQ(GeraParcelas(p, kHoje).size(), 3u);
+    p.VLRENT = 0;
+    EXPECT_TRUE(AjustaEntrada(p, 200, t));
+    EXPECT_DOUBLE_EQ(p.VLRENT, 0);
+    EXPECT_DOUBLE_EQ(soma(), 200);
+    EXPECT_NEAR(p.Total(), 200, 0.005);
+    // an entry that leaves whole cents keeps the instalment at 2 decimals
+    p.VLRENT = 50;
+    EXPECT_TRUE(AjustaEntrada(p, 200, t));
+    EXPECT_DOUBLE_EQ(p.VLRPAR, 50);
+    EXPECT_TRUE(t.perguntas.isEmpty());
+    EXPECT_TRUE(t.avisos.isEmpty());
 }
 
 TEST(RenegociacaoRegras, NovasParcelas) {
@@ -279,10 +368,12 @@ TEST(RenegociacaoRegras, ValidacaoAntesDeGravar) {
     EXPECT_EQ(ValidaRenegociacao("RC", "1", p, {}),
               QStringList{"Renegociação não pode gerar mais que 99 parcelas!"});
     p.VLRENT = 0;
-    TParcelaNova semData{" 1", QDate(), 10}, semValor{" 2", kHoje, 0, true}, zero{" 3", kHoje, 0.001};
-    EXPECT_EQ(ValidaRenegociacao("", " ", p, {semData, semValor, zero}),
+    TParcelaNova semData{" 1", QDate(), 10}, semValor{" 2", kHoje, 0, true}, zero{" 3", kHoje, 0.001},
+        negativa{" 4", kHoje, -0.01};
+    EXPECT_EQ(ValidaRenegociacao("", " ", p, {semData, semValor, zero, negativa}),
               (QStringList{"Informe a Série!", "Informe a Unidade de Negócio!",
                            "Faltou informar o Vencimento da Parcela nº 1!",
                            "Faltou informar o Valor da Parcela nº 2!",
-                           "O Valor da Parcela nº 3 tem que ser diferente de 0,00!"}));
+                           "O Valor da Parcela nº 3 tem que ser diferente de 0,00!",
+                           "O Valor da Parcela nº 4 não pode ser negativo!"}));
 }

@@ -7,6 +7,7 @@
 #include "credit/NVURegrasBonus.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "platform/Query.h"
+#include "shell/NVUSessao.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,11 @@ class ResgateBonus : public DbTest {
         autor.FilialAtual = "001";
         autor.FilialUsuario = "001";
         autor.CodigoUsuario = "  3";
+        sessao.Permissoes[374] = true; // 375: the manual adjustment
+        sessaoAnterior = Sessao;
+        Sessao = &sessao;
     }
+    void TearDown() override { Sessao = sessaoAnterior; }
     // the server's "now" follows the test's clock
     static void Relogio(TCustomConnection& c) {
         c.SelectValue("SELECT set_config('nvorder.agora', '2026-12-15 10:00:00', false)");
@@ -56,6 +61,8 @@ class ResgateBonus : public DbTest {
         return Valor("SELECT COUNT(*) FROM " + tabela + " WHERE " + onde).toInt();
     }
     TAutorBonus autor;
+    TSessao sessao;
+    TSessao* sessaoAnterior = nullptr;
     TdmResgateBonus dm{&Db};
 };
 
@@ -110,7 +117,7 @@ TEST_F(ResgateBonus, CreditWritesTheCreditItsMovementAndTheConsumedRows) {
     EXPECT_EQ(fin->FieldByName("NUMDOC")->AsString(), "RESGATE DE BÔNUS");
     // the demo's register "000" pays from the store's cash; the managerial account of the redemption
     EXPECT_EQ(fin->FieldByName("SEQNUM")->AsString().trimmed() + fin->FieldByName("TIPNUM")->AsString(),
-              "501C");
+              "501N");
     EXPECT_EQ(fin->FieldByName("SEQGER")->AsString().trimmed() + fin->FieldByName("TIPGER")->AsString(),
               "502G");
 
@@ -188,7 +195,7 @@ TEST_F(ResgateBonus, TwoWorkstationsRedeemTheSameRowsOnlyOnce) {
         ADD_FAILURE() << "the second redemption was written";
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            QStringLiteral("O bônus deste parceiro foi alterado em outra estação")))
+            QStringLiteral("Outra estação utilizou o bônus deste parceiro")))
             << e.what();
     }
     EXPECT_EQ(Contagem("TT_CCC"), 1);

@@ -188,6 +188,17 @@ TEST_F(TelaRenegociacao, AjustesDentroEForaDoPlanoComESemPermissao) {
     QTest::keyClick(g->CellEditor(), Qt::Key_Return);
     EXPECT_TRUE(Textos().contains("Usuário não possui a permissão \"213 - Aceitar venda fora do plano\""));
     EXPECT_EQ(Apos(4).at(1), "173,96");
+    // not even 213 makes an instalment negative
+    sessao.Permissoes[212] = true;
+    d.script.Messages.clear();
+    g->setCurrentIndex(g->model()->index(1, 4));
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(g->CellEditor());
+    QTest::keyClick(g->CellEditor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(g->CellEditor(), "-0,01");
+    QTest::keyClick(g->CellEditor(), Qt::Key_Return);
+    EXPECT_EQ(Textos(), QStringList{"O Valor da Parcela nº 2 não pode ser negativo!"});
+    EXPECT_EQ(Apos(4).at(1), "173,96");
 }
 
 TEST_F(TelaRenegociacao, NoventaENoveParcelasEGravacaoComF12) {

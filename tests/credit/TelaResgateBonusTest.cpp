@@ -199,7 +199,7 @@ TEST_F(TelaResgateBonus, RefusedCreditsWriteNothing) {
         QString digitado, mensagem;
     } casos[] = {{"0", "Quantidade a utilizar deve ser superior à ZERO!"},
                  {"90,01", "Quantidade a utilizar excede o saldo disponível!"},
-                 {"abc", "'abc' não é um valor válido para o campo 'QTDUTILIZADA'"}};
+                 {"abc", "'abc' não é um valor válido para o campo 'Quantidade a utilizar'"}};
     for (const auto& c : casos) {
         d.script.Messages.clear();
         Parceiro("106");
@@ -256,6 +256,37 @@ TEST_F(TelaResgateBonus, AdjustmentNeedsItsPermissionAndChecksTheLimit) {
             .toString(),
         "15/12/2026 10:00")
         << "today with the current time";
+
+    // a balance above a lowered limit: an addition is refused, a removal goes through
+    Db.ExecSQL("UPDATE TT_CLI SET MAXBON = 50 WHERE FILCLI = '001' AND CODCLI = '   106'");
+    for (const auto& [valor, mensagem] :
+         {std::pair{"5", "Limite de bônus do parceiro excedido!\nLimite do parceiro: 50,00"},
+          std::pair{"-5", "Ajuste realizado com sucesso."}}) {
+        Parceiro("106");
+        d.script.Messages.clear();
+        QTest::mouseClick(tela->btAjuste, Qt::LeftButton);
+        Digita(tela->DBVLRLAN, valor);
+        F12();
+        EXPECT_EQ(Textos(), QStringList{mensagem}) << valor;
+    }
+    EXPECT_DOUBLE_EQ(SaldoServidor(), 95.0);
+}
+
+TEST_F(TelaResgateBonus, WithoutAValidityConfiguredTheAdjustmentsDateIsAskedAbout) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("UPDATE TT_CFG SET DIAS_BONUS = NULL");
+    Abre();
+    Parceiro("106");
+    QTest::mouseClick(tela->btAjuste, Qt::LeftButton);
+    ASSERT_EQ(tela->Modo(), "AJ");
+    Digita(tela->DBVLRLAN, "5");
+    d.script.Answers = {mrNo};
+    F12();
+    EXPECT_EQ(Textos(),
+              QStringList{"Lançamento não será válido pelas inconsistências!\nData operação vencida!\n"
+                          "\nDeseja continuar o lançamento?"});
+    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_BON WHERE CODCLI = '   106' AND VLRLAN = 5").toInt(),
+              0);
 }
 
 TEST_F(TelaResgateBonus, AdjustmentBeforeTheBonusStartIsWrittenWhenConfirmed) {
@@ -519,4 +550,39 @@ TEST_F(TelaResgateBonus, ARowDeletedWithTheGridsKeyLeavesTheTotalOfTheRest) {
     ASSERT_EQ(g->model()->rowCount(), 1);
     EXPECT_EQ(g->ColumnFooter("TOTBON"), "30,00");
     EXPECT_EQ(tela->lbSaldoFinal->text(), "70,00");
+}
+
+// Two workstations redeem the same bonus: the second is told in its words that the other used
+// it, nothing of its own is written, and its balance is read again.
+TEST_F(TelaResgateBonus, TheSecondWorkstationIsToldTheBonusWasUsedAndSeesTheNewBalance) {
+    NV_REQUIRE_DB();
+    TCustomConnection outraConexao("Outra");
+    database_->Configure(outraConexao);
+    outraConexao.Connect();
+    outraConexao.SelectValue("SELECT set_config('nvorder.agora', '2026-12-15 10:00:00', false)");
+    TdmResgateBonus outroDm(&outraConexao);
+    TfrmResgateBonus outra(&outroDm);
+    outra.resize(1000, 600);
+    Abre();
+    for (TfrmResgateBonus* t : {tela.get(), &outra}) {
+        t->show();
+        t->activateWindow();
+        t->DBParCod->setFocus();
+        QTest::keyClicks(t->DBParCod, "106");
+        QTest::keyClick(t->DBParCod, Qt::Key_Return);
+        QTest::mouseClick(t->btResgateCC, Qt::LeftButton);
+        ASSERT_EQ(t->Modo(), "RC");
+        Digita(t->DBQTDUTILIZADA, "70");
+    }
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(Creditos(), 1);
+    d.script.Messages.clear();
+    outra.activateWindow();
+    QTest::mouseClick(outra.btOk, Qt::LeftButton);
+    EXPECT_EQ(Textos(), QStringList{"Erro ao realizar Resgate para crédito em Conta Corrente: Outra estação "
+                                    "utilizou o bônus deste parceiro; nada foi gravado nesta. O saldo foi "
+                                    "lido novamente."});
+    EXPECT_EQ(Creditos(), 1);
+    EXPECT_DOUBLE_EQ(SaldoServidor(), 20.0);
+    EXPECT_EQ(outra.lbSaldoAtual->text(), "20,00");
 }

@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -895,4 +897,44 @@ TEST_F(Separacao, ASplitThatWouldEmptyALineIsRefused) {
                       {{QStringLiteral("N"), pedido}})
                   .toDouble(),
               6);
+}
+
+TEST_F(Separacao, TwoWorkstationsOpeningOneNewOrderMakeOneRowPerLine) {
+    NV_REQUIRE_DB();
+    TCustomConnection Db2{QStringLiteral("Db2")};
+    database_->Configure(Db2);
+    Db2.Connect();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 6, 8.5}, {"  201", 0, 0, 4, 19.95}});
+    TdmSeparacaoMer primeira(&Db), segunda(&Db2);
+    const auto cria = [&](TdmSeparacaoMer& dm) {
+        dm.CriaSeparacaoPedido(QStringLiteral("001"), QStringLiteral("O"), pedido, QStringLiteral("001"),
+                               QStringLiteral("001"), QStringLiteral("  2"));
+    };
+    // the first makes the rows and has not committed yet when the second begins
+    Db.StartTransaction();
+    cria(primeira);
+    QString erro;
+    std::thread outra([&] {
+        try {
+            cria(segunda);
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    bool esperou = false;
+    for (int i = 0; i < 100 && !esperou; ++i) {
+        esperou = NoBanco(QStringLiteral("SELECT COUNT(*) FROM PG_STAT_ACTIVITY WHERE PID = :P"
+                                         " AND WAIT_EVENT_TYPE = 'Lock'"),
+                          {{QStringLiteral("P"), Db2.BackendPid()}})
+                      .toInt() > 0;
+        if (!esperou) QThread::msleep(50);
+    }
+    Db.Commit();
+    outra.join();
+    EXPECT_TRUE(esperou); // the second waited for the first
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT COUNT(*) FROM TT_IVO WHERE NUMPED = :N AND FLGEST = 'A'"),
+                      {{QStringLiteral("N"), pedido}})
+                  .toInt(),
+              2);
 }

@@ -217,17 +217,26 @@ END
 $$;
 
 -- ---------------------------------------------------------------------------
--- CONFERE_VERSOES_SEPARACAO: the first step of a separation save. Locks the documents' headers
--- (orders, replenishment orders: in the order the splits lock them) and then the given
--- separation rows, and tells whether each still holds the version (SIGNAT) the screen holds;
--- false when a row is gone or another workstation wrote it meanwhile. Every write of the
--- separation moves the version of its row on (PROXIMA_VERSAO_SEPARACAO).
+-- PROXIMA_ASSINATURA: the signature (SIGNAT) a row takes when it is written, as the program
+-- moves it on: none or 0 becomes 2; an active row (above 0) counts 3, 4 ... 98 and then 2
+-- again, an inactive one (below 0) -3 ... -98 and -2 again. Writes that must not go over
+-- another workstation's compare it with the one they read.
 -- ---------------------------------------------------------------------------
-CREATE OR REPLACE FUNCTION PROXIMA_VERSAO_SEPARACAO(p_versao NUMERIC)
+CREATE OR REPLACE FUNCTION PROXIMA_ASSINATURA(p_signat NUMERIC)
 RETURNS NUMERIC
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT MOD(COALESCE(p_versao, 0), 99999) + 1
+  SELECT CASE WHEN COALESCE(p_signat, 0) = 0 THEN 2
+              WHEN p_signat > 0 THEN CASE WHEN p_signat < 98 THEN p_signat + 1 ELSE 2 END
+              ELSE CASE WHEN p_signat > -98 THEN p_signat - 1 ELSE -2 END END
 $$;
+
+-- ---------------------------------------------------------------------------
+-- CONFERE_VERSOES_SEPARACAO: the first step of a separation save. Locks the documents' headers
+-- (orders, replenishment orders: in the order the splits lock them) and then the given
+-- separation rows, and tells whether each still holds the signature (SIGNAT) the screen holds;
+-- false when a row is gone or another workstation wrote it meanwhile. Every write of the
+-- separation moves the signature of its row on (PROXIMA_ASSINATURA).
+-- ---------------------------------------------------------------------------
 
 CREATE OR REPLACE FUNCTION CONFERE_VERSOES_SEPARACAO(p_filvol VARCHAR[], p_sequen VARCHAR[],
                                                      p_versoes NUMERIC[])

@@ -143,7 +143,7 @@ QStringList SelectLinhas(const TFonteLinhas& f) {
 void PreparaAtualizacao(TNORVELUpdateSQL& u, const QString& ligacao) {
     u.ModifySQL().Assign(
         QStringList{QStringLiteral("UPDATE TT_IVO SET FLGEST = :FLGEST, FILUSU = :FILUSU, CODUSU = :CODUSU,"
-                                   " QTDFAL = :QTDFAL, SIGNAT = PROXIMA_VERSAO_SEPARACAO(SIGNAT)"
+                                   " QTDFAL = :QTDFAL, SIGNAT = PROXIMA_ASSINATURA(SIGNAT)"
                                    " WHERE FILVOL = :OLD_FILVOL AND SEQUEN = :OLD_SEQUEN")});
     u.DeleteSQL().Assign(QStringList{
         QStringLiteral("DELETE FROM TT_IVO WHERE FILVOL = :OLD_FILVOL AND SEQUEN = :OLD_SEQUEN")});
@@ -190,7 +190,7 @@ TdmSeparacaoMer::TdmSeparacaoMer(TCustomConnection* Db) : db_(Db) {
         q->Name = QLatin1String(nome);
         q->SQL.Assign(QStringList{
             QStringLiteral("UPDATE TT_IVO SET %1 = CASE CAST(:%1 AS NUMERIC) WHEN 0 THEN NULL").arg(c),
-            QStringLiteral("ELSE CAST(:%1 AS NUMERIC) END, SIGNAT = PROXIMA_VERSAO_SEPARACAO(SIGNAT)").arg(c),
+            QStringLiteral("ELSE CAST(:%1 AS NUMERIC) END, SIGNAT = PROXIMA_ASSINATURA(SIGNAT)").arg(c),
             QStringLiteral(" WHERE FILVOL = :FILVOL  AND SEQUEN = :SEQUEN"),
             QStringLiteral("   AND COALESCE(%1, 0) = CAST(:ANTERIOR AS NUMERIC)").arg(c),
             QStringLiteral("   AND COALESCE(SIGNAT, 0) = CAST(:VERSAO AS NUMERIC)")});
@@ -198,7 +198,10 @@ TdmSeparacaoMer::TdmSeparacaoMer(TCustomConnection* Db) : db_(Db) {
 }
 
 int TdmSeparacaoMer::ProximaVersao(int Versao) {
-    return Versao % 99999 + 1;
+    // as the server's PROXIMA_ASSINATURA
+    if (Versao == 0) return 2;
+    if (Versao > 0) return Versao < 98 ? Versao + 1 : 2;
+    return Versao > -98 ? Versao - 1 : -2;
 }
 
 TdmSeparacaoMer::~TdmSeparacaoMer() {

@@ -7,6 +7,7 @@
 
 #include "foundation/NVUCRMD5.h"
 #include "foundation/NVUFNGERUsuario.h"
+#include "fulfilment/NVDIMPSEP.h"
 #include "fulfilment/NVUSeparacaoMer.h"
 #include "fulfilment/nvdsepme.h"
 #include "platform/Query.h"
@@ -937,4 +938,53 @@ TEST_F(Separacao, TwoWorkstationsOpeningOneNewOrderMakeOneRowPerLine) {
                       {{QStringLiteral("N"), pedido}})
                   .toInt(),
               2);
+}
+
+TEST_F(Separacao, ThePendingReportListsWhatTheScreenHasToSeparate) {
+    NV_REQUIRE_DB();
+    // the screen's rows still open of a loaded order: reference and quantity to separate
+    const auto naTela = [&](const QString& Pedido) {
+        QStringList l;
+        AbreTela(false);
+        Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + Pedido);
+        if (!regras->DocumentoCarregado) return l;
+        TQuery& q = Itens();
+        const auto v = [&](const char* c) { return q.FieldByName(QLatin1String(c))->AsFloat(); };
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName(QStringLiteral("BUSCAR"))->AsString() == QLatin1String("T"))
+                l << q.FieldByName(QStringLiteral("REFPRO"))->AsString() + QLatin1Char(' ') +
+                         QString::number(v("QTDITE") - v("CONTEM") - v("QTDFAL"));
+        l.sort();
+        return l;
+    };
+    TdmIMPSEP relatorio(&Db);
+    const auto noRelatorio = [&](const QString& Pedido) {
+        TFiltrosSeparacao f;
+        f.Orcamento = true;
+        f.FilOrc = QStringLiteral("001");
+        f.NumOrc = Pedido;
+        relatorio.CriaSeparacao();
+        relatorio.Pesquisa(f);
+        QStringList l;
+        TDataSet& q = relatorio.qr_ivo;
+        for (q.First(); !q.Eof(); q.Next())
+            l << q.FieldByName(QStringLiteral("REFPRO"))->AsString() + QLatin1Char(' ') +
+                     QString::number(q.FieldByName(QStringLiteral("QTDSEP"))->AsFloat());
+        l.sort();
+        return l;
+    };
+    // never picked, with a service line the screen does not show; then partly counted
+    const QString pedido = QStringLiteral("00000301");
+    QStringList tela = naTela(pedido);
+    EXPECT_EQ(tela.size(), 4);
+    EXPECT_EQ(noRelatorio(pedido), tela);
+    Digita(QStringLiteral("4XPINCEL-2"));
+    Digita(QStringLiteral("ROLO-23"));
+    Digita(QStringLiteral("3XROLO-23")); // the whole line
+    EXPECT_EQ(noRelatorio(pedido), naTela(pedido));
+    EXPECT_FALSE(noRelatorio(pedido).join(QLatin1Char(' ')).contains(QStringLiteral("ROLO-23")));
+    // boxed: the screen refuses it, the report has nothing of it
+    EXPECT_TRUE(naTela(QStringLiteral("00000302")).isEmpty());
+    EXPECT_EQ(Alerta(), QStringLiteral("Este pedido já foi encaixotado!"));
+    EXPECT_TRUE(noRelatorio(QStringLiteral("00000302")).isEmpty());
 }

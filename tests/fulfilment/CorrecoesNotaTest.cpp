@@ -29,6 +29,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -575,4 +576,33 @@ TEST_F(CorrecoesNotaDireitos, CustomerAndSellersAreWrittenOnlyWithTheirRights) {
         estacao.dm->GravaCorrecoes(false);
         EXPECT_EQ(Venda(c.coluna, "   703"), QLatin1String(c.gravado));
     }
+}
+
+TEST_F(CorrecoesNota, HeaderAmountsFormattedAndEachAuthorisationDated) {
+    NV_REQUIRE_DB();
+    // an authorisation released on the DAV window keeps its time as it stores it
+    Executa(QStringLiteral(
+        "INSERT INTO TT_AUT (CODFIL, SEQVEN, TIPAUT, COMPLE, MODULO, FLGEST, FILUSU, CODUSU, DATOPE)"
+        " SELECT CODFIL, SEQUEN, 12, 'Liberada no DAV.', 'NF', 'A', '001', '  3', TIMESTAMP '2026-12-01 "
+        "09:05:00'"
+        "   FROM TT_VEN WHERE CODFIL = '001' AND NUMNOT = '   703' AND CNT_RO = '0' AND SERNOT = '1'"));
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    const std::vector<std::pair<TDBEdit*, const char*>> valores{
+        {tela->DBVLRNOT, "600,00"}, {tela->DBDESCONTO_PER, "-2,50"}, {tela->DBDESCONTO_VAL, "-15,00"},
+        {tela->DBVLRLIQ, "600,00"}, {tela->DBBASUBS1, "0,00"},       {tela->DBSUBSTT1, "0,00"},
+        {tela->DBVLRFRE1, "15,00"}};
+    for (const auto& [caixa, texto] : valores)
+        EXPECT_EQ(caixa->text(), QLatin1String(texto)) << caixa->objectName().toStdString();
+    // page 8: every authorisation with its date
+    Pagina(tela->gd_Aut);
+    QAbstractItemModel* m = tela->gd_Aut->model();
+    const int data = tela->gd_Aut->ColumnIndex(QStringLiteral("DATAUT"));
+    const int texto = tela->gd_Aut->ColumnIndex(QStringLiteral("COMAUT"));
+    QStringList linhas;
+    for (int r = 0; r < m->rowCount(); ++r)
+        linhas << m->index(r, data).data().toString() + QStringLiteral(" ") +
+                      m->index(r, texto).data().toString();
+    EXPECT_EQ(linhas, (QStringList{"10/11/2026 14:18:00 Desconto acima do limite do vendedor.",
+                                   "01/12/2026 09:05:00 Liberada no DAV."}));
 }

@@ -103,8 +103,10 @@ $$;
 -- DIVIDE_ITENS_PEDIDO: the splits of one separation save of an order, in one call. Each element
 -- i takes p_qtds[i] off line p_itens[i] into a new line (the next line number and position;
 -- delivery and update time now; open; cost and paid value pro rata; FILORI..ITEORI the source
--- line; FLGIVO "A"), the source line keeping the rest. p_lidas[i] is the line's quantity as the
--- screen read it: a line another workstation changed meanwhile refuses the whole save. The order's header is locked first, so two saves of one order run one after the other.
+-- line; FLGIVO "A"), the source line keeping the rest (its QTDITE and, when above 0, its QTDENT);
+-- a split that would leave a line at nothing or below raises. p_lidas[i] is the line's quantity
+-- as the screen read it: a line another workstation changed meanwhile refuses the whole save.
+-- The order's header is locked first, so two saves of one order run one after the other.
 -- Returns the new line numbers, in order.
 -- ---------------------------------------------------------------------------
 CREATE OR REPLACE FUNCTION DIVIDE_ITENS_PEDIDO(p_filped VARCHAR, p_tipped VARCHAR, p_numped VARCHAR,
@@ -113,9 +115,10 @@ RETURNS NUMERIC[]
 LANGUAGE plpgsql AS $$
 DECLARE
   v_novos NUMERIC[] := '{}';
-  v_atual NUMERIC;
-  v_item  NUMERIC;
-  v_ordem NUMERIC;
+  v_atual  NUMERIC;
+  v_item   NUMERIC;
+  v_ordem  NUMERIC;
+  v_qtdite NUMERIC;
 BEGIN
   PERFORM 1 FROM TT_ORC WHERE CODFIL = p_filped AND TIPPED = p_tipped AND NUMPED = p_numped FOR UPDATE;
   FOR i IN 1 .. COALESCE(array_length(p_itens, 1), 0) LOOP
@@ -143,11 +146,18 @@ BEGIN
            DIADUR, CODMUL, CODAMB, FILDOU, SEQDOU, FILEQP, SEQEQP, TIPPGT, FILRCT, SEQRCT
       FROM TT_IOR
      WHERE CODFIL = p_filped AND TIPPED = p_tipped AND NUMPED = p_numped AND NUMITE = p_itens[i];
+    -- a line to deliver (QTDENT above 0) is read by its delivered quantity: both fall, as in the
+    -- future-delivery split, so the next save finds the line as this one left it
     UPDATE TT_IOR
        SET VLRCUS = VLRCUS - ((VLRCUS / QTDITE) * p_qtds[i]),
            VLRPGT = VLRPGT - ((VLRPGT / QTDITE) * p_qtds[i]),
+           QTDENT = CASE WHEN QTDENT > 0 THEN QTDENT - p_qtds[i] ELSE QTDENT END,
            QTDITE = QTDITE - p_qtds[i]
-     WHERE CODFIL = p_filped AND TIPPED = p_tipped AND NUMPED = p_numped AND NUMITE = p_itens[i];
+     WHERE CODFIL = p_filped AND TIPPED = p_tipped AND NUMPED = p_numped AND NUMITE = p_itens[i]
+    RETURNING QTDITE INTO v_qtdite;
+    IF p_qtds[i] <= 0 OR ROUND(p_qtds[i], 4) >= ROUND(v_atual, 4) OR ROUND(v_qtdite, 4) <= 0 THEN
+      RAISE EXCEPTION 'O item % do pedido não pode ser dividido em %!', p_itens[i], ROUND(p_qtds[i], 4);
+    END IF;
     v_novos := v_novos || v_item;
   END LOOP;
   RETURN v_novos;
@@ -203,5 +213,63 @@ BEGIN
     v_novos := v_novos || v_item;
   END LOOP;
   RETURN v_novos;
+END
+$$;
+
+-- ---------------------------------------------------------------------------
+-- PROXIMA_ASSINATURA: the signature (SIGNAT) a row takes when it is written, as the program
+-- moves it on: none or 0 becomes 2; an active row (above 0) counts 3, 4 ... 98 and then 2
+-- again, an inactive one (below 0) -3 ... -98 and -2 again. Writes that must not go over
+-- another workstation's compare it with the one they read.
+-- ---------------------------------------------------------------------------
+CREATE OR REPLACE FUNCTION PROXIMA_ASSINATURA(p_signat NUMERIC)
+RETURNS NUMERIC
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN COALESCE(p_signat, 0) = 0 THEN 2
+              WHEN p_signat > 0 THEN CASE WHEN p_signat < 98 THEN p_signat + 1 ELSE 2 END
+              ELSE CASE WHEN p_signat > -98 THEN p_signat - 1 ELSE -2 END END
+$$;
+
+-- ---------------------------------------------------------------------------
+-- CONFERE_VERSOES_SEPARACAO: the first step of a separation save. Locks the documents' headers
+-- (orders, replenishment orders: in the order the splits lock them) and then the given
+-- separation rows, and tells whether each still holds the signature (SIGNAT) the screen holds;
+-- false when a row is gone or another workstation wrote it meanwhile. Every write of the
+-- separation moves the signature of its row on (PROXIMA_ASSINATURA).
+-- ---------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION CONFERE_VERSOES_SEPARACAO(p_filvol VARCHAR[], p_sequen VARCHAR[],
+                                                     p_versoes NUMERIC[])
+RETURNS BOOLEAN
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_iguais INTEGER;
+BEGIN
+  PERFORM 1 FROM TT_ORC ORC
+   WHERE (ORC.CODFIL, ORC.TIPPED, ORC.NUMPED) IN
+         (SELECT IVO.FILPED, IVO.TIPPED, IVO.NUMPED
+            FROM TT_IVO IVO
+            JOIN UNNEST(p_filvol, p_sequen) AS L(FILVOL, SEQUEN)
+              ON IVO.FILVOL = L.FILVOL AND IVO.SEQUEN = L.SEQUEN)
+   ORDER BY ORC.CODFIL, ORC.TIPPED, ORC.NUMPED
+     FOR UPDATE;
+  PERFORM 1 FROM TT_PED PED
+   WHERE (PED.CODFIL, PED.NUMPED) IN
+         (SELECT IVO.FILIPE, IVO.NUMIPE
+            FROM TT_IVO IVO
+            JOIN UNNEST(p_filvol, p_sequen) AS L(FILVOL, SEQUEN)
+              ON IVO.FILVOL = L.FILVOL AND IVO.SEQUEN = L.SEQUEN)
+   ORDER BY PED.CODFIL, PED.NUMPED
+     FOR UPDATE;
+  -- a row written by another transaction while this one waited is judged as that one left it
+  SELECT COUNT(*) INTO v_iguais
+    FROM (SELECT 1
+            FROM TT_IVO IVO
+            JOIN UNNEST(p_filvol, p_sequen, p_versoes) AS L(FILVOL, SEQUEN, VERSAO)
+              ON IVO.FILVOL = L.FILVOL AND IVO.SEQUEN = L.SEQUEN
+           WHERE COALESCE(IVO.SIGNAT, 0) = L.VERSAO
+           ORDER BY IVO.FILVOL, IVO.SEQUEN
+             FOR UPDATE OF IVO) X;
+  RETURN v_iguais = COALESCE(array_length(p_filvol, 1), 0);
 END
 $$;

@@ -2,6 +2,7 @@
 
 #include "foundation/NVUFNGERDicionario.h"
 #include "platform/Connection.h"
+#include "shell/NVUSessao.h"
 
 TDmConsultaNota* DmConsultaNota = nullptr;
 
@@ -182,7 +183,7 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
         QStringLiteral("       FILFAT = :FILFAT, ENDFAT = :ENDFAT, FILVEN = :FILVEN, CODVEN = :CODVEN,"),
         QStringLiteral("       DOCNFP = :DOCNFP, OBSERV = :OBSERV, OBSFIS = :OBSFIS, FILVDP = :FILVDP,"),
         QStringLiteral("       CODVDP = :CODVDP, FILGUI = :FILGUI, CODGUI = :CODGUI, CMSIND = :CMSIND,"),
-        QStringLiteral("       CHAVEA = :CHAVEA, CODCTR = :CODCTR, SIGNAT = :SIGNAT, PROAUT = :PROAUT,"),
+        QStringLiteral("       CHAVEA = :CHAVEA, CODCTR = :CODCTR, PROAUT = :PROAUT,"),
         QStringLiteral("       DATAUT = :DATAUT, PROCAN = :PROCAN, DATCAN = :DATCAN, NUMNFS = :NUMNFS,"),
         QStringLiteral("       CHVCAN = :CHVCAN, SATCAN = :SATCAN, FLGNFE = :FLGNFE"),
         QStringLiteral(" WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN")});
@@ -224,11 +225,12 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
         QStringLiteral(" where ven.filven = :codfil and ven.seqven = :sequen"),
         QStringLiteral(" order by ven.datope")});
     // the sale's own authorisations, then those of the DAVs it invoiced (one row per
-    // authorisation however many of the DAV's lines the sale took)
-    const QString autorizacao =
-        QStringLiteral("SELECT CASE WHEN TRIM(AUT.FILUSU||'/'||AUT.CODUSU) = '/' THEN NULL ELSE "
-                       "TRIM(AUT.FILUSU||'/'||AUT.CODUSU) END AS CODAUT,"
-                       " RES.APEUSU AS APERES, AUT.COMPLE AS COMAUT, AUT.DATAUT AS DATAUT");
+    // authorisation however many of the DAV's lines the sale took); dated by the release
+    // (DATOPE, as the DAV's window stores it) or by DATAUT where only that was stored
+    const QString autorizacao = QStringLiteral(
+        "SELECT CASE WHEN TRIM(AUT.FILUSU||'/'||AUT.CODUSU) = '/' THEN NULL ELSE "
+        "TRIM(AUT.FILUSU||'/'||AUT.CODUSU) END AS CODAUT,"
+        " RES.APEUSU AS APERES, AUT.COMPLE AS COMAUT, COALESCE(AUT.DATOPE, AUT.DATAUT) AS DATAUT");
     qr_Aut.Name = QStringLiteral("qr_Aut");
     qr_Aut.SQL.Assign(QStringList{
         autorizacao,
@@ -608,13 +610,67 @@ bool TDmConsultaNota::Alterada() const {
     return false;
 }
 
+namespace {
+
+bool TemPermissao(int Numero) {
+    return Sessao && Sessao->Permissoes[size_t(Numero - 1)];
+}
+
+// Some of the fields of the current row differ from their values as read.
+bool Alterados(const TDataSet& d, std::initializer_list<const char*> Campos) {
+    for (const char* c : Campos) {
+        const TField* f = d.FieldByName(QLatin1String(c));
+        if (f->Value() != f->OldValue()) return true;
+    }
+    return false;
+}
+
+// Some row of d has one of the fields changed.
+bool AlgumaLinhaAlterada(TDataSet& d, std::initializer_list<const char*> Campos) {
+    if (!d.Active() || !d.UpdatesPending()) return false;
+    const TBookmark marca = d.GetBookmark();
+    d.DisableControls();
+    bool alterada = false;
+    for (d.First(); !d.Eof() && !alterada; d.Next())
+        alterada = d.UpdateStatus() == TUpdateStatus::usModified && Alterados(d, Campos);
+    if (d.BookmarkValid(marca)) d.GotoBookmark(marca);
+    d.EnableControls();
+    return alterada;
+}
+
+} // namespace
+
+void TDmConsultaNota::ConfereDireitos() {
+    if (Alterados(Venda, {"FILCLI", "CODCLI"}) && !TemPermissao(195))
+        throw ECorrecaoRecusada(
+            QStringLiteral("Usuário sem permissão 195 - Alterar o cliente de uma venda."));
+    const bool vendedores = Alterados(Venda, {"FILVEN", "CODVEN", "FILVDP", "CODVDP"}) ||
+                            AlgumaLinhaAlterada(qrDin_Itens, {"FILVDD", "CODVDD"}) ||
+                            (qrVendedores.Active() && qrVendedores.UpdatesPending());
+    if (vendedores && !TemPermissao(260))
+        throw ECorrecaoRecusada(QStringLiteral("Usuário sem permissão 260 - Realizar troca de vendedor."));
+}
+
 void TDmConsultaNota::GravaCorrecoes(bool ReabreComissoes) {
     const QString filial = Campo("CODFIL"), sequen = Campo("SEQUEN");
     for (TDataSet* d : {&Venda, &qrLanca, &qrVendedores, &qrDin_Itens})
         if (d->Active() && (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert))
             d->Post();
+    ConfereDireitos();
     TCustomConnection* c = Conexao();
     TTransactionGuard guarda(c);
+    // the sale as this workstation read it, locked; its signature moves on with these corrections
+    const TField* assinatura = Venda.FieldByName(QStringLiteral("SIGNAT"));
+    const int lida = assinatura->OldValue().isNull() ? 0 : assinatura->OldValue().toInt();
+    if (c->ExecSQL(
+            QStringLiteral("UPDATE TT_VEN SET SIGNAT = PROXIMA_ASSINATURA(SIGNAT)"
+                           " WHERE CODFIL = :CODFIL AND SEQUEN = :SEQUEN AND COALESCE(SIGNAT, 0) = :LIDA"),
+            {{QStringLiteral("CODFIL"), filial},
+             {QStringLiteral("SEQUEN"), sequen},
+             {QStringLiteral("LIDA"), lida}}) != 1)
+        throw ENotaAlterada(QStringLiteral(
+            "Esta nota foi alterada em outra estação depois de aberta nesta e não foi gravada.\r\n"
+            "Ela foi aberta novamente com as alterações da outra estação: refaça as suas."));
     // the commissions are computed again from the corrected sellers and indicator
     if (ReabreComissoes)
         ExecutaSQL(c,

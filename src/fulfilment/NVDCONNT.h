@@ -5,12 +5,25 @@
 // start-up and kept until exit; every statement runs on the main database, every value bound.
 
 #include "platform/Query.h"
+#include "platform/SysUtils.h"
 
 #include <QString>
 #include <QStringList>
 
 // How kit lines are listed: the components, the headers, or as printed on the invoice.
 enum class TExibeKit { Itens = 0, Headers = 1, Impresso = 2 };
+
+// Corrections the save refuses before writing anything; the message says why.
+class ECorrecaoRecusada : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// The sale was corrected on another workstation after this one read it.
+class ENotaAlterada : public ECorrecaoRecusada {
+  public:
+    using ECorrecaoRecusada::ECorrecaoRecusada;
+};
 
 class TDmConsultaNota {
   public:
@@ -77,7 +90,11 @@ class TDmConsultaNota {
     int ComissoesPagas();
     // Writes every correction of the open sale in one transaction: with ReabreComissoes its
     // commissions not yet cancelled are cancelled first, to be computed again. A failure rolls
-    // all of it back and leaves the corrections in the data sets for another try.
+    // all of it back and leaves the corrections in the data sets for another try. Refused
+    // before anything is written (ECorrecaoRecusada): a change of customer without right 195 or
+    // of sellers without right 260, whatever the screen let through; and (ENotaAlterada) a
+    // sale whose corrections another workstation saved after this one read it: every save of
+    // corrections moves the sale's signature (SIGNAT) on.
     void GravaCorrecoes(bool ReabreComissoes);
     // The data sets hold corrections not yet saved.
     bool Alterada() const;
@@ -93,6 +110,8 @@ class TDmConsultaNota {
 
   private:
     void Prepara(TQuery& q);
+    // the rights a change of customer or sellers needs, held by the session
+    void ConfereDireitos();
     TCustomConnection* db_;
 };
 

@@ -64,7 +64,9 @@ void TdmIMPSEP::CriaSeparacao() {
 
 namespace {
 
-// The pending rows of invoices and of orders, in the same columns.
+// The pending rows of invoices and of orders, in the same columns: as the separation screen
+// sees them, the rows of stock products (a service is never picked) with something still to
+// separate (a line counted or boxed whole has nothing).
 const QStringList kPendentes{
     QStringLiteral("SELECT TAB.* FROM ("),
     QStringLiteral("SELECT IVO.FLGEST, IPR.REFPRO, IPR.DESMAT AS NOMPRO, CLI.NOMCLI,"),
@@ -88,6 +90,9 @@ const QStringList kPendentes{
     QStringLiteral("  LEFT OUTER JOIN TT_IOR IOR ON IOR.FILIVE = IVE.CODFIL AND IOR.SEQIVE = IVE.SEQUEN"
                    " AND IOR.NUMIVE = IVE.NUMITE"),
     QStringLiteral(" WHERE IVO.FLGEST = 'A'"),
+    QStringLiteral(
+        "   AND EXISTS (SELECT 1 FROM TT_PRO PRO WHERE PRO.FILMAT = IPR.FILMAT AND PRO.CODMAT = IPR.CODMAT"
+        " AND PRO.TIPPRO = '0')"),
     QStringLiteral("UNION ALL"),
     QStringLiteral("SELECT IVO.FLGEST, IPR.REFPRO, IPR.DESMAT AS NOMPRO, CLI.NOMCLI,"),
     QStringLiteral("       QTD_A_SEPARAR(IVO.FILIVE, IVO.SEQIVE, IVO.NUMIVE, IVO.FILPED, IVO.TIPPED,"),
@@ -107,8 +112,11 @@ const QStringList kPendentes{
                    " AND IPR.CODCOR = IOR.CODCOR AND IPR.CODTAM = IOR.CODTAM"),
     QStringLiteral(" INNER JOIN TT_CLI CLI ON CLI.FILCLI = ORC.FILCLI AND CLI.CODCLI = ORC.CODCLI"),
     QStringLiteral(" WHERE IVO.FLGEST = 'A'"),
+    QStringLiteral(
+        "   AND EXISTS (SELECT 1 FROM TT_PRO PRO WHERE PRO.FILMAT = IPR.FILMAT AND PRO.CODMAT = IPR.CODMAT"
+        " AND PRO.TIPPRO = '0')"),
     QStringLiteral(") TAB"),
-    QStringLiteral("WHERE TAB.FLGEST = 'A'"),
+    QStringLiteral("WHERE TAB.FLGEST = 'A' AND TAB.QTDSEP > 0"),
 };
 
 } // namespace

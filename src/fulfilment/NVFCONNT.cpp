@@ -696,11 +696,14 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
         Edfilial->setFocus();
         return;
     }
+    // the header's amounts shown in their formats: the controls draw them again afterwards
+    dm_->Venda.DisableControls();
     for (const char* c :
          {"VLRNOT", "VLRLIQ", "DESCON", "DESCONTO_PER", "DESCONTO_VAL", "BASUBS1", "SUBSTT1", "CMSIND_PER"})
         FormataCampoNumerico(dm_->Venda.FieldByName(QLatin1String(c)), 10, 2);
     for (const char* c : {"DESESP", "VLRFRE1", "VLRADU"})
         FormataCampoNumerico(dm_->Venda.FieldByName(QLatin1String(c)), 12, 2);
+    dm_->Venda.EnableControls();
     setUpdatesEnabled(false);
     try {
         dm_->AbreItens(Kit());

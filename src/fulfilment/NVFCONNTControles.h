@@ -10,8 +10,9 @@
 
 namespace connot {
 
+// Right N of the session (at index N - 1).
 inline bool Permissao(int Numero) {
-    return Sessao && Sessao->Permissoes[size_t(Numero)];
+    return Sessao && Numero >= 1 && Sessao->Permissoes[size_t(Numero - 1)];
 }
 
 // Enables a control in the colour of the convention (Cor when enabled, clBtnFace when not).

@@ -577,6 +577,20 @@ void TFrmConNot::btOkClick(bool SemImpressao) {
     } catch (const EAbort&) {
         bloqueia(false);
         throw;
+    } catch (const ENotaAlterada& e) {
+        // nothing was written: the invoice is shown again as the other workstation left it
+        bloqueia(false);
+        const QString filial = dm_->Campo("CODFIL"), ecf = dm_->Campo("NUMECF"), serie = dm_->Campo("CODSER"),
+                      nota = dm_->Campo("NUMNOT");
+        const int cro = dm_->Campo("CRO").toInt();
+        Mensagem(e.Message, QStringLiteral("Aviso"), 1);
+        LimpaTela();
+        Carrega(filial, ecf, serie, nota, cro);
+        return;
+    } catch (const ECorrecaoRecusada& e) {
+        bloqueia(false);
+        Mensagem(e.Message, QStringLiteral("Aviso"), 1);
+        return;
     } catch (const std::exception& e) {
         // nothing was written: the screen keeps the corrections for another try
         bloqueia(false);

@@ -764,6 +764,11 @@ void TfrmEtiquetasProd::btPesquisaClick() {
             texto = QStringLiteral(
                 "Nenhuma situação foi encontrada. Verifique a data das compras e se a mesmas possuem itens.");
         Mensagem(texto, QStringLiteral("Aviso"), 1);
+        // programmed re-pricing of purchases: the prices may not have been programmed
+        if (filtros.Fonte == TFonteEtiqueta::ReajusteProgramado && filtros.TemCompra())
+            Mensagem(QStringLiteral(
+                         "Verifique se os preços dos produtos das compras seleciondas foram programados."),
+                     QStringLiteral("Aviso"), 1);
         dm_.Fecha();
         return;
     }

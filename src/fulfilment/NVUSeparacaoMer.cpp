@@ -24,9 +24,20 @@ const QString kProdutoNaoConsta = QStringLiteral("Produto não consta na NF/Pedi
 const QString kInformeDocumento = QStringLiteral("Informe o número da NF/Pedido!");
 const QString kJaSeparada = QStringLiteral("Esta NF/Pedido já foi separada!");
 const QString kRefazer = QStringLiteral("Confirma refazer a separação?");
+const QString kItemAlterado = QStringLiteral("Item alterado em outra estação!");
+const QString kSeparacaoAlterada = QStringLiteral(
+    "Um item desta NF/Pedido foi alterado em outra estação depois de aberto nesta e a "
+    "separação não foi gravada.\r\nOs itens foram lidos novamente: confira-os e refaça as suas "
+    "contagens.");
 
 // A refusal of a load, shown as an alert.
 class ERecusaCarga : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// A save over rows another workstation wrote meanwhile.
+class ESeparacaoAlterada : public Exception {
   public:
     using Exception::Exception;
 };
@@ -59,6 +70,18 @@ TSeparacaoMer::TSeparacaoMer(TdmSeparacaoMer& dm_, IVisaoSeparacao& Visao) : dm(
         MostraMensagem(QStringLiteral("A contagem não foi gravada!"), Erro, true);
         ReleContagem(FilVol, Sequen, Conferencia_);
     };
+    // a row another workstation wrote meanwhile: the other rows' counts go first, then the
+    // document is read again as the database holds it
+    dm.AoRecusarContagem = [this](const QString&, const QString&, bool) {
+        alterada_ = true;
+        if (relendo_) return;
+        relendo_ = true;
+        dm.GravaContagensPendentes();
+        relendo_ = false;
+        ReleDocumento();
+        MostraMensagem(kItemAlterado,
+                       QStringLiteral("A contagem não foi gravada: os itens foram lidos novamente."), true);
+    };
 }
 
 TSeparacaoMer::~TSeparacaoMer() {
@@ -66,6 +89,7 @@ TSeparacaoMer::~TSeparacaoMer() {
     if (dm.DonoEventos != this) return;
     dm.DonoEventos = nullptr;
     dm.AoFalharContagem = nullptr;
+    dm.AoRecusarContagem = nullptr;
     for (TDataSet* ds : dm.DataSets()) {
         ds->AfterOpen = nullptr;
         ds->OnFilterRecord = nullptr;
@@ -565,15 +589,22 @@ void TSeparacaoMer::PorProduto(const QString& RefPro, const std::function<void(T
 void TSeparacaoMer::LimpaContagens(TQuery& q, bool LimpaSeparado) {
     const QString campo = CampoContado();
     for (q.First(); !q.Eof(); q.Next()) {
+        const double anterior = Valor(q, campo);
         q.Edit();
         q.FieldByName(campo)->Clear();
         q.FieldByName(QStringLiteral("QTDFAL"))->SetAsFloat(0);
         q.FieldByName(CampoBusca())->SetAsString(QStringLiteral("T"));
         if (LimpaSeparado) q.FieldByName(QStringLiteral("VLRSEP"))->Clear();
+        GravaLinha(q, anterior, 0);
         q.Post();
-        dm.GravaContagem(Texto(q, QStringLiteral("FILVOL")), Texto(q, QStringLiteral("SEQUEN")), 0,
-                         Conferencia);
     }
+}
+
+void TSeparacaoMer::GravaLinha(TQuery& q, double Anterior, double Quantidade) {
+    TField* versao = q.FieldByName(QStringLiteral("SIGNAT"));
+    versao->SetAsInteger(dm.GravaContagem(Texto(q, QStringLiteral("FILVOL")),
+                                          Texto(q, QStringLiteral("SEQUEN")), Quantidade, Conferencia,
+                                          Anterior, versao->AsInteger()));
 }
 
 void TSeparacaoMer::ZeraContagem(const QString& RefPro) {
@@ -636,9 +667,8 @@ void TSeparacaoMer::RegistraContagem(const QString& RefPro, int Quantidade, bool
             q.FieldByName(CampoBusca())
                 ->SetAsString(R4(qtdite) != R4(novoContado + novaFalta) ? QStringLiteral("T")
                                                                         : QStringLiteral("F"));
+            GravaLinha(q, contado, novoContado);
             q.Post();
-            dm.GravaContagem(Texto(q, QStringLiteral("FILVOL")), Texto(q, QStringLiteral("SEQUEN")),
-                             novoContado, Conferencia);
         }
     });
 }
@@ -670,11 +700,11 @@ void TSeparacaoMer::Carrega(TDocumentoSeparacao Doc, const QString& Entrada, int
     AtualizaEstadoTela();
 }
 
-void TSeparacaoMer::CriaLinhas(bool TemItens, const QString& NaoEncontrado, const std::function<void()>& Cria,
+void TSeparacaoMer::CriaLinhas(bool TemItens, const QString& NaoEncontrado,
                                const std::function<void()>& Reabre) {
     if (!TemItens) throw ERecusaCarga(NaoEncontrado);
-    // the load goes on with whatever rows exist
-    TransacaoLinhas(Cria);
+    // the load goes on with whatever rows exist (another workstation's, when it made them first)
+    TransacaoLinhas([this] { recria_(false); });
     Reabre();
     ConfiguraColunas();
     FormataCampos();
@@ -711,17 +741,16 @@ void TSeparacaoMer::CarregaNota(const QString& Entrada) {
                     throw ERecusaCarga(QStringLiteral("NF não encontrada!"));
                 const QString fil = k.Filial;
                 DefineDocumento([this, fil, sequen] { dm.AbreItensNota(fil, sequen, FilialAtual()); },
-                                [this, fil, sequen] {
+                                [this, fil, sequen](bool Refaz) {
                                     dm.CriaSeparacaoNota(fil, sequen, FilialAtual(), FilialUsuario(),
-                                                         CodigoUsuario());
+                                                         CodigoUsuario(), Refaz);
                                 },
                                 [this, fil, sequen] { dm.CancelaSeparacaoNota(fil, sequen); });
                 reabre_();
                 ConfiguraColunas();
                 FormataCampos();
                 if (Itens().IsEmpty())
-                    CriaLinhas(dm.NotaTemItens(fil, sequen), QStringLiteral("NF Não Encontrada!"), recria_,
-                               reabre_);
+                    CriaLinhas(dm.NotaTemItens(fil, sequen), QStringLiteral("NF Não Encontrada!"), reabre_);
                 const QString s = SituacaoDocumento();
                 if (s == QLatin1String("Encaixotado"))
                     throw ERecusaCarga(QStringLiteral("Esta NF já foi encaixotada!"));
@@ -744,7 +773,7 @@ void TSeparacaoMer::CarregaPedido(const QString& Entrada) {
                 const QString fil = k.Filial, tip = k.Tipo;
                 DefineDocumento(
                     [this, fil, tip, numero] { dm.AbreItensPedido(fil, tip, numero, FilialAtual()); },
-                    [this, fil, tip, numero] {
+                    [this, fil, tip, numero](bool) {
                         dm.CriaSeparacaoPedido(fil, tip, numero, FilialAtual(), FilialUsuario(),
                                                CodigoUsuario());
                     },
@@ -759,7 +788,7 @@ void TSeparacaoMer::CarregaPedido(const QString& Entrada) {
                         CodigoSeparador.clear();
                         SenhaSeparador.clear();
                     }
-                    CriaLinhas(temItens, QStringLiteral("Pedido Não Encontrado"), recria_, reabre_);
+                    CriaLinhas(temItens, QStringLiteral("Pedido Não Encontrado"), reabre_);
                 }
                 const QString s = SituacaoDocumento();
                 if (s == QLatin1String("Encaixotado"))
@@ -790,9 +819,9 @@ void TSeparacaoMer::CarregaReposicao(const QString& Entrada) {
                     throw ERecusaCarga(QStringLiteral("Pedido de Reposição já está entregue"));
                 const QString fil = k.Filial;
                 DefineDocumento([this, fil, numero] { dm.AbreItensReposicao(fil, numero, FilialAtual()); },
-                                [this, fil, numero] {
+                                [this, fil, numero](bool Refaz) {
                                     dm.CriaSeparacaoReposicao(fil, numero, FilialAtual(), FilialUsuario(),
-                                                              CodigoUsuario());
+                                                              CodigoUsuario(), Refaz);
                                 },
                                 [this, fil, numero] { dm.CancelaSeparacaoReposicao(fil, numero); });
                 reabre_();
@@ -800,7 +829,7 @@ void TSeparacaoMer::CarregaReposicao(const QString& Entrada) {
                 ConfiguraColunas();
                 if (Itens().IsEmpty())
                     CriaLinhas(dm.ReposicaoTemItens(fil, numero),
-                               QStringLiteral("Pedido de Reposição não encontrado!"), recria_, reabre_);
+                               QStringLiteral("Pedido de Reposição não encontrado!"), reabre_);
                 const QString s = SituacaoDocumento();
                 if (s == QLatin1String("Encaixotado"))
                     throw ERecusaCarga(QStringLiteral("Este Pedido de Reposição já foi encaixotado!"));
@@ -1041,7 +1070,7 @@ void TSeparacaoMer::CoresLinha(int Linha, QColor& Cor, QColor& Fundo) const {
     }
 }
 
-void TSeparacaoMer::DefineDocumento(std::function<void()> Reabre, std::function<void()> Recria,
+void TSeparacaoMer::DefineDocumento(std::function<void()> Reabre, std::function<void(bool Refaz)> Recria,
                                     std::function<void()> Cancela) {
     reabre_ = std::move(Reabre);
     recria_ = std::move(Recria);
@@ -1077,8 +1106,11 @@ bool TSeparacaoMer::ContagemCompleta() {
 
 void TSeparacaoMer::btSalvaClick() {
     visao_.FocaEntrada();
-    // the counts still queued reach the database before the save reads or writes the rows
+    // the counts still queued reach the database before the save reads or writes the rows; one
+    // refused has read the document again and the save waits for the separator
+    alterada_ = false;
     dm.GravaContagensPendentes();
+    if (alterada_) return;
     if (!DocumentoCarregado) {
         MostraMensagem(QStringLiteral("Não há dado a ser salvo!"), QString(), true);
         return;
@@ -1106,7 +1138,7 @@ void TSeparacaoMer::btSalvaClick() {
     }
     switch (Situacao) {
     case 1: // the redo
-        if (recria_) TransacaoLinhas(recria_);
+        if (recria_) TransacaoLinhas([this] { recria_(true); });
         if (reabre_) reabre_();
         FormataCampos();
         ConfiguraColunas();
@@ -1130,6 +1162,15 @@ void TSeparacaoMer::SalvaContagem(bool Completo) {
     try {
         TQuery& q = Itens();
         TTransactionGuard guarda(q.Connection());
+        // the rows as this workstation holds them, locked; one written elsewhere refuses the save
+        std::vector<TdmSeparacaoMer::TVersaoLinha> versoes;
+        TodasLinhas([&](TQuery& linhas) {
+            for (linhas.First(); !linhas.Eof(); linhas.Next())
+                versoes.push_back({Texto(linhas, QStringLiteral("FILVOL")),
+                                   Texto(linhas, QStringLiteral("SEQUEN")),
+                                   linhas.FieldByName(QStringLiteral("SIGNAT"))->AsInteger()});
+        });
+        if (!dm.ConfereVersoes(versoes)) throw ESeparacaoAlterada(kSeparacaoAlterada);
         TodasLinhas([&](TQuery& linhas) {
             for (linhas.First(); !linhas.Eof(); linhas.Next()) {
                 const double contem = Valor(linhas, QStringLiteral("CONTEM"));
@@ -1165,6 +1206,11 @@ void TSeparacaoMer::SalvaContagem(bool Completo) {
         guarda.Commit();
     } catch (const EAbort&) {
         throw;
+    } catch (const ESeparacaoAlterada& e) {
+        // nothing written: the document as the database holds it now
+        ReleDocumento();
+        Mensagem(e.Message, QStringLiteral("Aviso"), 1);
+        return;
     } catch (const std::exception& e) {
         // the rows keep their counts on screen, without the splits that did not happen
         TodasLinhas([this](TQuery& linhas) { DesfazDivisao(linhas); });
@@ -1355,7 +1401,8 @@ void TSeparacaoMer::DesfazDivisao(TQuery& q) {
 
 void TSeparacaoMer::ReleContagem(const QString& FilVol, const QString& Sequen, bool Conferencia_) {
     QVariant contem, conferido;
-    if (!dm.LeContagens(FilVol, Sequen, contem, conferido)) return;
+    int versao = 0;
+    if (!dm.LeContagens(FilVol, Sequen, contem, conferido, versao)) return;
     TQuery& itens = Itens();
     if (!itens.Active()) return;
     const QString campo = Conferencia_ ? QStringLiteral("CONFERIDO") : QStringLiteral("CONTEM");
@@ -1364,6 +1411,7 @@ void TSeparacaoMer::ReleContagem(const QString& FilVol, const QString& Sequen, b
         if (!q.Locate(QStringLiteral("FILVOL;SEQUEN"), {FilVol, Sequen})) return;
         q.Edit();
         q.FieldByName(campo)->SetValue(Conferencia_ ? conferido : contem);
+        q.FieldByName(QStringLiteral("SIGNAT"))->SetAsInteger(versao);
         const double contado = Valor(q, campo), falta = Valor(q, QStringLiteral("QTDFAL"));
         if (!Conferencia_)
             q.FieldByName(QStringLiteral("VLRSEP"))
@@ -1375,4 +1423,12 @@ void TSeparacaoMer::ReleContagem(const QString& FilVol, const QString& Sequen, b
     });
     AtualizaRodape();
     visao_.Mostra();
+}
+
+void TSeparacaoMer::ReleDocumento() {
+    if (reabre_) reabre_();
+    FormataCampos();
+    ConfiguraColunas();
+    AtualizaRodape();
+    Painel(true);
 }

@@ -196,13 +196,13 @@ class TSeparacaoMer {
                  const QString& PrimeiroSalve, bool Contagem, const std::function<void()>& Carga);
     // creates the document's missing rows and reads them again; a failure is shown and the load
     // goes on with the rows there are
-    void CriaLinhas(bool TemItens, const QString& NaoEncontrado, const std::function<void()>& Cria,
-                    const std::function<void()>& Reabre);
+    void CriaLinhas(bool TemItens, const QString& NaoEncontrado, const std::function<void()>& Reabre);
     // a finished separation: the redo waits for its confirmation
     void Refazer(const QString& Texto);
 
-    // the document in work: its rows read again, created again (the redo) and deleted (the cancel)
-    void DefineDocumento(std::function<void()> Reabre, std::function<void()> Recria,
+    // the document in work: its rows read again, created (at a first load) or made anew (Refaz,
+    // the redo), and deleted (the cancel)
+    void DefineDocumento(std::function<void()> Reabre, std::function<void(bool Refaz)> Recria,
                          std::function<void()> Cancela);
     // runs a creation or deletion of rows; a failure is shown and the screen goes on
     bool TransacaoLinhas(const std::function<void()>& Trabalho);
@@ -219,12 +219,20 @@ class TSeparacaoMer {
     void DesfazDivisao(TQuery& q);
     // A count the database did not take: the row shows what the database holds again.
     void ReleContagem(const QString& FilVol, const QString& Sequen, bool Conferencia);
+    // The document's rows read again as the database holds them (another workstation wrote one).
+    void ReleDocumento();
+    // Queues the write of the count of q's current row (in edit) over the count it held; the
+    // row then holds the version the write leaves.
+    void GravaLinha(TQuery& q, double Anterior, double Quantidade);
 
     IVisaoSeparacao& visao_;
-    std::function<void()> reabre_, recria_, cancela_;
+    std::function<void()> reabre_, cancela_;
+    std::function<void(bool Refaz)> recria_;
     TTelaSeparacao tela_;
     TEntradaPendente entradaSalva_ = TEntradaPendente::Nenhuma;
     QString chaveSalva_;
     bool reentrada_ = false;
+    bool alterada_ = false; // a count was refused: another workstation wrote its row
+    bool relendo_ = false;
     std::vector<std::pair<quint64, double>> faltasDivididas_; // rows whose missing goods a split took
 };

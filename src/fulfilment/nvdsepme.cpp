@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <tuple>
 
 TdmSeparacaoMer* dmSeparacaoMer = nullptr;
 
@@ -137,11 +138,12 @@ QStringList SelectLinhas(const TFonteLinhas& f) {
     };
 }
 
-// The update object of a row data set: the state of a changed row, a deleted row, and a row
-// appended by a split with its document's link.
+// The update object of a row data set: the state and missing quantity of a changed row (its
+// version moved on), a deleted row, and a row appended by a split with its document's link.
 void PreparaAtualizacao(TNORVELUpdateSQL& u, const QString& ligacao) {
     u.ModifySQL().Assign(
-        QStringList{QStringLiteral("UPDATE TT_IVO SET FLGEST = :FLGEST, FILUSU = :FILUSU, CODUSU = :CODUSU"
+        QStringList{QStringLiteral("UPDATE TT_IVO SET FLGEST = :FLGEST, FILUSU = :FILUSU, CODUSU = :CODUSU,"
+                                   " QTDFAL = :QTDFAL, SIGNAT = PROXIMA_ASSINATURA(SIGNAT)"
                                    " WHERE FILVOL = :OLD_FILVOL AND SEQUEN = :OLD_SEQUEN")});
     u.DeleteSQL().Assign(QStringList{
         QStringLiteral("DELETE FROM TT_IVO WHERE FILVOL = :OLD_FILVOL AND SEQUEN = :OLD_SEQUEN")});
@@ -181,14 +183,25 @@ TdmSeparacaoMer::TdmSeparacaoMer(TCustomConnection* Db) : db_(Db) {
                   QStringLiteral("FILIVE, SEQIVE, NUMIVE"));
     PreparaLinhas(qr_ItemVolumeRep, UpdateRep, "qr_ItemVolumeRep", LinhasReposicao,
                   QStringLiteral("FILIPE, NUMIPE, ITEIPE"));
-    qr_atualiza.Name = QStringLiteral("qr_atualiza");
-    qr_atualiza.SQL.Assign(QStringList{
-        QStringLiteral("UPDATE TT_IVO SET CONTEM = CASE CAST(:CONTEM AS NUMERIC) WHEN 0 THEN NULL"),
-        QStringLiteral("ELSE CAST(:CONTEM AS NUMERIC) END WHERE FILVOL = :FILVOL  AND SEQUEN = :SEQUEN")});
-    qr_atualiza_conferido.Name = QStringLiteral("qr_atualiza_conferido");
-    qr_atualiza_conferido.SQL.Assign(QStringList{
-        QStringLiteral("UPDATE TT_IVO SET CONFERIDO = CASE CAST(:CONFERIDO AS NUMERIC) WHEN 0 THEN NULL"),
-        QStringLiteral("ELSE CAST(:CONFERIDO AS NUMERIC) END WHERE FILVOL = :FILVOL  AND SEQUEN = :SEQUEN")});
+    // a count goes only over the row as this workstation left it: its count and its version
+    for (auto [q, nome, campo] : {std::tuple{&qr_atualiza, "qr_atualiza", "CONTEM"},
+                                  std::tuple{&qr_atualiza_conferido, "qr_atualiza_conferido", "CONFERIDO"}}) {
+        const QString c = QLatin1String(campo);
+        q->Name = QLatin1String(nome);
+        q->SQL.Assign(QStringList{
+            QStringLiteral("UPDATE TT_IVO SET %1 = CASE CAST(:%1 AS NUMERIC) WHEN 0 THEN NULL").arg(c),
+            QStringLiteral("ELSE CAST(:%1 AS NUMERIC) END, SIGNAT = PROXIMA_ASSINATURA(SIGNAT)").arg(c),
+            QStringLiteral(" WHERE FILVOL = :FILVOL  AND SEQUEN = :SEQUEN"),
+            QStringLiteral("   AND COALESCE(%1, 0) = CAST(:ANTERIOR AS NUMERIC)").arg(c),
+            QStringLiteral("   AND COALESCE(SIGNAT, 0) = CAST(:VERSAO AS NUMERIC)")});
+    }
+}
+
+int TdmSeparacaoMer::ProximaVersao(int Versao) {
+    // as the server's PROXIMA_ASSINATURA
+    if (Versao == 0) return 2;
+    if (Versao > 0) return Versao < 98 ? Versao + 1 : 2;
+    return Versao > -98 ? Versao - 1 : -2;
 }
 
 TdmSeparacaoMer::~TdmSeparacaoMer() {
@@ -455,12 +468,27 @@ QString TdmSeparacaoMer::BuscaReferenciaProduto(const QString& Codigo) {
 
 namespace {
 
-// In one transaction: the rows that go (Apaga), then the missing ones (Insere), with the key's
-// values and the separation's branch and user.
-void CriaLinhas(TCustomConnection* db, const TValoresSQL& Chave, const QStringList& Apaga,
-                const QStringList& Insere, const QString& FILVOL, const QString& FILUSU,
-                const QString& CODUSU) {
+// The rows of a replenishment order's lines not delivered (those of the delivered lines stay).
+QStringList LinhasNaoEntregues() {
+    return {QStringLiteral("FROM TT_IVO WHERE FILIPE = :FILIPE AND NUMIPE = :NUMIPE"),
+            QStringLiteral("   AND ITEIPE NOT IN (SELECT IPE.NUMITE FROM TT_IPE IPE"),
+            QStringLiteral("                       WHERE IPE.CODFIL = :FILIPE AND IPE.NUMPED = :NUMIPE"),
+            QStringLiteral("                         AND IPE.FLGEST = 'E')")};
+}
+
+// In one transaction: the document's header locked (Trava), so two workstations opening one
+// document create its rows one after the other and the second finds the first's; then, unless
+// Existentes is given and finds rows, the rows that go (Apaga) and the missing ones (Insere),
+// with the key's values and the separation's branch and user.
+void CriaLinhas(TCustomConnection* db, const TValoresSQL& Chave, const QString& Trava,
+                const QStringList& Existentes, const QStringList& Apaga, const QStringList& Insere,
+                const QString& FILVOL, const QString& FILUSU, const QString& CODUSU) {
     TTransactionGuard guarda(db);
+    AbreConsulta(db, {Trava}, Chave);
+    if (!Existentes.isEmpty() && !AbreConsulta(db, Existentes, Chave)->IsEmpty()) {
+        guarda.Commit();
+        return;
+    }
     ExecutaSQL(db, Apaga, Chave);
     TValoresSQL v = Chave;
     v.push_back({QStringLiteral("FILVOL"), FILVOL});
@@ -484,6 +512,9 @@ void TdmSeparacaoMer::CriaSeparacaoPedido(const QString& FilPed, const QString& 
         {{QStringLiteral("FILPED"), FilPed},
          {QStringLiteral("TIPPED"), TipPed},
          {QStringLiteral("NUMPED"), NumPed}},
+        QStringLiteral("SELECT 1 FROM TT_ORC WHERE CODFIL = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED"
+                       " FOR UPDATE"),
+        {},
         // the rows of lines no longer in the order go
         {QStringLiteral("DELETE FROM TT_IVO"),
          QStringLiteral(" WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED"), semLinha},
@@ -502,10 +533,13 @@ void TdmSeparacaoMer::CriaSeparacaoPedido(const QString& FilPed, const QString& 
 }
 
 void TdmSeparacaoMer::CriaSeparacaoNota(const QString& FilIve, const QString& SeqIve, const QString& FILVOL,
-                                        const QString& FILUSU, const QString& CODUSU) {
+                                        const QString& FILUSU, const QString& CODUSU, bool Refaz) {
+    const QString linhas = QStringLiteral("FROM TT_IVO WHERE FILIVE = :FILIVE AND SEQIVE = :SEQIVE");
     CriaLinhas(
         Conexao(), {{QStringLiteral("FILIVE"), FilIve}, {QStringLiteral("SEQIVE"), SeqIve}},
-        {QStringLiteral("DELETE FROM TT_IVO WHERE FILIVE = :FILIVE AND SEQIVE = :SEQIVE")},
+        QStringLiteral("SELECT 1 FROM TT_VEN WHERE CODFIL = :FILIVE AND SEQUEN = :SEQIVE FOR UPDATE"),
+        Refaz ? QStringList() : QStringList{QStringLiteral("SELECT 1 ") + linhas},
+        {QStringLiteral("DELETE ") + linhas},
         {QStringLiteral("INSERT INTO TT_IVO (FILVOL,FILIVE,SEQIVE,NUMIVE,FILUSU,CODUSU,FLGEST)"),
          QStringLiteral("SELECT :FILVOL, IVE.CODFIL, IVE.SEQUEN, IVE.NUMITE, :FILUSU, :CODUSU, 'A'"),
          QStringLiteral("  FROM TV_IPR_FAST IPR"),
@@ -520,14 +554,13 @@ void TdmSeparacaoMer::CriaSeparacaoNota(const QString& FilIve, const QString& Se
 
 void TdmSeparacaoMer::CriaSeparacaoReposicao(const QString& FilIpe, const QString& NumIpe,
                                              const QString& FILVOL, const QString& FILUSU,
-                                             const QString& CODUSU) {
+                                             const QString& CODUSU, bool Refaz) {
+    const QStringList linhas = LinhasNaoEntregues();
     CriaLinhas(
         Conexao(), {{QStringLiteral("FILIPE"), FilIpe}, {QStringLiteral("NUMIPE"), NumIpe}},
-        // the rows of the delivered lines stay
-        {QStringLiteral("DELETE FROM TT_IVO WHERE FILIPE = :FILIPE AND NUMIPE = :NUMIPE"),
-         QStringLiteral("   AND ITEIPE NOT IN (SELECT IPE.NUMITE FROM TT_IPE IPE"),
-         QStringLiteral("                       WHERE IPE.CODFIL = :FILIPE AND IPE.NUMPED = :NUMIPE"),
-         QStringLiteral("                         AND IPE.FLGEST = 'E')")},
+        QStringLiteral("SELECT 1 FROM TT_PED WHERE CODFIL = :FILIPE AND NUMPED = :NUMIPE FOR UPDATE"),
+        Refaz ? QStringList() : QStringList{QStringLiteral("SELECT 1 ")} + linhas,
+        QStringList{QStringLiteral("DELETE ")} + linhas,
         {QStringLiteral("INSERT INTO TT_IVO (FILVOL,FILIPE,NUMIPE,ITEIPE,FILUSU,CODUSU,FLGEST)"),
          QStringLiteral("SELECT :FILVOL, IPE.CODFIL, IPE.NUMPED, IPE.NUMITE, :FILUSU, :CODUSU, 'A'"),
          QStringLiteral("  FROM TV_IPR_FAST IPR"),
@@ -564,18 +597,15 @@ void TdmSeparacaoMer::CancelaSeparacaoNota(const QString& FilIve, const QString&
 }
 
 void TdmSeparacaoMer::CancelaSeparacaoReposicao(const QString& FilIpe, const QString& NumIpe) {
-    Apaga(Conexao(),
-          {QStringLiteral("DELETE FROM TT_IVO WHERE FILIPE = :FILIPE AND NUMIPE = :NUMIPE"),
-           QStringLiteral("   AND ITEIPE NOT IN (SELECT IPE.NUMITE FROM TT_IPE IPE"),
-           QStringLiteral("                       WHERE IPE.CODFIL = :FILIPE AND IPE.NUMPED = :NUMIPE"),
-           QStringLiteral("                         AND IPE.FLGEST = 'E')")},
+    Apaga(Conexao(), QStringList{QStringLiteral("DELETE ")} + LinhasNaoEntregues(),
           {{QStringLiteral("FILIPE"), FilIpe}, {QStringLiteral("NUMIPE"), NumIpe}});
 }
 
-void TdmSeparacaoMer::GravaContagem(const QString& FilVol, const QString& Sequen, double Quantidade,
-                                    bool Conferencia) {
-    fila_.push_back({FilVol, Sequen, Quantidade, Conferencia});
+int TdmSeparacaoMer::GravaContagem(const QString& FilVol, const QString& Sequen, double Quantidade,
+                                   bool Conferencia, double Anterior, int Versao) {
+    fila_.push_back({FilVol, Sequen, Quantidade, Conferencia, Anterior, Versao});
     Agenda();
+    return ProximaVersao(Versao);
 }
 
 void TdmSeparacaoMer::Agenda() {
@@ -599,26 +629,60 @@ bool TdmSeparacaoMer::GravaProximaContagem() {
     if (fila_.empty()) return false;
     const TContagem c = fila_.front();
     fila_.pop_front();
+    // the later counts of a row whose count was not taken were made over it: they go too
+    const auto descarta = [&] {
+        std::erase_if(fila_, [&](const TContagem& x) {
+            return x.FilVol == c.FilVol && x.Sequen == c.Sequen && x.Conferencia == c.Conferencia;
+        });
+    };
     try {
-        GravaQuantidade(c);
+        if (!GravaQuantidade(c)) {
+            descarta();
+            if (AoRecusarContagem) AoRecusarContagem(c.FilVol, c.Sequen, c.Conferencia);
+        }
     } catch (const std::exception& e) {
-        // rolled back: the row keeps its previous count in the database; the later writes still run
+        // rolled back: the row keeps its previous count in the database; the other rows' writes
+        // still run
+        descarta();
         if (AoFalharContagem)
             AoFalharContagem(c.FilVol, c.Sequen, c.Conferencia, QString::fromUtf8(e.what()));
     }
     return !fila_.empty();
 }
 
-void TdmSeparacaoMer::GravaQuantidade(const TContagem& c) {
+bool TdmSeparacaoMer::GravaQuantidade(const TContagem& c) {
     TQuery& q = c.Conferencia ? qr_atualiza_conferido : qr_atualiza;
     q.SetConnection(Conexao());
     q.ParamByName(c.Conferencia ? QStringLiteral("CONFERIDO") : QStringLiteral("CONTEM"))
         ->SetAsFloat(c.Quantidade);
     q.ParamByName(QStringLiteral("FILVOL"))->SetAsString(c.FilVol);
     q.ParamByName(QStringLiteral("SEQUEN"))->SetAsString(c.Sequen);
+    q.ParamByName(QStringLiteral("ANTERIOR"))->SetAsFloat(ArredondaDecimais(c.Anterior, 4));
+    q.ParamByName(QStringLiteral("VERSAO"))->SetAsInteger(c.Versao);
     TTransactionGuard guarda(q.Connection());
     q.ExecSQL();
     guarda.Commit();
+    return q.RowsAffected() == 1;
+}
+
+bool TdmSeparacaoMer::ConfereVersoes(const std::vector<TVersaoLinha>& Linhas) {
+    QStringList filvol, sequen, versoes;
+    for (const TVersaoLinha& l : Linhas) {
+        filvol << QLatin1Char('"') + l.FilVol + QLatin1Char('"');
+        sequen << QLatin1Char('"') + l.Sequen + QLatin1Char('"');
+        versoes << QString::number(l.Versao);
+    }
+    const auto lista = [](const QStringList& v) {
+        return QLatin1Char('{') + v.join(QLatin1Char(',')) + QLatin1Char('}');
+    };
+    auto q = AbreConsulta(
+        Conexao(),
+        {QStringLiteral("SELECT CONFERE_VERSOES_SEPARACAO(CAST(:FILVOL AS VARCHAR[]), CAST(:SEQUEN AS"
+                        " VARCHAR[]), CAST(:VERSOES AS NUMERIC[])) AS IGUAIS")},
+        {{QStringLiteral("FILVOL"), lista(filvol)},
+         {QStringLiteral("SEQUEN"), lista(sequen)},
+         {QStringLiteral("VERSOES"), lista(versoes)}});
+    return q->FieldByName(QStringLiteral("IGUAIS"))->AsBoolean();
 }
 
 namespace {
@@ -693,13 +757,15 @@ QString TdmSeparacaoMer::ArquivoPedido(const QString& FilPed, const QString& Tip
 }
 
 bool TdmSeparacaoMer::LeContagens(const QString& FilVol, const QString& Sequen, QVariant& Contem,
-                                  QVariant& Conferido) {
-    auto q = AbreConsulta(
-        Conexao(),
-        {QStringLiteral("SELECT CONTEM, CONFERIDO FROM TT_IVO WHERE FILVOL = :FILVOL AND SEQUEN = :SEQUEN")},
-        {{QStringLiteral("FILVOL"), FilVol}, {QStringLiteral("SEQUEN"), Sequen}});
+                                  QVariant& Conferido, int& Versao) {
+    auto q =
+        AbreConsulta(Conexao(),
+                     {QStringLiteral("SELECT CONTEM, CONFERIDO, COALESCE(SIGNAT, 0) AS SIGNAT FROM TT_IVO"
+                                     " WHERE FILVOL = :FILVOL AND SEQUEN = :SEQUEN")},
+                     {{QStringLiteral("FILVOL"), FilVol}, {QStringLiteral("SEQUEN"), Sequen}});
     if (q->IsEmpty()) return false;
     Contem = q->FieldByName(QStringLiteral("CONTEM"))->Value();
     Conferido = q->FieldByName(QStringLiteral("CONFERIDO"))->Value();
+    Versao = q->FieldByName(QStringLiteral("SIGNAT"))->AsInteger();
     return true;
 }

@@ -79,13 +79,16 @@ class TdmSeparacaoMer {
     QString BuscaReferenciaProduto(const QString& Codigo);
 
     // Creates the missing separation rows of a document in one transaction (FILVOL: the
-    // working branch; the user of the rows); raises on failure, after the rollback.
+    // working branch; the user of the rows); raises on failure, after the rollback. The
+    // document's header is locked first: two workstations opening one document create its rows
+    // once. An invoice's or replenishment order's rows are made anew (Refaz, the redo), or only
+    // when it has none.
     void CriaSeparacaoPedido(const QString& FilPed, const QString& TipPed, const QString& NumPed,
                              const QString& FILVOL, const QString& FILUSU, const QString& CODUSU);
     void CriaSeparacaoNota(const QString& FilIve, const QString& SeqIve, const QString& FILVOL,
-                           const QString& FILUSU, const QString& CODUSU);
+                           const QString& FILUSU, const QString& CODUSU, bool Refaz = true);
     void CriaSeparacaoReposicao(const QString& FilIpe, const QString& NumIpe, const QString& FILVOL,
-                                const QString& FILUSU, const QString& CODUSU);
+                                const QString& FILUSU, const QString& CODUSU, bool Refaz = true);
 
     // Deletes the separation rows of a document in one transaction (a replenishment order keeps
     // those of its delivered lines); raises on failure, after the rollback.
@@ -109,13 +112,29 @@ class TdmSeparacaoMer {
     // The order's exported text file (its branch's order folder, or its "UNIDAD" sub-folder of
     // the price table's control code); empty when the branch has no order folder.
     QString ArquivoPedido(const QString& FilPed, const QString& TipPed, const QString& NumPed);
-    // The counts the database holds for a separation row; false when the row is gone.
-    bool LeContagens(const QString& FilVol, const QString& Sequen, QVariant& Contem, QVariant& Conferido);
+    // The counts and the version the database holds for a separation row; false when the row is
+    // gone.
+    bool LeContagens(const QString& FilVol, const QString& Sequen, QVariant& Contem, QVariant& Conferido,
+                     int& Versao);
+
+    // Every write of the separation moves its row's version (SIGNAT) on: the version after
+    // Versao.
+    static int ProximaVersao(int Versao);
+    // The first step of a save, inside its transaction: locks the rows the screen holds (and
+    // their documents' headers) and tells whether each still holds the version the screen
+    // holds; false when another workstation wrote or removed one of them meanwhile.
+    struct TVersaoLinha {
+        QString FilVol, Sequen;
+        int Versao;
+    };
+    bool ConfereVersoes(const std::vector<TVersaoLinha>& Linhas);
 
     // Queues the write of one row's count (the picked count, or the checked count when
-    // Conferencia); the writes run on this thread, in the order they were queued, when the
-    // event loop next runs (a count of 0 is written as NULL).
-    void GravaContagem(const QString& FilVol, const QString& Sequen, double Quantidade, bool Conferencia);
+    // Conferencia) over the count Anterior and the version Versao that the screen holds; the
+    // writes run on this thread, in the order they were queued, when the event loop next runs
+    // (a count of 0 is written as NULL). Returns the row's version once it is written.
+    int GravaContagem(const QString& FilVol, const QString& Sequen, double Quantidade, bool Conferencia,
+                      double Anterior, int Versao);
     // Runs the queued writes now.
     void GravaContagensPendentes();
     // Runs the oldest queued write; whether more wait. The event loop runs one write a turn, so
@@ -125,6 +144,9 @@ class TdmSeparacaoMer {
     // Told of a count that could not be written (rolled back): the row, the mode and the error.
     std::function<void(const QString& FilVol, const QString& Sequen, bool Conferencia, const QString& Erro)>
         AoFalharContagem;
+    // Told of a count refused because another workstation wrote the row meanwhile (nothing
+    // written). The row's later queued counts are dropped, in both cases.
+    std::function<void(const QString& FilVol, const QString& Sequen, bool Conferencia)> AoRecusarContagem;
     // The screen whose handlers the row data sets carry (one screen at a time).
     const void* DonoEventos = nullptr;
 
@@ -133,8 +155,11 @@ class TdmSeparacaoMer {
         QString FilVol, Sequen;
         double Quantidade;
         bool Conferencia;
+        double Anterior;
+        int Versao;
     };
-    void GravaQuantidade(const TContagem& c);
+    // false: the row is no longer as the screen left it, nothing written
+    bool GravaQuantidade(const TContagem& c);
     void Agenda(); // the next write, at the event loop's next turn
     TCustomConnection* db_;
     TQuery qr_atualiza, qr_atualiza_conferido;

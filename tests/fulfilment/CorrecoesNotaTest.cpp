@@ -28,6 +28,9 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,7 +118,7 @@ using CorrecoesNotaIndicador = CorrecoesNota;
 
 TEST_F(CorrecoesNotaGravadas, SellerLineAndAddedSellerSavedTogetherCommissionsReopened) {
     NV_REQUIRE_DB();
-    sessao.Permissoes[260] = true;
+    sessao.Permissoes[259] = true;
     Abre();
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
     // another seller for the invoice
@@ -169,7 +172,7 @@ TEST_F(CorrecoesNotaGravadas, SellerLineAndAddedSellerSavedTogetherCommissionsRe
 
 TEST_F(CorrecoesNota, PaidCommissionsLetNotesThroughButNotSellers) {
     NV_REQUIRE_DB();
-    sessao.Permissoes[260] = true;
+    sessao.Permissoes[259] = true;
     Abre();
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("701"));
     // the note alone: saved without a word about commissions
@@ -195,7 +198,7 @@ TEST_F(CorrecoesNota, PaidCommissionsLetNotesThroughButNotSellers) {
 
 TEST_F(CorrecoesNotaFalha, FailedSaveRollsBackKeepsTheEditsAndTheRetrySaves) {
     NV_REQUIRE_DB();
-    sessao.Permissoes[197] = sessao.Permissoes[260] = true;
+    sessao.Permissoes[196] = sessao.Permissoes[259] = true;
     Abre();
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
     tela->cb_apeven->setFocus();
@@ -232,7 +235,7 @@ TEST_F(CorrecoesNotaFalha, FailedSaveRollsBackKeepsTheEditsAndTheRetrySaves) {
 
 TEST_F(CorrecoesNota, CurrentAccountCorrectionReachesItsEntryOnlyWithTheSave) {
     NV_REQUIRE_DB();
-    sessao.Permissoes[197] = true;
+    sessao.Permissoes[196] = true;
     Abre();
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("701"));
     Pagina(tela->grdParcelas->parentWidget());
@@ -341,7 +344,7 @@ TEST_F(CorrecoesNota, LogAuthorisationsSellersAndLettersOfTheLoadedSale) {
 
 TEST_F(CorrecoesNotaIndicador, IndicatorSearchedByItsButtonCancelledOrChosenAndSaved) {
     NV_REQUIRE_DB();
-    sessao.Permissoes[331] = true;
+    sessao.Permissoes[330] = true;
     Abre();
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
     ASSERT_TRUE(tela->btIndicador->isEnabled()) << "right 331 and financial entries made";
@@ -373,7 +376,7 @@ TEST_F(CorrecoesNotaIndicador, IndicatorSearchedByItsButtonCancelledOrChosenAndS
     EXPECT_EQ(Venda("FILGUI||CODGUI", "   703"), QStringLiteral("001   608"));
 
     // without right 331 the search stays shut
-    sessao.Permissoes[331] = false;
+    sessao.Permissoes[330] = false;
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
     EXPECT_FALSE(tela->btIndicador->isEnabled());
 }
@@ -456,4 +459,150 @@ TEST_F(SegundaViaNota, InstalmentsItemsByOrderCouponValuesAndAmountInWords) {
     EXPECT_GT(alfabetica.indexOf(QStringLiteral("TINTA ACRÍLICA")),
               alfabetica.indexOf(QStringLiteral("ROLO DE")))
         << alfabetica.toStdString();
+}
+
+namespace {
+
+// Another workstation's invoice maintenance, through its data module on a connection of its own.
+struct TOutraEstacao {
+    explicit TOutraEstacao(const TestDatabase& Banco) {
+        Banco.Configure(conexao);
+        conexao.Connect();
+        dm = std::make_unique<TDmConsultaNota>(&conexao);
+    }
+    // Opens the invoice of branch 001, printer 000, series 1 and counter 0.
+    void Abre(const char* Nota) {
+        ASSERT_TRUE(dm->AbreVenda(QStringLiteral("001"), QStringLiteral("000"), QStringLiteral("1"),
+                                  QString::fromUtf8(Nota), 0));
+        dm->Venda.Edit();
+    }
+    void Poe(const char* Campo, const QString& Valor) {
+        dm->Venda.FieldByName(QLatin1String(Campo))->SetAsString(Valor);
+    }
+    TCustomConnection conexao{QStringLiteral("Outra")};
+    std::unique_ptr<TDmConsultaNota> dm;
+};
+
+using CorrecoesNotaConcorrentes = CorrecoesNota;
+using CorrecoesNotaDireitos = CorrecoesNota;
+
+} // namespace
+
+TEST_F(CorrecoesNotaConcorrentes, TheSecondWorkstationIsToldAndReloadsTheFirstsCorrectionKept) {
+    NV_REQUIRE_DB();
+    TOutraEstacao outra(*database_);
+    // both open the invoice; the other saves its note first
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    outra.Abre("   703");
+    outra.Poe("OBSERV", QStringLiteral("Nota da outra estação."));
+    outra.dm->GravaCorrecoes(false);
+    EXPECT_EQ(Venda("OBSERV", "   703"), QStringLiteral("Nota da outra estação."));
+
+    // this window's note over the invoice as it read it: told, nothing written, loaded again
+    EscreveNota(tela->rtObs, QStringLiteral("Nota desta estacao."));
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_TRUE(Ultima().startsWith(
+        QStringLiteral("Esta nota foi alterada em outra estação depois de aberta nesta e não foi gravada.")))
+        << Ultima().toStdString();
+    EXPECT_EQ(Venda("OBSERV", "   703"), QStringLiteral("Nota da outra estação."));
+    ASSERT_TRUE(tela->Carregada());
+    EXPECT_EQ(tela->rtObs->toPlainText(), QStringLiteral("Nota da outra estação."));
+
+    // corrected again over what it now shows: saved, the first's note kept in it
+    EscreveNota(tela->rtObs, QStringLiteral(" Conferido."));
+    const size_t antes = dialogos.script.Messages.size();
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(dialogos.script.Messages.size(), antes) << Ultima().toStdString();
+    EXPECT_EQ(Venda("OBSERV", "   703"), QStringLiteral("Nota da outra estação. Conferido."));
+
+    // and the other, still on its reading of before, is refused in turn
+    const QString fiscal = Venda("OBSFIS", "   703");
+    outra.dm->Venda.Edit();
+    outra.Poe("OBSFIS", QStringLiteral("Tarde demais."));
+    EXPECT_THROW(outra.dm->GravaCorrecoes(false), ENotaAlterada);
+    EXPECT_EQ(Venda("OBSFIS", "   703"), fiscal);
+    EXPECT_FALSE(outra.conexao.InTransaction());
+}
+
+TEST_F(CorrecoesNotaDireitos, CustomerAndSellersAreWrittenOnlyWithTheirRights) {
+    NV_REQUIRE_DB();
+    TOutraEstacao estacao(*database_);
+    struct TCaso {
+        const char* mudanca;
+        std::function<void()> muda;
+        int direito;
+        const char* coluna;
+        const char* gravado;
+    };
+    const std::vector<TCaso> casos{
+        {"customer", [&] { estacao.Poe("CODCLI", QStringLiteral("    12")); }, 195, "CODCLI", "12"},
+        {"seller", [&] { estacao.Poe("CODVEN", QStringLiteral("  3")); }, 260, "CODVEN", "3"},
+        {"main seller", [&] { estacao.Poe("CODVDP", QStringLiteral("  3")); }, 260, "COALESCE(CODVDP, '-')",
+         "3"},
+        {"line seller",
+         [&] {
+             estacao.dm->AbreItens(TExibeKit::Itens);
+             TDataSet& i = estacao.dm->qrDin_Itens;
+             i.Edit();
+             i.FieldByName(QStringLiteral("CODVDD"))->SetAsString(QStringLiteral("  3"));
+             i.Post();
+         },
+         260,
+         "(SELECT STRING_AGG(TRIM(CODVDD), ',') FROM TT_IVE IVE WHERE IVE.CODFIL = TT_VEN.CODFIL AND "
+         "IVE.SEQUEN"
+         " = TT_VEN.SEQUEN AND IVE.NUMITE = 1)",
+         "3"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.mudanca);
+        const QString antes = Venda(c.coluna, "   703");
+        // without the right: refused before anything is written
+        sessao.Permissoes = {};
+        estacao.Abre("   703");
+        c.muda();
+        try {
+            estacao.dm->GravaCorrecoes(false);
+            ADD_FAILURE() << "saved without the right";
+        } catch (const ECorrecaoRecusada& e) {
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Usuário sem permissão %1 - ").arg(c.direito)))
+                << e.Message.toStdString();
+        }
+        EXPECT_EQ(Venda(c.coluna, "   703"), antes);
+        // with it: written
+        sessao.Permissoes[size_t(c.direito - 1)] = true;
+        estacao.Abre("   703");
+        c.muda();
+        estacao.dm->GravaCorrecoes(false);
+        EXPECT_EQ(Venda(c.coluna, "   703"), QLatin1String(c.gravado));
+    }
+}
+
+TEST_F(CorrecoesNota, HeaderAmountsFormattedAndEachAuthorisationDated) {
+    NV_REQUIRE_DB();
+    // an authorisation released on the DAV window keeps its time as it stores it
+    Executa(QStringLiteral(
+        "INSERT INTO TT_AUT (CODFIL, SEQVEN, TIPAUT, COMPLE, MODULO, FLGEST, FILUSU, CODUSU, DATOPE)"
+        " SELECT CODFIL, SEQUEN, 12, 'Liberada no DAV.', 'NF', 'A', '001', '  3', TIMESTAMP '2026-12-01 "
+        "09:05:00'"
+        "   FROM TT_VEN WHERE CODFIL = '001' AND NUMNOT = '   703' AND CNT_RO = '0' AND SERNOT = '1'"));
+    Abre();
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    const std::vector<std::pair<TDBEdit*, const char*>> valores{
+        {tela->DBVLRNOT, "600,00"}, {tela->DBDESCONTO_PER, "-2,50"}, {tela->DBDESCONTO_VAL, "-15,00"},
+        {tela->DBVLRLIQ, "600,00"}, {tela->DBBASUBS1, "0,00"},       {tela->DBSUBSTT1, "0,00"},
+        {tela->DBVLRFRE1, "15,00"}};
+    for (const auto& [caixa, texto] : valores)
+        EXPECT_EQ(caixa->text(), QLatin1String(texto)) << caixa->objectName().toStdString();
+    // page 8: every authorisation with its date
+    Pagina(tela->gd_Aut);
+    QAbstractItemModel* m = tela->gd_Aut->model();
+    const int data = tela->gd_Aut->ColumnIndex(QStringLiteral("DATAUT"));
+    const int texto = tela->gd_Aut->ColumnIndex(QStringLiteral("COMAUT"));
+    QStringList linhas;
+    for (int r = 0; r < m->rowCount(); ++r)
+        linhas << m->index(r, data).data().toString() + QStringLiteral(" ") +
+                      m->index(r, texto).data().toString();
+    EXPECT_EQ(linhas, (QStringList{"10/11/2026 14:18:00 Desconto acima do limite do vendedor.",
+                                   "01/12/2026 09:05:00 Liberada no DAV."}));
 }

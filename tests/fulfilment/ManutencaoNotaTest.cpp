@@ -78,7 +78,7 @@ TEST_F(ManutencaoNota, KeyNormalisedMissingRowsAndControlsByRightAndState) {
     EXPECT_FALSE(tela->btOk->isEnabled());
 
     // a cancelled invoice, with the rights to change customer, sellers and indicator
-    sessao.Permissoes[195] = sessao.Permissoes[260] = sessao.Permissoes[331] = true;
+    sessao.Permissoes[194] = sessao.Permissoes[259] = sessao.Permissoes[330] = true;
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("702"));
     ASSERT_TRUE(tela->Carregada());
     EXPECT_EQ(tela->EdECF->text(), QStringLiteral("000"));
@@ -101,7 +101,7 @@ TEST_F(ManutencaoNota, KeyNormalisedMissingRowsAndControlsByRightAndState) {
 
 TEST_F(ManutencaoNota, SharedNumberKitLinesRelatedNoteAndBilledSales) {
     NV_REQUIRE_DB();
-    sessao.Permissoes[331] = true;
+    sessao.Permissoes[330] = true;
     Abre();
     int janelas = 0;
     dialogos.script.OnModal = [&](QDialog* d) {
@@ -207,7 +207,7 @@ TEST_F(ManutencaoNotaQuantidades, LineWithoutQuantityShowsZerosWithoutAskingTheQ
 TEST_F(ManutencaoNota, CurrentAccountEntriesFollowTheInstalmentRightsAndState) {
     NV_REQUIRE_DB();
     // may correct value and document, not the type; may change the customer
-    sessao.Permissoes[195] = sessao.Permissoes[197] = true;
+    sessao.Permissoes[194] = sessao.Permissoes[196] = true;
     Abre();
     dialogos.script.OnModal = [&](QDialog* d) {
         auto* f = static_cast<TfrmLocalizaNF*>(d);
@@ -314,7 +314,7 @@ TEST_F(ManutencaoNota, ItemCellsSellerByRightCestByNcmDeactivatedRefused) {
     EXPECT_EQ(dm->qrDin_Itens.FieldByName(QStringLiteral("CODCES"))->AsString(), QStringLiteral("2400100"));
 
     // with right 260 the seller is chosen from the users, kept as branch and code
-    sessao.Permissoes[260] = true;
+    sessao.Permissoes[259] = true;
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
     ASSERT_TRUE(tela->Carregada());
     EXPECT_TRUE(editavel(celula(0, "USUVDD")));
@@ -393,7 +393,7 @@ TEST_F(ManutencaoNota, TitlesFitAddressesCustomFieldsAndChequeDetail) {
 
 TEST_F(ManutencaoNotaCliente, CustomerTypedOrSearchedTakesItsAddressesAndIsSaved) {
     NV_REQUIRE_DB();
-    sessao.Permissoes[195] = true;
+    sessao.Permissoes[194] = true;
     Abre();
     RoteiroBusca();
     const auto digitaCliente = [this](const QString& codigo) {

@@ -7,6 +7,7 @@
 
 #include "foundation/NVUCRMD5.h"
 #include "foundation/NVUFNGERUsuario.h"
+#include "fulfilment/NVDIMPSEP.h"
 #include "fulfilment/NVUSeparacaoMer.h"
 #include "fulfilment/nvdsepme.h"
 #include "platform/Query.h"
@@ -14,9 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -694,43 +699,292 @@ TEST_F(Separacao, APartialSaveSplitsTheLinesInOneTransaction) {
                {{QStringLiteral("P"), antes}});
 }
 
-TEST_F(Separacao, TwoWorkstationsSplittingOneOrder) {
+namespace {
+
+// A second workstation: its own connection, data module and screen rules.
+struct TEstacao {
+    TEstacao(TCustomConnection& Db) : dm(&Db), regras(dm, visao) {
+        regras.FormCreate();
+        regras.FormShow();
+        regras.DefineModo(false);
+    }
+    void Digita(const QString& t) {
+        visao.texto = t;
+        regras.Enter();
+        dm.GravaContagensPendentes();
+    }
+    void Abre(const QString& Chave) {
+        Digita(QStringLiteral("U0000000010"));
+        regras.EntradaSenha();
+        Digita(QStringLiteral("separa"));
+        regras.EntradaDocumento(TDocumentoSeparacao::Pedido);
+        Digita(Chave);
+    }
+    QString Alerta() const { return regras.Tela().Painel.Linha1; }
+    double Contem() {
+        TQuery& q = dm.Itens(TDocumentoSeparacao::Pedido);
+        q.First();
+        return q.FieldByName(QStringLiteral("CONTEM"))->AsFloat();
+    }
+    TVisaoTeste visao;
+    TdmSeparacaoMer dm;
+    TSeparacaoMer regras;
+};
+
+} // namespace
+
+TEST_F(Separacao, TwoWorkstationsOnOneOrder) {
     NV_REQUIRE_DB();
     TCustomConnection Db2{QStringLiteral("Db2")};
     database_->Configure(Db2);
     Db2.Connect();
-    const QString pedido = NovoPedido({{"  601", 0, 0, 10, 8.5}});
-    // the first workstation loads the order; the second loads it too and counts 4
-    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
-    TVisaoTeste visao2;
-    TdmSeparacaoMer dm2(&Db2);
-    TSeparacaoMer outra(dm2, visao2);
-    outra.FormCreate();
-    outra.FormShow();
-    outra.DefineModo(false);
-    const auto digita2 = [&](const QString& t) {
-        visao2.texto = t;
-        outra.Enter();
-        dm2.GravaContagensPendentes();
+    const QString alterado = QStringLiteral("alterado em outra estação");
+    // each case: six brushes sold, both workstations load the order, then the steps; the rows
+    // the database keeps, the quantities adding up to the six sold
+    struct TCaso {
+        const char* nome;
+        std::function<void(TEstacao& A, TEstacao& B)> passos;
+        const char* linhas;
     };
-    digita2(QStringLiteral("U0000000010"));
-    outra.EntradaSenha();
-    digita2(QStringLiteral("separa"));
-    outra.EntradaDocumento(TDocumentoSeparacao::Pedido);
-    digita2(QStringLiteral("001O") + pedido);
-    ASSERT_TRUE(outra.DocumentoCarregado);
-    digita2(QStringLiteral("4XPINCEL-2"));
-    // the first counts 6 and saves partly: its split wins
-    Digita(QStringLiteral("6XPINCEL-2"));
-    dialogos.script.Answers = {mrNo};
-    Digita(QStringLiteral("C"));
-    const QString depois = Linhas(Db, pedido);
-    EXPECT_EQ(depois, QStringLiteral("1:6<- P6/0 2:4<1 A-/0"));
-    // the second, working on the line as it read it, rolls back whole
-    dialogos.script.Answers = {mrNo};
-    digita2(QStringLiteral("C"));
-    EXPECT_TRUE(dialogos.script.Messages.back().text.contains(QStringLiteral("alterado em outra estação")));
-    EXPECT_EQ(Linhas(Db, pedido), depois);
-    EXPECT_TRUE(outra.DocumentoCarregado);
-    EXPECT_FALSE(Db2.InTransaction());
+    const auto partial = [&](TEstacao& e) {
+        dialogos.script.Answers = {mrNo};
+        e.Digita(QStringLiteral("C"));
+    };
+    const std::vector<TCaso> casos{
+        {"count-count",
+         [&](TEstacao& A, TEstacao& B) {
+             A.Digita(QStringLiteral("4XPINCEL-2"));
+             B.Digita(QStringLiteral("3XPINCEL-2")); // over a row it read empty: refused
+             EXPECT_EQ(B.Alerta(), QStringLiteral("Item alterado em outra estação!"));
+             EXPECT_EQ(B.Contem(), 4); // read again
+             B.Digita(QStringLiteral("2XPINCEL-2"));
+             EXPECT_EQ(B.Contem(), 6);
+             A.Digita(QStringLiteral("1XPINCEL-2")); // the first is behind now
+             EXPECT_EQ(A.Alerta(), QStringLiteral("Item alterado em outra estação!"));
+             EXPECT_EQ(A.Contem(), 6);
+         },
+         "1:6<- A6/0"},
+        {"count-save",
+         [&](TEstacao& A, TEstacao& B) {
+             A.Digita(QStringLiteral("4XPINCEL-2"));
+             // the second closes its stale view, nothing counted: refused whole
+             dialogos.script.Answers = {mrYes};
+             B.regras.AutorizaDiferenca = [](QString&, QString&, QString&) { return 0; };
+             B.Digita(QStringLiteral("C"));
+             EXPECT_TRUE(dialogos.script.Messages.back().text.contains(alterado));
+             EXPECT_TRUE(B.regras.DocumentoCarregado);
+             EXPECT_EQ(B.Contem(), 4);
+         },
+         "1:6<- A4/0"},
+        {"save-save",
+         [&](TEstacao& A, TEstacao& B) {
+             A.Digita(QStringLiteral("4XPINCEL-2"));
+             B.Digita(QStringLiteral("1XPINCEL-2")); // refused, and so read again
+             EXPECT_EQ(B.Contem(), 4);
+             partial(A);
+             EXPECT_EQ(A.Alerta(), QStringLiteral("As quantidades não conferem"));
+             const size_t antes = dialogos.script.Messages.size();
+             partial(B); // over rows the first's save wrote: refused, nothing split again
+             ASSERT_GT(dialogos.script.Messages.size(), antes);
+             EXPECT_TRUE(dialogos.script.Messages.back().text.contains(alterado));
+             EXPECT_EQ(B.dm.Itens(TDocumentoSeparacao::Pedido).RecordCount(), 2); // the split read
+             EXPECT_FALSE(Db2.InTransaction());
+         },
+         "1:4<- P4/0 2:2<1 A-/0"},
+        {"save-count",
+         [&](TEstacao& A, TEstacao& B) {
+             A.Digita(QStringLiteral("4XPINCEL-2"));
+             partial(A);
+             B.Digita(QStringLiteral("2XPINCEL-2"));
+             EXPECT_EQ(B.Alerta(), QStringLiteral("Item alterado em outra estação!"));
+             EXPECT_EQ(B.dm.Itens(TDocumentoSeparacao::Pedido).RecordCount(), 2);
+         },
+         "1:4<- P4/0 2:2<1 A-/0"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pedido = NovoPedido({{"  601", 0, 0, 6, 8.5}});
+        TEstacao A(Db), B(Db2);
+        A.Abre(QStringLiteral("001O") + pedido);
+        B.Abre(QStringLiteral("001O") + pedido);
+        ASSERT_TRUE(A.regras.DocumentoCarregado && B.regras.DocumentoCarregado);
+        c.passos(A, B);
+        EXPECT_EQ(Linhas(Db, pedido), QLatin1String(c.linhas));
+        // the lines add up to what was sold; no row counts more than its line
+        EXPECT_EQ(NoBanco(QStringLiteral("SELECT SUM(QTDITE) FROM TT_IOR WHERE NUMPED = :N"),
+                          {{QStringLiteral("N"), pedido}})
+                      .toDouble(),
+                  6);
+        EXPECT_EQ(NoBanco(QStringLiteral("SELECT COUNT(*) FROM TT_IVO IVO JOIN TT_IOR IOR ON IOR.CODFIL ="
+                                         " IVO.FILPED AND IOR.TIPPED = IVO.TIPPED AND IOR.NUMPED = IVO.NUMPED"
+                                         " AND IOR.NUMITE = IVO.NUMITE WHERE IVO.NUMPED = :N"
+                                         " AND COALESCE(IVO.CONTEM, 0) + IVO.QTDFAL > IOR.QTDITE"),
+                          {{QStringLiteral("N"), pedido}})
+                      .toInt(),
+                  0);
+    }
+}
+
+TEST_F(Separacao, LinesToDeliverAndWholeMissingLinesAreSplitOnce) {
+    NV_REQUIRE_DB();
+    // the order's lines: line, sold/to deliver, state, count/missing
+    const auto linhas = [&](const QString& Pedido) {
+        return NoBanco(
+                   QStringLiteral("SELECT STRING_AGG(IOR.NUMITE || ':' || TO_CHAR(IOR.QTDITE, 'FM990') || '/'"
+                                  " || TO_CHAR(IOR.QTDENT, 'FM990') || ' ' || IVO.FLGEST ||"
+                                  " COALESCE(TO_CHAR(IVO.CONTEM, 'FM990'), '-') || '/' ||"
+                                  " TO_CHAR(IVO.QTDFAL, 'FM990'), ' ' ORDER BY IOR.NUMITE)"
+                                  "  FROM TT_IOR IOR JOIN TT_IVO IVO ON IVO.FILPED = IOR.CODFIL"
+                                  "   AND IVO.TIPPED = IOR.TIPPED AND IVO.NUMPED = IOR.NUMPED"
+                                  "   AND IVO.NUMITE = IOR.NUMITE WHERE IOR.NUMPED = :N"),
+                   {{QStringLiteral("N"), Pedido}})
+            .toString();
+    };
+    struct TCaso {
+        double qtdite, qtdent;
+        std::vector<const char*> leituras;
+        const char* esperado;
+    };
+    const std::vector<TCaso> casos{
+        // a line to deliver is split by its delivered quantity, and both quantities fall
+        {6, 6, {"4XPINCEL-2"}, "1:4/4 P4/0 2:2/0 A-/0"},
+        {10, 6, {"4XPINCEL-2"}, "1:8/4 P4/0 2:2/0 A-/0"},
+        {10, 6, {"4XPINCEL-2", "F1XPINCEL-2"}, "1:8/4 P4/0 2:1/0 A-/0 3:1/0 F-/1"},
+        {6, 0, {"4XPINCEL-2"}, "1:4/0 P4/0 2:2/0 A-/0"},
+        // a whole line missing keeps its missing quantity
+        {3, 0, {"F3XPINCEL-2"}, "1:3/0 F-/3"},
+        {5, 3, {"F3XPINCEL-2"}, "1:5/3 F-/3"},
+    };
+    for (const TCaso& c : casos) {
+        const QString pedido = NovoPedido({{"  601", 0, 0, c.qtdite, 8.5}});
+        SCOPED_TRACE(c.esperado);
+        Db.ExecSQL(QStringLiteral("UPDATE TT_IOR SET QTDENT = :E WHERE NUMPED = :N"),
+                   {{QStringLiteral("E"), c.qtdent}, {QStringLiteral("N"), pedido}});
+        AbreTela(false);
+        Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+        ASSERT_TRUE(regras->DocumentoCarregado);
+        for (const char* l : c.leituras)
+            Digita(QLatin1String(l));
+        dialogos.script.Answers = {mrNo};
+        Digita(QStringLiteral("C"));
+        EXPECT_EQ(linhas(pedido), QLatin1String(c.esperado));
+        // saved again, as read again, and once more after a new load: nothing splits a second time
+        dialogos.script.Answers = {mrNo};
+        Digita(QStringLiteral("C"));
+        AbreTela(false);
+        Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+        dialogos.script.Answers = {mrNo};
+        Digita(QStringLiteral("C"));
+        EXPECT_EQ(linhas(pedido), QLatin1String(c.esperado));
+        EXPECT_EQ(NoBanco(QStringLiteral("SELECT COUNT(*) FROM TT_IOR WHERE NUMPED = :N AND (QTDITE <= 0 OR"
+                                         " QTDENT < 0)"),
+                          {{QStringLiteral("N"), pedido}})
+                      .toInt(),
+                  0);
+    }
+}
+
+TEST_F(Separacao, ASplitThatWouldEmptyALineIsRefused) {
+    NV_REQUIRE_DB();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 6, 8.5}});
+    for (const char* divisao : {"6", "7", "0"}) {
+        SCOPED_TRACE(divisao);
+        EXPECT_THROW(NoBanco(QStringLiteral("SELECT DIVIDE_ITENS_PEDIDO('001', 'O', :N, '{1}', :Q, '{6}')"),
+                             {{QStringLiteral("N"), pedido},
+                              {QStringLiteral("Q"), QStringLiteral("{%1}").arg(QLatin1String(divisao))}}),
+                     std::exception);
+    }
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT SUM(QTDITE) FROM TT_IOR WHERE NUMPED = :N"),
+                      {{QStringLiteral("N"), pedido}})
+                  .toDouble(),
+              6);
+}
+
+TEST_F(Separacao, TwoWorkstationsOpeningOneNewOrderMakeOneRowPerLine) {
+    NV_REQUIRE_DB();
+    TCustomConnection Db2{QStringLiteral("Db2")};
+    database_->Configure(Db2);
+    Db2.Connect();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 6, 8.5}, {"  201", 0, 0, 4, 19.95}});
+    TdmSeparacaoMer primeira(&Db), segunda(&Db2);
+    const auto cria = [&](TdmSeparacaoMer& dm) {
+        dm.CriaSeparacaoPedido(QStringLiteral("001"), QStringLiteral("O"), pedido, QStringLiteral("001"),
+                               QStringLiteral("001"), QStringLiteral("  2"));
+    };
+    // the first makes the rows and has not committed yet when the second begins
+    Db.StartTransaction();
+    cria(primeira);
+    QString erro;
+    std::thread outra([&] {
+        try {
+            cria(segunda);
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    bool esperou = false;
+    for (int i = 0; i < 100 && !esperou; ++i) {
+        esperou = NoBanco(QStringLiteral("SELECT COUNT(*) FROM PG_STAT_ACTIVITY WHERE PID = :P"
+                                         " AND WAIT_EVENT_TYPE = 'Lock'"),
+                          {{QStringLiteral("P"), Db2.BackendPid()}})
+                      .toInt() > 0;
+        if (!esperou) QThread::msleep(50);
+    }
+    Db.Commit();
+    outra.join();
+    EXPECT_TRUE(esperou); // the second waited for the first
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT COUNT(*) FROM TT_IVO WHERE NUMPED = :N AND FLGEST = 'A'"),
+                      {{QStringLiteral("N"), pedido}})
+                  .toInt(),
+              2);
+}
+
+TEST_F(Separacao, ThePendingReportListsWhatTheScreenHasToSeparate) {
+    NV_REQUIRE_DB();
+    // the screen's rows still open of a loaded order: reference and quantity to separate
+    const auto naTela = [&](const QString& Pedido) {
+        QStringList l;
+        AbreTela(false);
+        Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + Pedido);
+        if (!regras->DocumentoCarregado) return l;
+        TQuery& q = Itens();
+        const auto v = [&](const char* c) { return q.FieldByName(QLatin1String(c))->AsFloat(); };
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName(QStringLiteral("BUSCAR"))->AsString() == QLatin1String("T"))
+                l << q.FieldByName(QStringLiteral("REFPRO"))->AsString() + QLatin1Char(' ') +
+                         QString::number(v("QTDITE") - v("CONTEM") - v("QTDFAL"));
+        l.sort();
+        return l;
+    };
+    TdmIMPSEP relatorio(&Db);
+    const auto noRelatorio = [&](const QString& Pedido) {
+        TFiltrosSeparacao f;
+        f.Orcamento = true;
+        f.FilOrc = QStringLiteral("001");
+        f.NumOrc = Pedido;
+        relatorio.CriaSeparacao();
+        relatorio.Pesquisa(f);
+        QStringList l;
+        TDataSet& q = relatorio.qr_ivo;
+        for (q.First(); !q.Eof(); q.Next())
+            l << q.FieldByName(QStringLiteral("REFPRO"))->AsString() + QLatin1Char(' ') +
+                     QString::number(q.FieldByName(QStringLiteral("QTDSEP"))->AsFloat());
+        l.sort();
+        return l;
+    };
+    // never picked, with a service line the screen does not show; then partly counted
+    const QString pedido = QStringLiteral("00000301");
+    QStringList tela = naTela(pedido);
+    EXPECT_EQ(tela.size(), 4);
+    EXPECT_EQ(noRelatorio(pedido), tela);
+    Digita(QStringLiteral("4XPINCEL-2"));
+    Digita(QStringLiteral("ROLO-23"));
+    Digita(QStringLiteral("3XROLO-23")); // the whole line
+    EXPECT_EQ(noRelatorio(pedido), naTela(pedido));
+    EXPECT_FALSE(noRelatorio(pedido).join(QLatin1Char(' ')).contains(QStringLiteral("ROLO-23")));
+    // boxed: the screen refuses it, the report has nothing of it
+    EXPECT_TRUE(naTela(QStringLiteral("00000302")).isEmpty());
+    EXPECT_EQ(Alerta(), QStringLiteral("Este pedido já foi encaixotado!"));
+    EXPECT_TRUE(noRelatorio(QStringLiteral("00000302")).isEmpty());
 }

@@ -28,6 +28,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -282,3 +284,26 @@ TEST_F(TelaEtiquetas, KeyBoxesLookTheirCodesUpAndShowWhatTheyName) {
 }
 
 } // namespace
+
+TEST_F(TelaEtiquetas, NothingFoundOfAPurchaseAsksAboutTheProgrammedPricesOnlyForProgrammedRepricing) {
+    NV_REQUIRE_DB();
+    const QString nada = QStringLiteral(
+        "Nenhuma situação foi encontrada. Verifique a data das compras e se a mesmas possuem itens.");
+    const QString precos =
+        QStringLiteral("Verifique se os preços dos produtos das compras seleciondas foram programados.");
+    for (const auto& [fonte, esperadas] :
+         std::vector<std::pair<int, QStringList>>{{1, {nada, precos}}, {0, {nada}}}) {
+        SCOPED_TRACE(fonte);
+        Fonte(fonte);
+        tela->nb_Filtros->setCurrentIndex(0);
+        tela->ed_com_NumNot->clear();
+        Digita(tela->ed_com_NumNot, QStringLiteral("999999"));
+        dialogos.script.Messages.clear();
+        QTest::mouseClick(tela->btPesquisa, Qt::LeftButton);
+        QStringList mostradas;
+        for (const auto& m : dialogos.script.Messages)
+            mostradas << m.text;
+        EXPECT_EQ(mostradas, esperadas);
+        EXPECT_TRUE(tela->btPesquisa->isEnabled());
+    }
+}

@@ -111,6 +111,7 @@ QWidget* CriaControle(TdmOrder& dm, const TControlePedido& c) {
         if (!fonte) {
             auto* e = new QLineEdit;
             e->setReadOnly(c.SoLeitura);
+            SelecionaTudoAoClicar(e);
             return e;
         }
         auto* e = new TDBEdit;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "foundation/NVUFuncoes.h"
 #include "lookups/NVDLCORD.h"
 #include "lookups/nvflcord.h"
 #include "order/NVURegistroPedido.h"
@@ -564,4 +565,68 @@ TEST_F(JanelaPedidoTeste, DownAppendsALineOnlyAfterTheLastOneHasItsQuantity) {
     Tecla(Qt::Key_Return);
     Tecla(Qt::Key_Down);
     EXPECT_EQ(g->model()->rowCount(), 2) << Mensagens().toStdString();
+}
+
+namespace {
+
+// A box that shows a value, what is typed into it after a click at its left, middle and right,
+// and what its field holds after each.
+struct TCaixaClicada {
+    const char* Controle;
+    Qt::Key Pagina; // Alt and this key show the page
+    const char* Campo;
+    const char* Textos[3];
+    const char* Esperados[3];
+    TModalResult Resposta; // to the questions the change asks
+};
+
+const TCaixaClicada kCaixasClicadas[] = {
+    // the consumer customer "     1" that F10 puts on the document, then the customers typed
+    {"cb_CodCli", Qt::Key_3, "CODCLI", {"12", "20", "12"}, {"12", "20", "12"}, mrNo},
+    {"ed_DescontoPer2", Qt::Key_4, "TAXDES_DESC", {"5", "3", "7"}, {"5", "3", "7"}, mrYes},
+    {"ed_Desconto2", Qt::Key_4, "VLRDES_DESC", {"4", "6", "2"}, {"4", "6", "2"}, mrYes},
+    {"ed_DescontoPer", Qt::Key_3, "TAXDES_DESC", {"5", "3", "7"}, {"5", "3", "7"}, mrYes},
+    {"ed_Desconto", Qt::Key_3, "VLRDES_DESC", {"4", "6", "2"}, {"4", "6", "2"}, mrYes},
+};
+
+} // namespace
+
+// A code or number box that shows a value (the codes right-aligned with blanks), clicked anywhere
+// and typed into, takes what was typed, not the value with the typing added to it or dropped.
+TEST_F(JanelaPedidoTeste, ABoxWithAValueClickedAnywhereTakesWhatIsTyped) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& p = dm->qr_Pedido;
+    ASSERT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("     1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    dialogos.script.Messages.clear();
+
+    for (const TCaixaClicada& c : kCaixasClicadas) {
+        for (int i = 0; i < 3; ++i) {
+            Tecla(c.Pagina, Qt::AltModifier);
+            auto* w = j->Controle<QLineEdit>(QLatin1String(c.Controle));
+            ASSERT_NE(w, nullptr) << c.Controle;
+            ASSERT_FALSE(w->text().isEmpty()) << c.Controle << " shows a value";
+            const int x[] = {2, w->width() / 2, w->width() - 4};
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x[i], w->height() / 2));
+            ASSERT_TRUE(w->hasFocus()) << c.Controle;
+            dialogos.script.Answers = {c.Resposta, c.Resposta, c.Resposta};
+            Escreve(QLatin1String(c.Textos[i]));
+            Tecla(Qt::Key_Tab);
+            TField* f = p.FieldByName(QLatin1String(c.Campo));
+            const QString valor = f->DataType == TFieldType::ftString
+                                      ? f->AsString().trimmed()
+                                      : QString::number(ArredondaDecimais(f->AsFloat(), 1));
+            EXPECT_EQ(valor, QLatin1String(c.Esperados[i]))
+                << c.Controle << " clicked at " << x[i] << ": " << Mensagens().toStdString();
+            dialogos.script.Messages.clear();
+        }
+    }
+    EXPECT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("    12"))
+        << "the stored code stays right-aligned";
+    EXPECT_EQ(j->Texto(QStringLiteral("ed_NomeCliente")).trimmed(), QStringLiteral("MARIA DA SILVA"));
 }

@@ -147,15 +147,20 @@ class JanelaPedidoTeste : public DbTest {
         Tecla(Qt::Key_F10);
         Tecla(Qt::Key_1, Qt::AltModifier);
         ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+        DigitaLinha(Referencia, Quantidade);
+        return j;
+    }
+    // A line typed into the item grid's current code cell: the reference, Enter up to the quantity,
+    // the quantity and Enter.
+    void DigitaLinha(const QString& Referencia, const QString& Quantidade) {
         Escreve(Referencia);
         Tecla(Qt::Key_Return);
-        TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+        TwwDBGrid* g = janela()->Grade(QStringLiteral("gd_Item"));
         for (int i = 0; i < 6 && g->Column(g->currentIndex().column()).FieldName != QLatin1String("QTDITE");
              ++i)
             Tecla(Qt::Key_Return);
         Escreve(Quantidade);
         Tecla(Qt::Key_Return);
-        return j;
     }
     // The screen on its items page showing a stored document of two lines.
     TJanelaPedido* AbreNosItens() {

@@ -1,0 +1,135 @@
+// A stored DAV changed in the window as a salesperson changes it: opened by its number, its lines
+// changed, added and removed with keys and clicks, saved with F12, and read back from the database.
+
+#include "JanelaPedidoTeste.h"
+#include "order/NVUGravacaoPedido.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using TParametros = std::vector<std::pair<QString, QVariant>>;
+
+} // namespace
+
+class DavGravadoJanelaTeste : public JanelaPedidoTeste {
+  protected:
+    // The number told by the save's message, empty when none was told.
+    QString NumeroGravado() const {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("DAV (\\d{8}) gravado\\.")).match(Mensagens());
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+    // F12 as often as the save asks to look again at what it recalculated (at most twice).
+    void GravaComF12() {
+        for (int i = 0; i < 2 && NumeroGravado().isEmpty(); ++i) {
+            dialogos.script.Messages.clear();
+            Tecla(Qt::Key_F12);
+        }
+    }
+    // The number typed in the number box as the seller reads it, without its zeros, and Enter; a
+    // click anywhere in the box makes the typing replace the number it shows.
+    void AbrePorNumero(const QString& Numero) {
+        auto* caixa = janela()->Controle<QLineEdit>(QStringLiteral("EditCodigo"));
+        ASSERT_TRUE(caixa && caixa->isEnabled());
+        if (caixa->hasFocus()) Clica(QStringLiteral("cbTipOrc"));
+        QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier, QPoint(2, caixa->height() / 2));
+        Escreve(Numero.mid(Numero.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
+        Tecla(Qt::Key_Return);
+    }
+    QString Armazenado(const char* Sql, const QString& Numero) {
+        return Db.SelectValue(QLatin1String(Sql), TParametros{{QStringLiteral("N"), Numero}}).toString();
+    }
+    // The stored lines (reference x quantity, in line order) and whether the instalments pay the total.
+    QString Linhas(const QString& Numero) {
+        return Armazenado("SELECT STRING_AGG(CONCAT(TRIM(GRA.REFPRO), 'x', IOR.QTDITE::NUMERIC(10, 0)), ' '"
+                          "                  ORDER BY IOR.NUMITE)"
+                          "  FROM TT_IOR IOR JOIN TT_GRA GRA USING (FILMAT, CODMAT, CODCOR, CODTAM)"
+                          " WHERE IOR.CODFIL = '001' AND IOR.TIPPED = 'O' AND IOR.NUMPED = :N"
+                          "   AND IOR.FLGEST <> 'C'",
+                          Numero);
+    }
+    QString Parcelas(const QString& Numero) {
+        return Armazenado("SELECT CONCAT(COUNT(*), '|', COALESCE(SUM(P.VLRPAR), 0) - MAX(O.VLRTOT))"
+                          "  FROM TT_ORC O LEFT JOIN TT_POR P USING (CODFIL, TIPPED, NUMPED)"
+                          " WHERE O.CODFIL = '001' AND O.TIPPED = 'O' AND O.NUMPED = :N",
+                          Numero);
+    }
+};
+
+// A DAV saved with an entry and two instalments, opened again by its number: a quantity changed, a
+// line added and one removed; F12 regenerates the instalments to the new total and the document
+// saves. Opened again it shows the new lines, and its instalments pay it. Another workstation that
+// saves it meanwhile makes this one's save refused with the message to open it again.
+TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("ENTRADA+"));
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 10"));
+    GravaComF12();
+    const QString numero = NumeroGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    ASSERT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x2 CIMENTO-50x1"));
+    ASSERT_EQ(Parcelas(numero), QStringLiteral("3|0.00"));
+    const QString antes = Armazenado("SELECT VLRTOT FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O'"
+                                     " AND NUMPED = :N",
+                                     numero);
+
+    // opened by its number; the paint's quantity typed over, a brush added, the cement removed
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    AbrePorNumero(numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString();
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+    Escreve(QStringLiteral("3"));
+    Tecla(Qt::Key_Return);
+    ClicaCelula(QStringLiteral("gd_Item"), 1, QStringLiteral("REFPRO"));
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CREPE-48"), QStringLiteral("1"));
+    ClicaCelula(QStringLiteral("gd_Item"), 1, QStringLiteral("REFPRO"));
+    ASSERT_EQ(dm->qr_Item.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed(),
+              QStringLiteral("CIMENTO-50"));
+    dialogos.script.Answers = {mrYes, mrYes};
+    QTest::mouseClick(j->Controle<QAbstractButton>(QStringLiteral("BtnCancela")), Qt::LeftButton);
+    GravaComF12();
+    EXPECT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
+    EXPECT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x3 CREPE-48x1"));
+    EXPECT_EQ(Parcelas(numero), QStringLiteral("3|0.00"))
+        << "the entry and two instalments pay the new total";
+    EXPECT_NE(
+        Armazenado("SELECT VLRTOT FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N", numero),
+        antes);
+
+    // opened again it shows what was stored
+    dialogos.script.Messages.clear();
+    AbrePorNumero(numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero);
+    EXPECT_EQ(j->Grade(QStringLiteral("gd_Item"))->model()->rowCount(), 2);
+    double parcelas = 0;
+    for (TDataSet& par = dm->qr_Parcelas; !par.Eof(); par.Next())
+        parcelas += par.FieldByName(QStringLiteral("VLRPAR"))->AsFloat();
+    EXPECT_NEAR(parcelas, dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat(), 0.005);
+
+    // meanwhile another workstation saved it: this one's change is refused and nothing is written
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+    Escreve(QStringLiteral("4"));
+    Tecla(Qt::Key_Return);
+    TCustomConnection outra{QStringLiteral("Outra")};
+    database_->Configure(outra);
+    outra.Connect();
+    outra.ExecSQL("UPDATE TT_ORC SET OBSORC = 'da outra', SIGNAT = MOD(SIGNAT + 1, 100000)"
+                  " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N",
+                  {{"N", numero}});
+    dialogos.script.Messages.clear();
+    GravaComF12();
+    EXPECT_TRUE(Mensagens().contains(MensagemDocumentoAlterado())) << Mensagens().toStdString();
+    EXPECT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x3 CREPE-48x1"));
+}

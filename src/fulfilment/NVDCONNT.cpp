@@ -228,7 +228,8 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
     const QString autorizacao =
         QStringLiteral("SELECT CASE WHEN TRIM(AUT.FILUSU||'/'||AUT.CODUSU) = '/' THEN NULL ELSE "
                        "TRIM(AUT.FILUSU||'/'||AUT.CODUSU) END AS CODAUT,"
-                       " RES.APEUSU AS APERES, AUT.COMPLE AS COMAUT, AUT.DATAUT AS DATAUT");
+                       " RES.APEUSU AS APERES, AUT.COMPLE AS COMAUT,"
+                       " COALESCE(AUT.DATAUT, AUT.DATOPE) AS DATAUT");
     qr_Aut.Name = QStringLiteral("qr_Aut");
     qr_Aut.SQL.Assign(QStringList{
         autorizacao,

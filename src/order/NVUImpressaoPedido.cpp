@@ -22,7 +22,22 @@ QString TextoEntrega(const QString& TIPENT) {
 
 QString DescricaoItem(const QString& FLGEST, const QString& NOMPRO, const QString& CODEXT,
                       const QString& DESMAR) {
-    const QString d = NOMPRO + QLatin1Char(' ') + CODEXT + QLatin1Char(' ') + DESMAR;
+    // the name, the external code and the brand, each once: the name read with the lines may
+    // already end with the brand, and a commercial name may hold it as well
+    const QStringList todas = (NOMPRO + QLatin1Char(' ') + CODEXT + QLatin1Char(' ') + DESMAR)
+                                  .simplified()
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList palavras;
+    for (qsizetype i = 0; i < todas.size();) {
+        qsizetype repetidas = 0;
+        for (qsizetype n = std::min(palavras.size(), todas.size() - i); n > 0 && !repetidas; --n)
+            if (palavras.mid(palavras.size() - n) == todas.mid(i, n)) repetidas = n;
+        if (repetidas)
+            i += repetidas;
+        else
+            palavras << todas[i++];
+    }
+    const QString d = palavras.join(QLatin1Char(' '));
     return FLGEST == QLatin1String("C") ? QStringLiteral("Cancelado - ") + d : d;
 }
 

@@ -30,6 +30,8 @@ class DavGravadoJanelaTeste : public JanelaPedidoTeste {
     // The number typed in the number box as the seller reads it, without its zeros, and Enter; a
     // click anywhere in the box makes the typing replace the number it shows.
     void AbrePorNumero(const QString& Numero) {
+        // a menu just closed may have kept the focus
+        if (QApplication::activeWindow() != menu.get()) QApplication::setActiveWindow(menu.get());
         auto* caixa = janela()->Controle<QLineEdit>(QStringLiteral("EditCodigo"));
         ASSERT_TRUE(caixa && caixa->isEnabled());
         if (caixa->hasFocus()) Clica(QStringLiteral("cbTipOrc"));
@@ -132,4 +134,85 @@ TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow
     GravaComF12();
     EXPECT_TRUE(Mensagens().contains(MensagemDocumentoAlterado())) << Mensagens().toStdString();
     EXPECT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x3 CREPE-48x1"));
+}
+
+// A DAV with an observation, saved by the seller alone with "Salva DAV e Imprime": the PDF names each
+// product once, names no supervisor, and prints the observation.
+TEST_F(DavGravadoJanelaTeste, TheDavPrintNamesEachProductOnceAndNoSupervisorWhenNoneReleased) {
+    NV_REQUIRE_DB();
+    Sessao->FilialUsuario = QStringLiteral("001"); // the seller logged in
+    Sessao->CodigoUsuario = QStringLiteral("  2");
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    Tecla(Qt::Key_0, Qt::AltModifier);
+    Clica(QStringLiteral("meObsOrc"));
+    Escreve(QStringLiteral("Cliente volta na sexta"));
+    Tecla(Qt::Key_Tab);
+    dialogos.script.Messages.clear();
+
+    RegistraDialogosGravacao();
+    const QString pdf = pasta.path() + QStringLiteral("/dav.pdf");
+    DialogosGravacao().Autorizacao = [](const TPreparoAutorizacao&) {
+        TRespostaAutorizacao r;
+        r.Resultado = 1; // the seller's own password: nothing to release
+        return r;
+    };
+    DialogosGravacao().Imprime = [&](const TImpressaoPedido& i) { ImprimePedidoPdf(i, pdf); };
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    // "Salva DAV e Imprime" > "Impressora Não-fiscal"; a plan recalculated by the first save is
+    // looked at and saved again
+    const auto salvaEImprime = [&] {
+        dialogos.script.Messages.clear();
+        for (int vez = 0; vez < 2 && NumeroGravado().isEmpty(); ++vez) {
+            dialogos.script.Messages.clear();
+            SalvaDAVEImprime();
+        }
+    };
+    const auto confere = [&](const char* vez) {
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!texto.waitForStarted() || !texto.waitForFinished()) return;
+        const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+        EXPECT_TRUE(t.contains(QStringLiteral("CIMENTO VOTORAN"))) << vez << t.toStdString();
+        EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("VOTORAN\\s+VOTORAN"))))
+            << vez << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("TINTA SUPREMA"))) << vez << t.toStdString();
+        EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("SUPREMA\\s+SUPREMA"))))
+            << vez << t.toStdString();
+        const QRegularExpressionMatch supervisor =
+            QRegularExpression(QStringLiteral("Supervisor:(.*)$"), QRegularExpression::MultilineOption)
+                .match(t);
+        ASSERT_TRUE(supervisor.hasMatch()) << vez << t.toStdString();
+        EXPECT_TRUE(supervisor.captured(1).trimmed().isEmpty())
+            << vez << supervisor.captured(1).toStdString();
+        EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Observação:\\s+Cliente volta na sexta"))))
+            << vez << t.toStdString();
+    };
+    salvaEImprime();
+    const QString numero = NumeroGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    EXPECT_EQ(Armazenado("SELECT COUNT(*) FROM TT_AUT WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = :N"
+                         " AND FLGEST = 'A' AND CODUSU = '  3'",
+                         numero),
+              QStringLiteral("0"));
+    confere("new: ");
+
+    // the stored DAV opened by its number and printed again
+    QFile::remove(pdf);
+    dialogos.script.Answers = {mrYes, mrYes};
+    AbrePorNumero(numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString() << " " << janela()->Texto(QStringLiteral("EditCodigo")).toStdString();
+    salvaEImprime();
+    EXPECT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    confere("stored: ");
 }

@@ -120,16 +120,7 @@ TEST_F(JanelaPedidoTeste, ATypicalQuoteTypedIntoTheWindow) {
         Tecla(Qt::Key_F10);
         return f->result();
     };
-    Tecla(Qt::Key_F12, Qt::AltModifier);
-    QWidget* menuOk = QApplication::activePopupWidget();
-    ASSERT_NE(menuOk, nullptr) << "the save menu opens";
-    QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV
-    QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV e Imprime
-    QTest::keyClick(menuOk, Qt::Key_Right);
-    QWidget* impressora = QApplication::activePopupWidget();
-    ASSERT_NE(impressora, nullptr);
-    QTest::keyClick(impressora, Qt::Key_Return); // Impressora Não-fiscal
-    QCoreApplication::processEvents();
+    SalvaDAVEImprime();
     EXPECT_TRUE(autorizacao);
 
     // the save tells the number of the document it stored
@@ -506,12 +497,14 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
     EXPECT_TRUE(supervisorVisivel);
     EXPECT_EQ(Mensagens(), QStringLiteral("DAV %1 gravado.").arg(numero));
     const std::vector<std::pair<QString, QVariant>> chave{{"C", "001"}, {"T", "O"}, {"N", numero}};
-    EXPECT_EQ(
-        Db.SelectValue(QStringLiteral("SELECT STRING_AGG(CONCAT(TIPAUT, '|', FLGEST, '|', FILUSU, CODUSU),"
-                                      " ',') FROM TT_AUT WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N"),
-                       chave)
-            .toString(),
-        QStringLiteral("12|A|001  3"));
+    EXPECT_EQ(Db.SelectValue(
+                    QStringLiteral("SELECT STRING_AGG(CONCAT(TIPAUT, '|', FLGEST, '|', FILUSU, CODUSU, '|',"
+                                   "                        DATAUT = DATOPE), ',')"
+                                   "  FROM TT_AUT WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N"),
+                    chave)
+                  .toString(),
+              QStringLiteral("12|A|001  3|t"))
+        << "released by the supervisor, when it was saved";
     EXPECT_EQ(
         Db.SelectValue(QStringLiteral("SELECT CONCAT(APROVA, '|', FILVEN, CODVEN, '|', CODPGT) FROM TT_ORC"
                                       " WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),

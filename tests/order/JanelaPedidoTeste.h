@@ -203,6 +203,19 @@ class JanelaPedidoTeste : public DbTest {
         QWidget* w = Foco();
         QTest::keyClick(w ? w : static_cast<QWidget*>(janela()), Key, Mods);
     }
+    // "Salva DAV e Imprime" > "Impressora Não-fiscal" from the OK button's menu (Alt+F12), by keys.
+    void SalvaDAVEImprime() {
+        Tecla(Qt::Key_F12, Qt::AltModifier);
+        QWidget* menuOk = QApplication::activePopupWidget();
+        ASSERT_NE(menuOk, nullptr) << "the save menu opens";
+        QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV
+        QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV e Imprime
+        QTest::keyClick(menuOk, Qt::Key_Right);
+        QWidget* impressora = QApplication::activePopupWidget();
+        ASSERT_NE(impressora, nullptr);
+        QTest::keyClick(impressora, Qt::Key_Return); // Impressora Não-fiscal
+        QCoreApplication::processEvents();
+    }
     // A click into a control of the screen (a box takes the focus).
     void Clica(const QString& Controle) {
         auto* w = janela()->Controle<QWidget>(Controle);

@@ -216,3 +216,33 @@ TEST_F(DavGravadoJanelaTeste, TheDavPrintNamesEachProductOnceAndNoSupervisorWhen
     ASSERT_TRUE(QFile::exists(pdf));
     confere("stored: ");
 }
+
+// A line that reaches the save without its delivery forecast (a line not typed in the grid) takes
+// its type's forecast, today for "Cliente Leva", instead of asking a release for it.
+TEST_F(DavGravadoJanelaTeste, ALineWithoutItsForecastTakesItsTypesAtTheSave) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& itens = dm->qr_Item;
+    ASSERT_EQ(itens.FieldByName(QStringLiteral("TIPENT"))->AsString(), QStringLiteral("0"));
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("ENTREG"))->Clear();
+    itens.Post();
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    Tecla(Qt::Key_Tab);
+    GravaComF12();
+    const QString numero = NumeroGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    EXPECT_EQ(Armazenado("SELECT COUNT(*) FROM TT_AUT WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = :N"
+                         " AND TIPAUT = 101",
+                         numero),
+              QStringLiteral("0"));
+    EXPECT_EQ(
+        Armazenado("SELECT STRING_AGG(CONCAT(TIPENT, '|', ENTREG::DATE = CURRENT_DATE), ',') FROM TT_IOR"
+                   " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N",
+                   numero),
+        QStringLiteral("0|t"));
+}

@@ -135,7 +135,7 @@ void TfrmImpGra::Registra(TReport* r) {
     });
     // the supervisor who released a request of the document; none when the seller saved alone
     calc("Supervisor", [p](const TReportCalcArgs&) {
-        return QVariant(Texto(p, "SUP_LIBEROU") == QLatin1String("T") ? Texto(p, "SUP_NOMUSU") : QString());
+        return QVariant(ImpressaoPedido::SupervisorDAV(Texto(p, "SUP_LIBEROU"), Texto(p, "SUP_NOMUSU")));
     });
     calc("TotalBruto",
          [p](const TReportCalcArgs&) { return QVariant(Numero(p, "TOTITE") + Numero(p, "VLRSAD")); });

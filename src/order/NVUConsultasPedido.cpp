@@ -1,4 +1,5 @@
 #include "order/NVUConsultasPedido.h"
+#include "order/NVUImpressaoPedido.h"
 
 #include "platform/DB.h"
 
@@ -374,13 +375,8 @@ QString Cabecalho(bool Vazio, bool Contexto) {
     // joined rows
     c << QStringLiteral("VEN.NOMUSU AS VEND_NOMUSU") << QStringLiteral("VEN.APEUSU AS VEND_APEUSU")
       << QStringLiteral("VEN.E_MAIL AS VEND_E_MAIL") << QStringLiteral("VEN.PERCOM AS VEND_PERCOM")
-      << QStringLiteral("USU.NOMUSU AS SUP_NOMUSU")
-      << QStringLiteral("USU.APEUSU AS SUP_APEUSU")
-      // the header's user released a request of the document: the supervisor the DAV names
-      << QStringLiteral("CAST(CASE WHEN EXISTS (SELECT 1 FROM TT_AUT AUT WHERE AUT.FILPED = ORC.CODFIL"
-                        " AND AUT.TIPPED = ORC.TIPPED AND AUT.NUMPED = ORC.NUMPED AND AUT.FLGEST = 'A'"
-                        " AND AUT.FILUSU = ORC.FILUSU AND AUT.CODUSU = ORC.CODUSU) THEN 'T' ELSE 'F' END"
-                        " AS CHAR(1)) AS SUP_LIBEROU");
+      << QStringLiteral("USU.NOMUSU AS SUP_NOMUSU") << QStringLiteral("USU.APEUSU AS SUP_APEUSU")
+      << ImpressaoPedido::ColunaSupervisorLiberou(QStringLiteral("ORC"));
     for (const char* col :
          {"APEPGT", "CODCOB", "PRAIDE", "PARIDE", "PRIIDE", "DE1IDE", "JURTOT", "PREINF", "FLGESP",
           "ENTVLR", "PRIMIN", "PRIMAX", "PARMIN", "PARMAX", "DE1MIN", "DE1MAX", "DESPGT", "VLRMIN",

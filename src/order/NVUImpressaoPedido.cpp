@@ -41,6 +41,18 @@ QString DescricaoItem(const QString& FLGEST, const QString& NOMPRO, const QStrin
     return FLGEST == QLatin1String("C") ? QStringLiteral("Cancelado - ") + d : d;
 }
 
+QString ColunaSupervisorLiberou(const QString& Orc) {
+    return QStringLiteral("CAST(CASE WHEN EXISTS (SELECT 1 FROM TT_AUT AUT WHERE AUT.FILPED = %1.CODFIL"
+                          " AND AUT.TIPPED = %1.TIPPED AND AUT.NUMPED = %1.NUMPED AND AUT.FLGEST = 'A'"
+                          " AND AUT.FILUSU = %1.FILUSU AND AUT.CODUSU = %1.CODUSU) THEN 'T' ELSE 'F' END"
+                          " AS CHAR(1)) AS SUP_LIBEROU")
+        .arg(Orc);
+}
+
+QString SupervisorDAV(const QString& SUP_LIBEROU, const QString& SUP_NOMUSU) {
+    return SUP_LIBEROU == QLatin1String("T") ? SUP_NOMUSU : QString();
+}
+
 TDescontoAcrescimo DescontoAcrescimo(double VLRDES, double TOTITE) {
     TDescontoAcrescimo r;
     const double percentual = TOTITE != 0 ? VLRDES * 100.0 / TOTITE : 0;

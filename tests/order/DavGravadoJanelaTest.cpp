@@ -34,8 +34,11 @@ class DavGravadoJanelaTeste : public JanelaPedidoTeste {
         if (QApplication::activeWindow() != menu.get()) QApplication::setActiveWindow(menu.get());
         auto* caixa = janela()->Controle<QLineEdit>(QStringLiteral("EditCodigo"));
         ASSERT_TRUE(caixa && caixa->isEnabled());
-        if (caixa->hasFocus()) Clica(QStringLiteral("cbTipOrc"));
-        QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier, QPoint(2, caixa->height() / 2));
+        // leaving the box would open what it shows: when it has the focus its text is selected
+        if (caixa->hasFocus())
+            Tecla(Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier, QPoint(2, caixa->height() / 2));
         Escreve(Numero.mid(Numero.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
         Tecla(Qt::Key_Return);
     }
@@ -245,4 +248,48 @@ TEST_F(DavGravadoJanelaTeste, ALineWithoutItsForecastTakesItsTypesAtTheSave) {
                    " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N",
                    numero),
         QStringLiteral("0|t"));
+}
+
+// Every open DAV of the demo store that a seller may change opens by its number, takes a changed
+// quantity on its first line and saves; its instalments then pay it.
+TEST_F(DavGravadoJanelaTeste, EveryOpenDemoDavTakesAChangedQuantityAndSaves) {
+    NV_REQUIRE_DB();
+    const QStringList numeros =
+        Db.SelectValue(
+              QStringLiteral("SELECT STRING_AGG(NUMPED, ',' ORDER BY NUMPED) FROM TT_ORC ORC"
+                             " WHERE CODFIL = '001' AND TIPPED = 'O' AND FLGEST = 'A'"
+                             // the online store's, paid there, keep their lines
+                             "   AND NOT EXISTS (SELECT 1 FROM TT_RDV RDV WHERE RDV.CODFIL = ORC.CODFIL"
+                             "                   AND RDV.TIPPED = ORC.TIPPED AND RDV.NUMPED = ORC.NUMPED)"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ASSERT_GE(numeros.size(), 5);
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    for (const QString& numero : numeros) {
+        SCOPED_TRACE(numero.toStdString());
+        dialogos.script.Messages.clear();
+        dialogos.script.Answers = {mrYes, mrYes, mrYes};
+        AbrePorNumero(numero);
+        ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+            << Mensagens().toStdString();
+        const QString antes = Linhas(numero);
+        Tecla(Qt::Key_1, Qt::AltModifier);
+        ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+        const double quantidade = dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat();
+        Escreve(QString::number(quantidade + 1));
+        Tecla(Qt::Key_Return);
+        dialogos.script.Answers = {mrYes, mrYes, mrYes};
+        GravaComF12();
+        EXPECT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
+        EXPECT_NE(Linhas(numero), antes) << Mensagens().toStdString();
+        EXPECT_TRUE(Parcelas(numero).endsWith(QStringLiteral("|0.00"))) << Parcelas(numero).toStdString();
+        // the screen closed without saving again and opened anew for the next one
+        dialogos.script.Answers = {mrNo};
+        menu->FechaTodas();
+        descarta();
+        j = AbreComTipo(QStringLiteral("O"));
+        ASSERT_NE(j, nullptr);
+    }
 }

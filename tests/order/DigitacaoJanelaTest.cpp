@@ -4,6 +4,7 @@
 #include "JanelaPedidoTeste.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "foundation/NVUFuncoes.h"
@@ -622,4 +623,35 @@ TEST_F(JanelaPedidoTeste, ABoxWithAValueClickedAnywhereTakesWhatIsTyped) {
     EXPECT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("    12"))
         << "the stored code stays right-aligned";
     EXPECT_EQ(j->Texto(QStringLiteral("ed_NomeCliente")).trimmed(), QStringLiteral("MARIA DA SILVA"));
+}
+
+// The lines typed on a new document are numbered from 1 as they are stored, and the item page keeps
+// its "Quantidade total:" caption once it has lines.
+TEST_F(JanelaPedidoTeste, TypedLinesAreNumberedAsStoredAndTheQuantityKeepsItsCaption) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CREPE-48"), QStringLiteral("1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    QStringList numeros;
+    TDataSet& it = dm->qr_Item;
+    for (it.First(); !it.Eof(); it.Next())
+        numeros << it.FieldByName(QStringLiteral("NUMITE"))->AsString() + QLatin1Char(':') +
+                       it.FieldByName(QStringLiteral("ORDITE"))->AsString();
+    EXPECT_EQ(numeros, (QStringList{"1:1", "2:2", "3:3"}));
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    QStringList mostrados;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        mostrados << g->model()->headerData(r, Qt::Vertical).toString();
+    EXPECT_TRUE(mostrados.isEmpty() || mostrados == (QStringList{"1", "2", "3"}))
+        << mostrados.join(',').toStdString();
+    bool legenda = false;
+    for (QLabel* l : j->findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("Quantidade total")) && l->isVisible()) legenda = true;
+    EXPECT_TRUE(legenda);
 }

@@ -169,6 +169,7 @@ QWidget* CriaControle(TdmOrder& dm, const TControlePedido& c) {
             g->Selected.Assign(colunas);
             g->ApplySelected();
         }
+        g->SetCheckColumn(QStringLiteral("REPLICAR")); // the lines marked for a replicated value
         return g;
     }
     default:

@@ -2,6 +2,7 @@
 
 #include "foundation/NVFDUMMY.h"
 #include "platform/Application.h"
+#include "lookups/NVFLookup.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -628,7 +630,11 @@ void TJanelaPedido::LigaCarga() {
 }
 
 bool TJanelaPedido::EventoCarga(QObject* o, QEvent* e) {
-    if (Saiu(o, e)) Despacha(this, SaidasCarga, o);
+    if (Saiu(o, e)) {
+        // a document opened by its number takes seconds on a loaded machine: the busy cursor says so
+        TCursorEspera espera;
+        Despacha(this, SaidasCarga, o);
+    }
     if (Entrou(e)) Despacha(this, EntradasCarga, o);
     return false;
 }
@@ -1473,6 +1479,10 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
     bool consumida = false;
     // the save takes what was typed into a cell, as leaving the cell would
     if (tecla == Qt::Key_F12) FechaEdicaoCelula();
+    // a new document (F10) and the save (F12) take seconds on a loaded machine: the busy cursor
+    // says so (the dialogs they open show the usual one)
+    std::optional<TCursorEspera> espera;
+    if ((tecla == Qt::Key_F10 || tecla == Qt::Key_F12) && estado == Qt::NoModifier) espera.emplace();
     Protegido(this, [&] {
         pedido_->FormKeyDown(tecla, estado);
         if (tecla != 0) TeclaCampo(*pedido_, o->objectName(), tecla, estado);

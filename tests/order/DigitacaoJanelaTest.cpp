@@ -10,6 +10,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "lookups/NVDLCORD.h"
 #include "lookups/nvflcord.h"
+#include "order/NVUDialogosItens.h"
 #include "order/NVURegistroPedido.h"
 #include "support/OrderFixture.h"
 
@@ -654,4 +655,38 @@ TEST_F(JanelaPedidoTeste, TypedLinesAreNumberedAsStoredAndTheQuantityKeepsItsCap
     for (QLabel* l : j->findChildren<QLabel*>())
         if (l->text().startsWith(QStringLiteral("Quantidade total")) && l->isVisible()) legenda = true;
     EXPECT_TRUE(legenda);
+}
+
+// Products taken from the grade search (F4 in the code cell of a new document's waiting line): the
+// waiting line takes the first, the lines are numbered 1 and 2, and "Total:" below the grid follows.
+TEST_F(JanelaPedidoTeste, LinesFromTheGradeSearchTakeTheWaitingLineAndTheTotalFollows) {
+    NV_REQUIRE_DB();
+    const TDialogosItens anteriores = DialogosItens();
+    struct Volta {
+        TDialogosItens a;
+        ~Volta() { DialogosItens() = a; }
+    } volta{anteriores};
+    DialogosItens().SelecionaItens = [](const TPedidoGrade&, QStringList& r, QStringList& q) {
+        r = {QStringLiteral("ACR-BR-18"), QStringLiteral("CIMENTO-50")};
+        q = {QStringLiteral("1"), QStringLiteral("2")};
+        return true;
+    };
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_F10);
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+    j->Pedido().ConfirmaGra(QString(), 1); // what F4 in the cell runs once the search answered
+    QStringList linhas;
+    double total = 0;
+    TDataSet& it = dm->qr_Item;
+    for (it.First(); !it.Eof(); it.Next()) {
+        linhas << it.FieldByName(QStringLiteral("NUMITE"))->AsString() + QLatin1Char(':') +
+                      it.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed();
+        total += it.FieldByName(QStringLiteral("VLRCUS"))->AsFloat();
+    }
+    EXPECT_EQ(linhas, (QStringList{"1:ACR-BR-18", "2:CIMENTO-50"})) << Mensagens().toStdString();
+    EXPECT_EQ(j->Texto(QStringLiteral("DBTOTITESUB")).trimmed(),
+              FormatFloat(QStringLiteral("#,##0.00"), total));
 }

@@ -540,11 +540,8 @@ TEST_F(JanelaPedidoTeste, TheLineObservationIsKeptWithSaveAndExit) {
 TEST_F(JanelaPedidoTeste, DownAppendsALineOnlyAfterTheLastOneHasItsQuantity) {
     NV_REQUIRE_DB();
     Ativa();
-    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    TJanelaPedido* j = NovoNaCelulaDoCodigo();
     ASSERT_NE(j, nullptr);
-    Tecla(Qt::Key_F10);
-    Tecla(Qt::Key_1, Qt::AltModifier);
-    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
     TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
     ASSERT_NE(g, nullptr);
     auto coluna = [&] { return g->Column(g->currentIndex().column()).FieldName; };
@@ -672,11 +669,8 @@ TEST_F(JanelaPedidoTeste, LinesFromTheGradeSearchTakeTheWaitingLineAndTheTotalFo
         return true;
     };
     Ativa();
-    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    TJanelaPedido* j = NovoNaCelulaDoCodigo();
     ASSERT_NE(j, nullptr);
-    Tecla(Qt::Key_F10);
-    Tecla(Qt::Key_1, Qt::AltModifier);
-    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
     j->Pedido().ConfirmaGra(QString(), 1); // what F4 in the cell runs once the search answered
     QStringList linhas;
     double total = 0;

@@ -142,12 +142,17 @@ class JanelaPedidoTeste : public DbTest {
     // A new document (F10) with one line typed into the item grid: its reference, Enter up to the
     // quantity, the quantity and Enter.
     TJanelaPedido* NovoComUmaLinha(const QString& Referencia, const QString& Quantidade) {
+        TJanelaPedido* j = NovoNaCelulaDoCodigo();
+        if (j) DigitaLinha(Referencia, Quantidade);
+        return j;
+    }
+    // A new document (F10) on its items page, the code cell of its waiting line clicked.
+    TJanelaPedido* NovoNaCelulaDoCodigo() {
         TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
         if (!j) return nullptr;
         Tecla(Qt::Key_F10);
         Tecla(Qt::Key_1, Qt::AltModifier);
         ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
-        DigitaLinha(Referencia, Quantidade);
         return j;
     }
     // A line typed into the item grid's current code cell: the reference, Enter up to the quantity,

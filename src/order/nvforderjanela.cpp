@@ -447,7 +447,11 @@ void TJanelaPedido::Liga() {
     clique("btnCopia", &TfrmOrder::btnCopiaClick);
     clique("btnCupom", &TfrmOrder::btnCupomClick);
     clique("btnBuscaHistoricoVendaSimplificado", &TfrmOrder::btnBuscaHistoricoVendaSimplificadoClick);
-    clique("btnOk", &TfrmOrder::btnOkClick);
+    if (auto* ok = Controle<QAbstractButton>(QStringLiteral("btnOk")))
+        connect(ok, &QAbstractButton::clicked, this, [this] {
+            const TCursorEspera espera; // the save takes seconds; its dialogs show the usual cursor
+            Protegido(this, [&] { pedido_->btnOkClick(QStringLiteral("btnOk")); });
+        });
     clique("btnDETKIT", &TfrmOrder::btnDETKITClick);
     clique("btnInserirTinta", &TfrmOrder::btnInserirTintaClick);
     clique("BtnSelfColor", &TfrmOrder::BtnSelfColorClick);
@@ -458,6 +462,7 @@ void TJanelaPedido::Liga() {
             if (a->menu() || a->objectName().isEmpty()) continue;
             const QString n = a->objectName();
             connect(a, &QAction::triggered, this, [this, n] {
+                const TCursorEspera espera; // the save takes seconds; its dialogs show the usual cursor
                 Protegido(this, [&] {
                     if (n == QLatin1String("MenuItemAlterarFormatoDav"))
                         pedido_->MenuItemAlterarFormatoDavClick(n);

@@ -161,7 +161,9 @@ TEST_F(DavGravadoJanelaTeste, TheDavPrintNamesEachProductOnceAndNoSupervisorWhen
 
     RegistraDialogosGravacao();
     const QString pdf = pasta.path() + QStringLiteral("/dav.pdf");
-    DialogosGravacao().Autorizacao = [](const TPreparoAutorizacao&) {
+    int cursor = -1; // the save shows the busy cursor while it works
+    DialogosGravacao().Autorizacao = [&cursor](const TPreparoAutorizacao&) {
+        cursor = QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1;
         TRespostaAutorizacao r;
         r.Resultado = 1; // the seller's own password: nothing to release
         return r;
@@ -207,6 +209,8 @@ TEST_F(DavGravadoJanelaTeste, TheDavPrintNamesEachProductOnceAndNoSupervisorWhen
                          numero),
               QStringLiteral("0"));
     confere("new: ");
+    EXPECT_EQ(cursor, int(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes with the save";
 
     // the stored DAV opened by its number and printed again
     QFile::remove(pdf);

@@ -574,7 +574,8 @@ struct TCaixaClicada {
 
 const TCaixaClicada kCaixasClicadas[] = {
     // the consumer customer "     1" that F10 puts on the document, then the customers typed
-    {"cb_CodCli", Qt::Key_3, "CODCLI", {"12", "20", "12"}, {"12", "20", "12"}, mrNo},
+    // (108: the consumer of Bahia)
+    {"cb_CodCli", Qt::Key_3, "CODCLI", {"12", "108", "12"}, {"12", "108", "12"}, mrNo},
     {"ed_DescontoPer2", Qt::Key_4, "TAXDES_DESC", {"5", "3", "7"}, {"5", "3", "7"}, mrYes},
     {"ed_Desconto2", Qt::Key_4, "VLRDES_DESC", {"4", "6", "2"}, {"4", "6", "2"}, mrYes},
     {"ed_DescontoPer", Qt::Key_3, "TAXDES_DESC", {"5", "3", "7"}, {"5", "3", "7"}, mrYes},

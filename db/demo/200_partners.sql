@@ -2,8 +2,8 @@
 -- (240_partners.sql: the consumer-sale partner 1, the couple 12 and 13, the building company
 -- 20, the inactive partner 40): a building company invoiced in another state, an entity
 -- exempt from ICMS, a carrier with its road-carrier registration, the paint industry that
--- supplies the lots, a consumer who lives in Rio de Janeiro and a customer at his credit limit
--- who buys on the store's instalment plan; their addresses, roles and current-account limit;
+-- supplies the lots, consumers who live in Rio de Janeiro and in Salvador (Bahia) and a customer
+-- at his credit limit who buys on the store's instalment plan; their addresses, roles and current-account limit;
 -- the municipalities of the branches and the credit restrictions.
 SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
@@ -11,7 +11,8 @@ SET client_encoding = 'UTF8';
 INSERT INTO TT_MUN (CODIGO, NOMCID, SIGEST, CODIBG, CEPINI, CODCEP) VALUES
     (3550308, 'SAO PAULO', 'SP', 3550308, '01000000', '05999999'),
     (3548708, 'SAO BERNARDO DO CAMPO', 'SP', 3548708, '09600000', '09899999'),
-    (3304557, 'RIO DE JANEIRO', 'RJ', 3304557, '20000000', '23799999')
+    (3304557, 'RIO DE JANEIRO', 'RJ', 3304557, '20000000', '23799999'),
+    (2927408, 'SALVADOR', 'BA', 2927408, '40000000', '42599999')
 ON CONFLICT DO NOTHING;
 UPDATE TD_FIL SET CODCID = '3550308' WHERE CODFIL IN ('001', '002', '003') AND CODCID IS NULL;
 UPDATE TD_FIL SET ENDERE = 'RUA DOS PINTORES', NUMERO = '300', BAIRRO = 'VILA MARIANA', DDDFIL = '11',
@@ -51,7 +52,12 @@ VALUES
     ('001', '   107', 'CARLOS ALBERTO PRADO', 'PRADO', 0, '71428793860', NULL, 'RG', 1, 2,
      TIMESTAMP '1969-03-02 00:00:00', 'T', 'F', 'F', 'F', NULL, NULL, '11', '981234567',
      'carlos.prado@email.com.br', NULL, 1000, 1000, 950, 0, '001', ' 12', NULL, NULL, NULL, NULL,
-     '001', 1, NULL, '1', 2, TIMESTAMP '2024-11-05 09:30:00', TIMESTAMP '2026-01-20 16:00:00', '1058', 'F')
+     '001', 1, NULL, '1', 2, TIMESTAMP '2024-11-05 09:30:00', TIMESTAMP '2026-01-20 16:00:00', '1058', 'F'),
+    -- a consumer of Bahia: the interstate sale to a final consumer (DIFAL and FCP)
+    ('001', '   108', 'RAIMUNDO NONATO BISPO', 'BISPO', 0, '84720163904', NULL, 'RG', 1, 1,
+     TIMESTAMP '1975-10-02 00:00:00', 'T', 'F', 'F', 'F', NULL, NULL, '71', '998761234',
+     'raimundo.bispo@email.com.br', NULL, 0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL,
+     '001', 1, NULL, '1', 2, TIMESTAMP '2025-09-01 10:00:00', TIMESTAMP '2025-09-01 10:00:00', '1058', 'F')
 ON CONFLICT (FILCLI, CODCLI) DO NOTHING;
 
 INSERT INTO TT_REL (FILPAR, CODPAR, TIPPAR) VALUES
@@ -86,7 +92,10 @@ VALUES
      'RJ', NULL, '21', '987654321', NULL, NULL, NULL, 'F', NULL, 0),
     ('001', '   107', '001', 1, 1, 'T', 'T', 'T', '71428793860', NULL,
      'RUA DOS MARCENEIROS', '48', NULL, 'MOOCA', '03104', '020', 3550308, 'SAO PAULO',
-     'SP', 3, '11', '981234567', NULL, NULL, NULL, 'F', NULL, 0)
+     'SP', 3, '11', '981234567', NULL, NULL, NULL, 'F', NULL, 0),
+    ('001', '   108', '001', 1, 1, 'T', 'T', 'T', '84720163904', NULL,
+     'AVENIDA SETE DE SETEMBRO', '1200', 'APTO 302', 'CENTRO', '40060', '001', 2927408, 'SALVADOR',
+     'BA', NULL, '71', '998761234', NULL, NULL, NULL, 'F', NULL, 0)
 ON CONFLICT (FILCLI, CODCLI, CODFIL, NUMEND) DO NOTHING;
 
 INSERT INTO TT_LIM (FILCLI, CODCLI, TIPCCC, LIMCCC, VSALDO) VALUES

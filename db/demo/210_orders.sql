@@ -47,7 +47,7 @@ VALUES
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 136.50, 126.00, '001', 1, 5, NULL, NULL, 'F', 'F', 4),
     -- 5: approved; the brush has no price in the retail table
-    ('001', 'O', '00000005', '001', '   102', LOCALTIMESTAMP(0) - INTERVAL '3 days', NULL, 'A',
+    ('001', 'O', '00000005', '001', '   102', LOCALTIMESTAMP(0) - INTERVAL '3 days', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
      LOCALTIMESTAMP(0) - INTERVAL '2 days', LOCALTIMESTAMP(0) - INTERVAL '2 days',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '7 days',
      689.50, 0, 0, 0, 689.50, 0, 0, NULL, NULL, '001', '  1',
@@ -55,7 +55,7 @@ VALUES
      0, 'A', 1, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 1004.30, 1000.25, '001', 1, 5, NULL, NULL, 'F', 'F', 5),
     -- 6: refused
-    ('001', 'O', '00000006', '001', '    20', LOCALTIMESTAMP(0) - INTERVAL '1 day', NULL, 'A',
+    ('001', 'O', '00000006', '001', '    20', LOCALTIMESTAMP(0) - INTERVAL '1 day', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '9 days',
      45.00, 0, 0, 0, 45.00, 0, 0, NULL, NULL, '001', '  1',
@@ -63,7 +63,7 @@ VALUES
      0, 'R', 1, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 25.30, 25.00, '001', 1, 3, NULL, NULL, 'F', 'F', 6),
     -- 7: awaiting approval, wholesale table
-    ('001', 'O', '00000007', '001', '   101', LOCALTIMESTAMP(0) - INTERVAL '4 hours', NULL, 'A',
+    ('001', 'O', '00000007', '001', '   101', LOCALTIMESTAMP(0) - INTERVAL '4 hours', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
      LOCALTIMESTAMP(0) - INTERVAL '4 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      2925.00, 0, 0, 0, 0, 3, 975.00, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '30 days',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '60 days', '001', '  3',
@@ -71,14 +71,14 @@ VALUES
      0, 'E', 1, '1', NULL, NULL, NULL, 'F', 'T', '1', NULL,
      'D', NULL, NULL, NULL, 5020.00, 5000.00, '001', 2, 2, NULL, NULL, 'F', 'F', 7),
     -- 8: of another seller
-    ('001', 'O', '00000008', '001', '    13', LOCALTIMESTAMP(0) - INTERVAL '5 hours', NULL, 'A',
+    ('001', 'O', '00000008', '001', '    13', LOCALTIMESTAMP(0) - INTERVAL '5 hours', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
      LOCALTIMESTAMP(0) - INTERVAL '5 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      94.90, 0, 0, 0, 94.90, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  4', '001', '  4', '001', 1, '001', 1, '001', 1,
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 19.50, 18.00, '001', 1, 2, NULL, NULL, 'F', 'F', 8),
     -- 9: expired, of a buyer without registration
-    ('001', 'O', '00000009', '001', '     1', TIMESTAMP '2026-08-01 10:00:00', NULL, 'A',
+    ('001', 'O', '00000009', '001', '     1', TIMESTAMP '2026-08-01 10:00:00', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
      TIMESTAMP '2026-08-01 10:00:00', NULL, TIMESTAMP '2026-08-11 00:00:00',
      135.00, 0, 0, 0, 135.00, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  2', '001', '  2', '001', 1, '001', 1, '001', 1,
@@ -124,7 +124,7 @@ VALUES
     ('001', '00000002', 'O', 1, 1, '001', '  101', 1, 1, 3, 0, 'A', '001', 0, 0, 85.40, 89.90, 269.70, 256.20, 0,
      'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', 7, 'F', 'F', 2, NULL, NULL, NULL),
-    ('001', '00000002', 'O', 2, 2, '001', '  501', 0, 0, 10, 0, 'A', '001', 0, 1, 32.50, 32.50, 325.00, 325.00,
+    ('001', '00000002', 'O', 2, 2, '001', '  501', 0, 0, 10, 0, 'A', '001', 0, 2, 32.50, 32.50, 325.00, 325.00,
      30.00, 'N', 'F', 'T', NULL, NULL, NULL, NULL, '001', '  2', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', 7, 'F', 'F', NULL, NULL, NULL, NULL),
     ('001', '00000003', 'O', 1, 1, '001', '  101', 1, 1, 4, 1, 'E', '001', 0, 5, 89.90, 89.90, 359.60, 359.60, 0,
@@ -152,7 +152,7 @@ VALUES
      'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  4', LOCALTIMESTAMP(0) - INTERVAL '5 hours',
      LOCALTIMESTAMP(0) - INTERVAL '5 hours', 2, 'F', 'F', 3, NULL, NULL, NULL),
     ('001', '00000009', 'O', 1, 1, '001', '  401', 0, 0, 3, 0, 'A', '001', 0, 0, 45.00, 45.00, 135.00, 135.00, 0,
-     'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', TIMESTAMP '2026-08-01 10:00:00',
+     'N', 'F', 'F', '001', '        10', NULL, NULL, '001', '  2', TIMESTAMP '2026-08-01 10:00:00',
      TIMESTAMP '2026-08-01 10:00:00', 2, 'F', 'F', NULL, NULL, NULL, NULL),
     ('002', '00000001', 'O', 1, 1, '001', '  501', 0, 0, 5, 0, 'A', '002', 0, 0, 32.50, 32.50, 162.50, 162.50, 0,
      'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  4', LOCALTIMESTAMP(0) - INTERVAL '6 hours',
@@ -180,9 +180,22 @@ UPDATE TT_IOR SET ICMTIP = '000', BASICM = VLRCUS, TAXICM = 18, VLRICM = ROUND(V
 
 -- Instalments of the open document (entry plus three) and of the one awaiting approval.
 INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR, TIPMEI)
-SELECT '001', 'O', '00000002', N, DATE_TRUNC('day', LOCALTIMESTAMP) + N * INTERVAL '30 days',
+SELECT '001', 'O', '00000002', N + 1, DATE_TRUNC('day', LOCALTIMESTAMP) + N * INTERVAL '30 days',
        DATE_TRUNC('day', LOCALTIMESTAMP) + N * INTERVAL '30 days', 200.00, 0, 'B'
   FROM GENERATE_SERIES(1, 3) N
+ON CONFLICT DO NOTHING;
+INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR, TIPMEI)
+VALUES ('001', 'O', '00000002', 1, DATE_TRUNC('day', LOCALTIMESTAMP), DATE_TRUNC('day', LOCALTIMESTAMP), 32.80, 0,
+        NULL)
+ON CONFLICT DO NOTHING;
+-- The cash quotes (entry only) pay their total in one instalment due on their first date.
+UPDATE TT_ORC SET DATPRI = DATE_TRUNC('day', LOCALTIMESTAMP)
+ WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED IN ('00000005', '00000006', '00000008', '00000009')
+   AND DATPRI IS NULL;
+INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR, TIPMEI)
+SELECT ORC.CODFIL, ORC.TIPPED, ORC.NUMPED, 1, ORC.DATPRI, ORC.DATPRI, ORC.VLRTOT, 0, NULL
+  FROM TT_ORC ORC
+ WHERE ORC.CODFIL = '001' AND ORC.TIPPED = 'O' AND ORC.NUMPED IN ('00000005', '00000006', '00000008', '00000009')
 ON CONFLICT DO NOTHING;
 INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR, TIPMEI)
 SELECT '001', 'O', '00000007', N, DATE_TRUNC('day', LOCALTIMESTAMP) + N * INTERVAL '30 days',

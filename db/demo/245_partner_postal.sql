@@ -1,16 +1,20 @@
 -- Postal base of the demo store's city, São Paulo, with the streets of the demo addresses (and
--- those of the building company in São Bernardo do Campo and Rio de Janeiro), and of Santa
--- Bárbara d'Oeste; the IBGE municipalities the address page offers.
+-- those of the building company in São Bernardo do Campo and Rio de Janeiro), of Santa
+-- Bárbara d'Oeste, of Belo Horizonte and Contagem (MG: companies of Minas Gerais are registered
+-- from the order) and of Salvador; the IBGE municipalities the address page offers.
 SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
 
 INSERT INTO TT_MUN (CODIGO, NOMCID, SIGEST, CODIBG, CEPINI, CODCEP) VALUES
-    (3545803, 'SANTA BÁRBARA D''OESTE', 'SP', 3545803, '13450000', '13459999')
+    (3545803, 'SANTA BÁRBARA D''OESTE', 'SP', 3545803, '13450000', '13459999'),
+    (3106200, 'BELO HORIZONTE', 'MG', 3106200, '30000000', '31999999'),
+    (3118601, 'CONTAGEM', 'MG', 3118601, '32000000', '32399999')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_IBG (CODIBG, NOMMUN) VALUES
     (3550308, 'São Paulo'), (3548708, 'São Bernardo do Campo'), (3545803, 'Santa Bárbara d''Oeste'),
-    (3509502, 'Campinas'), (3304557, 'Rio de Janeiro'), (3303302, 'Niterói'), (3106200, 'Belo Horizonte')
+    (3509502, 'Campinas'), (3304557, 'Rio de Janeiro'), (3303302, 'Niterói'), (3106200, 'Belo Horizonte'),
+    (3118601, 'Contagem'), (2927408, 'Salvador')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_BAI (CODBAI, CODMUN, NOMBAI) VALUES
@@ -18,7 +22,9 @@ INSERT INTO TT_BAI (CODBAI, CODMUN, NOMBAI) VALUES
     (4, 3550308, 'VILA MARIANA'), (5, 3550308, 'JARDIM ANGELA'), (6, 3550308, 'MOEMA'),
     (7, 3550308, 'JARAGUÁ'), (8, 3550308, 'MOOCA'), (9, 3550308, 'SANTA IFIGÊNIA'),
     (10, 3548708, 'RUDGE RAMOS'), (11, 3548708, 'CENTRO'), (12, 3304557, 'CENTRO'),
-    (13, 3545803, 'CENTRO'), (14, 3545803, 'JARDIM SÃO FRANCISCO')
+    (13, 3545803, 'CENTRO'), (14, 3545803, 'JARDIM SÃO FRANCISCO'),
+    (15, 3106200, 'CENTRO'), (16, 3106200, 'SAVASSI'), (17, 3118601, 'CENTRO'), (18, 3118601, 'ELDORADO'),
+    (19, 2927408, 'CENTRO')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_LOG (CODCEP, TIPLOG, NOMLOG, CODBAI, COMPLE) VALUES
@@ -38,7 +44,13 @@ INSERT INTO TT_LOG (CODCEP, TIPLOG, NOMLOG, CODBAI, COMPLE) VALUES
     ('09600500', 'RUA', 'RUA MARECHAL DEODORO', 11, NULL),
     ('20040004', 'AVENIDA', 'AVENIDA RIO BRANCO', 12, 'DE 1 A 150'),
     ('13450001', 'RUA', 'RUA DONA MARGARIDA', 13, NULL),
-    ('13456120', 'RUA', 'RUA SAO FRANCISCO DE ASSIS', 14, NULL)
+    ('13456120', 'RUA', 'RUA SAO FRANCISCO DE ASSIS', 14, NULL),
+    ('30130001', 'AVENIDA', 'AVENIDA AFONSO PENA', 15, 'ATE 1000 - LADO IMPAR'),
+    ('30160010', 'RUA', 'RUA DOS CARIJOS', 15, NULL),
+    ('30140071', 'RUA', 'RUA PERNAMBUCO', 16, NULL),
+    ('32010000', 'AVENIDA', 'AVENIDA JOAO CESAR DE OLIVEIRA', 17, NULL),
+    ('32310000', 'AVENIDA', 'AVENIDA JOSE FARIA DA ROCHA', 18, NULL),
+    ('40060001', 'AVENIDA', 'AVENIDA SETE DE SETEMBRO', 19, 'ATE 1500')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO TT_ARQ (CODTAB, NOMTAB, PATH) VALUES

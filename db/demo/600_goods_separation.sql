@@ -24,10 +24,11 @@ ON CONFLICT DO NOTHING;
 -- Orders: 301 never picked; 302 boxed; 303 separated; 304 invoiced; 305 cancelled
 -- ---------------------------------------------------------------------------
 INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, FLGEST, ATU_EM, DATVAL, VLRTOT, FILPGT, CODPGT,
-                    FILVEN, CODVEN, FILUSU, CODUSU, TIPENT, SIGNAT)
+                    FILVEN, CODVEN, FILUSU, CODUSU, TIPENT, SIGNAT, FILPRE, CODPRE, DATENT, DATPRI, SINAL)
 SELECT '001', 'O', D.NUMPED, '001', D.CODCLI, LOCALTIMESTAMP(0) - INTERVAL '1 day', D.FLGEST,
        LOCALTIMESTAMP(0) - INTERVAL '1 day', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '9 days', D.VLRTOT,
-       '001', '  1', '001', '  2', '001', '  2', 1, 2
+       '001', '  1', '001', '  2', '001', '  2', 1, 2, '001', 1,
+       DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', DATE_TRUNC('day', LOCALTIMESTAMP), D.VLRTOT
   FROM (VALUES ('00000301', '    12', 'A', 1069.40), ('00000302', '    20', 'A', 179.80),
                ('00000303', '   101', 'A', 110.00), ('00000304', '    12', 'E', 89.90),
                ('00000305', '    13', 'C', 45.00)) D (NUMPED, CODCLI, FLGEST, VLRTOT)
@@ -48,6 +49,16 @@ SELECT '001', L.NUMPED, 'O', L.NUMITE, L.NUMITE, '001', L.CODMAT, L.CODCOR, L.CO
                ('00000304', 1, '  101', 1, 1, 1, 89.90, 'E'),
                ('00000305', 1, '  401', 0, 0, 1, 45.00, 'A'))
        L (NUMPED, NUMITE, CODMAT, CODCOR, CODTAM, QTDITE, VLRITE, FLGEST)
+ON CONFLICT DO NOTHING;
+-- the putty is sold from its lot
+UPDATE TT_IOR SET FILLOT = '001', SEQLOT = '        10'
+ WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED IN ('00000301', '00000305') AND CODMAT = '  401' AND FILLOT IS NULL;
+
+-- the open orders pay their total at once, on their first due date
+INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR)
+SELECT ORC.CODFIL, ORC.TIPPED, ORC.NUMPED, 1, ORC.DATPRI, ORC.DATPRI, ORC.VLRTOT, 0
+  FROM TT_ORC ORC
+ WHERE ORC.CODFIL = '001' AND ORC.TIPPED = 'O' AND ORC.NUMPED IN ('00000301', '00000302', '00000303')
 ON CONFLICT DO NOTHING;
 
 -- the boxed order's line went into a volume; the separated order's line is done

@@ -720,7 +720,7 @@ CREATE TABLE IF NOT EXISTS TT_AUT (
     CODTAM              NUMERIC(5),
     FILUSU              VARCHAR(3),                 -- who released it
     CODUSU              VARCHAR(3),
-    DATAUT              TIMESTAMP(0),
+    DATAUT              TIMESTAMP(0),               -- when it was released
     CONSTRAINT PK_AUT PRIMARY KEY (CODFIL, SEQUEN),
     CONSTRAINT CK_AUT_FLGEST CHECK (FLGEST IN ('P', 'A'))
 );

@@ -225,12 +225,13 @@ TDmConsultaNota::TDmConsultaNota(TCustomConnection* Db) : db_(Db) {
         QStringLiteral(" where ven.filven = :codfil and ven.seqven = :sequen"),
         QStringLiteral(" order by ven.datope")});
     // the sale's own authorisations, then those of the DAVs it invoiced (one row per
-    // authorisation however many of the DAV's lines the sale took); dated by the release
-    // (DATOPE, as the DAV's window stores it) or by DATAUT where only that was stored
-    const QString autorizacao = QStringLiteral(
-        "SELECT CASE WHEN TRIM(AUT.FILUSU||'/'||AUT.CODUSU) = '/' THEN NULL ELSE "
-        "TRIM(AUT.FILUSU||'/'||AUT.CODUSU) END AS CODAUT,"
-        " RES.APEUSU AS APERES, AUT.COMPLE AS COMAUT, COALESCE(AUT.DATOPE, AUT.DATAUT) AS DATAUT");
+    // authorisation however many of the DAV's lines the sale took); dated by its release (DATAUT),
+    // or by DATOPE where an older release stored only that
+    const QString autorizacao =
+        QStringLiteral("SELECT CASE WHEN TRIM(AUT.FILUSU||'/'||AUT.CODUSU) = '/' THEN NULL ELSE "
+                       "TRIM(AUT.FILUSU||'/'||AUT.CODUSU) END AS CODAUT,"
+                       " RES.APEUSU AS APERES, AUT.COMPLE AS COMAUT,"
+                       " COALESCE(AUT.DATAUT, AUT.DATOPE) AS DATAUT");
     qr_Aut.Name = QStringLiteral("qr_Aut");
     qr_Aut.SQL.Assign(QStringList{
         autorizacao,

@@ -281,6 +281,11 @@ const QStringList kPedido{
     QStringLiteral("       (ORC.VLRTOT - COALESCE(ORC.VLRFRE, 0) - ORC.VLRDES) AS TOTITE,"),
     QStringLiteral(
         "       VEND.NOMUSU AS VEND_NOMUSU, SUP.NOMUSU AS SUP_NOMUSU, VEND.APEUSU AS VEND_APEUSU,"),
+    // the document's user released one of its requests: the supervisor the DAV names
+    QStringLiteral("       CASE WHEN EXISTS (SELECT 1 FROM TT_AUT AUT WHERE AUT.FILPED = ORC.CODFIL"
+                   " AND AUT.TIPPED = ORC.TIPPED AND AUT.NUMPED = ORC.NUMPED AND AUT.FLGEST = 'A'"
+                   " AND AUT.FILUSU = ORC.FILUSU AND AUT.CODUSU = ORC.CODUSU) THEN 'T' ELSE 'F' END"
+                   " AS SUP_LIBEROU,"),
     QStringLiteral("       PLA.DESPGT AS PLA_DESPGT, CLI.NOMCLI, CLI.ULTNOM,"),
     QStringLiteral("       TRIM(CLI.NOMCLI) || ' ' || TRIM(CLI.ULTNOM) AS NOME_COMPLETO,"),
     QStringLiteral("       COALESCE(CLI.NUMDOC, VIN.NUMDOC) AS CLI_NUMDOC, SPC.E_MAIL,"),

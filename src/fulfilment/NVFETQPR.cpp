@@ -419,6 +419,7 @@ TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
         colunas << QStringLiteral("CLASS%1\t14\t%2\tT").arg(i + 1).arg(classes[std::size_t(i)]);
     gdEtiquetas->Selected.Assign(colunas);
     gdEtiquetas->ApplySelected();
+    gdEtiquetas->SetCheckColumn(QStringLiteral("VIRTUAL"));
     chkReplicar = new TDBCheckBox;
     chkReplicar->SetDataSource(fonte_.get());
     chkReplicar->SetDataField(QStringLiteral("VIRTUAL"));

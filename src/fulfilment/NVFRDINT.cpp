@@ -212,6 +212,7 @@ void TfrmIntegracaoRDSM::MontaTela() {
     gr_Integracao->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgAlwaysShowSelection);
     gr_Integracao->Selected.Assign(kColunas);
     gr_Integracao->ApplySelected();
+    gr_Integracao->SetCheckColumn(QStringLiteral("VIRTUAL"));
     gr_Integracao->OnCalcCellColors = [](TwwDBGrid* g, TField* f, int row, QColor& cor, QColor& fundo,
                                          QFont&) {
         cor = Qt::black;

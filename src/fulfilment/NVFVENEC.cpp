@@ -204,6 +204,7 @@ void TfrmVendasECommerce::MontaTela() {
     gr_Vendas->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgAlwaysShowSelection);
     gr_Vendas->Selected.Assign(kColunas);
     gr_Vendas->ApplySelected();
+    gr_Vendas->SetCheckColumn(QStringLiteral("VIRTUAL"));
     gr_Vendas->OnCalcCellColors = [](TwwDBGrid*, TField* f, int, QColor& cor, QColor& fundo, QFont&) {
         fundo = Branco(f->FieldName) ? QColor(Qt::white) : QColor(240, 240, 240); // clBtnFace
         cor = Qt::black;

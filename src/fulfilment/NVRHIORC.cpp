@@ -80,6 +80,9 @@ TfrmImpMovDav::TfrmImpMovDav(TdmHistoricoOrcamento& Dm) : TReportForm(QStringLit
     calc("Entrega", [pedido](const TReportCalcArgs&) -> QVariant {
         return ImpressaoPedido::TextoEntrega(Texto(pedido(), "TIPENT"));
     });
+    calc("Supervisor", [pedido](const TReportCalcArgs&) -> QVariant {
+        return ImpressaoPedido::SupervisorDAV(Texto(pedido(), "SUP_LIBEROU"), Texto(pedido(), "SUP_NOMUSU"));
+    });
     calc("Aprovacao", [pedido](const TReportCalcArgs&) -> QVariant {
         return ImpressaoPedido::TextoAprovacao(Texto(pedido(), "APROVA"));
     });

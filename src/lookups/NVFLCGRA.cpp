@@ -953,6 +953,7 @@ void TfrmAchaGra::DefineColunas() {
           << QStringLiteral("DESGRA\t120\tDescrição da Grade\tF");
     GridItens->Selected.Assign(c);
     GridItens->ApplySelected();
+    GridItens->SetCheckColumn(QStringLiteral("VIRTUAL"));
 }
 
 void TfrmAchaGra::Pesquisar() {

@@ -129,6 +129,7 @@ TfrmAchaLis::TfrmAchaLis(TdmAchaLis* Dm, QWidget* parent) : TfrmLookupSelecao(pa
                     QStringLiteral("QTDRES\t10\tQuantidade~reservada\tT"),
                     QStringLiteral("QTDCOM\t10\tQuantidade~comprada\tT")});
     GridListaItens->ApplySelected();
+    GridListaItens->SetCheckColumn(QStringLiteral("VIRTUAL"));
     li->addWidget(GridListaItens, 1);
     auto* tb = new QVBoxLayout;
     for (QToolButton* b : {bt_InvSelecao, bt_MarcaTodos, bt_DesmarcaTodos})

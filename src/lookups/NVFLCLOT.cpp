@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -127,7 +129,15 @@ TfrmAchaLot::TfrmAchaLot(TdmAchaLot* Dm, QWidget* parent) : TfrmLookup(parent), 
     lg->addWidget(ck_SomenteSaldoPositivo);
     lg->addWidget(ck_LotesInativos);
     lg->addStretch();
-    Fichario->addTab(geral, QStringLiteral("&Geral"));
+    // the filters scroll on a low display, so that the buttons below them stay on the screen
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName(QStringLiteral("sbFiltros"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidget(geral);
+    rolagem->setMinimumWidth(geral->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+    Fichario->addTab(rolagem, QStringLiteral("&Geral"));
     le->addWidget(Fichario, 1);
     btPesquisar = new QPushButton(QStringLiteral("&Pesquisar"));
     btPesquisar->setObjectName(QStringLiteral("btPesquisar"));

@@ -206,6 +206,7 @@ TfrmAchaPro::TfrmAchaPro(TdmAchaPro* Dm, QWidget* parent) : TfrmLookup(parent), 
                     QStringLiteral("NOMCLI\t64\tProdutor\tF"), QStringLiteral("ULTNOM\t30\tNome Fantasia\tF"),
                     QStringLiteral("CODEAN\t30\tReferência da venda\tF")});
     GridProdutos->ApplySelected();
+    GridProdutos->SetCheckColumn(QStringLiteral("VIRTUAL"));
     GridProdutos->setItemDelegate(new TImagemCelula(GridProdutos, QStringLiteral("SIGNAT"), [this](int l) {
         TDataSet& q = dm_->qrDin_Produto;
         TField* f = q.FindField(QStringLiteral("SIGNAT"));

@@ -99,6 +99,7 @@ TfrmAchaTinta::TfrmAchaTinta(TdmAchaTinta* Dm, QWidget* parent) : TfrmLookupSele
         QStringLiteral("DESEMB\t12\tEmbalagem\tT"),
         QStringLiteral("DESC_SISTIN\t12\tSistema~Tintométrico\tT")});
     gdTinta->ApplySelected();
+    gdTinta->SetCheckColumn(QStringLiteral("VIRTUAL"));
     gdTinta->setEnabled(false);
     linhaGrade->addWidget(gdTinta, 1);
     auto* tb = new QVBoxLayout;

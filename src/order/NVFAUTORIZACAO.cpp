@@ -78,6 +78,9 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     auto* edSenha = Cria<QLineEdit>(QStringLiteral("edSenha"), meio);
     edSenha->setEchoMode(QLineEdit::Password);
     QObject::connect(edSenha, &QLineEdit::editingFinished, this, [this] { Regras.edSenhaExit(); });
+    // the seller's and supervisor's codes and the password, clicked into, are typed over
+    for (QLineEdit* e : {edVendedor, edSupervisor, edSenha})
+        SelecionaTudoAoClicar(e);
 
     QWidget* reserva = painel(QStringLiteral("pnlReserva"), true);
     Cria<QLabel>(QStringLiteral("lblbloco"), reserva)->setText(QStringLiteral("Bloco"));

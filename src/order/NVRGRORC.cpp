@@ -133,6 +133,10 @@ void TfrmImpGra::Registra(TReport* r) {
                                                        Texto(a.DataSet, "CODEXT"),
                                                        Texto(a.DataSet, "DESMAR")));
     });
+    // the supervisor who released a request of the document; none when the seller saved alone
+    calc("Supervisor", [p](const TReportCalcArgs&) {
+        return QVariant(ImpressaoPedido::SupervisorDAV(Texto(p, "SUP_LIBEROU"), Texto(p, "SUP_NOMUSU")));
+    });
     calc("TotalBruto",
          [p](const TReportCalcArgs&) { return QVariant(Numero(p, "TOTITE") + Numero(p, "VLRSAD")); });
     const auto ajuste = [p] {

@@ -1,4 +1,5 @@
 #include "order/NVUConsultasPedido.h"
+#include "order/NVUImpressaoPedido.h"
 
 #include "platform/DB.h"
 
@@ -374,7 +375,8 @@ QString Cabecalho(bool Vazio, bool Contexto) {
     // joined rows
     c << QStringLiteral("VEN.NOMUSU AS VEND_NOMUSU") << QStringLiteral("VEN.APEUSU AS VEND_APEUSU")
       << QStringLiteral("VEN.E_MAIL AS VEND_E_MAIL") << QStringLiteral("VEN.PERCOM AS VEND_PERCOM")
-      << QStringLiteral("USU.NOMUSU AS SUP_NOMUSU") << QStringLiteral("USU.APEUSU AS SUP_APEUSU");
+      << QStringLiteral("USU.NOMUSU AS SUP_NOMUSU") << QStringLiteral("USU.APEUSU AS SUP_APEUSU")
+      << ImpressaoPedido::ColunaSupervisorLiberou(QStringLiteral("ORC"));
     for (const char* col :
          {"APEPGT", "CODCOB", "PRAIDE", "PARIDE", "PRIIDE", "DE1IDE", "JURTOT", "PREINF", "FLGESP",
           "ENTVLR", "PRIMIN", "PRIMAX", "PARMIN", "PARMAX", "DE1MIN", "DE1MAX", "DESPGT", "VLRMIN",

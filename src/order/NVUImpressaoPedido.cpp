@@ -22,8 +22,35 @@ QString TextoEntrega(const QString& TIPENT) {
 
 QString DescricaoItem(const QString& FLGEST, const QString& NOMPRO, const QString& CODEXT,
                       const QString& DESMAR) {
-    const QString d = NOMPRO + QLatin1Char(' ') + CODEXT + QLatin1Char(' ') + DESMAR;
+    // the name, the external code and the brand, each once: the name read with the lines may
+    // already end with the brand, and a commercial name may hold it as well
+    const QStringList todas = (NOMPRO + QLatin1Char(' ') + CODEXT + QLatin1Char(' ') + DESMAR)
+                                  .simplified()
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList palavras;
+    for (qsizetype i = 0; i < todas.size();) {
+        qsizetype repetidas = 0;
+        for (qsizetype n = std::min(palavras.size(), todas.size() - i); n > 0 && !repetidas; --n)
+            if (palavras.mid(palavras.size() - n) == todas.mid(i, n)) repetidas = n;
+        if (repetidas)
+            i += repetidas;
+        else
+            palavras << todas[i++];
+    }
+    const QString d = palavras.join(QLatin1Char(' '));
     return FLGEST == QLatin1String("C") ? QStringLiteral("Cancelado - ") + d : d;
+}
+
+QString ColunaSupervisorLiberou(const QString& Orc) {
+    return QStringLiteral("CAST(CASE WHEN EXISTS (SELECT 1 FROM TT_AUT AUT WHERE AUT.FILPED = %1.CODFIL"
+                          " AND AUT.TIPPED = %1.TIPPED AND AUT.NUMPED = %1.NUMPED AND AUT.FLGEST = 'A'"
+                          " AND AUT.FILUSU = %1.FILUSU AND AUT.CODUSU = %1.CODUSU) THEN 'T' ELSE 'F' END"
+                          " AS CHAR(1)) AS SUP_LIBEROU")
+        .arg(Orc);
+}
+
+QString SupervisorDAV(const QString& SUP_LIBEROU, const QString& SUP_NOMUSU) {
+    return SUP_LIBEROU == QLatin1String("T") ? SUP_NOMUSU : QString();
 }
 
 TDescontoAcrescimo DescontoAcrescimo(double VLRDES, double TOTITE) {

@@ -17,6 +17,13 @@ QString TextoEntrega(const QString& TIPENT);
 QString DescricaoItem(const QString& FLGEST, const QString& NOMPRO, const QString& CODEXT,
                       const QString& DESMAR);
 
+// The header column SUP_LIBEROU of the document aliased Orc: "T" when the document's user
+// (FILUSU, CODUSU) released one of its authorisation requests, "F" otherwise.
+QString ColunaSupervisorLiberou(const QString& Orc);
+// The supervisor the DAV names: the document user's name when he released a request; none when
+// the seller saved alone.
+QString SupervisorDAV(const QString& SUP_LIBEROU, const QString& SUP_NOMUSU);
+
 // The header's signed VLRDES split for the print: a negative value is the discount (printed with
 // its sign), a positive one the surcharge, each with its percentage of the lines' total (the
 // discount's made positive).

@@ -41,19 +41,23 @@ TdmAutorizacao::TdmAutorizacao(TCustomConnection* Db) : db_(Db) {
                 "  LEFT OUTER JOIN TT_USU USU ON USU.FILUSU = AUT.FILUSU AND USU.CODUSU = AUT.CODUSU\n"
                 " WHERE AUT.FILPED = :CODFIL AND AUT.TIPPED = :TIPPED AND AUT.NUMPED = :NUMPED\n"
                 " ORDER BY AUT.SEQUEN"));
-    Liga(
-        qrAUT, updAut,
-        QStringLiteral("INSERT INTO TT_AUT (CODFIL, FILPED, TIPPED, NUMPED, TIPAUT, FILUSU, CODUSU, FILCLI,\n"
-                       "                    CODCLI, FILMAT, CODMAT, CODCOR, CODTAM, COMPLE, MODULO, DATOPE,\n"
-                       "                    FLGEST, TAXDES)\n"
-                       "VALUES (:CODFIL, :FILPED, :TIPPED, :NUMPED, :TIPAUT, :FILUSU, :CODUSU, :FILCLI,\n"
-                       "        :CODCLI, :FILMAT, :CODMAT, :CODCOR, :CODTAM, :COMPLE, :MODULO, :DATOPE,\n"
-                       "        :FLGEST, :TAXDES)"),
-        QStringLiteral("UPDATE TT_AUT\n"
-                       "   SET DATOPE = :DATOPE, FLGEST = :FLGEST, FILCLI = :FILCLI, CODCLI = :CODCLI,\n"
-                       "       FILUSU = :FILUSU, CODUSU = :CODUSU\n"
-                       " WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN"),
-        QStringLiteral("DELETE FROM TT_AUT WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN"));
+    Liga(qrAUT, updAut,
+         // DATAUT: when the request was released, kept through the later saves that stamp DATOPE
+         QStringLiteral(
+             "INSERT INTO TT_AUT (CODFIL, FILPED, TIPPED, NUMPED, TIPAUT, FILUSU, CODUSU, FILCLI,\n"
+             "                    CODCLI, FILMAT, CODMAT, CODCOR, CODTAM, COMPLE, MODULO, DATOPE,\n"
+             "                    FLGEST, TAXDES, DATAUT)\n"
+             "VALUES (:CODFIL, :FILPED, :TIPPED, :NUMPED, :TIPAUT, :FILUSU, :CODUSU, :FILCLI,\n"
+             "        :CODCLI, :FILMAT, :CODMAT, :CODCOR, :CODTAM, :COMPLE, :MODULO, :DATOPE,\n"
+             "        :FLGEST, :TAXDES,\n"
+             "        CASE WHEN CAST(:FLGEST AS CHAR(1)) = 'A' THEN CAST(:DATOPE AS TIMESTAMP(0)) END)"),
+         QStringLiteral("UPDATE TT_AUT\n"
+                        "   SET DATOPE = :DATOPE, FLGEST = :FLGEST, FILCLI = :FILCLI, CODCLI = :CODCLI,\n"
+                        "       FILUSU = :FILUSU, CODUSU = :CODUSU,\n"
+                        "       DATAUT = COALESCE(DATAUT, CASE WHEN CAST(:FLGEST AS CHAR(1)) = 'A'\n"
+                        "                                      THEN CAST(:DATOPE AS TIMESTAMP(0)) END)\n"
+                        " WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN"),
+         QStringLiteral("DELETE FROM TT_AUT WHERE CODFIL = :OLD_CODFIL AND SEQUEN = :OLD_SEQUEN"));
 
     // CHAVE: the seller's key and "T" while he is active
     Prepara(qr_Vdd, db_,

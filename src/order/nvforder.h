@@ -182,13 +182,18 @@ struct TEstadoPedido {
     QString FClienteAoEntrar; // customer key when the header fields were entered
 
     // ---- the document on screen ----
-    bool FPedidoEditavel = false;              // may be edited
-    bool FNovoPedido = false;                  // is new
-    bool FPedidoLido = false;                  // was read by LePedido
-    bool FPedidoAlterado = false;              // changed: taxes must be computed again
-    bool FItensAlterados = false;              // a line changed since the load
-    bool FRecalcularPlano = false;             // plan figures must be recomputed
-    bool FRecalculaPedido = false;             // plan figures come from the plan (false keeps the stored)
+    bool FPedidoEditavel = false;  // may be edited
+    bool FNovoPedido = false;      // is new
+    bool FPedidoLido = false;      // was read by LePedido
+    bool FPedidoAlterado = false;  // changed: taxes must be computed again
+    bool FItensAlterados = false;  // a line changed since the load
+    bool FRecalcularPlano = false; // plan figures must be recomputed
+    bool FRecalculaPedido = false; // plan figures come from the plan (false keeps the stored)
+    // A stored document keeps its own plan figures only while its items total and plan are the ones
+    // its instalments were made for: as it was loaded.
+    bool FFigurasArmazenadas = false;
+    double FTotalItensArmazenado = 0;
+    QString FPlanoArmazenado;
     bool FRecalcularFrete = false;             // freight must be recomputed (CalculeFrete)
     bool FRecalcularCampanhas = false;         // discount campaigns must be recomputed
     bool FRecalcularPrecos = false;            // prices must be recomputed

@@ -3,6 +3,7 @@
 // document into the screen's and the document search.
 
 #include "foundation/NVUFNGER.h"
+#include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
 #include "order/NVUAlteraEntrega.h"
 #include "order/NVUBuscasPedido.h"
@@ -201,6 +202,7 @@ bool TfrmOrder::LePedido(bool Novo) {
     // a new document takes its plan figures from the plan; a stored one keeps its own unless the
     // user accepts recalculating it
     FRecalculaPedido = Novo;
+    FFigurasArmazenadas = false;
     QString comanda;
     bool comandaAberta = false;
     if (UsaComanda && !Tela.Texto(QStringLiteral("edNumBlo")).trimmed().isEmpty()) {
@@ -679,6 +681,9 @@ bool TfrmOrder::LeDocumentoExistente(const QString& Filial, const QString& Tipo,
         DoMudouPlano();
         CalculaImpostosComTotais(&p, &itens, true, &dm.qr_Plano);
         TotalGeralPedido();
+        FFigurasArmazenadas = !FRecalculaPedido;
+        FTotalItensArmazenado = ArredondaDecimais(p.FieldByName(QStringLiteral("TOTITE"))->AsFloat(), 2);
+        FPlanoArmazenado = TextoDe(p, "FILCODPLA");
     } else {
         // a document that may not change keeps its customer and addresses as stored; whether that
         // customer is an ICMS-exempt entity still decides the line values and the totals shown

@@ -281,6 +281,13 @@ void TfrmOrder::CalculaPlano() {
         bool repetida = false;
         passos.Passo(S("2"));
         CalculeTotal(QString(), repetida);
+        // lines or plan changed on a stored document: its instalments no longer pay it, so the
+        // figures follow the plan from now on, as on a new document
+        if (FFigurasArmazenadas && !FRecalculaPedido && cab.Active() && !cab.IsEmpty() &&
+            (R2(N(cab, "TOTITE")) != FTotalItensArmazenado || T(cab, "FILCODPLA") != FPlanoArmazenado)) {
+            FRecalculaPedido = true;
+            FFigurasArmazenadas = false;
+        }
         TDataSet& plano = dm.qr_Plano;
         if (plano.Active()) {
             passos.Passo(S("3"));

@@ -863,6 +863,12 @@ class TValidacao {
     void Previsao(TDataSet& i, const QString& tipo) {
         const TTipoEntrega* t = f_.FTiposEntrega.Localiza(tipo);
         if (!t || t->PrazoEntregaTexto.isEmpty()) return;
+        // a line that came without its forecast (not typed in the grid) takes its type's now, rather
+        // than asking a release for a date nobody gave
+        if (Nulo(i, "ENTREG") && &i == &f_.dm.qr_Item) {
+            f_.PreencheEntregaItem();
+            if (i.State() == TDataSetState::dsEdit || i.State() == TDataSetState::dsInsert) i.Post();
+        }
         const QDateTime servidor = TNumeracaoPedido(f_.Conexao()).DataHoraServidor();
         QDate prevista;
         if (f_.FNovoPedido)

@@ -2,6 +2,7 @@
 
 #include "foundation/NVFDUMMY.h"
 #include "platform/Application.h"
+#include "lookups/NVFLookup.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/MapListCombo.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -111,6 +113,7 @@ QWidget* CriaControle(TdmOrder& dm, const TControlePedido& c) {
         if (!fonte) {
             auto* e = new QLineEdit;
             e->setReadOnly(c.SoLeitura);
+            SelecionaTudoAoClicar(e);
             return e;
         }
         auto* e = new TDBEdit;
@@ -168,6 +171,7 @@ QWidget* CriaControle(TdmOrder& dm, const TControlePedido& c) {
             g->Selected.Assign(colunas);
             g->ApplySelected();
         }
+        g->SetCheckColumn(QStringLiteral("REPLICAR")); // the lines marked for a replicated value
         return g;
     }
     default:
@@ -443,7 +447,11 @@ void TJanelaPedido::Liga() {
     clique("btnCopia", &TfrmOrder::btnCopiaClick);
     clique("btnCupom", &TfrmOrder::btnCupomClick);
     clique("btnBuscaHistoricoVendaSimplificado", &TfrmOrder::btnBuscaHistoricoVendaSimplificadoClick);
-    clique("btnOk", &TfrmOrder::btnOkClick);
+    if (auto* ok = Controle<QAbstractButton>(QStringLiteral("btnOk")))
+        connect(ok, &QAbstractButton::clicked, this, [this] {
+            const TCursorEspera espera; // the save takes seconds; its dialogs show the usual cursor
+            Protegido(this, [&] { pedido_->btnOkClick(QStringLiteral("btnOk")); });
+        });
     clique("btnDETKIT", &TfrmOrder::btnDETKITClick);
     clique("btnInserirTinta", &TfrmOrder::btnInserirTintaClick);
     clique("BtnSelfColor", &TfrmOrder::BtnSelfColorClick);
@@ -454,6 +462,7 @@ void TJanelaPedido::Liga() {
             if (a->menu() || a->objectName().isEmpty()) continue;
             const QString n = a->objectName();
             connect(a, &QAction::triggered, this, [this, n] {
+                const TCursorEspera espera; // the save takes seconds; its dialogs show the usual cursor
                 Protegido(this, [&] {
                     if (n == QLatin1String("MenuItemAlterarFormatoDav"))
                         pedido_->MenuItemAlterarFormatoDavClick(n);
@@ -626,7 +635,11 @@ void TJanelaPedido::LigaCarga() {
 }
 
 bool TJanelaPedido::EventoCarga(QObject* o, QEvent* e) {
-    if (Saiu(o, e)) Despacha(this, SaidasCarga, o);
+    if (Saiu(o, e)) {
+        // a document opened by its number takes seconds on a loaded machine: the busy cursor says so
+        TCursorEspera espera;
+        Despacha(this, SaidasCarga, o);
+    }
     if (Entrou(e)) Despacha(this, EntradasCarga, o);
     return false;
 }
@@ -1471,6 +1484,10 @@ bool TJanelaPedido::Tecla(QObject* o, QKeyEvent* e) {
     bool consumida = false;
     // the save takes what was typed into a cell, as leaving the cell would
     if (tecla == Qt::Key_F12) FechaEdicaoCelula();
+    // a new document (F10) and the save (F12) take seconds on a loaded machine: the busy cursor
+    // says so (the dialogs they open show the usual one)
+    std::optional<TCursorEspera> espera;
+    if ((tecla == Qt::Key_F10 || tecla == Qt::Key_F12) && estado == Qt::NoModifier) espera.emplace();
     Protegido(this, [&] {
         pedido_->FormKeyDown(tecla, estado);
         if (tecla != 0) TeclaCampo(*pedido_, o->objectName(), tecla, estado);

@@ -110,7 +110,9 @@ const std::vector<TControlePedido>& Tabela() {
         C("gd_Saldo", T::Grade, "pnSaldo", "").Liga("dsSaldoSugestao", ""),
         C("pnQuantidade", T::Painel, "FichaItens", "", 'H'),
         C("qtdItems", T::Edicao, "pnQuantidade", "Quantidade total:"),
-        C("DBTOTQTDITE", T::Edicao, "pnQuantidade", "").Liga("ds_Pedido", "TOTQTDITE").Leitura(),
+        C("DBTOTQTDITE", T::Edicao, "pnQuantidade", "Quantidade total:")
+            .Liga("ds_Pedido", "TOTQTDITE")
+            .Leitura(),
         C("lb_EstadoFaturamentoDiferenteDestino", T::Rotulo, "pnQuantidade",
           "Estado Destino e Faturamento divergentes. Verifique \"?\""),
         C("bt_AvisaDivergenciaEstado", T::Botao, "pnQuantidade", "?"),

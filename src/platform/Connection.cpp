@@ -1,5 +1,7 @@
 #include "platform/Connection.h"
 
+#include <poll.h>
+
 #include "platform/TextoSQL.h"
 
 #include <chrono>
@@ -676,12 +678,27 @@ EDBError TCustomConnection::ConexaoPerdida(const QString& detalhe) const {
     return e;
 }
 
+// What the server sent while no statement was waiting (the notice and the end of a session it
+// closed) is read without waiting, so that the connection knows whether it still has a session.
+void TCustomConnection::LeAvisosDoServidor() {
+    const int socket = PQsocket(conn_);
+    if (socket < 0) return;
+    // the notice comes first, the end of the session after it
+    for (int i = 0; i < 4 && PQstatus(conn_) == CONNECTION_OK; ++i) {
+        pollfd p{socket, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !PQconsumeInput(conn_)) break;
+    }
+}
+
 // Before a statement: a connection the server dropped is made again, once, when no transaction
 // was open on it; an open transaction died with it and is reported lost until its owner rolls back.
 void TCustomConnection::Prepara() {
     if (!conn_) throw EDatabaseError(QStringLiteral("Não conectado ao banco de dados"));
     if (cache_->aquecimento && cache_->aquecimento->emVoo) ColheAquecimento(true);
     if (cache_->EmVoo()) cache_->Colhe(*this, nullptr);
+    // outside a transaction, a session the server ended while the connection sat idle (a restart
+    // of the server) is found out before the statement, which then runs on a new one
+    if (!inTx_ && PQstatus(conn_) == CONNECTION_OK) LeAvisosDoServidor();
     if (PQstatus(conn_) == CONNECTION_OK) return;
     if (inTx_) throw ConexaoPerdida(QString());
     cache_->aquecimento.reset();

@@ -84,9 +84,10 @@ class TCustomConnection {
     std::function<void(TCustomConnection*)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
     // A connection the server dropped raises "Conexão com o servidor perdida." (SQLSTATE 08006,
-    // the library's own words in Detail) at the statement that finds it out. Outside a transaction
-    // the next statement connects again by itself; a transaction open at that moment is lost: every
-    // statement and the commit report it until its owner rolls it back.
+    // the library's own words in Detail) at the statement that finds it out. A session the server
+    // ended while no transaction was open (a restart) is found out before the next statement,
+    // which runs on a new session; a transaction open at that moment is lost: every statement and
+    // the commit report it until its owner rolls it back.
 
     // Transactions. Outside a transaction every statement commits by itself.
     void StartTransaction();
@@ -194,6 +195,7 @@ class TCustomConnection {
     friend class TRespostasAntecipadas;
     void CheckConnected() const;
     void Prepara();
+    void LeAvisosDoServidor();
     void ConfiguraSessao();
     EDBError ConexaoPerdida(const QString& detalhe) const;
     [[noreturn]] void RaiseError(pg_result* r, const QString& sql);

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <utility>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -60,7 +61,36 @@ bool TFieldDataLink::Edit() {
 
 // ---- text editor ----
 
+namespace {
+
+class TSelecaoAoClicar : public QObject {
+  public:
+    explicit TSelecaoAoClicar(QLineEdit* caixa) : QObject(caixa), caixa_(caixa) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != caixa_) return false;
+        if (e->type() == QEvent::FocusIn)
+            entrouClicando_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+        else if (e->type() == QEvent::FocusOut)
+            entrouClicando_ = false;
+        else if (e->type() == QEvent::MouseButtonRelease && std::exchange(entrouClicando_, false) &&
+                 !caixa_->hasSelectedText() && caixa_->inputMask().isEmpty())
+            caixa_->selectAll();
+        return false;
+    }
+
+  private:
+    QLineEdit* caixa_;
+    bool entrouClicando_ = false;
+};
+
+} // namespace
+
+void SelecionaTudoAoClicar(QLineEdit* Caixa) {
+    if (Caixa) Caixa->installEventFilter(new TSelecaoAoClicar(Caixa));
+}
+
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
+    SelecionaTudoAoClicar(this);
     link_.OnDataChange = [this] {
         if (!modified_) Show();
     };
@@ -90,9 +120,13 @@ void TDBEdit::Show() {
     QLineEdit::setReadOnly(readOnly_ || !link_.CanModify());
     if (f && f->Size > 0 && (f->DataType == TFieldType::ftString || f->DataType == TFieldType::ftFixedChar))
         setMaxLength(f->Size);
-    const QString t = !f || !f->DataSet()->Active() || f->DataSet()->IsEmpty() ? QString()
-                      : hasFocus()                                             ? f->Text()
-                                                                               : f->DisplayText();
+    QString t = !f || !f->DataSet()->Active() || f->DataSet()->IsEmpty() ? QString()
+                : hasFocus()                                             ? f->Text()
+                                                                         : f->DisplayText();
+    // a code kept right-aligned in its width ("     1") is edited without its blanks: they would
+    // fill the box and drop what is typed; the field's rules align what is written again
+    if (hasFocus() && f && f->Size > 0 && t.size() == f->Size && t.startsWith(QLatin1Char(' ')))
+        t = t.trimmed();
     if (text() != t) setText(t);
 }
 

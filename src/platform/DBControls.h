@@ -69,6 +69,11 @@ class TCampoEditor {
     bool showing_ = false;
 };
 
+// A box entered by a click has all its text selected, as one entered by Tab: what is typed next
+// replaces the value shown instead of being added to it (or dropped, when the box is full). A
+// selection the user drags with that click is kept.
+void SelecionaTudoAoClicar(QLineEdit* Caixa);
+
 class TDBEdit : public QLineEdit, public TCampoEditor {
   public:
     explicit TDBEdit(QWidget* parent = nullptr);

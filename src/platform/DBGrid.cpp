@@ -381,7 +381,14 @@ void TwwDBGrid::ApplySelected() {
     ApplyColumns();
 }
 
+void TwwDBGrid::SetCheckColumn(const QString& fieldName, const QString& checked) {
+    checks_[fieldName.toUpper()] = checked;
+    ApplyColumns();
+}
+
 void TwwDBGrid::ApplyColumns() {
+    for (TGridColumn& c : cols_)
+        if (auto m = checks_.find(c.FieldName.toUpper()); m != checks_.end()) c.Marcado = m->second;
     applying_ = true;
     // the model keeps the header's sections across a reset: put them back in model order
     QHeaderView* h = horizontalHeader();

@@ -83,6 +83,9 @@ class TwwDBGrid : public QTableView {
     bool ColumnReadOnly(const QString& fieldName) const;
     void SetColumnReadOnly(const QString& fieldName, bool readOnly);
     QString ColumnGroup(const QString& fieldName) const;
+    // A flag column ("T"/"F" text) shown as a check box, checked for the text given; the grid's
+    // own keys and clicks still change it. Kept when the columns are applied again.
+    void SetCheckColumn(const QString& fieldName, const QString& checked = QStringLiteral("T"));
     // Moves a column as the user does by dragging its title; fires OnColumnMoved.
     void MoveColumn(int fromIndex, int toIndex);
     // Sets a column's width in characters as the user does with the mouse; fires OnColWidthChanged.
@@ -185,6 +188,7 @@ class TwwDBGrid : public QTableView {
     std::unique_ptr<FieldLink> link_;
     std::vector<TGridColumn> cols_;
     std::map<QString, QString> footers_; // upper-case field name -> text
+    std::map<QString, QString> checks_;  // upper-case field name -> the text of a checked box
     int options_ = dgEditing | dgTitles | dgIndicator | dgColumnResize;
     int titleLines_ = 1;
     bool readOnly_ = false;

@@ -97,9 +97,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     const bool inserindo = ds->State() == TDataSetState::dsInsert;
     // while a row is appended the edit buffer is that row's only, never the row the cursor left
     const bool current = inserindo ? index.row() == ds->RecordCount() : index.row() == ds->RecNo() - 1;
+    const QString marcado = index.column() < int(cols_.size()) ? cols_[index.column()].Marcado : QString();
     switch (role) {
     case Qt::DisplayRole:
-        if (f->DataType == TFieldType::ftBoolean) return QVariant();
+        if (f->DataType == TFieldType::ftBoolean || !marcado.isEmpty()) return QVariant();
         if (OnCellIcon && !OnCellIcon(index.row(), f).isNull()) return QVariant();
         return current ? f->DisplayText() : ds->DisplayTextAt(index.row(), f);
     case Qt::DecorationRole: {
@@ -110,6 +111,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return current ? f->Text() : ds->ValueAt(index.row(), f);
     case Qt::CheckStateRole:
+        if (!marcado.isEmpty()) {
+            const QString t = current ? f->AsString() : ds->ValueAt(index.row(), f).toString();
+            return t.trimmed() == marcado ? Qt::Checked : Qt::Unchecked;
+        }
         if (f->DataType == TFieldType::ftBoolean) {
             QVariant v = current ? f->Value() : ds->ValueAt(index.row(), f);
             return v.toBool() ? Qt::Checked : Qt::Unchecked;

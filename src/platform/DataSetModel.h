@@ -14,7 +14,8 @@ struct TGridColumn {
     int Width = 0; // characters
     QString Title; // "~" breaks the title into lines
     bool ReadOnly = false;
-    QString Group; // header group
+    QString Group;   // header group
+    QString Marcado; // not empty: the cell is a check box, checked when the field's text is this
 };
 
 class TDataSetModel : public QAbstractTableModel, private TDataLink {

@@ -40,6 +40,19 @@ class JanelaProgresso : public QDialog, public TProgressWindow {
     QProgressBar* barra_;
 };
 
+// The usual cursor while a dialog waits for the user, whatever busy cursor the caller shows.
+struct TCursorNormal {
+    const bool ocupado = QApplication::overrideCursor() != nullptr;
+    TCursorNormal() {
+        if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~TCursorNormal() {
+        if (ocupado) QApplication::restoreOverrideCursor();
+    }
+    TCursorNormal(const TCursorNormal&) = delete;
+    TCursorNormal& operator=(const TCursorNormal&) = delete;
+};
+
 class QtDialogs : public TDialogService {
   public:
     int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override {
@@ -47,6 +60,7 @@ class QtDialogs : public TDialogService {
     }
     int MessageDlgPadrao(const QString& text, const QString& title, TMsgDlgType type, int buttons,
                          int defaultButton) override {
+        const TCursorNormal cursor;
         // centred on the window it speaks for, which may close (and take the box along) meanwhile
         QPointer<QMessageBox> caixa = new QMessageBox(QApplication::activeWindow());
         QMessageBox& box = *caixa;
@@ -99,6 +113,7 @@ class QtDialogs : public TDialogService {
         return resultado;
     }
     int ShowModal(QDialog* form) override {
+        const TCursorNormal cursor;
         EncaixaNaTela(form);
         return form->exec() == QDialog::Accepted ? mrOk : mrCancel;
     }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -11,7 +12,7 @@
 namespace {
 
 std::mutex mtx;
-QString tempOverride, exeDirOverride, exeNameOverride, logDirOverride;
+QString tempOverride, exeDirOverride, exeNameOverride, logDirOverride, docsOverride;
 
 QString env(const char* name) {
     return qEnvironmentVariable(name);
@@ -95,6 +96,22 @@ QString ExecutableDir() {
 void SetExecutableDir(const QString& dir) {
     std::lock_guard<std::mutex> g(mtx);
     exeDirOverride = dir;
+}
+
+QString PastaDocumentos() {
+    QString d;
+    {
+        std::lock_guard<std::mutex> g(mtx);
+        d = docsOverride;
+    }
+    if (d.isEmpty()) d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (d.isEmpty()) d = QDir::homePath();
+    return WithTrailingDelimiter(NormalizePath(d));
+}
+
+void DefinePastaDocumentos(const QString& pasta) {
+    std::lock_guard<std::mutex> g(mtx);
+    docsOverride = pasta;
 }
 
 QString ExecutableName() {

@@ -17,6 +17,11 @@ void DefinePastaTemporaria(const QString& pasta);
 QString ExecutableDir();
 void SetExecutableDir(const QString& dir); // an empty text restores the default
 
+// The user's documents folder, where a folder setting that is empty or names no folder falls back:
+// the desktop's documents folder, else the home folder.
+QString PastaDocumentos();
+void DefinePastaDocumentos(const QString& pasta); // fixes it (tests); an empty text restores the default
+
 // The executable's file name without folder ("NVORDER").
 QString ExecutableName();
 void SetExecutableName(const QString& name); // an empty text restores the default

@@ -376,6 +376,16 @@ QString TFRMRELATORIOS::PastaInicial() const {
     return Hooks().PastaRelatorios ? NormalizePath(Hooks().PastaRelatorios()) : ExecutableDir();
 }
 
+// Where a file is saved or pages are exported: the template's or the report folder, when it exists;
+// else the user's documents, never a folder beside the executable.
+QString TFRMRELATORIOS::PastaSalvar() const {
+    const QString pasta = PastaInicial();
+    if (!pasta.trimmed().isEmpty() && QDir(pasta).exists() &&
+        WithTrailingDelimiter(NormalizePath(pasta)) != ExecutableDir())
+        return pasta;
+    return PastaDocumentos();
+}
+
 void TFRMRELATORIOS::SyncPage() {
     QSignalBlocker block(edPaginaAtual);
     edPaginaAtual->setValue(std::max(1, ppViewer->AbsolutePageNo()));
@@ -468,7 +478,7 @@ void TFRMRELATORIOS::ItemClick(int index) {
     formato_ = index;
     if (x.PerPage) {
         const QString nome = QStringLiteral("IMGxxxxx") + mask.mid(1);
-        const QString inicio = PastaInicial();
+        const QString inicio = PastaSalvar();
         QString pasta;
         if (Hooks().LocalizaPasta) {
             pasta = Hooks().LocalizaPasta(inicio);
@@ -494,7 +504,7 @@ void TFRMRELATORIOS::ItemClick(int index) {
         WriteFile(device, WithTrailingDelimiter(NormalizePath(pasta)) + nome);
         return;
     }
-    Salvar->InitialDir = PastaInicial();
+    Salvar->InitialDir = PastaSalvar();
     Salvar->Filter = QString::fromUtf8(x.Caption) + QLatin1Char('|') + mask;
     Salvar->FilterIndex = 1;
     Salvar->DefaultExt = mask.mid(1);

@@ -200,6 +200,7 @@ class TFRMRELATORIOS : public QDialog {
     bool HandleKey(int key);
     void FormCreate();
     QString PastaInicial() const;
+    QString PastaSalvar() const;
     void WriteFile(const QString& device, const QString& fileName);
     void SyncPage();
     void PaginaEditada(int value);

@@ -124,7 +124,8 @@ QString TRBPopupMenu::PastaRaiz() const {
     QString raiz;
     if (fonte_ && fonte_->DataSet() && fonte_->DataSet()->Active())
         if (TField* f = fonte_->DataSet()->FindField(DataField)) raiz = f->AsString().trimmed();
-    if (raiz.isEmpty()) return WithTrailingDelimiter(ExecutableDir());
+    // an empty setting or one that names no folder: the user's documents, never the executable's
+    if (raiz.isEmpty() || !QFileInfo(NormalizePath(raiz)).isDir()) return PastaDocumentos();
     return WithTrailingDelimiter(NormalizePath(raiz));
 }
 
@@ -202,7 +203,11 @@ void TRBPopupMenu::Lista() {
         for (const QString& linha : RBList.Lines()) {
             const QString nome = linha.section(QLatin1Char('='), 0, 0);
             const QString pasta = PastaDoItem(nome);
-            if (!QFileInfo(pasta).isDir() && !CriaDiretorios(pasta))
+            // the missing template folders are made under the configured report folder only, and
+            // never the one that stands for "no templates"
+            const bool cria = PastaRaiz() != PastaDocumentos() &&
+                              !pasta.contains(QStringLiteral("DIRETORIOINVALIDO"), Qt::CaseInsensitive);
+            if (cria && !QFileInfo(pasta).isDir() && !CriaDiretorios(pasta))
                 Dialogs().MessageDlg(QStringLiteral("Não foi possível criar o diretório ") + pasta,
                                      QStringLiteral("Aviso"), TMsgDlgType::mtWarning, mbOK);
 

@@ -143,15 +143,14 @@ TEST_F(ArquivoIniNoBanco, TemplateUserGetsTheTemplatesSectionsUnderHisOwnName) {
 TEST_F(ArquivoIniNoBanco, ADatabaseFailureIsReturnedAsText) {
     PastasTeste::Grava(arquivo, "[GERAL]\r\nFilial=001\r\n[_frmX]\r\na=1\r\n");
     TIniFile ini(arquivo);
-    Db.ExecSQL("SELECT pg_terminate_backend(:P, 10000)", {{"P", geral.BackendPid()}});
+    // the table cannot be written nor read
+    Db.ExecSQL("ALTER TABLE TT_INI RENAME TO TT_INI_FORA");
     QString r;
     EXPECT_NO_THROW(r = GravaIniNoBanco(arquivo, "ANA", "001", "991", "Order"));
     EXPECT_TRUE(r.startsWith("Erro: ")) << r.toStdString();
     EXPECT_GT(r.size(), 6);
-    // the next statement connects again by itself: the server drops that session too
-    geral.ExecSQL("SELECT 1");
-    Db.ExecSQL("SELECT pg_terminate_backend(:P, 10000)", {{"P", geral.BackendPid()}});
     EXPECT_NO_THROW(r = CarregaIniDoBanco(ini, "ANA", "001", "991", "Order"));
     EXPECT_TRUE(r.startsWith("Erro: ")) << r.toStdString();
     EXPECT_EQ(ini.ReadString("_frmX", "a", ""), "1");
+    Db.ExecSQL("ALTER TABLE TT_INI_FORA RENAME TO TT_INI");
 }

@@ -361,9 +361,12 @@ TEST_F(ServidorTest, ServerClockFallsBackToTheLocalClock) {
     const QDateTime servidor = DataHoraServidor();
     EXPECT_LT(std::abs(servidor.secsTo(QDateTime::currentDateTime())), 120);
 
-    // the server ends the session: the local clock, without an exception
+    // the server ends the session in the middle of a transaction: the local clock, without an
+    // exception (an idle session ended is only made again)
+    bde.StartTransaction();
     Db.ExecSQL("SELECT pg_terminate_backend(:P, 10000)", {{"P", bde.BackendPid()}});
     QDateTime local;
     EXPECT_NO_THROW(local = DataHoraServidor());
     EXPECT_EQ(local, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    bde.Rollback();
 }

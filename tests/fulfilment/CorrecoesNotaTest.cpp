@@ -318,6 +318,13 @@ TEST_F(CorrecoesNota, LogAuthorisationsSellersAndLettersOfTheLoadedSale) {
     EXPECT_EQ(dm->qr_Aut.RecordCount(), 1);
     EXPECT_EQ(dm->qr_Aut.FieldByName(QStringLiteral("APERES"))->AsString().trimmed(),
               QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(dm->qr_Aut.FieldByName(QStringLiteral("DATAUT"))->AsDateTime(),
+              QDateTime(QDate(2026, 11, 10), QTime(14, 18)));
+    // a request released before its release time was kept shows when it was last saved
+    Executa(QStringLiteral("UPDATE TT_AUT SET DATOPE = DATAUT + INTERVAL '1 minute', DATAUT = NULL"));
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("703"));
+    EXPECT_EQ(dm->qr_Aut.FieldByName(QStringLiteral("DATAUT"))->AsDateTime(),
+              QDateTime(QDate(2026, 11, 10), QTime(14, 19)));
     // without right 260 the sellers are shown, not changed
     EXPECT_EQ(dm->qrVendedores.RecordCount(), 1);
     EXPECT_FALSE(tela->btInsereGrade->isEnabled());

@@ -528,6 +528,20 @@ TEST_F(BuscaLote, DialogKeepsOrderAndBoxesInTheIniFile) {
     EXPECT_EQ(ini.ReadString("_frmAchaLotVENDEDOR", "ck_SomenteSaldoPositivo", ""), "N");
     EXPECT_EQ(ini.ReadString("_frmAchaLotVENDEDOR", "ckRefPro", ""), "S");
 
+    // on a 1366x768 display the whole dialog, its OK button too, is on the screen
+    Responde<TfrmAchaLot>([](TfrmAchaLot* f) {
+        f->show();
+        QCoreApplication::processEvents();
+        const int titulo = 32;
+        EXPECT_LE(f->height() + titulo, 768) << f->width() << "x" << f->height();
+        EXPECT_LE(f->width(), 1366);
+        EXPECT_LE(f->btOk->mapTo(f, QPoint(0, f->btOk->height())).y() + titulo, 768);
+        EXPECT_TRUE(f->btOk->isVisible());
+        QTest::keyClick(f->GridLotes, Qt::Key_Escape);
+    });
+    a = Verniz("VZ-0425");
+    tela.LocalizaLote(a, true, false);
+
     // Esc: false, every argument cleared
     Responde<TfrmAchaLot>([](TfrmAchaLot* f) { QTest::keyClick(f->GridLotes, Qt::Key_Escape); });
     a = Verniz("VZ-0425");

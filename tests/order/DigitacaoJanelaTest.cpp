@@ -4,10 +4,13 @@
 #include "JanelaPedidoTeste.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
+#include "foundation/NVUFuncoes.h"
 #include "lookups/NVDLCORD.h"
 #include "lookups/nvflcord.h"
+#include "order/NVUDialogosItens.h"
 #include "order/NVURegistroPedido.h"
 #include "support/OrderFixture.h"
 
@@ -119,16 +122,7 @@ TEST_F(JanelaPedidoTeste, ATypicalQuoteTypedIntoTheWindow) {
         Tecla(Qt::Key_F10);
         return f->result();
     };
-    Tecla(Qt::Key_F12, Qt::AltModifier);
-    QWidget* menuOk = QApplication::activePopupWidget();
-    ASSERT_NE(menuOk, nullptr) << "the save menu opens";
-    QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV
-    QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV e Imprime
-    QTest::keyClick(menuOk, Qt::Key_Right);
-    QWidget* impressora = QApplication::activePopupWidget();
-    ASSERT_NE(impressora, nullptr);
-    QTest::keyClick(impressora, Qt::Key_Return); // Impressora Não-fiscal
-    QCoreApplication::processEvents();
+    SalvaDAVEImprime();
     EXPECT_TRUE(autorizacao);
 
     // the save tells the number of the document it stored
@@ -505,12 +499,14 @@ TEST_F(JanelaPedidoTeste, TheCreditLimitCustomerIsReleasedByTheSupervisorsPasswo
     EXPECT_TRUE(supervisorVisivel);
     EXPECT_EQ(Mensagens(), QStringLiteral("DAV %1 gravado.").arg(numero));
     const std::vector<std::pair<QString, QVariant>> chave{{"C", "001"}, {"T", "O"}, {"N", numero}};
-    EXPECT_EQ(
-        Db.SelectValue(QStringLiteral("SELECT STRING_AGG(CONCAT(TIPAUT, '|', FLGEST, '|', FILUSU, CODUSU),"
-                                      " ',') FROM TT_AUT WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N"),
-                       chave)
-            .toString(),
-        QStringLiteral("12|A|001  3"));
+    EXPECT_EQ(Db.SelectValue(
+                    QStringLiteral("SELECT STRING_AGG(CONCAT(TIPAUT, '|', FLGEST, '|', FILUSU, CODUSU, '|',"
+                                   "                        DATAUT = DATOPE), ',')"
+                                   "  FROM TT_AUT WHERE FILPED = :C AND TIPPED = :T AND NUMPED = :N"),
+                    chave)
+                  .toString(),
+              QStringLiteral("12|A|001  3|t"))
+        << "released by the supervisor, when it was saved";
     EXPECT_EQ(
         Db.SelectValue(QStringLiteral("SELECT CONCAT(APROVA, '|', FILVEN, CODVEN, '|', CODPGT) FROM TT_ORC"
                                       " WHERE CODFIL = :C AND TIPPED = :T AND NUMPED = :N"),
@@ -544,11 +540,8 @@ TEST_F(JanelaPedidoTeste, TheLineObservationIsKeptWithSaveAndExit) {
 TEST_F(JanelaPedidoTeste, DownAppendsALineOnlyAfterTheLastOneHasItsQuantity) {
     NV_REQUIRE_DB();
     Ativa();
-    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    TJanelaPedido* j = NovoNaCelulaDoCodigo();
     ASSERT_NE(j, nullptr);
-    Tecla(Qt::Key_F10);
-    Tecla(Qt::Key_1, Qt::AltModifier);
-    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
     TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
     ASSERT_NE(g, nullptr);
     auto coluna = [&] { return g->Column(g->currentIndex().column()).FieldName; };
@@ -564,4 +557,131 @@ TEST_F(JanelaPedidoTeste, DownAppendsALineOnlyAfterTheLastOneHasItsQuantity) {
     Tecla(Qt::Key_Return);
     Tecla(Qt::Key_Down);
     EXPECT_EQ(g->model()->rowCount(), 2) << Mensagens().toStdString();
+}
+
+namespace {
+
+// A box that shows a value, what is typed into it after a click at its left, middle and right,
+// and what its field holds after each.
+struct TCaixaClicada {
+    const char* Controle;
+    Qt::Key Pagina; // Alt and this key show the page
+    const char* Campo;
+    const char* Textos[3];
+    const char* Esperados[3];
+    TModalResult Resposta; // to the questions the change asks
+};
+
+const TCaixaClicada kCaixasClicadas[] = {
+    // the consumer customer "     1" that F10 puts on the document, then the customers typed
+    // (108: the consumer of Bahia)
+    {"cb_CodCli", Qt::Key_3, "CODCLI", {"12", "108", "12"}, {"12", "108", "12"}, mrNo},
+    {"ed_DescontoPer2", Qt::Key_4, "TAXDES_DESC", {"5", "3", "7"}, {"5", "3", "7"}, mrYes},
+    {"ed_Desconto2", Qt::Key_4, "VLRDES_DESC", {"4", "6", "2"}, {"4", "6", "2"}, mrYes},
+    {"ed_DescontoPer", Qt::Key_3, "TAXDES_DESC", {"5", "3", "7"}, {"5", "3", "7"}, mrYes},
+    {"ed_Desconto", Qt::Key_3, "VLRDES_DESC", {"4", "6", "2"}, {"4", "6", "2"}, mrYes},
+};
+
+} // namespace
+
+// A code or number box that shows a value (the codes right-aligned with blanks), clicked anywhere
+// and typed into, takes what was typed, not the value with the typing added to it or dropped.
+TEST_F(JanelaPedidoTeste, ABoxWithAValueClickedAnywhereTakesWhatIsTyped) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& p = dm->qr_Pedido;
+    ASSERT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("     1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    dialogos.script.Messages.clear();
+
+    for (const TCaixaClicada& c : kCaixasClicadas) {
+        for (int i = 0; i < 3; ++i) {
+            Tecla(c.Pagina, Qt::AltModifier);
+            auto* w = j->Controle<QLineEdit>(QLatin1String(c.Controle));
+            ASSERT_NE(w, nullptr) << c.Controle;
+            ASSERT_FALSE(w->text().isEmpty()) << c.Controle << " shows a value";
+            const int x[] = {2, w->width() / 2, w->width() - 4};
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x[i], w->height() / 2));
+            ASSERT_TRUE(w->hasFocus()) << c.Controle;
+            dialogos.script.Answers = {c.Resposta, c.Resposta, c.Resposta};
+            Escreve(QLatin1String(c.Textos[i]));
+            Tecla(Qt::Key_Tab);
+            TField* f = p.FieldByName(QLatin1String(c.Campo));
+            const QString valor = f->DataType == TFieldType::ftString
+                                      ? f->AsString().trimmed()
+                                      : QString::number(ArredondaDecimais(f->AsFloat(), 1));
+            EXPECT_EQ(valor, QLatin1String(c.Esperados[i]))
+                << c.Controle << " clicked at " << x[i] << ": " << Mensagens().toStdString();
+            dialogos.script.Messages.clear();
+        }
+    }
+    EXPECT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("    12"))
+        << "the stored code stays right-aligned";
+    EXPECT_EQ(j->Texto(QStringLiteral("ed_NomeCliente")).trimmed(), QStringLiteral("MARIA DA SILVA"));
+}
+
+// The lines typed on a new document are numbered from 1 as they are stored, and the item page keeps
+// its "Quantidade total:" caption once it has lines.
+TEST_F(JanelaPedidoTeste, TypedLinesAreNumberedAsStoredAndTheQuantityKeepsItsCaption) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CREPE-48"), QStringLiteral("1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    QStringList numeros;
+    TDataSet& it = dm->qr_Item;
+    for (it.First(); !it.Eof(); it.Next())
+        numeros << it.FieldByName(QStringLiteral("NUMITE"))->AsString() + QLatin1Char(':') +
+                       it.FieldByName(QStringLiteral("ORDITE"))->AsString();
+    EXPECT_EQ(numeros, (QStringList{"1:1", "2:2", "3:3"}));
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    QStringList mostrados;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        mostrados << g->model()->headerData(r, Qt::Vertical).toString();
+    EXPECT_TRUE(mostrados.isEmpty() || mostrados == (QStringList{"1", "2", "3"}))
+        << mostrados.join(',').toStdString();
+    bool legenda = false;
+    for (QLabel* l : j->findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("Quantidade total")) && l->isVisible()) legenda = true;
+    EXPECT_TRUE(legenda);
+}
+
+// Products taken from the grade search (F4 in the code cell of a new document's waiting line): the
+// waiting line takes the first, the lines are numbered 1 and 2, and "Total:" below the grid follows.
+TEST_F(JanelaPedidoTeste, LinesFromTheGradeSearchTakeTheWaitingLineAndTheTotalFollows) {
+    NV_REQUIRE_DB();
+    const TDialogosItens anteriores = DialogosItens();
+    struct Volta {
+        TDialogosItens a;
+        ~Volta() { DialogosItens() = a; }
+    } volta{anteriores};
+    DialogosItens().SelecionaItens = [](const TPedidoGrade&, QStringList& r, QStringList& q) {
+        r = {QStringLiteral("ACR-BR-18"), QStringLiteral("CIMENTO-50")};
+        q = {QStringLiteral("1"), QStringLiteral("2")};
+        return true;
+    };
+    Ativa();
+    TJanelaPedido* j = NovoNaCelulaDoCodigo();
+    ASSERT_NE(j, nullptr);
+    j->Pedido().ConfirmaGra(QString(), 1); // what F4 in the cell runs once the search answered
+    QStringList linhas;
+    double total = 0;
+    TDataSet& it = dm->qr_Item;
+    for (it.First(); !it.Eof(); it.Next()) {
+        linhas << it.FieldByName(QStringLiteral("NUMITE"))->AsString() + QLatin1Char(':') +
+                      it.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed();
+        total += it.FieldByName(QStringLiteral("VLRCUS"))->AsFloat();
+    }
+    EXPECT_EQ(linhas, (QStringList{"1:ACR-BR-18", "2:CIMENTO-50"})) << Mensagens().toStdString();
+    EXPECT_EQ(j->Texto(QStringLiteral("DBTOTITESUB")).trimmed(),
+              FormatFloat(QStringLiteral("#,##0.00"), total));
 }

@@ -36,6 +36,12 @@ TEST(ImpressaoPedido, TextsOfTheLayouts) {
         EXPECT_EQ(TextoEntrega(QLatin1String(tipo)), QString::fromUtf8(texto)) << tipo;
     EXPECT_EQ(DescricaoItem("C", "TINTA", "123", "SUVINIL"), QStringLiteral("Cancelado - TINTA 123 SUVINIL"));
     EXPECT_EQ(DescricaoItem("A", "TINTA", "123", "SUVINIL"), QStringLiteral("TINTA 123 SUVINIL"));
+    // the brand the name already holds, once
+    EXPECT_EQ(DescricaoItem("A", "CIMENTO VOTORAN VOTORAN", "", "VOTORAN"),
+              QStringLiteral("CIMENTO VOTORAN"));
+    EXPECT_EQ(DescricaoItem("A", "TINTA SUVINIL PREMIUM SUVINIL PREMIUM", " ", "SUVINIL PREMIUM"),
+              QStringLiteral("TINTA SUVINIL PREMIUM"));
+    EXPECT_EQ(DescricaoItem("C", "LIXA 220", "", ""), QStringLiteral("Cancelado - LIXA 220"));
     EXPECT_EQ(FiltroServicos(QStringLiteral(" ")), QStringLiteral("SERITE = '0'"));
     EXPECT_EQ(FiltroServicos(QStringLiteral("3")), QStringLiteral("SERITE = '3'"));
 }

@@ -7,6 +7,7 @@
 #include "platform/MapListCombo.h"
 
 #include <QCheckBox>
+#include <QDir>
 
 using namespace std::string_literals;
 
@@ -909,4 +910,28 @@ TEST_F(JanelaPedidoTeste, AdditionalServicesGridFollowsEachRowsState) {
     ClicaCelula(QStringLiteral("gd_SrvAdicionais"), cancelada, QStringLiteral("NUMSER"));
     EXPECT_EQ(sav.ValueAt(aberta, sav.FieldByName(QStringLiteral("NUMSER"))).toString(),
               QStringLiteral("ABC123"));
+}
+
+// The save menu opened on a store whose report folder is not set makes no folder beside the
+// executable nor in the user's documents, where the templates are then looked for.
+TEST_F(JanelaPedidoTeste, TheSaveMenuMakesNoFolderBesideTheExecutable) {
+    NV_REQUIRE_DB();
+    const QString documentos = pasta.path() + QStringLiteral("/documentos/");
+    QDir().mkpath(documentos);
+    DefinePastaDocumentos(documentos);
+    struct Volta {
+        ~Volta() { DefinePastaDocumentos(QString()); }
+    } volta;
+    Ativa();
+    ASSERT_NE(AbreComTipo(QStringLiteral("O")), nullptr);
+    Tecla(Qt::Key_F10);
+    Tecla(Qt::Key_F12, Qt::AltModifier);
+    QWidget* menuOk = QApplication::activePopupWidget();
+    ASSERT_NE(menuOk, nullptr) << "the save menu opens";
+    QTest::keyClick(menuOk, Qt::Key_Escape);
+    for (const QString& p : {pasta.path() + QStringLiteral("/bin"), documentos}) {
+        const QStringList feitas = QDir(p).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(feitas.isEmpty())
+            << p.toStdString() << ": " << feitas.join(QLatin1Char(',')).toStdString();
+    }
 }

@@ -142,20 +142,30 @@ class JanelaPedidoTeste : public DbTest {
     // A new document (F10) with one line typed into the item grid: its reference, Enter up to the
     // quantity, the quantity and Enter.
     TJanelaPedido* NovoComUmaLinha(const QString& Referencia, const QString& Quantidade) {
+        TJanelaPedido* j = NovoNaCelulaDoCodigo();
+        if (j) DigitaLinha(Referencia, Quantidade);
+        return j;
+    }
+    // A new document (F10) on its items page, the code cell of its waiting line clicked.
+    TJanelaPedido* NovoNaCelulaDoCodigo() {
         TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
         if (!j) return nullptr;
         Tecla(Qt::Key_F10);
         Tecla(Qt::Key_1, Qt::AltModifier);
         ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+        return j;
+    }
+    // A line typed into the item grid's current code cell: the reference, Enter up to the quantity,
+    // the quantity and Enter.
+    void DigitaLinha(const QString& Referencia, const QString& Quantidade) {
         Escreve(Referencia);
         Tecla(Qt::Key_Return);
-        TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+        TwwDBGrid* g = janela()->Grade(QStringLiteral("gd_Item"));
         for (int i = 0; i < 6 && g->Column(g->currentIndex().column()).FieldName != QLatin1String("QTDITE");
              ++i)
             Tecla(Qt::Key_Return);
         Escreve(Quantidade);
         Tecla(Qt::Key_Return);
-        return j;
     }
     // The screen on its items page showing a stored document of two lines.
     TJanelaPedido* AbreNosItens() {
@@ -197,6 +207,19 @@ class JanelaPedidoTeste : public DbTest {
     void Tecla(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
         QWidget* w = Foco();
         QTest::keyClick(w ? w : static_cast<QWidget*>(janela()), Key, Mods);
+    }
+    // "Salva DAV e Imprime" > "Impressora Não-fiscal" from the OK button's menu (Alt+F12), by keys.
+    void SalvaDAVEImprime() {
+        Tecla(Qt::Key_F12, Qt::AltModifier);
+        QWidget* menuOk = QApplication::activePopupWidget();
+        ASSERT_NE(menuOk, nullptr) << "the save menu opens";
+        QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV
+        QTest::keyClick(menuOk, Qt::Key_Down); // Salva DAV e Imprime
+        QTest::keyClick(menuOk, Qt::Key_Right);
+        QWidget* impressora = QApplication::activePopupWidget();
+        ASSERT_NE(impressora, nullptr);
+        QTest::keyClick(impressora, Qt::Key_Return); // Impressora Não-fiscal
+        QCoreApplication::processEvents();
     }
     // A click into a control of the screen (a box takes the focus).
     void Clica(const QString& Controle) {

@@ -62,8 +62,10 @@ struct ValidacaoPedidoTeste : DocumentoDemoTeste {
 TEST_F(ValidacaoPedidoTeste, DemoDocumentGivesItsRequests) {
     NV_REQUIRE_DB();
     TTransactionGuard desfaz(&Db);
-    Abre(QStringLiteral("00000002"));
     // freight on a document whose lines are all taken by the customer
+    Db.ExecSQL(QStringLiteral("UPDATE TT_IOR SET TIPENT = 1 WHERE CODFIL = '001' AND TIPPED = 'O'"
+                              " AND NUMPED = '00000002'"));
+    Abre(QStringLiteral("00000002"));
     EXPECT_EQ(Valida(), QStringLiteral("O frete não é cobrado neste tipo de entrega."));
     Cabecalho("VLRFRE", 0);
     EXPECT_EQ(Valida(), QString());

@@ -1661,3 +1661,36 @@ TEST_F(TelaParceiro, F4OpensThePartnerChosenInTheSearchAndACancelledSearchChange
     tecla(&f, Qt::Key_F4); // disabled while a partner is open
     EXPECT_EQ(buscas, 2);
 }
+
+// A box of the new partner's address left by a click on another box keeps what was typed, as one
+// left by Tab does.
+TEST_F(TelaParceiro, AnAddressBoxLeftByAClickKeepsWhatWasTyped) {
+    NV_REQUIRE_DB();
+    TfrmParceiro& f = abre();
+    tecla(&f, Qt::Key_F10);
+    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
+    f.Fichario->setCurrentWidget(f.Ficha2);
+    QCoreApplication::processEvents();
+    f.activateWindow();
+    const struct {
+        TDBEdit* caixa;
+        const char* texto;
+        TDBEdit* proxima;
+        const char* campo;
+    } casos[] = {{f.DBENDERECli, "RUA DA BAHIA", f.DBNUMEROCli, "ENDERE"},
+                 {f.DBNUMEROCli, "1200", f.DBBAIRROCli, "NUMERO"},
+                 {f.DBBAIRROCli, "CENTRO", f.DBENDERECli, "BAIRRO"},
+                 {f.DBCOMPLECli, "FUNDOS", f.DBNUMEROCli, "COMPLE"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        ASSERT_TRUE(c.caixa->isVisible() && c.caixa->isEnabled());
+        QTest::mouseClick(c.caixa, Qt::LeftButton);
+        QTest::keyClicks(c.caixa, QLatin1String(c.texto));
+        QTest::mouseClick(c.proxima, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dm->Enderecos.FieldByName(QLatin1String(c.campo))->AsString().trimmed(),
+                  QLatin1String(c.texto))
+            << textos(dlg.script).toStdString();
+        EXPECT_EQ(c.caixa->text().trimmed(), QLatin1String(c.texto));
+    }
+}

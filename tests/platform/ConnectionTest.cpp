@@ -30,20 +30,24 @@ class ConnectionTest : public DbTest {
     TCustomConnection c{"c"};
 };
 
+// A session the server ended while the connection sat idle (a restart): the next statement finds it
+// out before it is sent and runs on a new session, set up as the first one was.
 TEST_F(ConnectionTest, OutsideATransactionTheNextStatementConnectsAgain) {
     const int antes = c.BackendPid();
     derruba();
-    const EDBError e = erro("INSERT INTO tt_tst VALUES ('1', 'um')");
-    EXPECT_EQ(e.Message, "Conexão com o servidor perdida.");
-    EXPECT_TRUE(e.SQLState.startsWith("08")) << e.SQLState.toStdString();
-    EXPECT_FALSE(e.Detail.isEmpty()); // the client library's own words, for the details
-
-    // the next statement runs on a new session, set up as the first one was
-    EXPECT_EQ(c.ExecSQL("INSERT INTO tt_tst VALUES ('2', 'dois')"), 1);
+    EXPECT_EQ(c.ExecSQL("INSERT INTO tt_tst VALUES ('1', 'um')"), 1);
     EXPECT_NE(c.BackendPid(), antes);
     EXPECT_EQ(c.SelectValue("SHOW datestyle").toString(), "ISO, DMY");
     EXPECT_EQ(c.SelectValue("SHOW standard_conforming_strings").toString(), "on");
-    EXPECT_EQ(Db.SelectValue("SELECT string_agg(codigo, ',') FROM tt_tst").toString(), "2");
+    EXPECT_EQ(Db.SelectValue("SELECT string_agg(codigo, ',') FROM tt_tst").toString(), "1");
+
+    // a data set opened after another restart reads as well
+    derruba();
+    TQuery q;
+    q.SetConnection(&c);
+    q.SQL.Add(QStringLiteral("SELECT codigo FROM tt_tst"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("codigo"))->AsString(), "1");
 }
 
 TEST_F(ConnectionTest, ATransactionOpenWhenTheServerWentAwayIsReportedLost) {

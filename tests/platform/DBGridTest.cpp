@@ -80,6 +80,28 @@ TEST(Grade, ColumnLinesGiveColumnsTitlesGroupsAndReadOnlyCells) {
     EXPECT_EQ(TwwDBGrid::ColumnLine(c), Desenho[3]);
 }
 
+// A "T"/"F" flag column shown as a check box: no letter, checked for "T", kept when the columns are
+// applied again.
+TEST(Grade, AFlagColumnShowsACheckBoxInsteadOfItsLetter) {
+    EnsureApp();
+    Produtos p;
+    TwwDBGrid g;
+    g.SetDataSource(&p.src);
+    g.Selected.Assign(Desenho);
+    g.ApplySelected();
+    g.SetCheckColumn(QStringLiteral("codpro"), QStringLiteral("2"));
+    g.ApplySelected();
+    QStringList marcas, textos;
+    for (int r = 0; r < 3; ++r) {
+        const QModelIndex i = g.Model()->index(r, 0);
+        marcas << QString::number(g.Model()->data(i, Qt::CheckStateRole).toInt());
+        textos << g.Model()->data(i, Qt::DisplayRole).toString();
+    }
+    EXPECT_EQ(marcas, (QStringList{"0", "2", "0"}));
+    EXPECT_EQ(textos, (QStringList{"", "", ""}));
+    EXPECT_FALSE(g.Model()->data(g.Model()->index(0, 1), Qt::CheckStateRole).isValid());
+}
+
 TEST(Grade, UserMovesAndResizesColumnsAndTheLayoutSurvivesTheIniFile) {
     EnsureApp();
     QTemporaryDir dir;

@@ -261,6 +261,22 @@ TEST_F(ReportPreview, SaveAsPdfAndRepeat) {
     Item(*semDoc, "ItemPDF")->trigger();
     Item(*semDoc, "ItemTXT")->trigger();
     EXPECT_EQ(proposed.mid(3), (QStringList{"anterior.pdf", ""}));
+
+    // a report folder that is not set or names no folder: the dialog starts in the user's documents
+    QTemporaryDir documentos;
+    DefinePastaDocumentos(documentos.path());
+    for (const QString& pasta : {QString(), QStringLiteral("/nao/existe/rb")}) {
+        TFRMRELATORIOS::Hooks().PastaRelatorios = [pasta] { return pasta; };
+        auto outra = Open();
+        QString inicio;
+        dialogs.script.OnModal = [&](QDialog* d) {
+            if (auto* s = qobject_cast<TReportSaveDialog*>(d)) inicio = s->InitialDir;
+            return int(mrCancel);
+        };
+        Item(*outra, "ItemPDF")->trigger();
+        EXPECT_EQ(inicio, documentos.path() + "/") << pasta.toStdString();
+    }
+    DefinePastaDocumentos(QString());
 }
 
 // Picture and HTML formats write one file per page into a chosen folder.

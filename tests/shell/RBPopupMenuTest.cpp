@@ -99,27 +99,48 @@ TEST_F(RBPopupMenuTeste, ListsTemplatesOfAnyCaseWithTheRememberedOneFirst) {
               (QStringList{"PEDIDO.R80", "CUPOM.r40", "DAV.R40", "DAV.rtm", "ZETA.RTM"}));
 }
 
-TEST_F(RBPopupMenuTeste, EmptyRootMeansTheExecutableFolderAndUnknownItemsGoToTheTop) {
-    cfg.Edit();
-    cfg.FieldByName("RBPATH")->SetAsString("");
-    cfg.Post();
-    auto menu = Menu();
-    menu->RBList.Add("ItemQueNaoExiste=\\IMPSEP\\");
-    Cria(exe + "IMPSEP/Separacao.RTM");
-    menu->Popup();
-    // the missing folder of the first line was created beside the executable
-    EXPECT_TRUE(QFileInfo(exe + "ORCAMENT").isDir());
-    EXPECT_EQ(menu->Item("MenuItemSomenteImprimirDAV")->menu(), nullptr);
-    EXPECT_EQ(Itens(menu.get()), QStringList{"SEPARACAO.RTM"});
-    EXPECT_TRUE(menu->actions()[2]->isSeparator());
-    EXPECT_TRUE(menu->actions()[2]->text().isEmpty()); // a plain line: a titled separator shows its text
+// A report folder setting that is empty or names no folder: the templates are those of the user's
+// documents folder, and no folder is made there nor beside the executable.
+TEST_F(RBPopupMenuTeste, EmptyOrMissingRootMeansTheUsersDocumentsAndUnknownItemsGoToTheTop) {
+    const QString documentos = pasta.path() + "/documentos/";
+    DefinePastaDocumentos(documentos);
+    Cria(documentos + "IMPSEP/Separacao.RTM");
+    for (const char* raiz : {"", "Z:\\NAOEXISTE\\RELATORIOS"}) {
+        cfg.Edit();
+        cfg.FieldByName("RBPATH")->SetAsString(QString::fromLatin1(raiz));
+        cfg.Post();
+        auto menu = Menu();
+        menu->RBList.Add("ItemQueNaoExiste=\\IMPSEP\\");
+        TScopedDialogs d;
+        menu->Popup();
+        EXPECT_TRUE(d.script.Messages.empty()) << raiz;
+        EXPECT_FALSE(QFileInfo::exists(exe + "ORCAMENT")) << raiz;
+        EXPECT_FALSE(QFileInfo::exists(documentos + "ORCAMENT")) << raiz;
+        EXPECT_EQ(menu->Item("MenuItemSomenteImprimirDAV")->menu(), nullptr);
+        EXPECT_EQ(Itens(menu.get()), QStringList{"SEPARACAO.RTM"}) << raiz;
+        EXPECT_TRUE(menu->actions()[2]->isSeparator());
+        EXPECT_TRUE(menu->actions()[2]->text().isEmpty()); // a plain line: a titled separator shows its text
 
-    menu->ItensModelo()[0]->trigger();
-    EXPECT_EQ(menu->ModeloEscolhido(), exe + "IMPSEP/Separacao.RTM");
-    // after a popup, the fixed item "Padrão" leaves the built-in layout
+        menu->ItensModelo()[0]->trigger();
+        EXPECT_EQ(menu->ModeloEscolhido(), documentos + "IMPSEP/Separacao.RTM");
+        // after a popup, the fixed item "Padrão" leaves the built-in layout
+        menu->Popup();
+        menu->Item("MenuPadrao")->trigger();
+        EXPECT_EQ(menu->ModeloEscolhido(), "");
+    }
+    DefinePastaDocumentos(QString());
+}
+
+// The entries that list no templates name a folder that is never made.
+TEST_F(RBPopupMenuTeste, TheFolderOfNoTemplatesIsNeverMade) {
+    QDir().mkpath(modelos);
+    auto menu = Menu();
+    menu->RBList.Assign(QStringList{"MenuItemSomenteImprimirDAV=\\DIRETORIOINVALIDO"});
+    TScopedDialogs d;
     menu->Popup();
-    menu->Item("MenuPadrao")->trigger();
-    EXPECT_EQ(menu->ModeloEscolhido(), "");
+    EXPECT_TRUE(d.script.Messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(modelos + "DIRETORIOINVALIDO"));
+    EXPECT_TRUE(menu->ItensModelo().isEmpty());
 }
 
 TEST_F(RBPopupMenuTeste, AFolderThatCannotBeMadeIsReportedAndTheOthersStillList) {

@@ -1,0 +1,299 @@
+// A stored DAV changed in the window as a salesperson changes it: opened by its number, its lines
+// changed, added and removed with keys and clicks, saved with F12, and read back from the database.
+
+#include "JanelaPedidoTeste.h"
+#include "order/NVUGravacaoPedido.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using TParametros = std::vector<std::pair<QString, QVariant>>;
+
+} // namespace
+
+class DavGravadoJanelaTeste : public JanelaPedidoTeste {
+  protected:
+    // The number told by the save's message, empty when none was told.
+    QString NumeroGravado() const {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("DAV (\\d{8}) gravado\\.")).match(Mensagens());
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+    // F12 as often as the save asks to look again at what it recalculated (at most twice).
+    void GravaComF12() {
+        for (int i = 0; i < 2 && NumeroGravado().isEmpty(); ++i) {
+            dialogos.script.Messages.clear();
+            Tecla(Qt::Key_F12);
+        }
+    }
+    // The number typed in the number box as the seller reads it, without its zeros, and Enter; a
+    // click anywhere in the box makes the typing replace the number it shows.
+    void AbrePorNumero(const QString& Numero) {
+        // a menu just closed may have kept the focus
+        if (QApplication::activeWindow() != menu.get()) QApplication::setActiveWindow(menu.get());
+        auto* caixa = janela()->Controle<QLineEdit>(QStringLiteral("EditCodigo"));
+        ASSERT_TRUE(caixa && caixa->isEnabled());
+        // leaving the box would open what it shows: when it has the focus its text is selected
+        if (caixa->hasFocus())
+            Tecla(Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier, QPoint(2, caixa->height() / 2));
+        Escreve(Numero.mid(Numero.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
+        Tecla(Qt::Key_Return);
+    }
+    QString Armazenado(const char* Sql, const QString& Numero) {
+        return Db.SelectValue(QLatin1String(Sql), TParametros{{QStringLiteral("N"), Numero}}).toString();
+    }
+    // The stored lines (reference x quantity, in line order) and whether the instalments pay the total.
+    QString Linhas(const QString& Numero) {
+        return Armazenado("SELECT STRING_AGG(CONCAT(TRIM(GRA.REFPRO), 'x', IOR.QTDITE::NUMERIC(10, 0)), ' '"
+                          "                  ORDER BY IOR.NUMITE)"
+                          "  FROM TT_IOR IOR JOIN TT_GRA GRA USING (FILMAT, CODMAT, CODCOR, CODTAM)"
+                          " WHERE IOR.CODFIL = '001' AND IOR.TIPPED = 'O' AND IOR.NUMPED = :N"
+                          "   AND IOR.FLGEST <> 'C'",
+                          Numero);
+    }
+    QString Parcelas(const QString& Numero) {
+        return Armazenado("SELECT CONCAT(COUNT(*), '|', COALESCE(SUM(P.VLRPAR), 0) - MAX(O.VLRTOT))"
+                          "  FROM TT_ORC O LEFT JOIN TT_POR P USING (CODFIL, TIPPED, NUMPED)"
+                          " WHERE O.CODFIL = '001' AND O.TIPPED = 'O' AND O.NUMPED = :N",
+                          Numero);
+    }
+};
+
+// A DAV saved with an entry and two instalments, opened again by its number: a quantity changed, a
+// line added and one removed; F12 regenerates the instalments to the new total and the document
+// saves. Opened again it shows the new lines, and its instalments pay it. Another workstation that
+// saves it meanwhile makes this one's save refused with the message to open it again.
+TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("ENTRADA+"));
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 10"));
+    GravaComF12();
+    const QString numero = NumeroGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    ASSERT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x2 CIMENTO-50x1"));
+    ASSERT_EQ(Parcelas(numero), QStringLiteral("3|0.00"));
+    const QString antes = Armazenado("SELECT VLRTOT FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O'"
+                                     " AND NUMPED = :N",
+                                     numero);
+
+    // opened by its number; the paint's quantity typed over, a brush added, the cement removed
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    AbrePorNumero(numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString();
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+    Escreve(QStringLiteral("3"));
+    Tecla(Qt::Key_Return);
+    ClicaCelula(QStringLiteral("gd_Item"), 1, QStringLiteral("REFPRO"));
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CREPE-48"), QStringLiteral("1"));
+    ClicaCelula(QStringLiteral("gd_Item"), 1, QStringLiteral("REFPRO"));
+    ASSERT_EQ(dm->qr_Item.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed(),
+              QStringLiteral("CIMENTO-50"));
+    dialogos.script.Answers = {mrYes, mrYes};
+    QTest::mouseClick(j->Controle<QAbstractButton>(QStringLiteral("BtnCancela")), Qt::LeftButton);
+    GravaComF12();
+    EXPECT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
+    EXPECT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x3 CREPE-48x1"));
+    EXPECT_EQ(Parcelas(numero), QStringLiteral("3|0.00"))
+        << "the entry and two instalments pay the new total";
+    EXPECT_NE(
+        Armazenado("SELECT VLRTOT FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N", numero),
+        antes);
+
+    // opened again it shows what was stored
+    dialogos.script.Messages.clear();
+    AbrePorNumero(numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero);
+    EXPECT_EQ(j->Grade(QStringLiteral("gd_Item"))->model()->rowCount(), 2);
+    double parcelas = 0;
+    for (TDataSet& par = dm->qr_Parcelas; !par.Eof(); par.Next())
+        parcelas += par.FieldByName(QStringLiteral("VLRPAR"))->AsFloat();
+    EXPECT_NEAR(parcelas, dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat(), 0.005);
+
+    // meanwhile another workstation saved it: this one's change is refused and nothing is written
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+    Escreve(QStringLiteral("4"));
+    Tecla(Qt::Key_Return);
+    TCustomConnection outra{QStringLiteral("Outra")};
+    database_->Configure(outra);
+    outra.Connect();
+    outra.ExecSQL("UPDATE TT_ORC SET OBSORC = 'da outra', SIGNAT = MOD(SIGNAT + 1, 100000)"
+                  " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N",
+                  {{"N", numero}});
+    dialogos.script.Messages.clear();
+    GravaComF12();
+    EXPECT_TRUE(Mensagens().contains(MensagemDocumentoAlterado())) << Mensagens().toStdString();
+    EXPECT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x3 CREPE-48x1"));
+}
+
+// A DAV with an observation, saved by the seller alone with "Salva DAV e Imprime": the PDF names each
+// product once, names no supervisor, and prints the observation.
+TEST_F(DavGravadoJanelaTeste, TheDavPrintNamesEachProductOnceAndNoSupervisorWhenNoneReleased) {
+    NV_REQUIRE_DB();
+    Sessao->FilialUsuario = QStringLiteral("001"); // the seller logged in
+    Sessao->CodigoUsuario = QStringLiteral("  2");
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    Tecla(Qt::Key_0, Qt::AltModifier);
+    Clica(QStringLiteral("meObsOrc"));
+    Escreve(QStringLiteral("Cliente volta na sexta"));
+    Tecla(Qt::Key_Tab);
+    dialogos.script.Messages.clear();
+
+    RegistraDialogosGravacao();
+    const QString pdf = pasta.path() + QStringLiteral("/dav.pdf");
+    int cursor = -1; // the save shows the busy cursor while it works
+    DialogosGravacao().Autorizacao = [&cursor](const TPreparoAutorizacao&) {
+        cursor = QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1;
+        TRespostaAutorizacao r;
+        r.Resultado = 1; // the seller's own password: nothing to release
+        return r;
+    };
+    DialogosGravacao().Imprime = [&](const TImpressaoPedido& i) { ImprimePedidoPdf(i, pdf); };
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    // "Salva DAV e Imprime" > "Impressora Não-fiscal"; a plan recalculated by the first save is
+    // looked at and saved again
+    const auto salvaEImprime = [&] {
+        dialogos.script.Messages.clear();
+        for (int vez = 0; vez < 2 && NumeroGravado().isEmpty(); ++vez) {
+            dialogos.script.Messages.clear();
+            SalvaDAVEImprime();
+        }
+    };
+    const auto confere = [&](const char* vez) {
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!texto.waitForStarted() || !texto.waitForFinished()) return;
+        const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+        EXPECT_TRUE(t.contains(QStringLiteral("CIMENTO VOTORAN"))) << vez << t.toStdString();
+        EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("VOTORAN\\s+VOTORAN"))))
+            << vez << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("TINTA SUPREMA"))) << vez << t.toStdString();
+        EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("SUPREMA\\s+SUPREMA"))))
+            << vez << t.toStdString();
+        const QRegularExpressionMatch supervisor =
+            QRegularExpression(QStringLiteral("Supervisor:(.*)$"), QRegularExpression::MultilineOption)
+                .match(t);
+        ASSERT_TRUE(supervisor.hasMatch()) << vez << t.toStdString();
+        EXPECT_TRUE(supervisor.captured(1).trimmed().isEmpty())
+            << vez << supervisor.captured(1).toStdString();
+        EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Observação:\\s+Cliente volta na sexta"))))
+            << vez << t.toStdString();
+    };
+    salvaEImprime();
+    const QString numero = NumeroGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    EXPECT_EQ(Armazenado("SELECT COUNT(*) FROM TT_AUT WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = :N"
+                         " AND FLGEST = 'A' AND CODUSU = '  3'",
+                         numero),
+              QStringLiteral("0"));
+    confere("new: ");
+    EXPECT_EQ(cursor, int(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes with the save";
+
+    // the stored DAV opened by its number and printed again
+    QFile::remove(pdf);
+    dialogos.script.Answers = {mrYes, mrYes};
+    AbrePorNumero(numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString() << " " << janela()->Texto(QStringLiteral("EditCodigo")).toStdString();
+    salvaEImprime();
+    EXPECT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    confere("stored: ");
+}
+
+// A line that reaches the save without its delivery forecast (a line not typed in the grid) takes
+// its type's forecast, today for "Cliente Leva", instead of asking a release for it.
+TEST_F(DavGravadoJanelaTeste, ALineWithoutItsForecastTakesItsTypesAtTheSave) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    ASSERT_NE(j, nullptr);
+    TDataSet& itens = dm->qr_Item;
+    ASSERT_EQ(itens.FieldByName(QStringLiteral("TIPENT"))->AsString(), QStringLiteral("0"));
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("ENTREG"))->Clear();
+    itens.Post();
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    Tecla(Qt::Key_Tab);
+    GravaComF12();
+    const QString numero = NumeroGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    EXPECT_EQ(Armazenado("SELECT COUNT(*) FROM TT_AUT WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = :N"
+                         " AND TIPAUT = 101",
+                         numero),
+              QStringLiteral("0"));
+    EXPECT_EQ(
+        Armazenado("SELECT STRING_AGG(CONCAT(TIPENT, '|', ENTREG::DATE = CURRENT_DATE), ',') FROM TT_IOR"
+                   " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N",
+                   numero),
+        QStringLiteral("0|t"));
+}
+
+// Every open DAV of the demo store that a seller may change opens by its number, takes a changed
+// quantity on its first line and saves; its instalments then pay it.
+TEST_F(DavGravadoJanelaTeste, EveryOpenDemoDavTakesAChangedQuantityAndSaves) {
+    NV_REQUIRE_DB();
+    const QStringList numeros =
+        Db.SelectValue(
+              QStringLiteral("SELECT STRING_AGG(NUMPED, ',' ORDER BY NUMPED) FROM TT_ORC ORC"
+                             " WHERE CODFIL = '001' AND TIPPED = 'O' AND FLGEST = 'A'"
+                             // the online store's, paid there, keep their lines
+                             "   AND NOT EXISTS (SELECT 1 FROM TT_RDV RDV WHERE RDV.CODFIL = ORC.CODFIL"
+                             "                   AND RDV.TIPPED = ORC.TIPPED AND RDV.NUMPED = ORC.NUMPED)"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ASSERT_GE(numeros.size(), 5);
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    for (const QString& numero : numeros) {
+        SCOPED_TRACE(numero.toStdString());
+        dialogos.script.Messages.clear();
+        dialogos.script.Answers = {mrYes, mrYes, mrYes};
+        AbrePorNumero(numero);
+        ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+            << Mensagens().toStdString();
+        const QString antes = Linhas(numero);
+        Tecla(Qt::Key_1, Qt::AltModifier);
+        ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+        const double quantidade = dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat();
+        Escreve(QString::number(quantidade + 1));
+        Tecla(Qt::Key_Return);
+        dialogos.script.Answers = {mrYes, mrYes, mrYes};
+        GravaComF12();
+        EXPECT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
+        EXPECT_NE(Linhas(numero), antes) << Mensagens().toStdString();
+        EXPECT_TRUE(Parcelas(numero).endsWith(QStringLiteral("|0.00"))) << Parcelas(numero).toStdString();
+        // the screen closed without saving again and opened anew for the next one
+        dialogos.script.Answers = {mrNo};
+        menu->FechaTodas();
+        descarta();
+        j = AbreComTipo(QStringLiteral("O"));
+        ASSERT_NE(j, nullptr);
+    }
+}

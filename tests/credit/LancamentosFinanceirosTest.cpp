@@ -113,17 +113,20 @@ TEST_F(Financeiro, QueueRunKeepsAFailingDocumentsEntriesAndMarksIt) {
     Db.ExecSQL("DELETE FROM TT_CTF WHERE CODFIL = '001' AND FINALI = 'CHD'");
     Db.ExecSQL("UPDATE TT_CHR SET VLRCHE = 100 WHERE CODFIL = '001' AND SEQUEN = '         2'"); // returned
     Db.ExecSQL("UPDATE TT_CHR SET VLRCHE = 190 WHERE CODFIL = '001' AND SEQUEN = '         1'"); // cleared
-    Db.ExecSQL("UPDATE TT_REC SET VLRPGT = 151, VLRPAR = 151 WHERE SEQUEN = '" + kVenda + "' AND NUMPAR = 1");
+    // paid with interest: the sale books the instalment, the receipt what was paid
+    Db.ExecSQL("UPDATE TT_REC SET VLRPGT = 153.40, VLRPAR = 151 WHERE SEQUEN = '" + kVenda +
+               "' AND NUMPAR = 1");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TL_FIN WHERE FLGEST = 'N'").toInt(), 3);
     EXPECT_EQ(Valor("SELECT AtualizaFinanceiro()").toInt(), 2);
     EXPECT_EQ(
         Valor("SELECT STRING_AGG(DISTINCT VLRLAN::TEXT, ',') FROM TV_RFIN_CHR WHERE SEQUEN = '         1'")
             .toString(),
         "190.00");
-    EXPECT_EQ(
-        Valor("SELECT MAX(VLRLAN) FROM TV_RFIN_REC WHERE SEQUEN = '" + kVenda + "' AND TRIM(NUMPAR) = '1'")
-            .toDouble(),
-        151);
+    EXPECT_EQ(Valor("SELECT STRING_AGG(DISTINCT VLRLAN::TEXT, ',' ORDER BY VLRLAN::TEXT) FROM TV_RFIN_REC"
+                    " WHERE SEQUEN = '" +
+                    kVenda + "' AND TRIM(NUMPAR) = '1'")
+                  .toString(),
+              "151.00,153.40");
     EXPECT_EQ(
         Valor("SELECT STRING_AGG(DISTINCT VLRLAN::TEXT, ',') FROM TV_RFIN_CHR WHERE SEQUEN = '         2'")
             .toString(),

@@ -140,15 +140,19 @@ TEST_F(PromessaPagamento, WithoutAnOpenCallANewOneForTheManager) {
 
 TEST_F(PromessaPagamento, PaidInstalmentWritesNothing) {
     NV_REQUIRE_DB();
-    Db.ExecSQL(
-        "UPDATE TT_REC SET FLGEST = 'P', PAGAME = TIMESTAMP '2026-12-14 10:00:00' WHERE CODFIL = '001' AND "
-        "SEQUEN = '" +
-        kVenda + "' AND NUMPAR = 2");
-    const int antes = Vinculos();
-    EXPECT_EQ(dm.GravaPromessa(Promessa(2)), TResultadoPromessa::ParcelaPaga);
-    EXPECT_EQ(Vinculos(), antes);
-    EXPECT_EQ(Data(1), "");
-    EXPECT_TRUE(Db.InTransaction()) << "the outer transaction is the caller's";
+    // either sign of payment is enough: the paid state, or a payment date on an open instalment
+    for (const char* pago :
+         {"FLGEST = 'P', PAGAME = TIMESTAMP '2026-12-14 10:00:00'", "FLGEST = 'P', PAGAME = NULL",
+          "FLGEST = 'A', PAGAME = TIMESTAMP '2026-12-14 10:00:00'"}) {
+        Db.ExecSQL(
+            QStringLiteral("UPDATE TT_REC SET %1 WHERE CODFIL = '001' AND SEQUEN = '%2' AND NUMPAR = 2")
+                .arg(QLatin1String(pago), kVenda));
+        const int antes = Vinculos();
+        EXPECT_EQ(dm.GravaPromessa(Promessa(2)), TResultadoPromessa::ParcelaPaga) << pago;
+        EXPECT_EQ(Vinculos(), antes) << pago;
+        EXPECT_EQ(Data(1), "") << pago;
+        EXPECT_TRUE(Db.InTransaction()) << "the outer transaction is the caller's";
+    }
 }
 
 TEST_F(PromessaPagamento, ASaleWhoseNumberReadsTheSameIsLeftAlone) {

@@ -96,8 +96,15 @@ TEST(BaixaBonus, MoreThanTheRowsHoldChangesNothing) {
 TEST(ValorCreditoBonus, QuantityTimesValueTruncatedAfterHalfACent) {
     const struct {
         double qtd, valor, credito;
-    } casos[] = {{125, 0.10, 12.50}, {1, 0.333, 0.33},  {1, 0.335, 0.34},
-                 {3, 0.0025, 0.01},  {2, 0.0024, 0.00}, {99999999.99, 1.5, 149999999.99}};
+    } casos[] = {{125, 0.10, 12.50},
+                 {1, 0.333, 0.33},
+                 {1, 0.335, 0.34},
+                 {3, 0.0025, 0.01},
+                 {2, 0.0024, 0.00},
+                 {99999999.99, 1.5, 149999999.99},
+                 // half a cent exactly goes up
+                 {1, 1.005, 1.01},
+                 {201, 0.005, 1.01}};
     for (const auto& c : casos)
         EXPECT_EQ(ValorCreditoBonus(C(c.qtd), C(c.valor)), C(c.credito)) << c.qtd << " x " << c.valor;
 }
@@ -114,7 +121,10 @@ TEST(ValidadeBonus, GrantDayPlusDaysNotBeforeTodayAndNotBeforeTheStart) {
                  {hoje, std::nullopt, QDate(), true},
                  {hoje.addDays(-1), std::nullopt, QDate(), false},
                  {QDate(2026, 12, 1), 30, QDate(2026, 12, 2), false},
-                 {QDate(2026, 12, 2), 30, QDate(2026, 12, 2), true}};
+                 {QDate(2026, 12, 2), 30, QDate(2026, 12, 2), true},
+                 // no days of validity: the grant day only
+                 {hoje, 0, QDate(), true},
+                 {hoje.addDays(-1), 0, QDate(), false}};
     for (const auto& c : casos)
         EXPECT_EQ(BonusValido(c.datope, c.dias, c.inicio, hoje), c.valido)
             << c.datope.toString(Qt::ISODate).toStdString();
@@ -159,6 +169,8 @@ TEST(AjusteBonus, ChecksOfTheAdjustment) {
     EXPECT_EQ(VerificaAjuste(semValidade).Datas, "Data operação vencida!\n");
     semValidade.DiasBonus = 0;
     EXPECT_EQ(VerificaAjuste(semValidade).Datas, "");
+    semValidade.DatOpe = hoje.addDays(-1);
+    EXPECT_EQ(VerificaAjuste(semValidade).Datas, "Data operação vencida!\n");
     EXPECT_EQ(
         PerguntaDatasAjuste(antigo.Datas),
         "Lançamento não será válido pelas inconsistências!\nData operação vencida!\nData operação anterior a "
@@ -252,4 +264,17 @@ TEST(ProdutosBonus, IcmsOfAnExemptPublicCustomer) {
     const TIsencaoLinha outro = IsencaoICMSLinha(false, 3, 33.333, 0, 18, 0, 0);
     EXPECT_DOUBLE_EQ(outro.IseIcm, 0.0);
     EXPECT_DOUBLE_EQ(outro.VlrCus, 100.0);
+}
+
+TEST(ProdutosBonus, TheWeightToDeliverLeavesOutWhatIsTakenAtTheCounterOrTheDepot) {
+    std::vector<TLinhaDAVBonus> linhas(3);
+    const char* tipos[] = {"0", "1", "3"};
+    for (int i = 0; i < 3; ++i) {
+        linhas[i].QtdIte = 2;
+        linhas[i].PesBru = 1.5 * (i + 1);
+        linhas[i].TipEnt = QLatin1String(tipos[i]);
+    }
+    const TTotaisDAVBonus t = SomaTotaisDAVBonus(linhas, false, 0, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(t.PesBru, 3 + 6 + 9);
+    EXPECT_DOUBLE_EQ(t.PesBruEnt, 6) << "only the line delivered (type 1)";
 }

@@ -99,7 +99,9 @@ TEST_F(RenegociacaoGravacao, ClienteVendasPlanosEGravacaoCompleta) {
     }
     geral.ExecSQL("DROP FUNCTION nv_falha_forcada()");
 
-    // the same preview saves once the failure is gone
+    // the same preview saves once the failure is gone; 801's paid instalment came from a second
+    // renegotiation, so this one is its third
+    geral.ExecSQL("UPDATE TT_REC SET RENEGO = 1 WHERE SEQUEN = '       801' AND NUMPAR = 1");
     dm.Grava(plano, "1");
     const QString nova = "CODFIL = '001' AND SEQUEN = '" + venda + "'";
     EXPECT_EQ(
@@ -115,7 +117,7 @@ TEST_F(RenegociacaoGravacao, ClienteVendasPlanosEGravacaoCompleta) {
                     venda +
                     "') || TO_CHAR(PAGAME, 'DD/MM/YYYY') || CODUSU, ' ' ORDER BY SEQUEN, NUMPAR) "
                     "FROM TT_REC WHERE SEQUEN IN ('       801', '       802')"),
-              "801-2C0001true15/12/2026  4 801-3C0001true15/12/2026  4 802-1C0001true15/12/2026  4");
+              "801-2C2001true15/12/2026  4 801-3C2001true15/12/2026  4 802-1C0001true15/12/2026  4");
     EXPECT_EQ(Texto("SELECT STRING_AGG(FLGEST, '' ORDER BY SEQUEN, NUMPAR) FROM TT_REC WHERE FILREN IS NULL "
                     "AND SEQUEN IN ('       801', '       802')"),
               "PA")

@@ -111,9 +111,17 @@ TEST(RenegociacaoRegras, BaseSobreOriginalOuSobreCorrigido) {
 }
 
 TEST(RenegociacaoRegras, Datas) {
-    EXPECT_EQ(AdicionaMeses(1, QDate(2027, 1, 31)), QDate(2027, 2, 28));
-    EXPECT_EQ(AdicionaMeses(1, QDate(2028, 1, 31)), QDate(2028, 2, 29));
-    EXPECT_EQ(AdicionaMeses(13, QDate(2026, 12, 15)), QDate(2028, 1, 15));
+    const struct {
+        int meses;
+        QDate de, ate;
+    } meses[] = {
+        {1, QDate(2027, 1, 31), QDate(2027, 2, 28)},   {1, QDate(2028, 1, 31), QDate(2028, 2, 29)},
+        {13, QDate(2026, 12, 15), QDate(2028, 1, 15)}, {12, QDate(2028, 2, 29), QDate(2029, 2, 28)},
+        {2, QDate(2026, 12, 31), QDate(2027, 2, 28)},  {2, QDate(2027, 12, 31), QDate(2028, 2, 29)},
+    };
+    for (const auto& m : meses)
+        EXPECT_EQ(AdicionaMeses(m.meses, m.de), m.ate)
+            << m.de.toString(Qt::ISODate).toStdString() << " + " << m.meses;
     TPlanoRenegociacao p = Plano(4, 25);
     p.DATPRI = QDate(2027, 1, 31);
     EXPECT_EQ(SegundoVencimento(p), QDate(2027, 2, 28));

@@ -86,6 +86,11 @@ TEST_F(ResgateBonus, ValidityOfTheBalanceAndOfTheListedRows) {
     // no validity configured: only today's rows
     Db.ExecSQL("UPDATE TT_CFG SET DATA_BONUS = NULL, DIAS_BONUS = NULL");
     Bonus("2026-12-15 07:00:00", 4);
+    Bonus("2026-12-14 18:00:00", 6);
+    EXPECT_DOUBLE_EQ(Saldo(dm), 4.0);
+    EXPECT_EQ(Listados(dm), (QStringList{"4,00"}));
+    // no days of validity: the grant day only, the same
+    Db.ExecSQL("UPDATE TT_CFG SET DIAS_BONUS = 0");
     EXPECT_DOUBLE_EQ(Saldo(dm), 4.0);
     EXPECT_EQ(Listados(dm), (QStringList{"4,00"}));
 }

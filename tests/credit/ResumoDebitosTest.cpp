@@ -117,6 +117,10 @@ TEST_F(ResumoDebitos, DateFiltersRestrictOnlyPaidInvoicesAndSettledOrCancelledSa
                             QDateTime(QDate(2026, 10, 20), QTime())};
     Pesquisa("   101", false, p);
     EXPECT_EQ(Coluna(dm.qr_FatPago, "DOCUME"), QStringList{"501/1"});
+    // a date alone as the upper bound takes in the whole of that day (501 was issued at 08:00)
+    p.FiltroFaturados = {{"Emissão", "DATHOR", false, true, {}, QDateTime(QDate(2026, 10, 1), QTime())}};
+    Pesquisa("   101", false, p);
+    EXPECT_EQ(Coluna(dm.qr_FatPago, "DOCUME"), QStringList{"501/1"});
     // no row filled: no condition
     Pesquisa("   701");
     EXPECT_EQ(Coluna(dm.qr_AVista_C, "CUPFIS"), QStringList{"1/000-412"});

@@ -102,6 +102,34 @@ TEST_F(SimulacaoRecebimentos, OverdueTickedChequeAndCardLeftOutTotalsFollowTheTi
     EXPECT_FALSE(tela->isVisible());
 }
 
+TEST_F(SimulacaoRecebimentos, OnlyTheCustomersOpenInstalmentsOfSalesUnderAPlan) {
+    NV_REQUIRE_DB();
+    // José Carlos's sale of the printer's second reduction counter, one of a plan that does not
+    // exist; a paid and a cancelled instalment of his boleto sale; Maria's sale
+    geral.ExecSQL(
+        "INSERT INTO TT_VEN (CODFIL, NUMECF, SERNOT, NUMNOT, SEQUEN, FILCLI, CODCLI, FLGEST, FILPGT, CODPGT, "
+        "CNT_RO, DATHOR) VALUES "
+        "('001', '000', '1', '   991', '       991', '001', '    13', 'E', '001', '  3', '2', "
+        "TIMESTAMP '2026-11-20 10:00:00'),"
+        "('001', '000', '1', '   992', '       992', '001', '    13', 'E', '001', '999', NULL, "
+        "TIMESTAMP '2026-11-20 10:00:00'),"
+        "('001', '000', '1', '   993', '       993', '001', '    12', 'E', '001', '  3', NULL, "
+        "TIMESTAMP '2026-11-20 10:00:00')");
+    geral.ExecSQL(
+        "INSERT INTO TT_REC (CODFIL, SEQUEN, NUMPAR, SUBPAR, DATVEN, VLRPAR, FLGEST, TIPCOB, PORTAD) VALUES "
+        "('001', '       991', 1, ' 0', TIMESTAMP '2027-01-10 00:00:00', 1500, 'A', 'B', 1),"
+        "('001', '       992', 1, ' 0', TIMESTAMP '2026-12-10 00:00:00', 70, 'A', 'B', 1),"
+        "('001', '       993', 1, ' 0', TIMESTAMP '2026-12-10 00:00:00', 80, 'A', 'B', 1),"
+        "('001', '       990', 6, ' 0', TIMESTAMP '2026-12-10 00:00:00', 90, 'P', 'B', 1),"
+        "('001', '       990', 7, ' 0', TIMESTAMP '2026-12-10 00:00:00', 95, 'C', 'B', 1)");
+    Pesquisa("13");
+    EXPECT_EQ(Coluna(tela->gd_Parcelas, 5),
+              (QStringList{"1/000-990", "1/000-990", "1/000-990", "1/000-991[2]"}));
+    EXPECT_EQ(Coluna(tela->gd_Parcelas, 2), (QStringList{"100,00", "50,00", "100,00", "1.500,00"}));
+    QTest::mouseClick(tela->bt_MarcarTodos, Qt::LeftButton);
+    EXPECT_EQ(Totais(), (QStringList{"1.750,00", "1.753,15"}));
+}
+
 TEST_F(SimulacaoRecebimentos, RefusesWithoutCustomerAndWithoutOpenInstalments) {
     NV_REQUIRE_DB();
     QTest::mouseClick(tela->bt_Pesquisar, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "shell/NVUSessao.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QProcess>
 #include <QPushButton>
@@ -199,6 +200,32 @@ TEST_F(TelaRenegociacao, AjustesDentroEForaDoPlanoComESemPermissao) {
     QTest::keyClick(g->CellEditor(), Qt::Key_Return);
     EXPECT_EQ(Textos(), QStringList{"O Valor da Parcela nº 2 não pode ser negativo!"});
     EXPECT_EQ(Apos(4).at(1), "173,96");
+}
+
+TEST_F(TelaRenegociacao, PrimeiroVencimentoDesdeHojeDentroDoPrazoDoPlano) {
+    NV_REQUIRE_DB();
+    Prepara();
+    const auto data = [this](const char* ddmmaaaa) {
+        tela->ed_PriPar->setFocus();
+        tela->ed_PriPar->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(tela->ed_PriPar, QLatin1String(ddmmaaaa));
+        QTest::keyClick(tela->ed_PriPar, Qt::Key_Return);
+    };
+    // yesterday is before today and outside the plan's 0 to 30 days: the first refusal only
+    data("14122026");
+    EXPECT_EQ(Textos(), QStringList{"A data da primeira parcela deve ser maior ou igual a hoje."});
+    EXPECT_TRUE(tela->ed_PriPar->hasFocus());
+    EXPECT_EQ(Apos(3).first(), "20/12/2026");
+    d.script.Messages.clear();
+    data("15012027");
+    EXPECT_EQ(Textos(), QStringList{"A data da primeira parcela está fora dos limites deste plano."});
+    EXPECT_EQ(tela->ed_PriPar->Data(), QDate(2026, 12, 20));
+    EXPECT_EQ(Apos(3).first(), "20/12/2026");
+    // the last day of the plan: the entry then, the instalments 30 days later and monthly
+    d.script.Messages.clear();
+    data("14012027");
+    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(Apos(3), (QStringList{"14/01/2027", "13/02/2027", "13/03/2027", "13/04/2027"}));
 }
 
 TEST_F(TelaRenegociacao, NoventaENoveParcelasEGravacaoComF12) {

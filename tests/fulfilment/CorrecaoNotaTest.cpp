@@ -105,6 +105,7 @@ TEST(CorrecaoNota, RefusalsInTheOrderTheUserFixesThem) {
         {"exemption 52 in 350", item("52", "350"), QString()},
         {"exemption 52 in 250", item("52", "250"), Ipi("Isenção")},
         {"exemption 2 on the bound 300", item("2", "300"), Ipi("Isenção")},
+        {"exemption 2 just under the bound 400", item("2", "399"), QString()},
         {"exemption 2 on the bound 400", item("2", "400"), Ipi("Isenção")},
         {"immunity 54 in 50", item("54", "050"), QString()},
         {"immunity 4 on the bound 100", item("4", "100"), Ipi("Imunidade")},

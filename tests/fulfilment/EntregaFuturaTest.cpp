@@ -81,6 +81,13 @@ TEST(RegrasEntregaFutura, ConferenciaDaLinha) {
               }),
               QStringLiteral(
                   "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 0.0000 e 6.0000!"));
+    // a "5" keeps its type: what was delivered is off the top
+    EXPECT_EQ(com([](TLinhaConferida& l) {
+                  l.QtdJaEnt = 4;
+                  l.Entregar = 8;
+              }),
+              QStringLiteral(
+                  "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 0.0000 e 6.0000!"));
     // 3 separated: a "5" keeps at least them
     EXPECT_EQ(com([](TLinhaConferida& l) {
                   l.QtdSep = 3;
@@ -137,6 +144,38 @@ TEST(RegrasEntregaFutura, NumerosNosFormatosDasColunas) {
     EXPECT_EQ(TextoNumero(0.125, 2, 5), QStringLiteral("0.13"));
     EXPECT_EQ(TextoNumero(123456.789, 4, 7), QStringLiteral("123456.8"));
     EXPECT_EQ(TextoNumero(-0.001, 2, 12), QStringLiteral("0.00"));
+
+    // each column's format: decimals and significant digits, on a small and a large value
+    const auto texto = [](const std::vector<TFormatoValor>& formatos, const char* coluna, double v) {
+        for (const TFormatoValor& f : formatos)
+            if (qstrcmp(f.Coluna, coluna) == 0) return TextoNumero(v, f.Decimais, f.Digitos);
+        return QStringLiteral("<sem formato>");
+    };
+    const struct {
+        bool item;
+        const char* coluna;
+        const char *pequeno, *grande;
+    } colunas[] = {
+        {true, "CUSSIM", "1234.5679", "123456789.1235"},   // 4/14
+        {true, "VLRFILDES", "1234.5679", "123456789.123"}, // 4/12
+        {true, "REDSUB", "1234.568", "123456789"},         // 4/7
+        {true, "ICMINT", "1234.57", "123456789"},          // 4/6
+        {true, "COMISS", "1234.57", "123456789"},          // 2/9
+        {true, "SUBFRE", "1234.6", "123456789"},           // 2/5
+        {true, "VLRMOV", "1234.57", "123456789.12"},       // 2/14
+        {true, "QTDMPB", "1234.57", "123456789.12"},       // 2/12
+        {true, "BASEFE", "1234.57", "123456789.12"},       // 2/12
+        {false, "BASSTC", "1234.5679", "123456789.1235"},  // 4/14
+        {false, "QTDORI", "1234.5679", "123456789.123"},   // 4/12
+        {false, "PERMCP", "1234.5679", "123456789.123"},   // 4/12
+        {false, "PERMCO", "1234.568", "123456789"},        // 4/7
+        {false, "DESCON", "1234.57", "123456789.12"},      // 2/12
+    };
+    for (const auto& c : colunas) {
+        const auto& formatos = c.item ? ValoresItemDivididos() : ValoresLinhaDivididos();
+        EXPECT_EQ(texto(formatos, c.coluna, 1234.56789), QLatin1String(c.pequeno)) << c.coluna;
+        EXPECT_EQ(texto(formatos, c.coluna, 123456789.123456), QLatin1String(c.grande)) << c.coluna;
+    }
 }
 
 // ---- against the demonstration's future deliveries ----
@@ -182,6 +221,13 @@ class EntregaFutura : public AmbienteEntregaFutura {
             .arg(Item)
             .arg(QLatin1String(Coluna));
     }
+    // the paints of item 1 in 5 packages of 2, 7 whole packs, with the taxes of the
+    // functionalities SUBSTT_FUT and ICMSEFET
+    void PreparaItemComImpostos() {
+        Db.ExecSQL(QStringLiteral("UPDATE TT_IVE SET EMBQTD = 5, QTDMPB = 7, SUBSTT_FUT = 10, BASEFE = 50,"
+                                  " VLREFE = 9, REDEFE = 12.5, PEREFE = 18 WHERE NUMITE = 1 AND SEQUEN IN"
+                                  " (SELECT SEQUEN FROM TT_VEN WHERE NUMNOT = '   361')"));
+    }
     QString Ior(int Item, const char* Coluna) {
         return QStringLiteral(
                    "SELECT %2 FROM TT_IOR WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = '00000361'"
@@ -193,6 +239,9 @@ class EntregaFutura : public AmbienteEntregaFutura {
 
 TEST_F(EntregaFutura, PesquisaMostraAsQuantidadesDeCadaItem) {
     NV_REQUIRE_DB();
+    // a pending count above the quantity sold counts as the quantity sold
+    Db.ExecSQL(QStringLiteral("UPDATE TT_IVE SET QTDPEN = 12 WHERE NUMITE = 1 AND SEQUEN IN"
+                              " (SELECT SEQUEN FROM TT_VEN WHERE NUMNOT = '   361')"));
     Pesquisa();
     TDataSet& n = dm->qrDinNotas;
     EXPECT_EQ(n.RecordCount(), 6);
@@ -273,15 +322,25 @@ TEST_F(EntregaFutura, TercoArredondadoELinhaEmOutraUnidade) {
     Db.ExecSQL(QStringLiteral(
         "UPDATE TT_IVE SET VLRMOV = 100, QTDMOV = 3, QTDFUT = 3, QTDPEN = 3"
         " WHERE SEQUEN IN (SELECT SEQUEN FROM TT_VEN WHERE NUMNOT = '   361') AND NUMITE = 2"));
-    Db.ExecSQL(QStringLiteral("UPDATE TT_IOR SET QTDITE = 3 WHERE NUMPED = '00000361' AND NUMITE = 2"));
+    Db.ExecSQL(QStringLiteral(
+        "UPDATE TT_IOR SET QTDITE = 3, VLRCUS = 100, VLRPGT = 200 WHERE NUMPED = '00000361' AND NUMITE = 2"));
     Db.ExecSQL(QStringLiteral("UPDATE TT_IVEXIPE SET QTDENC = CASE FLGEST WHEN 'A' THEN 3 ELSE 4 END"
                               " WHERE NUMPED = '00000361'"));
+    Db.ExecSQL(QStringLiteral("UPDATE TD_FIL SET MUL_TIPENT2 = 2, MUL_TIPENT3 = NULL WHERE CODFIL = '001'"));
     Pesquisa();
     Muda(2, 1, "2");
     Muda(5, 24, "3");
     EXPECT_TRUE(Confirma().isEmpty());
     EXPECT_DOUBLE_EQ(Num(Ive(6, "VLRMOV")), 33.33);
     EXPECT_DOUBLE_EQ(Num(Ive(2, "VLRMOV")), 66.67);
+    // the line's cost and paid value: the existing line loses the rounded third
+    EXPECT_DOUBLE_EQ(Num(Ior(2, "VLRCUS")), 66.67);
+    EXPECT_DOUBLE_EQ(Num(Ior(2, "VLRPGT")), 133.33);
+    EXPECT_DOUBLE_EQ(Num(Ior(6, "VLRCUS")), 33.33);
+    EXPECT_DOUBLE_EQ(Num(Ior(6, "VLRPGT")), 66.67);
+    // each new line takes its type's stock location, none configured giving 0
+    EXPECT_EQ(Valor(Ior(6, "CODMUL")).toInt(), 2);
+    EXPECT_EQ(Valor(Ior(7, "CODMUL")).toString(), QStringLiteral("0"));
     // 24 sheets are 2 packs of 12: the whole line
     EXPECT_DOUBLE_EQ(Num(Ive(7, "QTDMOV")), 24);
     EXPECT_DOUBLE_EQ(Num(Ior(7, "QTDITE")), 2);
@@ -289,6 +348,73 @@ TEST_F(EntregaFutura, TercoArredondadoELinhaEmOutraUnidade) {
     EXPECT_EQ(Valor(Ive(5, "SITMOV")).toString(), QStringLiteral("C"));
     EXPECT_EQ(
         Num(QStringLiteral("SELECT COUNT(*) FROM TT_IVEXIPE WHERE NUMPED = '00000361' AND FLGEST = 'C'")), 2);
+}
+
+TEST_F(EntregaFutura, FreteDaLinhaPelaQuantidadeVendida) {
+    NV_REQUIRE_DB();
+    // the sheets' line holds 3 packs of the 24 sheets sold: its freight goes by the sale's
+    // quantity, its other values by the packs released
+    Db.ExecSQL(QStringLiteral("UPDATE TT_IOR SET QTDITE = 3, QTDENT = 3, VLRFRE = 12, BASICM = 30"
+                              " WHERE NUMPED = '00000361' AND NUMITE = 5"));
+    Pesquisa();
+    Muda(5, 12, "0");
+    EXPECT_TRUE(Confirma().isEmpty());
+    EXPECT_DOUBLE_EQ(Num(Ior(6, "VLRFRE")), 6);
+    EXPECT_DOUBLE_EQ(Num(Ior(5, "VLRFRE")), 6);
+    EXPECT_DOUBLE_EQ(Num(Ior(6, "BASICM")), 10);
+    EXPECT_DOUBLE_EQ(Num(Ior(5, "BASICM")), 20);
+    EXPECT_DOUBLE_EQ(Num(Ior(6, "QTDITE")), 1);
+    EXPECT_DOUBLE_EQ(Num(Ior(5, "QTDITE")), 2);
+}
+
+TEST_F(EntregaFutura, ParteSobEncomendaComAsFuncionalidadesDaLoja) {
+    NV_REQUIRE_DB();
+    PreparaItemComImpostos();
+    Db.ExecSQL(QStringLiteral("UPDATE TD_FIL SET MUL_TIPENT7 = 3 WHERE CODFIL = '001'"));
+    Pesquisa();
+    Muda(1, 3, "7");
+    EXPECT_TRUE(Confirma().isEmpty());
+    // the packages taken off, the whole packs counted and the taxes of the functionalities shared
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "EMBQTD")), 3.5);
+    EXPECT_DOUBLE_EQ(Num(Ive(6, "QTDMPB")), 2);
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "QTDMPB")), 5);
+    const struct {
+        const char* coluna;
+        double novo, antigo;
+    } partes[] = {{"SUBSTT_FUT", 3, 7}, {"BASEFE", 15, 35}, {"VLREFE", 2.7, 6.3}};
+    for (const auto& p : partes) {
+        EXPECT_DOUBLE_EQ(Num(Ive(6, p.coluna)), p.novo) << p.coluna;
+        EXPECT_DOUBLE_EQ(Num(Ive(1, p.coluna)), p.antigo) << p.coluna;
+    }
+    EXPECT_DOUBLE_EQ(Num(Ive(6, "REDEFE")), 12.5);
+    EXPECT_DOUBLE_EQ(Num(Ive(6, "PEREFE")), 18);
+    // the part ordered is future and pending at once, and done for the fulfilment
+    EXPECT_DOUBLE_EQ(Num(Ive(6, "QTDFUT")), 3);
+    EXPECT_DOUBLE_EQ(Num(Ive(6, "QTDPEN")), 3);
+    EXPECT_EQ(Valor(Ive(6, "FLGFUT")).toString(), QStringLiteral("E"));
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "QTDMOV")), 7);
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "QTDFUT")), 7);
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "QTDPEN")), 0);
+    EXPECT_EQ(Valor(Ive(1, "FLGFUT")).toString(), QStringLiteral("E"));
+    EXPECT_EQ(Valor(Ior(6, "TIPENT")).toInt(), 7);
+    EXPECT_EQ(Valor(Ior(6, "CODMUL")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(Num(Ior(1, "QTDITE")), 7);
+}
+
+TEST_F(EntregaFutura, SemAsFuncionalidadesSuasColunasFicamComoEstao) {
+    NV_REQUIRE_DB();
+    PreparaItemComImpostos();
+    Db.ExecSQL(QStringLiteral("DELETE FROM TT_FUN WHERE NOMFUN IN ('SUBSTT_FUT', 'ICMSEFET', 'ALT_EMBQTD')"));
+    dm->LeFuncionalidades();
+    Pesquisa();
+    Muda(1, 3, "0");
+    EXPECT_TRUE(Confirma().isEmpty());
+    for (const char* c : {"SUBSTT_FUT", "BASEFE", "VLREFE", "REDEFE", "PEREFE"})
+        EXPECT_DOUBLE_EQ(Num(Ive(6, c)), 0) << c << ": the database's default";
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "SUBSTT_FUT")), 10);
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "BASEFE")), 50);
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "EMBQTD")), 5);
+    EXPECT_DOUBLE_EQ(Num(Ive(1, "QTDMOV")), 7);
 }
 
 TEST_F(EntregaFutura, VinculosConsumidosPelaQuantidadeLiberada) {

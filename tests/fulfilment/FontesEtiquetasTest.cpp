@@ -247,6 +247,9 @@ TEST_F(FontesEtiquetasBanco, PurchasesGiveOneRowPerGradeAndPurchaseWithTheQuanti
     nota.ComNumNot = QStringLiteral("000066002");
     nota.Ordem = 2;
     EXPECT_EQ(Etiquetas(nota).size(), 1);
+    // the period's last day in full: 96602 was bought at 09:00 on the 12th
+    nota.Ate = QDate(2026, 3, 12);
+    EXPECT_EQ(Etiquetas(nota).size(), 1);
 }
 
 // Each purchase row carries both tables' prices of its grade, the least price, quantity and end of

@@ -255,6 +255,13 @@ TEST_F(TelaHistoricoDAV, TheClientsDAVsTheirTotalAndTheDetailsOfTheCurrentOne) {
     EXPECT_TRUE(tela->btPesquisar->isEnabled());
     EXPECT_FALSE(dm->qrOrcamento.Active());
     EXPECT_FALSE(dm->qr_Ivo.Active());
+
+    // a one-day period takes the whole day: the service order was opened at 14:00 on the 22nd
+    Marca(tela->ckPeriodo);
+    tela->dtde->DefineData(QDate(2026, 11, 22));
+    tela->dtate->DefineData(QDate(2026, 11, 22));
+    Pesquisa();
+    EXPECT_EQ(LinhasDe(dm->qrOrcamento, {"LPNPED", "TIPPED"}), (QStringList{"0000000330 S"}));
 }
 
 TEST_F(TelaHistoricoDAV, TheScreenParameterListsOneDAVAtOnce) {

@@ -113,6 +113,18 @@ class Separacao : public AmbienteSeparacao {
     QVariant NoBanco(const QString& Sql, const TValoresSQL& Valores = {}) {
         return Db.SelectValue(Sql, Valores);
     }
+    // Whether the other connection comes to wait on a lock (within five seconds).
+    bool EsperaBloqueio(TCustomConnection& Outra) {
+        for (int i = 0; i < 100; ++i) {
+            if (NoBanco(QStringLiteral("SELECT COUNT(*) FROM PG_STAT_ACTIVITY WHERE PID = :P"
+                                       " AND WAIT_EVENT_TYPE = 'Lock'"),
+                        {{QStringLiteral("P"), Outra.BackendPid()}})
+                    .toInt() > 0)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
 
     TVisaoTeste visao;
     std::unique_ptr<TdmSeparacaoMer> dm;
@@ -326,7 +338,8 @@ TEST_F(Separacao, CountsTypedByTheScanner) {
     Digita(QStringLiteral("-1X") + pincel);
     EXPECT_EQ(Campo(pincel, "CONTEM"), 2);
     EXPECT_EQ(contemNoBanco().toDouble(), 2);
-    Digita(QStringLiteral("20*") + pincel);
+    // 10 less 2 counted and 2 missing leaves 6
+    Digita(QStringLiteral("7*") + pincel);
     EXPECT_EQ(Alerta(), QStringLiteral("A contagem ultrapassou a quantidade!"));
     EXPECT_EQ(Campo(pincel, "CONTEM"), 2);
     Digita(QStringLiteral("0X") + pincel);
@@ -430,6 +443,34 @@ TEST_F(Separacao, SavingClosesRedoesOrCancels) {
                       {{QStringLiteral("N"), outro}})
                   .toInt(),
               0);
+}
+
+TEST_F(Separacao, WithoutTheCountsShownAPartialSaveMarksTheFullLinesAndSplitsNothing) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes[175] = false; // right 176
+    AbreTela(false);
+    const QString pedido = NovoPedido({{"  601", 0, 0, 2, 8.5}, {"  201", 0, 0, 3, 19.95}});
+    Abre(TDocumentoSeparacao::Pedido, QStringLiteral("001O") + pedido);
+    ASSERT_TRUE(regras->DocumentoCarregado);
+    ASSERT_FALSE(regras->ContagemVisivel);
+    Digita(QStringLiteral("2XPINCEL-2"));
+    Digita(QStringLiteral("ROLO-23"));
+    const size_t perguntas = dialogos.script.Messages.size();
+    Digita(QStringLiteral("C"));
+    EXPECT_EQ(dialogos.script.Messages.size(), perguntas) << "no question without the counts shown";
+    EXPECT_EQ(Alerta(), QStringLiteral("As quantidades não conferem"));
+    EXPECT_TRUE(regras->DocumentoCarregado);
+    EXPECT_EQ(NoBanco(QStringLiteral("SELECT STRING_AGG(IVO.NUMITE || IVO.FLGEST || TRIM(IVO.CODUSU), ' '"
+                                     " ORDER BY IVO.NUMITE) FROM TT_IVO IVO WHERE IVO.NUMPED = :N"),
+                      {{QStringLiteral("N"), pedido}})
+                  .toString(),
+              QStringLiteral("1P10 2A10"));
+    EXPECT_EQ(
+        NoBanco(QStringLiteral("SELECT STRING_AGG(NUMITE || ':' || QTDITE::INTEGER, ' ' ORDER BY NUMITE)"
+                               " FROM TT_IOR WHERE NUMPED = :N"),
+                {{QStringLiteral("N"), pedido}})
+            .toString(),
+        QStringLiteral("1:2 2:3"));
 }
 
 TEST_F(Separacao, CheckingComparesWithThePicking) {
@@ -557,6 +598,15 @@ TEST_F(Separacao, EachCountIsSpreadAndWrittenAtOnce) {
     Digita(QStringLiteral("1XPINCEL-2"));
     EXPECT_EQ(contagens(pedido), QStringLiteral("1.0 -"));
     EXPECT_FALSE(Db.InTransaction());
+    // missing goods fill the first row's room, then the next one's
+    Digita(QStringLiteral("F6XPINCEL-2"));
+    QStringList faltas;
+    for (Itens().First(); !Itens().Eof(); Itens().Next())
+        faltas << QString::number(Itens().FieldByName(QStringLiteral("NUMITE"))->AsInteger()) +
+                      QLatin1Char(':') +
+                      QString::number(Itens().FieldByName(QStringLiteral("QTDFAL"))->AsFloat());
+    faltas.sort();
+    EXPECT_EQ(faltas, (QStringList{"1:4", "2:2"}));
 
     // a line of 2,5 rollers takes a third unit only without the over-count refusal (right 176)
     const QString rolos = NovoPedido({{"  201", 0, 0, 2.5, 19.95}});
@@ -900,6 +950,48 @@ TEST_F(Separacao, ASplitThatWouldEmptyALineIsRefused) {
               6);
 }
 
+TEST_F(Separacao, TwoWorkstationsSplittingTwoLinesOfOneOrderAtOnceNumberTheirNewLinesApart) {
+    NV_REQUIRE_DB();
+    TCustomConnection Db2{QStringLiteral("Db2")};
+    database_->Configure(Db2);
+    Db2.Connect();
+    const QString pedido = NovoPedido({{"  601", 0, 0, 6, 8.5}, {"  201", 0, 0, 4, 19.95}});
+    const auto divide = [&](TCustomConnection& c, int item, int qtd, int lida) {
+        return c
+            .SelectValue(
+                QStringLiteral("SELECT ARRAY_TO_STRING(DIVIDE_ITENS_PEDIDO('001', 'O', :N,"
+                               " ARRAY[:I]::NUMERIC[], ARRAY[:Q]::NUMERIC[], ARRAY[:L]::NUMERIC[]), ',')"),
+                {{QStringLiteral("N"), pedido},
+                 {QStringLiteral("I"), item},
+                 {QStringLiteral("Q"), qtd},
+                 {QStringLiteral("L"), lida}})
+            .toString();
+    };
+    // the first splits the brushes and has not committed when the second splits the rollers
+    Db.StartTransaction();
+    EXPECT_EQ(divide(Db, 1, 2, 6), QStringLiteral("3"));
+    QString erro, novo;
+    std::thread outra([&] {
+        try {
+            novo = divide(Db2, 2, 1, 4);
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    const bool esperou = EsperaBloqueio(Db2);
+    Db.Commit();
+    outra.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(novo, QStringLiteral("4"));
+    EXPECT_EQ(NoBanco(QStringLiteral(
+                          "SELECT STRING_AGG(NUMITE || ':' || ORDITE || '<' || COALESCE(ITEORI::TEXT, '-')"
+                          " || ' ' || QTDITE::INTEGER, ',' ORDER BY NUMITE) FROM TT_IOR WHERE NUMPED = :N"),
+                      {{QStringLiteral("N"), pedido}})
+                  .toString(),
+              QStringLiteral("1:1<- 4,2:2<- 3,3:3<1 2,4:4<2 1"));
+}
+
 TEST_F(Separacao, TwoWorkstationsOpeningOneNewOrderMakeOneRowPerLine) {
     NV_REQUIRE_DB();
     TCustomConnection Db2{QStringLiteral("Db2")};
@@ -922,14 +1014,7 @@ TEST_F(Separacao, TwoWorkstationsOpeningOneNewOrderMakeOneRowPerLine) {
             erro = QString::fromUtf8(e.what());
         }
     });
-    bool esperou = false;
-    for (int i = 0; i < 100 && !esperou; ++i) {
-        esperou = NoBanco(QStringLiteral("SELECT COUNT(*) FROM PG_STAT_ACTIVITY WHERE PID = :P"
-                                         " AND WAIT_EVENT_TYPE = 'Lock'"),
-                          {{QStringLiteral("P"), Db2.BackendPid()}})
-                      .toInt() > 0;
-        if (!esperou) QThread::msleep(50);
-    }
+    const bool esperou = EsperaBloqueio(Db2);
     Db.Commit();
     outra.join();
     EXPECT_TRUE(esperou); // the second waited for the first

@@ -289,6 +289,13 @@ TEST_F(DavGravadoJanelaTeste, EveryOpenDemoDavTakesAChangedQuantityAndSaves) {
         EXPECT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
         EXPECT_NE(Linhas(numero), antes) << Mensagens().toStdString();
         EXPECT_TRUE(Parcelas(numero).endsWith(QStringLiteral("|0.00"))) << Parcelas(numero).toStdString();
+        // the instalments its plan regenerated keep within that plan's own limits: no release of a
+        // first due date outside them was asked for
+        EXPECT_EQ(
+            Armazenado("SELECT COUNT(*) FROM TT_AUT WHERE FILPED = '001' AND TIPPED = 'O' AND NUMPED = :N"
+                       " AND TIPAUT = 11",
+                       numero),
+            QStringLiteral("0"));
         // the screen closed without saving again and opened anew for the next one
         dialogos.script.Answers = {mrNo};
         menu->FechaTodas();

@@ -87,6 +87,6 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
     const TInstrucoesPassos muitas = passos(50);
     EXPECT_EQ(muitas.Abre, poucas.Abre) << "opening a DAV by its number";
     EXPECT_EQ(muitas.Quantidade, poucas.Quantidade) << "a line's quantity typed in the grid";
-    EXPECT_LE(poucas.Abre, 80u);
+    EXPECT_LE(poucas.Abre, 60u);
     EXPECT_LE(poucas.Quantidade, 10u);
 }

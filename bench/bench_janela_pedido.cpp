@@ -311,11 +311,23 @@ class TEstrada {
     template <class F> void Mede(size_t Passo, F&& Acao) {
         for (TCustomConnection* c : Conexoes())
             c->ZeraEstatisticas();
+        // NV_BENCH_TRACE=1: the statements of each step of the first walk, on the standard error
+        const bool rastro = qEnvironmentVariableIntValue("NV_BENCH_TRACE") && Passos[Passo].Ms.empty();
+        if (rastro) {
+            std::fprintf(stderr, "---- %s\n", Passos[Passo].Nome);
+            for (TCustomConnection* c : Conexoes())
+                c->OnTrace = [](const QString& sql) {
+                    std::fprintf(stderr, "  %s\n", sql.simplified().left(160).toUtf8().constData());
+                };
+        }
         const auto t0 = std::chrono::steady_clock::now();
         Acao();
         QCoreApplication::processEvents(); // what the window posted for itself is part of its answer
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (rastro)
+            for (TCustomConnection* c : Conexoes())
+                c->OnTrace = nullptr;
         double instrucoes = 0, idas = 0;
         for (TCustomConnection* c : Conexoes()) {
             instrucoes += double(c->Estatisticas().Instrucoes);

@@ -31,8 +31,8 @@ inline void ConfiguraConexaoBench(TCustomConnection& c) {
 // A database of the benchmark's own, a copy of NV_PGTEMPLATE when set (a template nobody uses,
 // as `scripts/test` and `scripts/bench` make) or else of the one given; the connections of
 // ConfiguraConexaoBench reach it once Database is set to its name. A database cannot be copied
-// while another session uses it: a copy being started elsewhere is waited for a few seconds,
-// any other use of it raises.
+// while another session uses it (the server waits 5 s for it to go): the copy is tried twice
+// more, then the failure is raised.
 inline void CriaBancoBench(const QString& Nome) {
     TCustomConnection admin;
     ConfiguraConexaoBench(admin);
@@ -45,7 +45,7 @@ inline void CriaBancoBench(const QString& Nome) {
             admin.ExecSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Nome, modelo));
             return;
         } catch (const EDBError& e) {
-            if (tentativa > 30 || e.SQLState != QLatin1String("55006")) throw;
+            if (tentativa >= 2 || e.SQLState != QLatin1String("55006")) throw;
             QThread::msleep(200);
         }
     }

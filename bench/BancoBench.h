@@ -5,6 +5,7 @@
 #include "platform/Query.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,37 @@ inline void ConfiguraConexaoBench(TCustomConnection& c) {
     c.Database = VariavelBench("NV_PGDATABASE", "nvorder");
     c.Username = VariavelBench("NV_PGUSER", "norvel");
     c.Password = VariavelBench("NV_PGPASSWORD", "");
+}
+
+// A database of the benchmark's own, a copy of NV_PGTEMPLATE when set (a template nobody uses,
+// as `scripts/test` and `scripts/bench` make) or else of the one given; the connections of
+// ConfiguraConexaoBench reach it once Database is set to its name. A database cannot be copied
+// while another session uses it (the server waits 5 s for it to go): the copy is tried twice
+// more, then the failure is raised.
+inline void CriaBancoBench(const QString& Nome) {
+    TCustomConnection admin;
+    ConfiguraConexaoBench(admin);
+    const QString modelo = VariavelBench("NV_PGTEMPLATE", admin.Database.toUtf8().constData());
+    admin.Database = QStringLiteral("postgres");
+    admin.Connect();
+    admin.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Nome));
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            admin.ExecSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Nome, modelo));
+            return;
+        } catch (const EDBError& e) {
+            if (tentativa >= 2 || e.SQLState != QLatin1String("55006")) throw;
+            QThread::msleep(200);
+        }
+    }
+}
+
+inline void ApagaBancoBench(const QString& Nome) {
+    TCustomConnection admin;
+    ConfiguraConexaoBench(admin);
+    admin.Database = QStringLiteral("postgres");
+    admin.Connect();
+    admin.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Nome));
 }
 
 // The main of a benchmark that brings its own data: the Qt application and the benchmarks.
@@ -82,6 +114,7 @@ class TMedicaoBanco {
         const auto e = c_.Estatisticas();
         state_.counters["instrucoes"] = double(e.Instrucoes) / iteracoes;
         state_.counters["idas_e_voltas"] = double(e.IdasEVoltas) / iteracoes;
+        state_.counters["meta_ms"] = meta_;
         if (ms <= meta_ || e.MaisLenta.isEmpty()) return;
         const QString texto = e.MaisLenta.trimmed();
         if (!texto.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&

@@ -1,8 +1,10 @@
 // The grade search by a fragment of the product's description over a catalogue of 1,000,000
 // grade items (100,000 products in 5 colours and 2 sizes, each priced in the default price
 // table): the single-choice statement the search dialog builds, and the order's one. The
-// catalogue is generated in a database of its own, cloned from the one given by
-// `scripts/db env` and dropped at the end.
+// catalogue is generated in a database of its own, cloned from NV_PGTEMPLATE when set (a template
+// nobody uses) or else from the one given by `scripts/db env`, and dropped at the end. A database
+// cannot be cloned while other sessions use it: then the catalogue goes into the given database
+// inside a transaction that is rolled back at the end.
 
 #include "BancoBench.h"
 #include "lookups/NVDLCGRA.h"
@@ -15,10 +17,11 @@
 namespace {
 
 constexpr int kProdutos = 100000; // 10 grade items each
-const QString kBanco = QStringLiteral("nvorder_bench_grade");
+// a name of this run's own: two runs at once do not drop each other's copy
+const QString kBanco = QStringLiteral("nvorder_bench_grade_%1").arg(QCoreApplication::applicationPid());
 TCustomConnection* conexao = nullptr;
 
-void Popula(TCustomConnection& c) {
+void Popula(TCustomConnection& c, bool Vacuum) {
     c.ExecSQL(QStringLiteral(
                   "INSERT INTO TT_PRO (FILMAT, CODMAT, DESMAT, ESPMAT, REFBAS, CODDEP, CODCL1, CODGRA, "
                   "TIPPRO, QTDMUL, SIGNAT) "
@@ -49,9 +52,10 @@ void Popula(TCustomConnection& c) {
         "SELECT CFG.FILPRE, CFG.CODPRE, GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM, "
         "       10 + (('x' || SUBSTR(MD5(GRA.REFPRO), 1, 6))::BIT(24)::INT % 50000) / 100.0, 'A' "
         "  FROM TT_GRA GRA CROSS JOIN TT_CFG CFG WHERE GRA.FILMAT = 'BNC'"));
-    c.ExecSQL(QStringLiteral("VACUUM ANALYZE TT_PRO"));
-    c.ExecSQL(QStringLiteral("VACUUM ANALYZE TT_GRA"));
-    c.ExecSQL(QStringLiteral("VACUUM ANALYZE TT_PRE"));
+    // no VACUUM inside a transaction: the statistics only
+    const QString analisa = Vacuum ? QStringLiteral("VACUUM ANALYZE ") : QStringLiteral("ANALYZE ");
+    for (const char* t : {"TT_PRO", "TT_GRA", "TT_PRE"})
+        c.ExecSQL(analisa + QLatin1String(t));
 }
 
 void Busca(benchmark::State& state, int modo, void (*filtro)(TFiltrosGrade&)) {
@@ -103,52 +107,68 @@ BENCHMARK(ContemMedio)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAgg
 BENCHMARK(IniciaCom)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(PedidoContemRaro)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
+namespace {
+
+void MostraPlanos(TCustomConnection& c) {
+    // the plans of the searches, for the note
+    TdmAchaGra dm(&c);
+    for (auto filtro : {+[](TFiltrosGrade& f) { f.NomeContem = QStringLiteral("MARÍTIMO L1234"); },
+                        +[](TFiltrosGrade& f) { f.NomeContem = QStringLiteral("VERNIZ MARÍTIMO"); },
+                        +[](TFiltrosGrade& f) { f.NomeInicia = QStringLiteral("LACA ELÁSTICO"); }}) {
+        TFiltrosGrade f;
+        filtro(f);
+        TComandoSQL plano = MontaSQLGrade(f, TContextoGrade{});
+        plano.Linhas.prepend(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, COSTS OFF)"));
+        for (int vez = 0; vez < 2; ++vez) { // the second run, with the cache warm, is the one shown
+            dm.Abre(dm.qrUsoGeral, plano);
+            if (vez == 0) continue;
+            std::fprintf(stderr, "---- %s%s\n", f.NomeContem.toUtf8().constData(),
+                         f.NomeInicia.toUtf8().constData());
+            for (dm.qrUsoGeral.First(); !dm.qrUsoGeral.Eof(); dm.qrUsoGeral.Next())
+                std::fprintf(stderr, "%s\n", dm.qrUsoGeral.Fields(0)->AsString().toUtf8().constData());
+        }
+        dm.qrUsoGeral.Close();
+    }
+}
+
+void Executa(TCustomConnection& c, bool Vacuum) {
+    std::fprintf(stderr, "generating 1,000,000 grade items...\n");
+    Popula(c, Vacuum);
+    conexao = &c;
+    if (qEnvironmentVariableIsSet("NV_BENCH_PLANO")) MostraPlanos(c);
+    benchmark::RunSpecifiedBenchmarks();
+    conexao = nullptr;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    // the catalogue goes into a database of its own, a copy of the one given
-    TCustomConnection admin;
-    ConfiguraConexaoBench(admin);
-    const QString origem = admin.Database;
-    admin.Database = QStringLiteral("postgres");
-    admin.Connect();
-    admin.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + kBanco);
-    admin.ExecSQL(QStringLiteral("CREATE DATABASE ") + kBanco + QStringLiteral(" TEMPLATE ") + origem);
-    int status = 0;
+    bool copia = true;
+    try {
+        CriaBancoBench(kBanco);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr,
+                     "no copy of the database (%s): the catalogue goes into the one given and is "
+                     "rolled back\n",
+                     e.what());
+        copia = false;
+    }
     {
         TCustomConnection c;
         ConfiguraConexaoBench(c);
-        c.Database = kBanco;
+        if (copia) c.Database = kBanco;
         c.Connect();
-        std::fprintf(stderr, "generating 1,000,000 grade items...\n");
-        Popula(c);
-        conexao = &c;
-        if (qEnvironmentVariableIsSet("NV_BENCH_PLANO")) {
-            // the plans of the searches, for the note
-            TdmAchaGra dm(&c);
-            for (auto filtro : {+[](TFiltrosGrade& f) { f.NomeContem = QStringLiteral("MARÍTIMO L1234"); },
-                                +[](TFiltrosGrade& f) { f.NomeContem = QStringLiteral("VERNIZ MARÍTIMO"); },
-                                +[](TFiltrosGrade& f) { f.NomeInicia = QStringLiteral("LACA ELÁSTICO"); }}) {
-                TFiltrosGrade f;
-                filtro(f);
-                TComandoSQL plano = MontaSQLGrade(f, TContextoGrade{});
-                plano.Linhas.prepend(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, COSTS OFF)"));
-                for (int vez = 0; vez < 2; ++vez) { // the second run, with the cache warm, is the one shown
-                    dm.Abre(dm.qrUsoGeral, plano);
-                    if (vez == 0) continue;
-                    std::fprintf(stderr, "---- %s%s\n", f.NomeContem.toUtf8().constData(),
-                                 f.NomeInicia.toUtf8().constData());
-                    for (dm.qrUsoGeral.First(); !dm.qrUsoGeral.Eof(); dm.qrUsoGeral.Next())
-                        std::fprintf(stderr, "%s\n",
-                                     dm.qrUsoGeral.Fields(0)->AsString().toUtf8().constData());
-                }
-                dm.qrUsoGeral.Close();
-            }
+        if (copia) {
+            Executa(c, true);
+        } else {
+            TTransactionGuard transacao(&c); // never committed
+            Executa(c, false);
         }
-        benchmark::RunSpecifiedBenchmarks();
         c.Disconnect();
     }
-    admin.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + kBanco);
+    if (copia) ApagaBancoBench(kBanco);
     benchmark::Shutdown();
-    return status;
+    return 0;
 }

@@ -126,7 +126,7 @@ void ConfirmaCinquenta(benchmark::State& state) {
 BENCHMARK(PesquisaEntregas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ConfirmaCinquenta)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

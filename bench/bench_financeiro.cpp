@@ -110,7 +110,7 @@ void ResumoDebitosRaiz(benchmark::State& state) {
 BENCHMARK(FilaFinanceira)
     ->Name("AtualizaFinanceiro/10000 documentos")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1); // one run of the queue: under load a run takes tens of seconds
 BENCHMARK(ResumoDebitosRaiz)
     ->Name("ResumoDebitos/raiz entre 200000")
     ->Unit(benchmark::kMillisecond)

@@ -18,16 +18,21 @@ namespace {
 
 constexpr int kLinhas = 100;
 const QString kNumero = QStringLiteral("89999999");
+const QString kNumeroModelo = QStringLiteral("89999998");
 
-// The model: a stored document of 100 lines whose values the new document copies.
+// The model: a stored document of 100 lines whose values the new document copies, under a number
+// of its own (a run that was killed left it behind: it is replaced), deleted when the run ends.
 struct Modelo {
     TChavePedido chave;
     Modelo() {
         TCustomConnection c;
         ConfiguraConexaoBench(c);
         c.Connect();
+        Apaga(c, kNumeroModelo);
+        Apaga(c, kNumero);
         TDocumentoTeste d;
         d.Itens = kLinhas;
+        d.NUMPED = kNumeroModelo;
         chave = CriaDocumentoTeste(c, d);
     }
     ~Modelo() {
@@ -42,9 +47,14 @@ struct Modelo {
                           .arg(QLatin1String(t)),
                       {{"N", numero}});
     }
-    static Modelo& Um() {
-        static Modelo m;
+    // Lives from its first use to the end of main, while the Qt application is still there.
+    static std::unique_ptr<Modelo>& Atual() {
+        static std::unique_ptr<Modelo> m;
         return m;
+    }
+    static Modelo& Um() {
+        if (!Atual()) Atual() = std::make_unique<Modelo>();
+        return *Atual();
     }
 };
 
@@ -206,5 +216,10 @@ BENCHMARK(SaveDataModuleRelay10ms)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BareReplayRelay10ms)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    return ExecutaBenchmarksQt(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Modelo::Atual().reset(); // the model deleted before the application goes
+    benchmark::Shutdown();
+    return 0;
 }

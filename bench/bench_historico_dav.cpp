@@ -27,11 +27,16 @@ void Popula(TCustomConnection& c) {
             "       'E', 100, 0, 0, 1, 100, '001', '  1', '001', '  2', 2 "
             "  FROM GENERATE_SERIES(0, %1) N")
             .arg(kDAVs - 1));
-    c.ExecSQL(QStringLiteral(
-        "INSERT INTO TT_IOR (CODFIL, NUMPED, TIPPED, NUMITE, ORDITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDITE,"
-        "                    QTDENT, FLGEST, VLRITE, VLRENT, CODMUL, TIPENT, SIGNAT) "
-        "SELECT ORC.CODFIL, ORC.NUMPED, ORC.TIPPED, I, I, '001', '  201', 0, 0, 2, 0, 'E', 25, 25, 0, 0, 2 "
-        "  FROM TT_ORC ORC CROSS JOIN GENERATE_SERIES(1, 2) I WHERE ORC.NUMPED >= '10000000'"));
+    c.ExecSQL(
+        QStringLiteral(
+            "INSERT INTO TT_IOR (CODFIL, NUMPED, TIPPED, NUMITE, ORDITE, FILMAT, CODMAT, CODCOR, CODTAM, "
+            "QTDITE,"
+            "                    QTDENT, FLGEST, VLRITE, VLRENT, CODMUL, TIPENT, SIGNAT) "
+            "SELECT ORC.CODFIL, ORC.NUMPED, ORC.TIPPED, I, I, '001', '  201', 0, 0, 2, 0, 'E', 25, 25, 0, 0, "
+            "2 "
+            "  FROM TT_ORC ORC CROSS JOIN GENERATE_SERIES(1, 2) I "
+            " WHERE ORC.CODFIL = '001' AND LENGTH(ORC.NUMPED) = 8 AND ORC.NUMPED BETWEEN '10000000' AND '%1'")
+            .arg(10000000 + kDAVs - 1));
     for (const char* tabela : {"TT_CLI", "TT_ORC", "TT_IOR"})
         c.ExecSQL(QStringLiteral("ANALYZE %1").arg(QLatin1String(tabela)));
 }

@@ -187,6 +187,10 @@ BENCHMARK(TrocaDeTabelaRele10ms)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void SoImpostos(benchmark::State& state) {
     Tela& t = Tela::Uma();
+    // what the benchmarks run before left (a change of table answers its own messages) is not
+    // this one's: only a message of the tax run counts
+    t.dialogos.script.Messages.clear();
+    t.dialogos.script.Answers.clear();
     TMedicaoBanco medicao(state, t.c, 50);
     for (auto _ : state) {
         t.pedido->FPedidoAlterado = true;

@@ -62,41 +62,21 @@ QStringList TFabricaParamCfgSistema::MontaSQLValor(const QString& filial, const 
     return sql;
 }
 
-void TFabricaParamCfgSistema::ConfereTipo(TCustomConnection* conexao, TParamCfgSistema* parametro) {
-    auto q = NovaQuery(conexao);
-    q->SQL.Assign(
-        QStringList{QStringLiteral("SELECT PCS.TIPPCS, COUNT(*) AS C"), QStringLiteral("  FROM TT_PCS PCS"),
-                    QStringLiteral(" WHERE PCS.NOMPCS = :NOMPCS"), QStringLiteral("   AND PCS.PCSATI = 'T'"),
-                    QStringLiteral(" GROUP BY PCS.TIPPCS")});
-    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro->Nome());
-    q->Open();
-    if (q->IsEmpty()) return;
-    TEnumTipoParametro declarado =
-        TEnum::TipoParametroDoCodigo(q->FieldByName(QStringLiteral("TIPPCS"))->AsString());
-    if (declarado != parametro->Tipo())
-        throw Exception(QStringLiteral("Parâmetro [") + parametro->Nome() +
-                        QStringLiteral("] criado com tipo incorreto.\r\n") + QStringLiteral("Esperado: ") +
-                        TEnum::DescricaoTipoParametro(declarado) + QStringLiteral("\r\n") +
-                        QStringLiteral("Solicitado: ") + TEnum::DescricaoTipoParametro(parametro->Tipo()));
-    parametro->Declarado = true;
+namespace {
+
+// The levels' values of the statement that reads a value (those it has).
+void DefineNiveisParametro(TUniQuery& q, const QString& filial, const QString& filialECF,
+                           const QString& numeroECF, const QString& serie) {
+    if (TParam* p = q.FindParam(QStringLiteral("FILIPC"))) p->SetAsString(filial);
+    if (TParam* p = q.FindParam(QStringLiteral("FILECF"))) p->SetAsString(filialECF);
+    if (TParam* p = q.FindParam(QStringLiteral("NUMECF"))) p->SetAsString(numeroECF);
+    if (TParam* p = q.FindParam(QStringLiteral("CODSER"))) p->SetAsString(serie);
 }
 
-QVariant TFabricaParamCfgSistema::LeValor(TCustomConnection* conexao, TParamCfgSistema* parametro,
-                                          const QString& filial, const QString& filialECF,
-                                          const QString& numeroECF, const QString& serie) {
-    if (!parametro->Declarado) return QVariant();
-    auto q = NovaQuery(conexao);
-    q->SQL.Assign(MontaSQLValor(filial, filialECF, numeroECF, serie));
-    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro->Nome().trimmed());
-    if (TParam* p = q->FindParam(QStringLiteral("FILIPC"))) p->SetAsString(filial);
-    if (TParam* p = q->FindParam(QStringLiteral("FILECF"))) p->SetAsString(filialECF);
-    if (TParam* p = q->FindParam(QStringLiteral("NUMECF"))) p->SetAsString(numeroECF);
-    if (TParam* p = q->FindParam(QStringLiteral("CODSER"))) p->SetAsString(serie);
-    q->Open();
-    if (q->IsEmpty()) return QVariant();
-    parametro->Encontrado = true;
-    auto campo = [&](const char* nome) { return q->FieldByName(QLatin1String(nome)); };
-    switch (parametro->Tipo()) {
+// The value of the parameter's type in the row of a value read.
+QVariant ValorDaLinha(TUniQuery& q, TEnumTipoParametro tipo) {
+    auto campo = [&](const char* nome) { return q.FieldByName(QLatin1String(nome)); };
+    switch (tipo) {
     case TEnumTipoParametro::Texto:
         return campo("VLRTXT")->AsString();
     case TEnumTipoParametro::Numerico:
@@ -112,14 +92,84 @@ QVariant TFabricaParamCfgSistema::LeValor(TCustomConnection* conexao, TParamCfgS
     }
 }
 
+void RecusaTipo(TEnumTipoParametro declarado, const TParamCfgSistema& parametro) {
+    throw Exception(QStringLiteral("Parâmetro [") + parametro.Nome() +
+                    QStringLiteral("] criado com tipo incorreto.\r\n") + QStringLiteral("Esperado: ") +
+                    TEnum::DescricaoTipoParametro(declarado) + QStringLiteral("\r\n") +
+                    QStringLiteral("Solicitado: ") + TEnum::DescricaoTipoParametro(parametro.Tipo()));
+}
+
+} // namespace
+
+void TFabricaParamCfgSistema::ConfereTipo(TCustomConnection* conexao, TParamCfgSistema* parametro) {
+    auto q = NovaQuery(conexao);
+    q->SQL.Assign(
+        QStringList{QStringLiteral("SELECT PCS.TIPPCS, COUNT(*) AS C"), QStringLiteral("  FROM TT_PCS PCS"),
+                    QStringLiteral(" WHERE PCS.NOMPCS = :NOMPCS"), QStringLiteral("   AND PCS.PCSATI = 'T'"),
+                    QStringLiteral(" GROUP BY PCS.TIPPCS")});
+    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro->Nome());
+    q->Open();
+    if (q->IsEmpty()) return;
+    TEnumTipoParametro declarado =
+        TEnum::TipoParametroDoCodigo(q->FieldByName(QStringLiteral("TIPPCS"))->AsString());
+    if (declarado != parametro->Tipo()) RecusaTipo(declarado, *parametro);
+    parametro->Declarado = true;
+}
+
+QVariant TFabricaParamCfgSistema::LeValor(TCustomConnection* conexao, TParamCfgSistema* parametro,
+                                          const QString& filial, const QString& filialECF,
+                                          const QString& numeroECF, const QString& serie) {
+    if (!parametro->Declarado) return QVariant();
+    auto q = NovaQuery(conexao);
+    q->SQL.Assign(MontaSQLValor(filial, filialECF, numeroECF, serie));
+    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro->Nome().trimmed());
+    DefineNiveisParametro(*q, filial, filialECF, numeroECF, serie);
+    q->Open();
+    if (q->IsEmpty()) return QVariant();
+    parametro->Encontrado = true;
+    return ValorDaLinha(*q, parametro->Tipo());
+}
+
 namespace {
+
+// The declaration of the parameter (ConfereTipo) and its value (LeValor) in one statement, one
+// round trip: the declared type beside the most specific value, when there is one (PostgreSQL).
+QVariant DeclaracaoEValor(TCustomConnection* conexao, TParamCfgSistema& parametro, const QString& filial,
+                          const QString& filialECF, const QString& numeroECF, const QString& serie) {
+    auto q = NovaQuery(conexao);
+    QStringList sql{QStringLiteral("SELECT DCL.TIPPCS, VAL.*"),
+                    QStringLiteral("  FROM (SELECT PCS.TIPPCS FROM TT_PCS PCS"),
+                    QStringLiteral("         WHERE PCS.NOMPCS = :NOMDCL AND PCS.PCSATI = 'T'"),
+                    QStringLiteral("         GROUP BY PCS.TIPPCS LIMIT 1) DCL"),
+                    QStringLiteral("  LEFT JOIN LATERAL (")};
+    sql << TFabricaParamCfgSistema::MontaSQLValor(filial, filialECF, numeroECF, serie)
+        << QStringLiteral(") VAL ON TRUE");
+    q->SQL.Assign(sql);
+    q->ParamByName(QStringLiteral("NOMDCL"))->SetAsString(parametro.Nome());
+    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro.Nome().trimmed());
+    DefineNiveisParametro(*q, filial, filialECF, numeroECF, serie);
+    q->Open();
+    if (q->IsEmpty()) return QVariant();
+    const TEnumTipoParametro declarado =
+        TEnum::TipoParametroDoCodigo(q->FieldByName(QStringLiteral("TIPPCS"))->AsString());
+    if (declarado != parametro.Tipo()) RecusaTipo(declarado, parametro);
+    parametro.Declarado = true;
+    if (q->FieldByName(QStringLiteral("ORDEM"))->IsNull()) return QVariant();
+    parametro.Encontrado = true;
+    return ValorDaLinha(*q, parametro.Tipo());
+}
 
 template <class T>
 std::unique_ptr<T> Cria(TCustomConnection* conexao, const QString& nome, const QString& filial,
                         const QString& filialECF, const QString& numeroECF, const QString& serie) {
     auto p = std::make_unique<T>(nome);
-    TFabricaParamCfgSistema::ConfereTipo(conexao, p.get());
-    QVariant v = TFabricaParamCfgSistema::LeValor(conexao, p.get(), filial, filialECF, numeroECF, serie);
+    QVariant v;
+    if (TipoBancoAtual == TTipoBanco::tbPostgreSQL) {
+        v = DeclaracaoEValor(conexao, *p, filial, filialECF, numeroECF, serie);
+    } else {
+        TFabricaParamCfgSistema::ConfereTipo(conexao, p.get());
+        v = TFabricaParamCfgSistema::LeValor(conexao, p.get(), filial, filialECF, numeroECF, serie);
+    }
     if (v.isValid()) {
         if constexpr (std::is_same_v<T, TParamCfgSistemaTxt>)
             p->Valor = v.toString();

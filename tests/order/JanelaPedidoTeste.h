@@ -22,6 +22,7 @@
 #include "order/NVUPesquisasCliente.h"
 #include "support/OrderFixture.h"
 #include "support/TestDb.h"
+#include "support/UsuarioJanela.h"
 
 #include "platform/DBGrid.h"
 
@@ -93,17 +94,7 @@ class JanelaPedidoTeste : public DbTest {
         menu->CriaMenusPreferencias();
         menu->resize(1200, 800);
         menu->show();
-        TSessao& s = *Sessao;
-        s.ApelidoUsuario = QStringLiteral("VENDEDOR");
-        s.FilialAtual = QStringLiteral("001");
-        s.FilialPreco = QStringLiteral("001");
-        s.CodigoPreco = QStringLiteral("1");
-        s.PosicaoPainel = QStringLiteral("I");
-        s.OperacoesDisp = QStringLiteral("O,S,P");
-        s.EmiteDAVNaoFiscal = true;
-        s.Permissoes.fill(true);
-        s.FilialClienteConsumidor = QStringLiteral("001");    // the demo's consumer-sale customer, as the
-        s.CodigoClienteConsumidor = QStringLiteral("     1"); // login reads it from the configuration
+        DefineSessaoVendedor(*Sessao);
         dm = std::make_unique<TdmOrder>(&Db, &log);
         dmOrder = dm.get();
         RegistraTelaPedido();
@@ -190,24 +181,9 @@ class JanelaPedidoTeste : public DbTest {
     }
     static QWidget* Foco() { return QApplication::focusWidget(); }
     // Characters typed where the focus is, one at a time (the focus may move between them).
-    void Escreve(const QString& Texto) {
-        for (const QChar c : Texto) {
-            QWidget* w = Foco();
-            QWidget* alvo = w ? w : static_cast<QWidget*>(janela());
-            if (c.unicode() < 0x80) {
-                QTest::keyClicks(alvo, QString(c));
-            } else {
-                // accented letters as a Brazilian keyboard sends them: the key of the letter and its text
-                QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key(c.toUpper().unicode()), QString(c),
-                                    Qt::NoModifier);
-            }
-        }
-    }
+    void Escreve(const QString& Texto) { EscreveNoFoco(Texto, janela()); }
     // A key pressed where the focus is.
-    void Tecla(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
-        QWidget* w = Foco();
-        QTest::keyClick(w ? w : static_cast<QWidget*>(janela()), Key, Mods);
-    }
+    void Tecla(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) { TeclaNoFoco(janela(), Key, Mods); }
     // "Salva DAV e Imprime" > "Impressora Não-fiscal" from the OK button's menu (Alt+F12), by keys.
     void SalvaDAVEImprime() {
         Tecla(Qt::Key_F12, Qt::AltModifier);
@@ -223,24 +199,12 @@ class JanelaPedidoTeste : public DbTest {
     }
     // A click into a control of the screen (a box takes the focus).
     void Clica(const QString& Controle) {
-        auto* w = janela()->Controle<QWidget>(Controle);
-        ASSERT_NE(w, nullptr) << Controle.toStdString();
-        if (qobject_cast<QComboBox*>(w))
-            w->setFocus(Qt::MouseFocusReason); // a click on a list opens it; the focus is what counts
-        else
-            QTest::mouseClick(w, Qt::LeftButton);
+        ASSERT_TRUE(ClicaControle(janela(), Controle)) << Controle.toStdString();
     }
     // A click on the cell of a grid's line and field.
     void ClicaCelula(const QString& Grade, int Linha, const QString& Campo) {
-        TwwDBGrid* g = janela()->Grade(Grade);
-        ASSERT_NE(g, nullptr);
-        const int c = g->ColumnIndex(Campo);
-        ASSERT_GE(c, 0) << Campo.toStdString();
-        const QModelIndex i = g->model()->index(Linha, c);
-        ASSERT_TRUE(i.isValid()) << Linha << " " << Campo.toStdString();
-        g->scrollTo(i);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(i).center());
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(ClicaCelulaGrade(janela(), Grade, Linha, Campo))
+            << Grade.toStdString() << " " << Linha << " " << Campo.toStdString();
     }
     // The messages shown so far, one per line.
     QString Mensagens() const {

@@ -51,6 +51,27 @@ void Alarga(TwwDBGrid* g, int Coluna, int Pixels) {
 
 } // namespace
 
+// Every invoice of the store opens in the maintenance, but one of a series or business unit not
+// registered (706 is such a one, below).
+TEST_F(ManutencaoNota, EveryInvoiceOfTheStoreOpens) {
+    NV_REQUIRE_DB();
+    auto notas = AbreConsulta(
+        &Db, {QStringLiteral("SELECT VEN.CODFIL, VEN.NUMECF, VEN.SERNOT, VEN.NUMNOT,"
+                             " COALESCE(NULLIF(TRIM(VEN.CNT_RO), ''), '0') AS CNT_RO"
+                             "  FROM TT_VEN VEN JOIN TD_SER SER ON SER.CODSER = VEN.SERNOT"
+                             " WHERE VEN.CODFIL = '001' AND (VEN.CODCTR IS NULL OR EXISTS"
+                             "       (SELECT 1 FROM TD_CTR CTR WHERE CTR.CODTAB = VEN.CODCTR))")});
+    ASSERT_GT(notas->RecordCount(), 10);
+    for (notas->First(); !notas->Eof(); notas->Next()) {
+        const QString nota = notas->FieldByName(QStringLiteral("NUMNOT"))->AsString();
+        EXPECT_TRUE(dm->AbreVenda(notas->FieldByName(QStringLiteral("CODFIL"))->AsString(),
+                                  notas->FieldByName(QStringLiteral("NUMECF"))->AsString(),
+                                  notas->FieldByName(QStringLiteral("SERNOT"))->AsString(), nota,
+                                  notas->FieldByName(QStringLiteral("CNT_RO"))->AsString().toInt()))
+            << nota.toStdString();
+    }
+}
+
 TEST_F(ManutencaoNota, KeyNormalisedMissingRowsAndControlsByRightAndState) {
     NV_REQUIRE_DB();
     Abre();

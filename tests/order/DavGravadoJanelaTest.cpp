@@ -29,10 +29,12 @@ class DavGravadoJanelaTeste : public JanelaPedidoTeste {
     }
     // The number typed in the number box as the seller reads it, without its zeros, and Enter; a
     // click anywhere in the box makes the typing replace the number it shows.
-    void AbrePorNumero(const QString& Numero) {
+    void AbrePorNumero(const QString& Numero) { AbrePorNumero(janela(), Numero); }
+    void AbrePorNumero(TJanelaPedido* j, const QString& Numero) {
         // a menu just closed may have kept the focus
-        if (QApplication::activeWindow() != menu.get()) QApplication::setActiveWindow(menu.get());
-        auto* caixa = janela()->Controle<QLineEdit>(QStringLiteral("EditCodigo"));
+        QWidget* topo = j->window();
+        if (QApplication::activeWindow() != topo) QApplication::setActiveWindow(topo);
+        auto* caixa = j->Controle<QLineEdit>(QStringLiteral("EditCodigo"));
         ASSERT_TRUE(caixa && caixa->isEnabled());
         // leaving the box would open what it shows: when it has the focus its text is selected
         if (caixa->hasFocus())
@@ -41,6 +43,21 @@ class DavGravadoJanelaTeste : public JanelaPedidoTeste {
             QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier, QPoint(2, caixa->height() / 2));
         Escreve(Numero.mid(Numero.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
         Tecla(Qt::Key_Return);
+    }
+    // A new DAV typed and saved: the paint twice and the cement once, with an entry and two
+    // instalments (plan "ENTRADA+"). Its number, empty when it was not saved.
+    QString NovoDavGravado() {
+        TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
+        if (!j) return QString();
+        Tecla(Qt::Key_Down);
+        DigitaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+        Tecla(Qt::Key_4, Qt::AltModifier);
+        Clica(QStringLiteral("cb_Plano"));
+        Escreve(QStringLiteral("ENTRADA+"));
+        EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("FILCODPLA"))->AsString(),
+                  QStringLiteral("001 10"));
+        GravaComF12();
+        return NumeroGravado();
     }
     QString Armazenado(const char* Sql, const QString& Numero) {
         return Db.SelectValue(QLatin1String(Sql), TParametros{{QStringLiteral("N"), Numero}}).toString();
@@ -69,17 +86,9 @@ class DavGravadoJanelaTeste : public JanelaPedidoTeste {
 TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow) {
     NV_REQUIRE_DB();
     Ativa();
-    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("2"));
-    ASSERT_NE(j, nullptr);
-    Tecla(Qt::Key_Down);
-    DigitaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
-    Tecla(Qt::Key_4, Qt::AltModifier);
-    Clica(QStringLiteral("cb_Plano"));
-    Escreve(QStringLiteral("ENTRADA+"));
-    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 10"));
-    GravaComF12();
-    const QString numero = NumeroGravado();
+    const QString numero = NovoDavGravado();
     ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    TJanelaPedido* j = janela();
     ASSERT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x2 CIMENTO-50x1"));
     ASSERT_EQ(Parcelas(numero), QStringLiteral("3|0.00"));
     const QString antes = Armazenado("SELECT VLRTOT FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O'"
@@ -137,6 +146,106 @@ TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow
     GravaComF12();
     EXPECT_TRUE(Mensagens().contains(MensagemDocumentoAlterado())) << Mensagens().toStdString();
     EXPECT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x3 CREPE-48x1"));
+}
+
+// Two workstations, each with the DAV window on its own connection, open one stored DAV by its
+// number and type a quantity into a line of its grid. The first F12 saves; the second is refused
+// with the message to open the DAV again: what the first stored stays, and the second window still
+// shows what its seller typed.
+TEST_F(DavGravadoJanelaTeste, TwoWindowsOnOneStoredDavTheFirstSavesTheSecondIsToldToReload) {
+    NV_REQUIRE_DB();
+    Ativa();
+    const QString numero = NovoDavGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    TJanelaPedido* j = janela();
+
+    // the other workstation: its own connection, data module and window
+    TCustomConnection conexao2{QStringLiteral("Estacao2")};
+    database_->Configure(conexao2);
+    conexao2.Connect();
+    auto dm2 = std::make_unique<TdmOrder>(&conexao2, &log);
+    auto j2 = std::make_unique<TJanelaPedido>(*dm2);
+    struct Fecha {
+        std::unique_ptr<TJanelaPedido>& j;
+        ~Fecha() {
+            if (j) j->hide();
+            j.reset();
+        }
+    } fecha{j2};
+    // each window works with its own screen and data module, as in its own program
+    const auto vez = [&](TJanelaPedido* w, TdmOrder* d) {
+        frmOrder = &w->Pedido();
+        dmOrder = d;
+        QApplication::setActiveWindow(w->window());
+        QCoreApplication::processEvents();
+    };
+    frmOrder = &j->Pedido();
+    j2->resize(1200, 800);
+    j2->show();
+    vez(j2.get(), dm2.get());
+    j2->Pedido().CarregaComboTipped();
+    j2->DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
+
+    // both open it
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    vez(j, dm.get());
+    AbrePorNumero(j, numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString();
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    vez(j2.get(), dm2.get());
+    AbrePorNumero(j2.get(), numero);
+    ASSERT_EQ(dm2->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString();
+
+    // each types a quantity into a line
+    vez(j, dm.get());
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+    Escreve(QStringLiteral("3"));
+    Tecla(Qt::Key_Return);
+    vez(j2.get(), dm2.get());
+    TeclaNoFoco(j2.get(), Qt::Key_1, Qt::AltModifier);
+    ASSERT_TRUE(ClicaCelulaGrade(j2.get(), QStringLiteral("gd_Item"), 1, QStringLiteral("QTDITE")));
+    EscreveNoFoco(QStringLiteral("4"), j2.get());
+    TeclaNoFoco(j2.get(), Qt::Key_Return);
+
+    // the first saves
+    vez(j, dm.get());
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes, mrYes};
+    GravaComF12();
+    ASSERT_EQ(NumeroGravado(), numero) << Mensagens().toStdString();
+    const QString primeira = QStringLiteral("ACR-BR-18x3 CIMENTO-50x1");
+    EXPECT_EQ(Linhas(numero), primeira);
+    EXPECT_EQ(Parcelas(numero), QStringLiteral("3|0.00"));
+
+    // the second is told to open it again; nothing of the first's is lost
+    vez(j2.get(), dm2.get());
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes, mrYes};
+    for (int i = 0; i < 2 && !Mensagens().contains(MensagemDocumentoAlterado()); ++i)
+        TeclaNoFoco(j2.get(), Qt::Key_F12);
+    EXPECT_TRUE(Mensagens().contains(MensagemDocumentoAlterado())) << Mensagens().toStdString();
+    EXPECT_TRUE(NumeroGravado().isEmpty()) << Mensagens().toStdString();
+    EXPECT_EQ(Linhas(numero), primeira);
+    EXPECT_EQ(Parcelas(numero), QStringLiteral("3|0.00"));
+    ASSERT_TRUE(dm2->qr_Item.Locate(QStringLiteral("NUMITE"), 2));
+    EXPECT_EQ(dm2->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat(), 4.0)
+        << "the second window keeps what its seller typed";
+
+    // undone and opened again there, it shows the first's change
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes};
+    QTest::mouseClick(j2->Controle<QAbstractButton>(QStringLiteral("BtnDesfaz")), Qt::LeftButton);
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    AbrePorNumero(j2.get(), numero);
+    ASSERT_EQ(dm2->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString();
+    ASSERT_TRUE(dm2->qr_Item.Locate(QStringLiteral("NUMITE"), 1));
+    EXPECT_EQ(dm2->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat(), 3.0);
+    vez(j, dm.get());
 }
 
 // A DAV with an observation, saved by the seller alone with "Salva DAV e Imprime": the PDF names each
@@ -303,4 +412,26 @@ TEST_F(DavGravadoJanelaTeste, EveryOpenDemoDavTakesAChangedQuantityAndSaves) {
         j = AbreComTipo(QStringLiteral("O"));
         ASSERT_NE(j, nullptr);
     }
+}
+
+// The window just opened from the menu has its type chosen (DAV): a number typed at once and Enter
+// opens that DAV.
+TEST_F(DavGravadoJanelaTeste, ANumberTypedAsTheWindowOpensOpensThatDav) {
+    NV_REQUIRE_DB();
+    const QString numero =
+        Db.SelectValue(QStringLiteral("SELECT MIN(NUMPED) FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O'"
+                                      "   AND FLGEST = 'A'"))
+            .toString();
+    ASSERT_FALSE(numero.isEmpty());
+    Ativa();
+    menu->AbreTela(QStringLiteral("frmorder"));
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->Valor(QStringLiteral("cbTipOrc")), QStringLiteral("O"));
+    EXPECT_EQ(j->Itens(QStringLiteral("cbTipOrc")).size(), 3);
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    AbrePorNumero(numero);
+    EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString();
+    EXPECT_FALSE(Mensagens().contains(QStringLiteral("Tipo"))) << Mensagens().toStdString();
 }

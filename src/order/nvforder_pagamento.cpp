@@ -1537,7 +1537,13 @@ void TfrmOrder::CarregaComboTipped() {
         Tela.Habilita(S("cbTipOrc"), false);
     } else {
         Tela.Habilita(S("cbTipOrc"), true);
-        if (!anterior.isEmpty()) Tela.DefineValor(S("cbTipOrc"), anterior);
+        // never left blank: a number typed before any type is chosen opens a DAV (or the first
+        // type the workstation offers)
+        QString tipo = anterior;
+        if (tipo.isEmpty() && !itens.isEmpty())
+            tipo =
+                operacoes.contains(QLatin1Char('O')) ? S("O") : itens.first().section(QLatin1Char('\t'), 1);
+        if (!tipo.isEmpty()) Tela.DefineValor(S("cbTipOrc"), tipo);
     }
     const TDataSet& cab = dm.qr_Pedido;
     if (cab.Active() && !cab.IsEmpty() && !T(cab, "TIPPED").trimmed().isEmpty())

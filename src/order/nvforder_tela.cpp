@@ -327,6 +327,8 @@ void TfrmOrder::FormShow() {
     TSessao& s = *Sessao;
     HabilitaCor(true);
     HabilitaDados(false, false);
+    // the document types of the workstation, one of them chosen: a number typed at once opens it
+    CarregaComboTipped();
     CarregaObservacaoPadrao();
     if (s.UsaFarmacia) Tela.Mostra(QStringLiteral("pnlFarmacia"), true);
 

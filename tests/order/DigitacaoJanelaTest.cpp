@@ -28,8 +28,8 @@ std::string Estado(TJanelaPedido* j) {
 
 } // namespace
 
-// A quote as a salesperson keys it: the type and F10, the customer's code on "3 - Geral", three
-// lines typed in the item grid (a reference, an EAN, the scale's weight label) with their
+// A quote as a salesperson keys it: F10 on the type the window opens with, the customer's code on "3 -
+// Geral", three lines typed in the item grid (a reference, an EAN, the scale's weight label) with their
 // quantities, the plan chosen in its list with an entry typed over, and "Salva DAV e Imprime" from
 // the OK button's menu, the authorisation screen answered by typing. The rows in the database are
 // what was typed.
@@ -41,8 +41,8 @@ TEST_F(JanelaPedidoTeste, ATypicalQuoteTypedIntoTheWindow) {
     ASSERT_NE(j, nullptr);
     TDataSet& p = dm->qr_Pedido;
 
+    // the window opens on the type DAV
     Clica(QStringLiteral("cbTipOrc"));
-    Tecla(Qt::Key_Down);
     ASSERT_EQ(j->Valor(QStringLiteral("cbTipOrc")), QStringLiteral("O")) << Estado(j);
     Tecla(Qt::Key_F10);
     ASSERT_EQ(p.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
@@ -684,4 +684,27 @@ TEST_F(JanelaPedidoTeste, LinesFromTheGradeSearchTakeTheWaitingLineAndTheTotalFo
     EXPECT_EQ(linhas, (QStringList{"1:ACR-BR-18", "2:CIMENTO-50"})) << Mensagens().toStdString();
     EXPECT_EQ(j->Texto(QStringLiteral("DBTOTITESUB")).trimmed(),
               FormatFloat(QStringLiteral("#,##0.00"), total));
+}
+
+// Page "3 - Geral" shows the document's amounts as money ("1.234,56"); page "4 - Parcelamentos"
+// offers the finance companies, the payment types and the current accounts to choose from. (The
+// boxes' room at 1366x768 is checked by the layout test of the screens.)
+TEST_F(JanelaPedidoTeste, TheGeneralPageShowsItsAmountsAsMoneyAndThePaymentListsAreFilled) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("3"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_3, Qt::AltModifier);
+    const QRegularExpression moeda(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    for (const char* n : {"DBTOTITE", "DBDESACR", "DBTOTAL", "ed_Total", "DBJURPAR"}) {
+        auto* e = j->Controle<QLineEdit>(QLatin1String(n));
+        ASSERT_NE(e, nullptr) << n;
+        EXPECT_TRUE(moeda.match(e->text()).hasMatch()) << n << ": " << e->text().toStdString();
+    }
+    EXPECT_EQ(j->Texto(QStringLiteral("DBTOTAL")),
+              FormatFloat(QStringLiteral("#,##0.00"),
+                          dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat()));
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    for (const char* n : {"cb_Financeira", "cb_TIPPAG", "db_CODCCC"})
+        EXPECT_GE(j->Itens(QLatin1String(n)).size(), 2) << n;
 }

@@ -52,6 +52,8 @@ class THeaderGrade : public QHeaderView {
         return false;
     }
     int AlturaGrupo() const { return fontMetrics().height() + 4; }
+    // The width a column's title needs, every line of it whole.
+    int LarguraTitulo(int logico) const { return sectionSizeFromContents(logico).width(); }
     QSize sizeHint() const override {
         QSize s = QHeaderView::sizeHint();
         int linhas = grade_->TitleLines();
@@ -287,6 +289,7 @@ TwwDBGrid::TwwDBGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logico, int, int novo) {
         if (applying_ || novo <= 0 || logico >= int(cols_.size())) return;
         cols_[logico].Width = PixelsToChars(novo);
+        userWidths_.insert(chave(cols_[logico].FieldName));
         WriteSelectedLine(logico);
         resizedColumn_ = logico;
         if (footer_) footer_->update();
@@ -467,6 +470,7 @@ void TwwDBGrid::MoveColumn(int fromIndex, int toIndex) {
 void TwwDBGrid::ResizeColumn(int index, int chars) {
     if (index < 0 || index >= int(cols_.size()) || chars <= 0) return;
     cols_[index].Width = chars;
+    userWidths_.insert(chave(cols_[index].FieldName));
     WriteSelectedLine(index);
     ApplyWidths();
     if (OnColWidthChanged) OnColWidthChanged(this, index);
@@ -504,7 +508,13 @@ void TwwDBGrid::ApplyWidths() {
             chars = cols_[i].Width;
         else if (TField* f = model_->FieldAt(i))
             chars = f->DisplayWidth > 0 ? f->DisplayWidth : std::clamp(f->Size, 8, 30);
-        if (chars > 0) setColumnWidth(i, CharsToPixels(chars));
+        if (chars <= 0) continue;
+        int largura = CharsToPixels(chars);
+        // a width of the program's never cuts the column's title; one the user chose is kept
+        const bool doUsuario = !cols_.empty() && userWidths_.count(chave(cols_[i].FieldName)) > 0;
+        if (!doUsuario && (options_ & dgTitles))
+            largura = std::max(largura, static_cast<THeaderGrade*>(horizontalHeader())->LarguraTitulo(i));
+        setColumnWidth(i, largura);
     }
     applying_ = false;
 }

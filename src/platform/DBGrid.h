@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class QAbstractButton;
 class TwwFooterBar;
@@ -189,6 +190,7 @@ class TwwDBGrid : public QTableView {
     std::vector<TGridColumn> cols_;
     std::map<QString, QString> footers_; // upper-case field name -> text
     std::map<QString, QString> checks_;  // upper-case field name -> the text of a checked box
+    std::set<QString> userWidths_;       // upper-case field names of the columns the user sized
     int options_ = dgEditing | dgTitles | dgIndicator | dgColumnResize;
     int titleLines_ = 1;
     bool readOnly_ = false;

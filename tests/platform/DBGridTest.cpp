@@ -80,6 +80,32 @@ TEST(Grade, ColumnLinesGiveColumnsTitlesGroupsAndReadOnlyCells) {
     EXPECT_EQ(TwwDBGrid::ColumnLine(c), Desenho[3]);
 }
 
+// A column the program made narrower than its title is widened to show the title whole, each line of
+// a title of two; a width the user chose is kept, even one that cuts the title.
+TEST(Grade, AColumnShowsItsWholeTitleUnlessTheUserNarrowedIt) {
+    EnsureApp();
+    Produtos p;
+    TwwDBGrid g;
+    g.SetDataSource(&p.src);
+    g.Selected.Assign({QStringLiteral("CODPRO\t3\tQtd. Saídas Pendentes\tF"),
+                       QStringLiteral("DESCRI\t30\tDescrição\tF"),
+                       QStringLiteral("QTDITE\t2\tQtd. Entradas~Pendentes\tF")});
+    g.ApplySelected();
+    const QFontMetrics fm = g.horizontalHeader()->fontMetrics();
+    EXPECT_GT(g.columnWidth(0), fm.horizontalAdvance(QStringLiteral("Qtd. Saídas Pendentes")));
+    EXPECT_GT(g.columnWidth(2), fm.horizontalAdvance(QStringLiteral("Qtd. Entradas")));
+    EXPECT_LT(g.columnWidth(2), fm.horizontalAdvance(QStringLiteral("Qtd. Entradas Pendentes")));
+    EXPECT_EQ(g.columnWidth(1), g.CharsToPixels(30)) << "a column wider than its title keeps its width";
+    EXPECT_EQ(g.Column(0).Width, 3) << "the layout keeps the program's width";
+
+    g.ResizeColumn(0, 4);
+    EXPECT_EQ(g.columnWidth(0), g.CharsToPixels(4));
+    g.horizontalHeader()->resizeSection(2, g.CharsToPixels(3));
+    g.ApplySelected();
+    EXPECT_EQ(g.columnWidth(0), g.CharsToPixels(4));
+    EXPECT_EQ(g.columnWidth(2), g.CharsToPixels(3));
+}
+
 // A "T"/"F" flag column shown as a check box: no letter, checked for "T", kept when the columns are
 // applied again.
 TEST(Grade, AFlagColumnShowsACheckBoxInsteadOfItsLetter) {

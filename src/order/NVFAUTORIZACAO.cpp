@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,10 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     erros->SetDataSource(dsAut_.get());
     erros->ApplySelected();
     erros->SetReadOnly(true);
+    // the message takes the room the other columns leave and wraps: each request is read whole
+    erros->horizontalHeader()->setStretchLastSection(true);
+    erros->setWordWrap(true);
+    erros->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     QWidget* botoes = painel(QStringLiteral("pnlBotoes"), true);
     const struct {

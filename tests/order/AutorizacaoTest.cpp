@@ -3,6 +3,7 @@
 
 #include "order/NVFAUTORIZACAO.h"
 #include "order/NVUAutorizacao.h"
+#include "platform/DBGrid.h"
 #include "support/GuiApp.h"
 
 #include <QCoreApplication>
@@ -336,4 +337,38 @@ TEST_F(AutorizacaoTeste, ThePendingRequestShowsTheSupervisorsFieldsInTheWindow) 
     EXPECT_EQ(Pedido("APROVA"), QStringLiteral("A"));
     EXPECT_EQ(Pedido("FILVEN") + Pedido("CODVEN"), QStringLiteral("001  2"));
     EXPECT_EQ(Pedido("FILUSU") + Pedido("CODUSU"), QStringLiteral("001  3"));
+}
+
+// A request of a long text: the message column takes the room the other columns leave and its line
+// grows until the text is read whole.
+TEST_F(AutorizacaoTeste, ALongRequestIsShownWhole) {
+    NV_REQUIRE_DB();
+    EnsureApp();
+    TTransactionGuard desfaz(&Db);
+    AbreComPedidos(QStringLiteral("00000002"));
+    QStringList lista;
+    const QString texto =
+        QStringLiteral("Item 4 está com previsão de entrega fora do prazo. Previsão para dia: 16/12/2026. "
+                       "Produto CIMENTO CP II "
+                       "50KG, quantidade 10, tipo de entrega Entrega Futura, depósito LOJA");
+    pedido->AdicionaErro(texto, QString(), QString(), 0, 0, 8, lista, 0);
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        f->show();
+        QCoreApplication::processEvents();
+        auto* g = dynamic_cast<TwwDBGrid*>(f->Controle(QStringLiteral("GridErros")));
+        EXPECT_NE(g, nullptr);
+        if (!g) return int(mrCancel);
+        const int coluna = g->ColumnIndex(QStringLiteral("COMPLE"));
+        const QModelIndex i = g->model()->index(0, coluna);
+        EXPECT_EQ(g->model()->data(i).toString().trimmed(), texto);
+        const QRect celula = g->visualRect(i);
+        EXPECT_GE(celula.right() + 2, g->viewport()->width()) << "the message reaches the grid's right edge";
+        const QRect preciso =
+            g->fontMetrics().boundingRect(QRect(0, 0, celula.width() - 8, 10000), Qt::TextWordWrap, texto);
+        EXPECT_GE(celula.height(), preciso.height()) << celula.height() << " " << preciso.height();
+        return int(mrCancel);
+    };
+    MostraAutorizacao(*pedido, TParametrosAutorizacao());
 }

@@ -1,7 +1,9 @@
 #include "shell/NVUPassosTela.h"
+#include "platform/DBGrid.h"
 #include "shell/NVFPRINC.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -54,6 +56,25 @@ bool ExecutaPassoTela(TfrmMenu& Menu, const QString& Passo) {
         if (!e) return false;
         e->setFocus();
         e->setText(valor);
+        return true;
+    }
+    if (tipo == QLatin1String("busca")) {
+        // the search icon at the end of a box, as a click on it
+        auto* e = frente->findChild<QLineEdit*>(nome);
+        if (!e || e->actions().isEmpty()) return false;
+        e->actions().first()->trigger();
+        return true;
+    }
+    if (tipo == QLatin1String("celula")) {
+        // a click on the cell of that column in the grid's current line
+        auto* g = frente->findChild<TwwDBGrid*>(nome);
+        const int coluna = g ? g->ColumnIndex(valor) : -1;
+        if (coluna < 0) return false;
+        const QModelIndex i = g->model()->index(std::max(0, g->currentIndex().row()), coluna);
+        if (!i.isValid()) return false;
+        g->setFocus(Qt::MouseFocusReason);
+        g->setCurrentIndex(i);
+        g->edit(i);
         return true;
     }
     if (tipo == QLatin1String("pagina")) {

@@ -29,6 +29,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QAbstractSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -69,6 +72,27 @@ QStringList ForaDoPainel(QWidget* janela) {
     return r;
 }
 
+// The boxes that show a value only in part: a read-only box narrower than the amount or number it
+// shows, or lower than its font needs (a squeezed row cuts the digits off at the bottom).
+QStringList CaixasCortadas(QWidget* janela) {
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9][0-9.,]*$"));
+    QStringList r;
+    for (QLineEdit* e : janela->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(janela) || !e->isReadOnly() || e->text().isEmpty() || e->width() <= 0) continue;
+        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        const bool estreita = numero.match(e->text().trimmed()).hasMatch() &&
+                              e->fontMetrics().horizontalAdvance(e->text()) + 6 > e->contentsRect().width();
+        if (estreita || e->height() < e->sizeHint().height())
+            r << QStringLiteral("%1: \"%2\" in %3x%4")
+                     .arg(e->objectName())
+                     .arg(e->text())
+                     .arg(e->width())
+                     .arg(e->height());
+    }
+    return r;
+}
+
 struct TEntradaGaleria {
     QString nome, passos;
 };
@@ -78,10 +102,13 @@ std::vector<TEntradaGaleria> Galeria() {
     QFile f(QStringLiteral(NV_SOURCE_DIR "/docs/screens.tsv"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return g;
     QTextStream t(&f);
+    // NV_TELAS=order- checks only the pictures whose names hold that text
+    const QString so = qEnvironmentVariable("NV_TELAS");
     while (!t.atEnd()) {
         const QString linha = t.readLine();
         if (linha.startsWith(QLatin1Char('#')) || linha.trimmed().isEmpty()) continue;
         const QStringList c = linha.split(QLatin1Char('\t'));
+        if (!so.isEmpty() && !c.value(0).contains(so)) continue;
         g.push_back({c.value(0), c.value(1)});
     }
     return g;
@@ -168,11 +195,11 @@ class LayoutTelas : public DbTest {
 TEST_F(LayoutTelas, EveryScreenOfTheGalleryFitsItsTextsAndTheDisplay) {
     NV_REQUIRE_DB();
     const std::vector<TEntradaGaleria> galeria = Galeria();
-    ASSERT_GT(galeria.size(), 10u);
+    ASSERT_GT(galeria.size(), qEnvironmentVariableIsEmpty("NV_TELAS") ? 10u : 0u);
     ASSERT_TRUE(menu->screen()->geometry().contains(Monitor)) << "run with the display of 1366x768 (ctest)";
     QStringList falhas;
     const auto confere = [&](const QString& nome, QWidget* janela, const QRect& ondeEsta) {
-        for (const QString& c : TextosCortados(janela) + ForaDoPainel(janela))
+        for (const QString& c : TextosCortados(janela) + ForaDoPainel(janela) + CaixasCortadas(janela))
             falhas << nome + QStringLiteral(": ") + c;
         if (!Monitor.contains(ondeEsta))
             falhas << nome + QStringLiteral(": outside the display ") +

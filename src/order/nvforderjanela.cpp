@@ -426,6 +426,17 @@ void TJanelaPedido::Monta(TdmOrder& dm) {
         delete barra->parentWidget()->layout()->replaceWidget(barra, rolagem);
         rolagem->setWidget(barra);
     }
+    // the amounts of the general page keep the height their boxes need: on a low display the
+    // address and observation texts give way down to two lines and scroll
+    if (auto* valores = qobject_cast<QWidget*>(controles_.value(QStringLiteral("pnValores"))))
+        valores->setSizePolicy(valores->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    // the five totals stand close together, as high as the four rows of the groups beside them
+    if (QFormLayout* totais = conteineres.value(QStringLiteral("grpTotais")).Formulario)
+        totais->setVerticalSpacing(1);
+    for (const char* n : {"DBENDENT", "DBENDCOB", "DBENDFAT", "meObs", "meObsOrc", "meObsCliente",
+                          "re_ObservacoesItensGeral"})
+        if (auto* texto = qobject_cast<QWidget*>(controles_.value(QLatin1String(n))))
+            texto->setMinimumHeight(texto->fontMetrics().height() * 2 + 8);
     // the cell editors live inside the grids' cells; the panels only keep them
     for (const char* n : {"pnEditoresItem", "pnEditoresParcelas"})
         if (auto* w = qobject_cast<QWidget*>(controles_.value(QLatin1String(n)))) w->setVisible(false);

@@ -254,13 +254,23 @@ const std::vector<TControlePedido>& Tabela() {
         C("ed_KM", T::Edicao, "ts_Veiculo", "Quilometragem:").Liga("ds_Pedido", "QTD_KM").Caracteres(10),
         C("pnValores", T::Painel, "FichaDados", "", 'H'),
         C("grpTotais", T::Painel, "pnValores", "Totais", 'F'),
-        C("DBTOTITE", T::Edicao, "grpTotais", "Valor Original").Liga("ds_Pedido", "TOTITE").Leitura(),
-        C("DBDESACR", T::Edicao, "grpTotais", "Desc/Acrés").Liga("ds_Pedido", "VLRDES").Leitura(),
-        C("DBTOTAL", T::Edicao, "grpTotais", "Total").Liga("ds_Pedido", "VLRTOT").Leitura(),
-        C("DBTOTSUB", T::Edicao, "grpTotais", "Subs. Tributária").Liga("ds_Pedido", "TOTSUB").Leitura(),
+        C("DBTOTITE", T::Edicao, "grpTotais", "Valor Original")
+            .Liga("ds_Pedido", "TOTITE")
+            .Leitura()
+            .Caracteres(12),
+        C("DBDESACR", T::Edicao, "grpTotais", "Desc/Acrés")
+            .Liga("ds_Pedido", "VLRDES")
+            .Leitura()
+            .Caracteres(12),
+        C("DBTOTAL", T::Edicao, "grpTotais", "Total").Liga("ds_Pedido", "VLRTOT").Leitura().Caracteres(12),
+        C("DBTOTSUB", T::Edicao, "grpTotais", "Subs. Tributária")
+            .Liga("ds_Pedido", "TOTSUB")
+            .Leitura()
+            .Caracteres(12),
         C("DBTOTVLRIPIFRE", T::Edicao, "grpTotais", "IPI do Frete")
             .Liga("ds_Pedido", "TOTVLRIPIFRE")
-            .Leitura(),
+            .Leitura()
+            .Caracteres(12),
         C("GroupBox13", T::Painel, "pnValores", "Desconto", 'F'),
         C("ed_Desconto", T::Edicao, "GroupBox13", "Valor:").Liga("ds_Pedido", "VLRDES_DESC"),
         C("ed_DescontoPer", T::Edicao, "GroupBox13", "%:").Liga("ds_Pedido", "TAXDES_DESC"),
@@ -270,10 +280,11 @@ const std::vector<TControlePedido>& Tabela() {
         C("ed_AcrescimoPer", T::Edicao, "GroupBox14", "%:").Liga("ds_Pedido", "TAXDES_ACRE"),
         C("bt_AcrExplicacao", T::Botao, "GroupBox14", "?"),
         C("grpTotalGeral", T::Painel, "pnValores", "", 'F'),
-        C("ed_Total", T::Edicao, "grpTotalGeral", "Total:").Liga("ds_Pedido", "VLRTOTPAR"),
+        C("ed_Total", T::Edicao, "grpTotalGeral", "Total:").Liga("ds_Pedido", "VLRTOTPAR").Caracteres(12),
         C("DBJURPAR", T::Edicao, "grpTotalGeral", "Juros das parcelas:")
             .Liga("ds_Pedido", "JURPAR")
-            .Leitura(),
+            .Leitura()
+            .Caracteres(12),
         C("edServicos", T::Edicao, "grpTotalGeral", "Serviços:", 'F', "lbServicos").Leitura(),
         C("ed_Frete", T::Edicao, "grpTotalGeral", "Frete:", 'F', "lbFrete").Liga("ds_Pedido", "VLRFRE"),
         C("bt_frete_explicacao", T::Botao, "grpTotalGeral", "?"),
@@ -281,7 +292,8 @@ const std::vector<TControlePedido>& Tabela() {
             .Liga("ds_Pedido", "VLRADI"),
         C("DBVLRSAD", T::Edicao, "grpTotalGeral", "Serviços Adicionais (Valor):")
             .Liga("ds_Pedido", "VLRSAD")
-            .Leitura(),
+            .Leitura()
+            .Caracteres(12),
         C("pcObservacoes", T::Paginas, "FichaDados", ""),
         C("tsObsVenda", T::Pagina, "pcObservacoes", "&9 - Observação de Venda (Alt + 9)", 'V'),
         C("meObs", T::Memo, "tsObsVenda", "").Liga("ds_Pedido", "OBSERV"),

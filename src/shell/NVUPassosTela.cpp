@@ -65,6 +65,13 @@ bool ExecutaPassoTela(TfrmMenu& Menu, const QString& Passo) {
         e->actions().first()->trigger();
         return true;
     }
+    if (tipo == QLatin1String("foco")) {
+        // a click into the control of that name: it takes the focus
+        auto* w = frente->findChild<QWidget*>(nome);
+        if (!w) return false;
+        w->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
     if (tipo == QLatin1String("celula")) {
         // a click on the cell of that column in the grid's current line
         auto* g = frente->findChild<TwwDBGrid*>(nome);

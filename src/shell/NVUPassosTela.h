@@ -8,6 +8,7 @@
 //   tecla:F4              presses a key (Qt's key names: F4, Return, Alt+3) where the focus is
 //   digita:CIMENTO-50     types the characters where the focus is
 //   pagina:Fichario=2     shows a page of the tab set of that name in the window in front
+//   foco:cb_Plano         clicks into the control of that name in the window in front (it takes the focus)
 //   celula:gd_Item=REFPRO clicks the cell of that field in the current line of the grid of that name
 //   busca:db_NUMLOT       clicks the search icon at the end of the box of that name in the window in front
 

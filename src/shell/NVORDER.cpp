@@ -14,14 +14,17 @@
 #include "platform/ReportPreview.h"
 #include "shell/NVFESPER.h"
 #include "shell/NVFPRINC.h"
+#include "shell/NVFSENHA.h"
 #include "shell/NVURegistroTelas.h"
 
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QEvent>
 #include <QFile>
 #include <QLockFile>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 
 #ifndef Q_OS_WIN
@@ -327,6 +330,29 @@ void RegistraCriacaoShell() {
 
 // ---- the main block ----
 
+namespace {
+
+// Starts a timer once the login dialog has been painted, and goes.
+class TInicioAposLogin : public QObject {
+  public:
+    explicit TInicioAposLogin(QTimer* Timer) : QObject(Timer), timer_(Timer) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Alvo, QEvent* e) override {
+        if (e->type() == QEvent::Paint && Alvo->isWidgetType() &&
+            dynamic_cast<TfrmSenha*>(static_cast<QWidget*>(Alvo)->window())) {
+            timer_->start();
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QTimer* timer_;
+};
+
+} // namespace
+
 TInicioNVORDER::TInicioNVORDER(TOpcoesInicio Opcoes) : opcoes_(std::move(Opcoes)), instancia_(NomeSistema) {
     AlocaSessao();
 }
@@ -377,11 +403,18 @@ void TInicioNVORDER::IniciaJanela() {
 
     menu_ = new TfrmMenu;
     if (!FabricaInicial(QStringLiteral("TdmGeral"))) RegistraCriacaoShell();
+    handle_ = qint64(menu_->winId());
+
+    // what is still to make, in its order: the forms and data modules, then the dialogs
+    pendentes_.clear();
+    concluida_ = false;
     QStringList feitas;
     auto cria = [&](const QString& classe) {
         feitas << classe.toLower();
         if (TFabricaObjeto f = FabricaInicial(classe))
-            if (QObject* o = f()) criados_ << QPointer<QObject>(o);
+            pendentes_ << [this, f] {
+                if (QObject* o = f()) criados_ << QPointer<QObject>(o);
+            };
     };
     for (const QString& classe : SequenciaCriacao()) {
         if (FormasImpressao().contains(classe) && !impressora_) {
@@ -393,46 +426,40 @@ void TInicioNVORDER::IniciaJanela() {
     // classes registered outside the known sequence come after it, in registration order
     for (const QString& classe : ClassesIniciais())
         if (!feitas.contains(classe.toLower())) cria(classe);
-
-    handle_ = qint64(menu_->winId());
-    dialogosPendentes_ = DialogosACriar();
-    dialogosConcluidos_ = false;
-}
-
-QList<TFabricaTela> TInicioNVORDER::DialogosACriar() const {
-    QList<TFabricaTela> l;
+    auto dialogo = [this](const TFabricaTela& f) {
+        pendentes_ << [this, f] {
+            if (QWidget* w = menu_->CriaForm(f)) criados_ << QPointer<QObject>(w);
+        };
+    };
     for (const QString& classe : DialogosIniciais())
-        if (TFabricaTela f = FabricaDialogoInicial(classe)) l << f;
+        if (TFabricaTela f = FabricaDialogoInicial(classe)) dialogo(f);
     for (const QString& classe : DialogosRegistrados())
-        if (!DialogosIniciais().contains(classe)) l << FabricaDialogoInicial(classe);
-    return l;
+        if (!DialogosIniciais().contains(classe)) dialogo(FabricaDialogoInicial(classe));
 }
 
-void TInicioNVORDER::CriaProximoDialogo() {
-    if (dialogosConcluidos_ || !menu_) return;
-    if (dialogosPendentes_.isEmpty()) {
-        ConcluiDialogos();
+void TInicioNVORDER::CriaProximo() {
+    if (concluida_ || !menu_) return;
+    if (pendentes_.isEmpty()) {
+        ConcluiPartida();
         return;
     }
-    const TFabricaTela f = dialogosPendentes_.takeFirst();
-    if (QWidget* w = menu_->CriaForm(f)) criados_ << QPointer<QObject>(w);
+    pendentes_.takeFirst()();
 }
 
-void TInicioNVORDER::ConcluiDialogos() {
-    if (dialogosConcluidos_) return;
-    while (!dialogosPendentes_.isEmpty())
-        CriaProximoDialogo();
-    dialogosConcluidos_ = true;
+void TInicioNVORDER::ConcluiPartida() {
+    if (concluida_) return;
+    while (!pendentes_.isEmpty())
+        pendentes_.takeFirst()();
+    concluida_ = true;
     if (menu_) menu_->ConcluiPartida = nullptr;
     ConectaErrosBanco();
-    // a second start finds this window from here on (the file is flushed to disk: it waits
-    // until the login dialog is up)
-    GravaHandleRegistro(handle_);
+    // a second start finds this window from here on (Executa has it written already)
+    if (!handleAoFundo_) GravaHandleRegistro(handle_);
 }
 
 void TInicioNVORDER::Inicia() {
     IniciaJanela();
-    ConcluiDialogos();
+    ConcluiPartida();
     delete espera_.data();
 }
 
@@ -450,19 +477,24 @@ int TInicioNVORDER::Executa() {
     if (!VerificaInstancia()) return 0;
     IniciaJanela();
     delete espera_.data();
-    // the dialogs one at a time as the message loop turns (the login dialog is up by then);
-    // the login makes those still missing before it goes to the database
-    menu_->ConcluiPartida = [this] { ConcluiDialogos(); };
+    // a second start finds this window from here on: the file is written (and flushed to disk,
+    // slow on a busy one) by a thread of its own
+    handleAoFundo_ = true;
+    const qint64 h = handle_;
+    QThreadPool::globalInstance()->start([h] { GravaHandleRegistro(h); });
+    // once the login dialog is on screen, the data modules and dialogs one at a time as the
+    // message loop turns; the login makes those still missing before it goes to the database
+    menu_->ConcluiPartida = [this] { ConcluiPartida(); };
     auto* proximo = new QTimer(menu_);
     proximo->setInterval(0);
     QObject::connect(proximo, &QTimer::timeout, menu_, [this, proximo] {
-        if (dialogosConcluidos_) {
+        if (concluida_) {
             proximo->deleteLater();
             return;
         }
-        Protegido(menu_, [this] { CriaProximoDialogo(); });
+        Protegido(menu_, [this] { CriaProximo(); });
     });
-    proximo->start();
+    new TInicioAposLogin(proximo);
     menu_->showMaximized();
     if (opcoes_.AoExibir) opcoes_.AoExibir();
     return QApplication::exec();

@@ -83,9 +83,9 @@ class TInicioNVORDER {
     // The splash, the main window, the forms and data modules, the dialogs, the error hooks and
     // the handle.
     void Inicia();
-    // The start-up, then the message loop; the exit code. The look-up dialogs are made one at
-    // a time behind the login dialog, which so comes on screen sooner; whatever of them is still
-    // missing is made before the login goes to the database.
+    // The start-up, then the message loop; the exit code. The forms, data modules and dialogs
+    // are made one at a time behind the login dialog, which so comes on screen sooner; whatever
+    // of them is still missing is made before the login goes to the database.
     int Executa();
 
     TfrmMenu* Menu() const { return menu_; }
@@ -96,17 +96,16 @@ class TInicioNVORDER {
     TInstanciaUnica& Instancia() { return instancia_; }
 
   private:
-    // The splash, the main window, the forms and data modules and the handle.
+    // The splash, the main window and its handle; what is still to make is listed.
     void IniciaJanela();
-    // The dialogs still to make, in their order.
-    QList<TFabricaTela> DialogosACriar() const;
-    // The next dialog still to make; then, after the last, the error hooks.
-    void CriaProximoDialogo();
-    // Every dialog still to make, then the error hooks.
-    void ConcluiDialogos();
+    // The next form, data module or dialog still to make; after the last, the error hooks.
+    void CriaProximo();
+    // Everything still to make, then the error hooks (and the handle, when not written yet).
+    void ConcluiPartida();
     void ConectaErrosBanco();
-    QList<TFabricaTela> dialogosPendentes_;
-    bool dialogosConcluidos_ = false;
+    QList<std::function<void()>> pendentes_;
+    bool concluida_ = false;
+    bool handleAoFundo_ = false; // the handle written by a thread of its own (Executa)
     TOpcoesInicio opcoes_;
     TInstanciaUnica instancia_;
     QPointer<TfrmEspera> espera_;

@@ -4,9 +4,13 @@
 // start-up units) that ends as soon as the window has been painted (NV_SAIR_AO_EXIBIR). With
 // NV_BENCH_FRIO=1 the system's file cache is dropped before each run (needs root), so the
 // executable and its libraries are read from disk as after a reboot.
+// The floor is a bare Qt Widgets program (dialogo_nu: one dialog with two line edits) started the
+// same way in the same run: the login dialog's goal is 1.5 times its median. The login to the
+// main window ("LoginAJanelaPrincipal", goal 500 ms) is each run up to the main window less the
+// median of the runs up to the login dialog (the same start-up).
+// The programs run offscreen; NV_BENCH_QPA=xcb runs them on the X display of DISPLAY (Xvfb or a
+// real one) instead.
 // The database is the one of `scripts/db env` (a demo database: the login needs its users).
-// The login to the main window is the second figure less the first: its counter "apos_login_ms"
-// is each run's time less the median of the runs up to the login dialog (the same start-up).
 
 #include "BancoBench.h"
 
@@ -23,6 +27,7 @@ namespace {
 
 QTemporaryDir* casa = nullptr; // a HOME of its own: the program's settings files land there
 std::vector<double> ateLogin;  // the runs up to the login dialog, in seconds
+std::vector<double> nu;        // the runs of the bare program, in seconds
 
 double Mediana(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -41,11 +46,11 @@ bool LimpaCache() {
 
 // One run of the program up to its window; the wall time in seconds, or a negative value when
 // the program did not end by itself within a minute or ended with an error.
-double Executa(const QString& Janela, bool ComLogin) {
+double Executa(const QString& Programa, const QString& Janela, bool ComLogin) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NV_SAIR_AO_EXIBIR"), Janela);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), VariavelBench("NV_BENCH_QPA", "offscreen"));
     env.insert(QStringLiteral("HOME"), casa->path());
     env.insert(QStringLiteral("NVORDER_SENHA"), QStringLiteral("vendedor"));
     env.insert(QStringLiteral("NVORDER_SENHA_BANCO"), VariavelBench("NV_PGPASSWORD", "norvel"));
@@ -62,7 +67,7 @@ double Executa(const QString& Janela, bool ComLogin) {
                 QStringLiteral("VENDEDOR")};
     QElapsedTimer t;
     t.start();
-    p.start(QStringLiteral(NV_EXE_NVORDER), args);
+    p.start(Programa, args);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -72,37 +77,67 @@ double Executa(const QString& Janela, bool ComLogin) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? s : -1;
 }
 
-void Partida(benchmark::State& state, const QString& Janela, bool ComLogin) {
+enum class TMedida { Nu, AteLogin, AteJanelaPrincipal, LoginAJanelaPrincipal };
+
+void Partida(benchmark::State& state, TMedida Medida) {
+    const bool comLogin = Medida == TMedida::AteJanelaPrincipal || Medida == TMedida::LoginAJanelaPrincipal;
+    const QString programa = QString::fromUtf8(Medida == TMedida::Nu ? NV_EXE_DIALOGO_NU : NV_EXE_NVORDER);
+    if (Medida == TMedida::LoginAJanelaPrincipal && ateLogin.empty()) {
+        state.SkipWithError("needs the runs of AteLogin first");
+        return;
+    }
     int frias = 0;
-    double aposLogin = 0;
     for (auto _ : state) {
         state.PauseTiming();
         frias += LimpaCache() ? 1 : 0;
         state.ResumeTiming();
-        const double s = Executa(Janela, ComLogin);
+        const double s =
+            Executa(programa, comLogin ? QStringLiteral("principal") : QStringLiteral("login"), comLogin);
         if (s < 0) {
             state.SkipWithError("the program did not reach its window");
             return;
         }
-        state.SetIterationTime(s);
-        if (!ComLogin)
-            ateLogin.push_back(s);
-        else if (!ateLogin.empty())
-            aposLogin = (s - Mediana(ateLogin)) * 1000;
+        if (Medida == TMedida::LoginAJanelaPrincipal)
+            state.SetIterationTime(std::max(s - Mediana(ateLogin), 1e-9));
+        else
+            state.SetIterationTime(s);
+        if (Medida == TMedida::Nu) nu.push_back(s);
+        if (Medida == TMedida::AteLogin) ateLogin.push_back(s);
     }
     state.counters["execucoes_frias"] = frias;
-    if (ComLogin) state.counters["apos_login_ms"] = aposLogin;
+    double meta = 1e9; // no goal
+    if (Medida == TMedida::AteLogin && !nu.empty()) {
+        // the bare program is the floor: the table gives the ratio beside it
+        state.counters["piso_ms"] = Mediana(nu) * 1000;
+        meta = 1.5 * Mediana(nu) * 1000;
+    }
+    if (Medida == TMedida::LoginAJanelaPrincipal) meta = 500;
+    state.counters["meta_ms"] = meta;
 }
 
+// the bare Qt program to its dialog: the floor of the login dialog
+void QtNuAteDialogo(benchmark::State& state) {
+    Partida(state, TMedida::Nu);
+}
 void AteLogin(benchmark::State& state) {
-    Partida(state, QStringLiteral("login"), false);
+    Partida(state, TMedida::AteLogin);
 }
 void AteJanelaPrincipal(benchmark::State& state) {
-    Partida(state, QStringLiteral("principal"), true);
+    Partida(state, TMedida::AteJanelaPrincipal);
+}
+void LoginAJanelaPrincipal(benchmark::State& state) {
+    Partida(state, TMedida::LoginAJanelaPrincipal);
 }
 
+// in this order: each goal is read against the runs before it
+BENCHMARK(QtNuAteDialogo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(AteLogin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(AteJanelaPrincipal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(LoginAJanelaPrincipal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7);
 
 } // namespace
 

@@ -53,6 +53,22 @@ bool Branco(const QString& s) {
 // Lines that go on under the first one of a join or a sub-select.
 const QString kRecuo = QStringLiteral("                                       ");
 
+// The first text after every text that starts with Prefixo, in the server's byte order (its
+// collation is C): the prefix with its last character one code point further; a last character
+// that has no next one goes and the one before it moves on. Empty: no text comes after them all.
+QString FimPrefixoParceiro(const QString& Prefixo) {
+    QList<uint> pontos = Prefixo.toUcs4();
+    while (!pontos.isEmpty()) {
+        uint c = pontos.takeLast() + 1;
+        if (c >= 0xD800 && c <= 0xDFFF) c = 0xE000; // no code point of its own in UTF-8
+        if (c <= 0x10FFFF) {
+            pontos << c;
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(pontos.constData()), pontos.size());
+        }
+    }
+    return {};
+}
+
 TAbreCadastroParceiro& Cadastro() {
     static TAbreCadastroParceiro abre;
     return abre;
@@ -130,15 +146,25 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     // names, surnames and forms of address, in their search form
     const QString nomeInicia = FormaBusca(f.NomeInicia);
     const QString nomeContem = FormaBusca(f.NomeContem);
+    // "Inicia com" over one column: the range of the texts with that prefix, which its plain
+    // index reads in order, and no search form computed again for each row found
+    auto prefixo = [&](const QString& Texto, const char* Coluna, const QString& Nome) {
+        porTexto(QStringLiteral("   AND PES.%1 >= :%2").arg(QLatin1String(Coluna), Nome));
+        c.Parametro(Nome, Texto);
+        const QString fim = FimPrefixoParceiro(Texto);
+        if (fim.isEmpty()) return;
+        pes << QStringLiteral("   AND PES.%1 < :%2FIM").arg(QLatin1String(Coluna), Nome);
+        c.Parametro(Nome + QStringLiteral("FIM"), fim);
+    };
     if (!Branco(f.NomeInicia)) {
         if (!UnirNomes) {
-            porTexto(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI ESCAPE '\\'"));
+            prefixo(nomeInicia, "BUSCA1", QStringLiteral("NOMINI"));
         } else {
             porTexto(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMINI1 ESCAPE '\\'"));
             pes << QStringLiteral("   AND ") + nomesUnidos + QStringLiteral(" LIKE :NOMINI ESCAPE '\\'");
             c.Parametro(QStringLiteral("NOMINI1"), PadraoIniciaCom(PrimeiraPalavra(nomeInicia)));
+            c.Parametro(QStringLiteral("NOMINI"), PadraoIniciaCom(nomeInicia));
         }
-        c.Parametro(QStringLiteral("NOMINI"), PadraoIniciaCom(nomeInicia));
     }
     if (!UnirNomes && !f.NomeContem.isEmpty()) {
         porTexto(QStringLiteral("   AND PES.BUSCA1 LIKE :NOMCON ESCAPE '\\'"));
@@ -152,10 +178,8 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     auto par = [&](const QString& inicia, const QString& contem, const char* coluna, const char* nome) {
         const QString linha =
             QStringLiteral("   AND PES.%1 LIKE :%2").arg(QLatin1String(coluna)) + EscapeLike();
-        if (!inicia.isEmpty()) {
-            porTexto(linha.arg(QLatin1String(nome) + QLatin1String("INI")));
-            c.Parametro(QLatin1String(nome) + QLatin1String("INI"), PadraoIniciaCom(FormaBusca(inicia)));
-        }
+        if (!inicia.isEmpty())
+            prefixo(FormaBusca(inicia), coluna, QLatin1String(nome) + QLatin1String("INI"));
         if (!contem.isEmpty()) {
             porTexto(linha.arg(QLatin1String(nome) + QLatin1String("CON")));
             c.Parametro(QLatin1String(nome) + QLatin1String("CON"), PadraoContem(FormaBusca(contem)));
@@ -257,11 +281,13 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
         return c;
     }
     // The persons of the typed texts in order first; the partner of each is read, and its
-    // conditions tested, only for the rows fetched, page by page.
+    // conditions tested, only for the rows fetched, page by page. The order takes every column,
+    // so a person listed twice comes in two rows side by side: DISTINCT ON drops the second as
+    // the rows come out of the one sort, where DISTINCT would group them all beforehand.
     c.Add(QStringLiteral(
         "SELECT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS "));
-    c.Add(QStringLiteral("  FROM (SELECT DISTINCT "
-                         "PES.FILCLI,PES.CODCLI,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS"));
+    c.Add(QStringLiteral("  FROM (SELECT DISTINCT ON (") + ordem +
+          QStringLiteral(") PES.FILCLI,PES.CODCLI,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS"));
     c.Add(QStringLiteral("          FROM TV_PES PES"));
     c.Add(QStringLiteral(" WHERE 1=1"));
     c.Linhas << pes;

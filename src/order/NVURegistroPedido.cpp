@@ -217,10 +217,13 @@ void AgendaPreparoPedido() {
     espera->setInterval(300);
     auto pronta = std::make_shared<bool>(false);
     QObject::connect(espera, &QTimer::timeout, espera, [espera, pronta] {
-        if (!dmOrder || !Sessao) {
+        // the data module is made behind the login dialog: until the session opens it may be
+        // still to come
+        if (!Sessao || (!dmOrder && Sessao->LoginEfetuado)) {
             espera->deleteLater();
             return;
         }
+        if (!dmOrder) return;
         // two ticks in a row with the session open: the window has had its first paint
         const bool antes = *pronta;
         *pronta = Sessao->LoginEfetuado && !QApplication::activeModalWidget();

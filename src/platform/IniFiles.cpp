@@ -105,6 +105,7 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     QStringList lines = ReadTextLines(fileName_);
+    const QStringList antes = lines;
     QString line = ident.trimmed() + QLatin1Char('=') + oneLine(value);
     int h = findSection(lines, section);
     if (h < 0) {
@@ -117,6 +118,8 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
             --pos;
         lines.insert(pos, line);
     }
+    // the same value again leaves the file alone: a write is flushed to disk, slow on a busy one
+    if (lines == antes) return;
     WriteTextLines(fileName_, lines);
 }
 

@@ -135,6 +135,9 @@ class TfrmMenu : public QMainWindow {
     // After each login: whether the password-change screen is to be shown; by default the
     // screen's own AbreAlterarSenha. Tests answer in its place.
     std::function<bool(TfrmAlterarSenha& Tela, const QString& Senha)> PerguntaAlterarSenha;
+    // What the start-up still has to make behind the login dialog: run (it then clears itself)
+    // before a login goes to the database and before the session opens.
+    std::function<void()> ConcluiPartida;
 
   private:
     // The idle timer (interval 0 until armed) and the input hook that restarts it.

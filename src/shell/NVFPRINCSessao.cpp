@@ -98,6 +98,9 @@ bool TfrmMenu::ExecutaLogin() {
         Sessao->LoginEfetuado = false;
         {
             TfrmSenha frm(this);
+            frm.AntesDoLogin = [this] {
+                if (ConcluiPartida) ConcluiPartida();
+            };
             mostraModal(&frm);
         }
         if (Sessao->LoginEfetuado) {
@@ -119,6 +122,7 @@ bool TfrmMenu::ExecutaLogin() {
     }
 
     bool tabelaCriada = false;
+    if (Sessao->LoginEfetuado && ConcluiPartida) ConcluiPartida();
     if (Sessao->LoginEfetuado && Sessao->PedeLogin) {
         Sessao->PedeLogin = false;
         TIniFile ini(ArquivoIni());

@@ -265,7 +265,10 @@ void TfrmSenha::BuscaParametros() {
 void TfrmSenha::btnOKClick() {
     if (executando_) return;
     executando_ = true;
-    Protegido(this, [this] { Login.Executa(); });
+    Protegido(this, [this] {
+        if (AntesDoLogin) AntesDoLogin();
+        Login.Executa();
+    });
     executando_ = false;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/NVULogin.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QGroupBox;
@@ -35,6 +36,8 @@ class TfrmSenha : public QDialog, public ILoginTela {
     QPushButton* btnSai;
 
     TLogin Login{*this};
+    // Runs before each login goes to the database (the start-up's last units are made then).
+    std::function<void()> AntesDoLogin;
 
     // Each showing: passwords and branch list cleared, saved credentials, command line.
     void FormActivate();

@@ -14,15 +14,59 @@
 #include "platform/ReportPreview.h"
 #include "shell/NVFESPER.h"
 #include "shell/NVFPRINC.h"
+#include "shell/NVFSENHA.h"
 #include "shell/NVURegistroTelas.h"
 
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QEvent>
+#include <QFile>
 #include <QLockFile>
 #include <QSettings>
+#include <QThreadPool>
+#include <QTimer>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 // ---- single instance ----
+
+#ifndef Q_OS_WIN
+// The lock of a running instance: an exclusive flock() on the lock file, which the system lets go
+// when the process ends however it ends, so a dead owner's lock is never in the way. Nothing is
+// written to the file: QLockFile would write its owner and flush it to disk at every start, which
+// on a busy disk costs more than the whole rest of the start-up.
+class TTravaArquivo {
+  public:
+    enum class TEstado { Obtida, Ocupada, Inacessivel };
+    explicit TTravaArquivo(const QString& Arquivo) {
+        fd_ = ::open(QFile::encodeName(Arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            estado_ = TEstado::Inacessivel;
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        estado_ = errno == EWOULDBLOCK ? TEstado::Ocupada : TEstado::Inacessivel;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ~TTravaArquivo() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TTravaArquivo(const TTravaArquivo&) = delete;
+    TTravaArquivo& operator=(const TTravaArquivo&) = delete;
+    TEstado Estado() const { return estado_; }
+
+  private:
+    int fd_ = -1;
+    TEstado estado_ = TEstado::Obtida;
+};
+#endif
 
 TInstanciaUnica::TInstanciaUnica(const QString& Nome) : nome_(Nome) {}
 
@@ -48,6 +92,7 @@ QString TInstanciaUnica::NomeServidor(const QString& Nome) {
 bool TInstanciaUnica::Adquire() {
     const QString arquivo = ArquivoTrava(nome_);
     if (arquivo.isEmpty()) return true; // without a private folder there is nothing to guard with
+#ifdef Q_OS_WIN
     auto trava = std::make_unique<QLockFile>(arquivo);
     trava->setStaleLockTime(0); // held for the whole run; a dead owner's lock is taken over
     if (!trava->tryLock(0)) {
@@ -55,6 +100,13 @@ bool TInstanciaUnica::Adquire() {
         const QLockFile::LockError e = trava->error();
         return e == QLockFile::PermissionError || e == QLockFile::UnknownError;
     }
+#else
+    // held for the whole run
+    auto trava = std::make_unique<TTravaArquivo>(arquivo);
+    // a lock file that cannot be written at all does not keep the program from running
+    if (trava->Estado() == TTravaArquivo::TEstado::Inacessivel) return true;
+    if (trava->Estado() == TTravaArquivo::TEstado::Ocupada) return false;
+#endif
     trava_ = std::move(trava);
     const QString servidor = NomeServidor(nome_);
     servidor_ = new QLocalServer(this);
@@ -278,6 +330,29 @@ void RegistraCriacaoShell() {
 
 // ---- the main block ----
 
+namespace {
+
+// Starts a timer once the login dialog has been painted, and goes.
+class TInicioAposLogin : public QObject {
+  public:
+    explicit TInicioAposLogin(QTimer* Timer) : QObject(Timer), timer_(Timer) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Alvo, QEvent* e) override {
+        if (e->type() == QEvent::Paint && Alvo->isWidgetType() &&
+            dynamic_cast<TfrmSenha*>(static_cast<QWidget*>(Alvo)->window())) {
+            timer_->start();
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QTimer* timer_;
+};
+
+} // namespace
+
 TInicioNVORDER::TInicioNVORDER(TOpcoesInicio Opcoes) : opcoes_(std::move(Opcoes)), instancia_(NomeSistema) {
     AlocaSessao();
 }
@@ -311,22 +386,35 @@ bool TInicioNVORDER::VerificaInstancia() {
     return false;
 }
 
-void TInicioNVORDER::Inicia() {
+void TInicioNVORDER::IniciaJanela() {
     espera_ = new TfrmEspera;
     espera_->show();
     espera_->repaint();
     QCoreApplication::processEvents();
 
-    impressora_ =
-        opcoes_.ExisteImpressora ? opcoes_.ExisteImpressora() : TFuncoesImpressora::ExisteImpressoraPadrao();
+    // the print system is asked for its default printer (slow where it has network printers to
+    // list) only when a form that needs one is to be made
+    bool formaImpressao = false;
+    for (const QString& classe : FormasImpressao())
+        if (FabricaInicial(classe)) formaImpressao = true;
+    if (formaImpressao)
+        impressora_ = opcoes_.ExisteImpressora ? opcoes_.ExisteImpressora()
+                                               : TFuncoesImpressora::ExisteImpressoraPadrao();
 
     menu_ = new TfrmMenu;
     if (!FabricaInicial(QStringLiteral("TdmGeral"))) RegistraCriacaoShell();
+    handle_ = qint64(menu_->winId());
+
+    // what is still to make, in its order: the forms and data modules, then the dialogs
+    pendentes_.clear();
+    concluida_ = false;
     QStringList feitas;
     auto cria = [&](const QString& classe) {
         feitas << classe.toLower();
         if (TFabricaObjeto f = FabricaInicial(classe))
-            if (QObject* o = f()) criados_ << QPointer<QObject>(o);
+            pendentes_ << [this, f] {
+                if (QObject* o = f()) criados_ << QPointer<QObject>(o);
+            };
     };
     for (const QString& classe : SequenciaCriacao()) {
         if (FormasImpressao().contains(classe) && !impressora_) {
@@ -338,19 +426,40 @@ void TInicioNVORDER::Inicia() {
     // classes registered outside the known sequence come after it, in registration order
     for (const QString& classe : ClassesIniciais())
         if (!feitas.contains(classe.toLower())) cria(classe);
-
-    for (const QString& classe : DialogosIniciais())
-        if (TFabricaTela f = FabricaDialogoInicial(classe))
+    auto dialogo = [this](const TFabricaTela& f) {
+        pendentes_ << [this, f] {
             if (QWidget* w = menu_->CriaForm(f)) criados_ << QPointer<QObject>(w);
+        };
+    };
+    for (const QString& classe : DialogosIniciais())
+        if (TFabricaTela f = FabricaDialogoInicial(classe)) dialogo(f);
     for (const QString& classe : DialogosRegistrados())
-        if (!DialogosIniciais().contains(classe))
-            if (QWidget* w = menu_->CriaForm(FabricaDialogoInicial(classe))) criados_ << QPointer<QObject>(w);
+        if (!DialogosIniciais().contains(classe)) dialogo(FabricaDialogoInicial(classe));
+}
 
+void TInicioNVORDER::CriaProximo() {
+    if (concluida_ || !menu_) return;
+    if (pendentes_.isEmpty()) {
+        ConcluiPartida();
+        return;
+    }
+    pendentes_.takeFirst()();
+}
+
+void TInicioNVORDER::ConcluiPartida() {
+    if (concluida_) return;
+    while (!pendentes_.isEmpty())
+        pendentes_.takeFirst()();
+    concluida_ = true;
+    if (menu_) menu_->ConcluiPartida = nullptr;
     ConectaErrosBanco();
+    // a second start finds this window from here on (Executa has it written already)
+    if (!handleAoFundo_) GravaHandleRegistro(handle_);
+}
 
-    handle_ = qint64(menu_->winId());
-    GravaHandleRegistro(handle_);
-
+void TInicioNVORDER::Inicia() {
+    IniciaJanela();
+    ConcluiPartida();
     delete espera_.data();
 }
 
@@ -366,7 +475,26 @@ void TInicioNVORDER::ConectaErrosBanco() {
 
 int TInicioNVORDER::Executa() {
     if (!VerificaInstancia()) return 0;
-    Inicia();
+    IniciaJanela();
+    delete espera_.data();
+    // a second start finds this window from here on: the file is written (and flushed to disk,
+    // slow on a busy one) by a thread of its own
+    handleAoFundo_ = true;
+    const qint64 h = handle_;
+    QThreadPool::globalInstance()->start([h] { GravaHandleRegistro(h); });
+    // once the login dialog is on screen, the data modules and dialogs one at a time as the
+    // message loop turns; the login makes those still missing before it goes to the database
+    menu_->ConcluiPartida = [this] { ConcluiPartida(); };
+    auto* proximo = new QTimer(menu_);
+    proximo->setInterval(0);
+    QObject::connect(proximo, &QTimer::timeout, menu_, [this, proximo] {
+        if (concluida_) {
+            proximo->deleteLater();
+            return;
+        }
+        Protegido(menu_, [this] { CriaProximo(); });
+    });
+    new TInicioAposLogin(proximo);
     menu_->showMaximized();
     if (opcoes_.AoExibir) opcoes_.AoExibir();
     return QApplication::exec();

@@ -4,6 +4,8 @@
 // created in a fixed order, the database-error hooks on their data sets, the running instance's
 // window handle in the registry-backed ini, and the message loop.
 
+#include "shell/NVURegistroTelas.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -12,6 +14,7 @@
 
 class QLocalServer;
 class QLockFile;
+class TTravaArquivo;
 class TfrmEspera;
 class TfrmMenu;
 
@@ -34,7 +37,11 @@ class TInstanciaUnica : public QObject {
 
   private:
     QString nome_;
+#ifdef Q_OS_WIN
     std::unique_ptr<QLockFile> trava_;
+#else
+    std::unique_ptr<TTravaArquivo> trava_;
+#endif
     QLocalServer* servidor_ = nullptr;
 };
 
@@ -76,17 +83,29 @@ class TInicioNVORDER {
     // The splash, the main window, the forms and data modules, the dialogs, the error hooks and
     // the handle.
     void Inicia();
-    // Everything, then the message loop; the exit code.
+    // The start-up, then the message loop; the exit code. The forms, data modules and dialogs
+    // are made one at a time behind the login dialog, which so comes on screen sooner; whatever
+    // of them is still missing is made before the login goes to the database.
     int Executa();
 
     TfrmMenu* Menu() const { return menu_; }
     const QList<QPointer<QObject>>& Criados() const { return criados_; }
+    // Whether a default printer was found (asked only when a printing form is registered).
     bool ExisteImpressora() const { return impressora_; }
     qint64 Handle() const { return handle_; }
     TInstanciaUnica& Instancia() { return instancia_; }
 
   private:
+    // The splash, the main window and its handle; what is still to make is listed.
+    void IniciaJanela();
+    // The next form, data module or dialog still to make; after the last, the error hooks.
+    void CriaProximo();
+    // Everything still to make, then the error hooks (and the handle, when not written yet).
+    void ConcluiPartida();
     void ConectaErrosBanco();
+    QList<std::function<void()>> pendentes_;
+    bool concluida_ = false;
+    bool handleAoFundo_ = false; // the handle written by a thread of its own (Executa)
     TOpcoesInicio opcoes_;
     TInstanciaUnica instancia_;
     QPointer<TfrmEspera> espera_;

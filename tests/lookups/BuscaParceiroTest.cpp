@@ -307,6 +307,64 @@ TEST_F(BuscaParceiro, CompleteOrderPageByPageAndEachPersonOnce) {
     EXPECT_EQ(Chaves(), esperado);
 }
 
+// "Inicia com" reads the range of the texts that start with the typed prefix: the texts right
+// before and right after that range stay out, whatever the case and accents of the stored name,
+// in the name, the surname, the form of address, a spouse and a contact alike.
+TEST_F(BuscaParceiro, StartsWithTakesExactlyTheTextsOfThePrefix) {
+    NV_REQUIRE_DB();
+    TScopedDialogs d;
+    TTransactionGuard desfaz(&Db); // never committed
+    Db.ExecSQL("INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, NOMTRA, CONJUG, SIGNAT) VALUES"
+               " ('TST', '   801', 'QUIRINO', 'ZÉLIA', 'SR QUIRINO', NULL, 2),"
+               " ('TST', '   802', 'QUIRINOZ', 'ZELIAX', 'SR QUIRINOZ', NULL, 2),"
+               " ('TST', '   803', 'Quirino da Silva', 'zelia', 'Sr Quirino', 'QUIRINA', 2),"
+               " ('TST', '   804', 'QUIRINP', 'ZELIB', 'SR QUIRINP', 'QUIRINO MARIDO', 2),"
+               " ('TST', '   805', 'QUIRIN', 'ZELI', 'SR QUIRIN', NULL, -2),"
+               " ('TST', '   806', 'QUIRINN', 'ZELIA~', 'SR QUIRINN', NULL, 2)");
+    Db.ExecSQL(
+        "INSERT INTO TT_CON (FILCLI, CODCLI, NUMCON, CONTAT) VALUES ('TST', '   806', 1, 'QUIRINO FILHO'),"
+        " ('TST', '   806', 2, 'QUIRINP FILHA')");
+    UneNomes(false);
+    struct Caso {
+        const char* nome;
+        std::function<void(TFiltrosParceiro&)> filtro;
+        QStringList esperado;
+    } casos[] = {
+        {"the name",
+         [](TFiltrosParceiro& f) { f.NomeInicia = "quirino"; },
+         {"TST/801", "TST/802", "TST/803"}},
+        {"the name, active ones",
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "QUIRIN";
+             f.Situacao = TFiltrosParceiro::Ativos;
+         },
+         {"TST/806", "TST/801", "TST/802", "TST/804", "TST/803"}},
+        {"the whole name", [](TFiltrosParceiro& f) { f.NomeInicia = "QUIRINO DA SILVA"; }, {"TST/803"}},
+        {"a name longer than any", [](TFiltrosParceiro& f) { f.NomeInicia = "QUIRINOZZ"; }, {}},
+        {"the surname",
+         [](TFiltrosParceiro& f) { f.SobreInicia = "Zelia"; },
+         {"TST/806", "TST/801", "TST/802", "TST/803"}},
+        {"the form of address",
+         [](TFiltrosParceiro& f) { f.TratInicia = "SR QUIRINO"; },
+         {"TST/801", "TST/802", "TST/803"}},
+        {"spouses and contacts too",
+         [](TFiltrosParceiro& f) {
+             f.NomeInicia = "QUIRINO";
+             f.Conjuge = true;
+             f.Contatos = true;
+         },
+         {"TST/801", "TST/806", "TST/804", "TST/802", "TST/803"}},
+    };
+    for (const Caso& c : casos) {
+        TFiltrosParceiro f;
+        c.filtro(f);
+        d.script.Answers = {mrYes, mrYes};
+        regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+        regras.Pesquisa(f);
+        EXPECT_EQ(Chaves(), c.esperado) << c.nome;
+    }
+}
+
 TEST_F(BuscaParceiro, StopsKeepThePreviousResultAndChosenKey) {
     NV_REQUIRE_DB();
     TScopedDialogs d;

@@ -212,57 +212,57 @@ CREATE TABLE IF NOT EXISTS TL_FIN (
 CREATE INDEX IF NOT EXISTS I_LFIN_FLGEST ON TL_FIN (FLGEST);
 COMMENT ON TABLE TL_FIN IS 'Fila de atualização financeira';
 
-CREATE OR REPLACE FUNCTION nv_enfileira_fin(p_origem VARCHAR, p_filial VARCHAR, p_sequen VARCHAR) RETURNS void
-LANGUAGE sql AS $$
-  INSERT INTO TL_FIN (ORIGEM, FILORI, SEQORI, FLGEST, DATREG)
-  SELECT p_origem, p_filial, p_sequen, 'N', LOCALTIMESTAMP(0)
-   WHERE p_filial IS NOT NULL AND p_sequen IS NOT NULL
-  ON CONFLICT (ORIGEM, FILORI, SEQORI) DO UPDATE SET FLGEST = 'N', DATREG = EXCLUDED.DATREG
-$$;
-
--- The documents a source row belongs to, from the row as JSON.
-CREATE OR REPLACE FUNCTION nv_fila_da_linha(p_tabela TEXT, j JSONB) RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-  CASE p_tabela
-    WHEN 'tt_ven', 'tt_rec' THEN PERFORM nv_enfileira_fin('REC', j->>'codfil', j->>'sequen');
-    WHEN 'tt_mcc' THEN PERFORM nv_enfileira_fin('CCC', j->>'codfil', j->>'sequen');
-    WHEN 'tt_chr' THEN
-      PERFORM nv_enfileira_fin('CHR', j->>'codfil', j->>'sequen');
-      PERFORM nv_enfileira_fin('DOP', j->>'fildop', j->>'seqdop');
-    WHEN 'tt_fin' THEN PERFORM nv_enfileira_fin('FIN', j->>'codfil', j->>'sequen');
-    WHEN 'tt_trc', 'tt_ptr' THEN PERFORM nv_enfileira_fin('PTR', j->>'codfil', j->>'sequen');
-    WHEN 'tt_com' THEN PERFORM nv_enfileira_fin('COM', j->>'codfil', LPAD(j->>'sequen', 10, ' '));
-    WHEN 'tt_pag' THEN
-      PERFORM nv_enfileira_fin('PAG', j->>'codfil', LPAD(j->>'sequen', 10, ' '));
-      PERFORM nv_enfileira_fin('DOP', j->>'fildop', j->>'seqdop');
-    WHEN 'tt_dop' THEN PERFORM nv_enfileira_fin('DOP', j->>'codfil', j->>'sequen');
-    WHEN 'tt_tef' THEN PERFORM nv_enfileira_fin('TEF', j->>'codfil', j->>'sequen');
-    ELSE NULL;
-  END CASE;
-END
-$$;
-
--- Every change of a source row queues the documents of the row before and after it.
+-- Every statement that changes rows of a document's table queues the documents of the rows before
+-- and after it, all in one statement whatever the number of rows (they reach it as the transition
+-- tables ANTIGAS and NOVAS). The trigger's arguments: the origin of the table's documents and, for
+-- a table whose rows name a payment document too (FILDOP/SEQDOP: a cheque passed on, a payable
+-- paid by one), 'DOP'. The documents of COM and PAG are numbered by a numeric SEQUEN, right-aligned.
+DROP FUNCTION IF EXISTS nv_fila_da_linha(TEXT, JSONB);
+DROP FUNCTION IF EXISTS nv_enfileira_fin(VARCHAR, VARCHAR, VARCHAR);
 CREATE OR REPLACE FUNCTION nv_tg_fila_financeira() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_campos TEXT := 'CODFIL, SEQUEN::TEXT AS SEQUEN, ' ||
+                   CASE WHEN TG_ARGV[1] IS NULL THEN 'NULL AS FILDOP, NULL AS SEQDOP' ELSE 'FILDOP, SEQDOP' END;
 BEGIN
-  IF TG_OP <> 'INSERT' THEN PERFORM nv_fila_da_linha(LOWER(TG_TABLE_NAME), to_jsonb(OLD)); END IF;
-  IF TG_OP <> 'DELETE' THEN PERFORM nv_fila_da_linha(LOWER(TG_TABLE_NAME), to_jsonb(NEW)); END IF;
+  EXECUTE format(
+    'INSERT INTO TL_FIN (ORIGEM, FILORI, SEQORI, FLGEST, DATREG)
+     SELECT DISTINCT D.ORIGEM, D.FILORI, D.SEQORI, ''N'', LOCALTIMESTAMP(0)
+       FROM (%s) L
+            CROSS JOIN LATERAL (VALUES ($1, L.CODFIL,
+                                        CASE WHEN $1 IN (''COM'', ''PAG'') THEN LPAD(L.SEQUEN, 10, '' '')
+                                             ELSE L.SEQUEN END),
+                                       ($2, L.FILDOP, L.SEQDOP)) D (ORIGEM, FILORI, SEQORI)
+      WHERE D.ORIGEM IS NOT NULL AND D.FILORI IS NOT NULL AND D.SEQORI IS NOT NULL
+     ON CONFLICT (ORIGEM, FILORI, SEQORI) DO UPDATE SET FLGEST = ''N'', DATREG = EXCLUDED.DATREG',
+    CASE TG_OP WHEN 'INSERT' THEN format('SELECT %s FROM NOVAS', v_campos)
+               WHEN 'DELETE' THEN format('SELECT %s FROM ANTIGAS', v_campos)
+               ELSE format('SELECT %1$s FROM ANTIGAS UNION ALL SELECT %1$s FROM NOVAS', v_campos) END)
+    USING TG_ARGV[0], TG_ARGV[1];
   RETURN NULL;
 END
 $$;
 
 DO $$
 DECLARE
-  t TEXT;
+  t TEXT[];
+  a TEXT;
 BEGIN
-  FOREACH t IN ARRAY ARRAY['tt_ven', 'tt_rec', 'tt_mcc', 'tt_chr', 'tt_fin', 'tt_trc', 'tt_ptr', 'tt_com',
-                           'tt_pag', 'tt_dop', 'tt_tef']
+  FOREACH t SLICE 1 IN ARRAY ARRAY[['ven', 'REC'], ['rec', 'REC'], ['mcc', 'CCC'], ['chr', 'CHR, DOP'],
+                                   ['fin', 'FIN'], ['trc', 'PTR'], ['ptr', 'PTR'], ['com', 'COM'],
+                                   ['pag', 'PAG, DOP'], ['dop', 'DOP'], ['tef', 'TEF']]
   LOOP
-    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin ON %I', substr(t, 4), t);
-    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin AFTER INSERT OR UPDATE OR DELETE ON %I '
-                   'FOR EACH ROW EXECUTE FUNCTION nv_tg_fila_financeira()', substr(t, 4), t);
+    a := (SELECT string_agg(quote_literal(trim(x)), ', ') FROM unnest(string_to_array(t[2], ',')) x);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin ON tt_%1$s', t[1]);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin_i ON tt_%1$s', t[1]);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin_u ON tt_%1$s', t[1]);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin_d ON tt_%1$s', t[1]);
+    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin_i AFTER INSERT ON tt_%1$s REFERENCING NEW TABLE AS NOVAS '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION nv_tg_fila_financeira(%s)', t[1], a);
+    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin_u AFTER UPDATE ON tt_%1$s REFERENCING OLD TABLE AS ANTIGAS '
+                   'NEW TABLE AS NOVAS FOR EACH STATEMENT EXECUTE FUNCTION nv_tg_fila_financeira(%s)', t[1], a);
+    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin_d AFTER DELETE ON tt_%1$s REFERENCING OLD TABLE AS ANTIGAS '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION nv_tg_fila_financeira(%s)', t[1], a);
   END LOOP;
 END
 $$;

@@ -212,57 +212,57 @@ CREATE TABLE IF NOT EXISTS TL_FIN (
 CREATE INDEX IF NOT EXISTS I_LFIN_FLGEST ON TL_FIN (FLGEST);
 COMMENT ON TABLE TL_FIN IS 'Fila de atualização financeira';
 
-CREATE OR REPLACE FUNCTION nv_enfileira_fin(p_origem VARCHAR, p_filial VARCHAR, p_sequen VARCHAR) RETURNS void
-LANGUAGE sql AS $$
-  INSERT INTO TL_FIN (ORIGEM, FILORI, SEQORI, FLGEST, DATREG)
-  SELECT p_origem, p_filial, p_sequen, 'N', LOCALTIMESTAMP(0)
-   WHERE p_filial IS NOT NULL AND p_sequen IS NOT NULL
-  ON CONFLICT (ORIGEM, FILORI, SEQORI) DO UPDATE SET FLGEST = 'N', DATREG = EXCLUDED.DATREG
-$$;
-
--- The documents a source row belongs to, from the row as JSON.
-CREATE OR REPLACE FUNCTION nv_fila_da_linha(p_tabela TEXT, j JSONB) RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-  CASE p_tabela
-    WHEN 'tt_ven', 'tt_rec' THEN PERFORM nv_enfileira_fin('REC', j->>'codfil', j->>'sequen');
-    WHEN 'tt_mcc' THEN PERFORM nv_enfileira_fin('CCC', j->>'codfil', j->>'sequen');
-    WHEN 'tt_chr' THEN
-      PERFORM nv_enfileira_fin('CHR', j->>'codfil', j->>'sequen');
-      PERFORM nv_enfileira_fin('DOP', j->>'fildop', j->>'seqdop');
-    WHEN 'tt_fin' THEN PERFORM nv_enfileira_fin('FIN', j->>'codfil', j->>'sequen');
-    WHEN 'tt_trc', 'tt_ptr' THEN PERFORM nv_enfileira_fin('PTR', j->>'codfil', j->>'sequen');
-    WHEN 'tt_com' THEN PERFORM nv_enfileira_fin('COM', j->>'codfil', LPAD(j->>'sequen', 10, ' '));
-    WHEN 'tt_pag' THEN
-      PERFORM nv_enfileira_fin('PAG', j->>'codfil', LPAD(j->>'sequen', 10, ' '));
-      PERFORM nv_enfileira_fin('DOP', j->>'fildop', j->>'seqdop');
-    WHEN 'tt_dop' THEN PERFORM nv_enfileira_fin('DOP', j->>'codfil', j->>'sequen');
-    WHEN 'tt_tef' THEN PERFORM nv_enfileira_fin('TEF', j->>'codfil', j->>'sequen');
-    ELSE NULL;
-  END CASE;
-END
-$$;
-
--- Every change of a source row queues the documents of the row before and after it.
+-- Every statement that changes rows of a document's table queues the documents of the rows before
+-- and after it, all in one statement whatever the number of rows (they reach it as the transition
+-- tables ANTIGAS and NOVAS). The trigger's arguments: the origin of the table's documents and, for
+-- a table whose rows name a payment document too (FILDOP/SEQDOP: a cheque passed on, a payable
+-- paid by one), 'DOP'. The documents of COM and PAG are numbered by a numeric SEQUEN, right-aligned.
+DROP FUNCTION IF EXISTS nv_fila_da_linha(TEXT, JSONB);
+DROP FUNCTION IF EXISTS nv_enfileira_fin(VARCHAR, VARCHAR, VARCHAR);
 CREATE OR REPLACE FUNCTION nv_tg_fila_financeira() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_campos TEXT := 'CODFIL, SEQUEN::TEXT AS SEQUEN, ' ||
+                   CASE WHEN TG_ARGV[1] IS NULL THEN 'NULL AS FILDOP, NULL AS SEQDOP' ELSE 'FILDOP, SEQDOP' END;
 BEGIN
-  IF TG_OP <> 'INSERT' THEN PERFORM nv_fila_da_linha(LOWER(TG_TABLE_NAME), to_jsonb(OLD)); END IF;
-  IF TG_OP <> 'DELETE' THEN PERFORM nv_fila_da_linha(LOWER(TG_TABLE_NAME), to_jsonb(NEW)); END IF;
+  EXECUTE format(
+    'INSERT INTO TL_FIN (ORIGEM, FILORI, SEQORI, FLGEST, DATREG)
+     SELECT DISTINCT D.ORIGEM, D.FILORI, D.SEQORI, ''N'', LOCALTIMESTAMP(0)
+       FROM (%s) L
+            CROSS JOIN LATERAL (VALUES ($1, L.CODFIL,
+                                        CASE WHEN $1 IN (''COM'', ''PAG'') THEN LPAD(L.SEQUEN, 10, '' '')
+                                             ELSE L.SEQUEN END),
+                                       ($2, L.FILDOP, L.SEQDOP)) D (ORIGEM, FILORI, SEQORI)
+      WHERE D.ORIGEM IS NOT NULL AND D.FILORI IS NOT NULL AND D.SEQORI IS NOT NULL
+     ON CONFLICT (ORIGEM, FILORI, SEQORI) DO UPDATE SET FLGEST = ''N'', DATREG = EXCLUDED.DATREG',
+    CASE TG_OP WHEN 'INSERT' THEN format('SELECT %s FROM NOVAS', v_campos)
+               WHEN 'DELETE' THEN format('SELECT %s FROM ANTIGAS', v_campos)
+               ELSE format('SELECT %1$s FROM ANTIGAS UNION ALL SELECT %1$s FROM NOVAS', v_campos) END)
+    USING TG_ARGV[0], TG_ARGV[1];
   RETURN NULL;
 END
 $$;
 
 DO $$
 DECLARE
-  t TEXT;
+  t TEXT[];
+  a TEXT;
 BEGIN
-  FOREACH t IN ARRAY ARRAY['tt_ven', 'tt_rec', 'tt_mcc', 'tt_chr', 'tt_fin', 'tt_trc', 'tt_ptr', 'tt_com',
-                           'tt_pag', 'tt_dop', 'tt_tef']
+  FOREACH t SLICE 1 IN ARRAY ARRAY[['ven', 'REC'], ['rec', 'REC'], ['mcc', 'CCC'], ['chr', 'CHR, DOP'],
+                                   ['fin', 'FIN'], ['trc', 'PTR'], ['ptr', 'PTR'], ['com', 'COM'],
+                                   ['pag', 'PAG, DOP'], ['dop', 'DOP'], ['tef', 'TEF']]
   LOOP
-    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin ON %I', substr(t, 4), t);
-    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin AFTER INSERT OR UPDATE OR DELETE ON %I '
-                   'FOR EACH ROW EXECUTE FUNCTION nv_tg_fila_financeira()', substr(t, 4), t);
+    a := (SELECT string_agg(quote_literal(trim(x)), ', ') FROM unnest(string_to_array(t[2], ',')) x);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin ON tt_%1$s', t[1]);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin_i ON tt_%1$s', t[1]);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin_u ON tt_%1$s', t[1]);
+    EXECUTE format('DROP TRIGGER IF EXISTS tg_%s_fila_fin_d ON tt_%1$s', t[1]);
+    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin_i AFTER INSERT ON tt_%1$s REFERENCING NEW TABLE AS NOVAS '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION nv_tg_fila_financeira(%s)', t[1], a);
+    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin_u AFTER UPDATE ON tt_%1$s REFERENCING OLD TABLE AS ANTIGAS '
+                   'NEW TABLE AS NOVAS FOR EACH STATEMENT EXECUTE FUNCTION nv_tg_fila_financeira(%s)', t[1], a);
+    EXECUTE format('CREATE TRIGGER tg_%s_fila_fin_d AFTER DELETE ON tt_%1$s REFERENCING OLD TABLE AS ANTIGAS '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION nv_tg_fila_financeira(%s)', t[1], a);
   END LOOP;
 END
 $$;
@@ -431,8 +431,9 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT p_origem IN ('REC', 'CCC', 'CHR', 'FIN', 'PTR', 'COM', 'DOP', 'PAG', 'TEF')
 $$;
 
+-- A document makes a handful of entries (ROWS: what the planner expects of one call).
 CREATE OR REPLACE FUNCTION nv_lanfin(o VARCHAR, f VARCHAR, s VARCHAR) RETURNS SETOF TY_LANFIN
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE ROWS 4 AS $$
 BEGIN
   CASE o
     WHEN 'REC' THEN RETURN QUERY SELECT * FROM nv_lanfin_rec(f, s);
@@ -452,65 +453,148 @@ $$;
 -- ---------------------------------------------------------------------------
 -- AtualizaFinanceiro
 -- ---------------------------------------------------------------------------
+-- A queued document: LINHA its row of the queue, MSGERR why its update failed.
+DROP TYPE IF EXISTS TY_DOCFIN CASCADE;
+CREATE TYPE TY_DOCFIN AS (ORIGEM VARCHAR(3), FILORI VARCHAR(3), SEQORI VARCHAR(10), LINHA TID, MSGERR TEXT);
+
+-- The ledger and the queue change size within a run (thousands of entries written, the queue
+-- emptied) while their statistics may still say what they held before: a plan that trusts them
+-- can scan a whole table once per document. So the statements of the update reach the rows of a
+-- batch by their ctid: the queue's as read at the start of the run, the ledger's through its key,
+-- one lookup per document (a lateral subquery kept apart by OFFSET 0, planned on each call by
+-- EXECUTE, when the ledger's real size is known). Compiling them (JIT) would cost seconds and
+-- save nothing.
+
+-- Replaces the entries of the documents given by the ones their sources make now, all in a few
+-- statements whatever their number. Returns the number of entries written and each document whose
+-- branch lacks an account its entries need, with the reason; the caller undoes the work when there
+-- is any.
+CREATE OR REPLACE FUNCTION nv_refaz_lancamentos(p_docs TY_DOCFIN[], OUT p_lancamentos INTEGER,
+                                                OUT p_falhas TY_DOCFIN[])
+LANGUAGE plpgsql SET jit = off AS $$
+BEGIN
+  EXECUTE 'DELETE FROM TT_RFIN
+            WHERE ctid = ANY (ARRAY(SELECT R.ctid
+                                      FROM unnest($1) D
+                                           CROSS JOIN LATERAL (SELECT ctid FROM TT_RFIN X
+                                                                WHERE X.ORIGEM = D.ORIGEM AND X.CODFIL = D.FILORI
+                                                                  AND X.SEQUEN = D.SEQORI
+                                                               OFFSET 0) R))'
+    USING p_docs;
+  WITH NOVOS AS (
+    INSERT INTO TT_RFIN (ORIGEM, CODFIL, SEQUEN, NUMLAN, NUMPAR, SUBPAR, FINDEB, FINCRE, FILCTA, SEQCTA, TIPCTA,
+                         FILCRT, SEQCRT, TIPCRT, DATLAN, VLRLAN, VLRCRT, FILCLI, CODCLI, FLGFLX, TIPLAN, HISTOR, ATU_EM)
+    SELECT Q.ORIGEM, Q.FILORI, Q.SEQORI,
+           ROW_NUMBER() OVER (PARTITION BY Q.ORIGEM, Q.FILORI, Q.SEQORI
+                              ORDER BY L.NUMPAR, L.SUBPAR, L.DATLAN, L.ORDINALITY),
+           COALESCE(L.NUMPAR, '  0'), COALESCE(L.SUBPAR, ' 0'), L.FINDEB, L.FINCRE,
+           COALESCE(L.FILCTA, D.FILCTA), COALESCE(L.SEQCTA, D.SEQCTA), COALESCE(L.TIPCTA, D.TIPCTA),
+           COALESCE(L.FILCRT, C.FILCTA), COALESCE(L.SEQCRT, C.SEQCTA), COALESCE(L.TIPCRT, C.TIPCTA),
+           L.DATLAN, L.VLRLAN, L.VLRLAN, L.FILCLI, L.CODCLI, L.FLGFLX, L.TIPLAN, L.HISTOR, AGORA()
+      FROM unnest(p_docs) Q
+           CROSS JOIN LATERAL nv_lanfin(Q.ORIGEM, Q.FILORI, Q.SEQORI) WITH ORDINALITY L
+           LEFT JOIN TV_CTF D ON D.CODFIL = Q.FILORI AND D.FINALI = L.FINDEB
+           LEFT JOIN TV_CTF C ON C.CODFIL = Q.FILORI AND C.FINALI = L.FINCRE
+    RETURNING ORIGEM, CODFIL, SEQUEN, FINDEB, FINCRE, SEQCTA, SEQCRT),
+  FALTAS AS (
+    SELECT ORIGEM, CODFIL, SEQUEN, string_agg(DISTINCT F, ', ') AS F
+      FROM (SELECT ORIGEM, CODFIL, SEQUEN, FINDEB AS F FROM NOVOS WHERE SEQCTA IS NULL
+            UNION ALL
+            SELECT ORIGEM, CODFIL, SEQUEN, FINCRE FROM NOVOS WHERE SEQCRT IS NULL) X
+     GROUP BY ORIGEM, CODFIL, SEQUEN)
+  SELECT (SELECT COUNT(*) FROM NOVOS),
+         (SELECT array_agg(ROW(ORIGEM, CODFIL, SEQUEN, NULL,
+                               'Conta financeira não informada na filial ' || CODFIL || ' para: ' || F)::TY_DOCFIN)
+            FROM FALTAS WHERE F IS NOT NULL)
+    INTO p_lancamentos, p_falhas;
+END
+$$;
+
 -- Rebuilds one document's entries and takes it off the queue; raises when an account the
 -- entries need is missing (the old entries stay). Returns the number of entries.
 CREATE OR REPLACE FUNCTION AtualizaFinanceiro(p_origem VARCHAR, p_filial VARCHAR, p_sequen VARCHAR) RETURNS INTEGER
 LANGUAGE plpgsql AS $$
 DECLARE
   n INTEGER;
-  v_falta TEXT;
+  v_falhas TY_DOCFIN[];
 BEGIN
   IF NOT nv_origem_financeira(p_origem) THEN
     RAISE EXCEPTION 'Origem financeira desconhecida: %', p_origem USING ERRCODE = '22023';
   END IF;
-  DELETE FROM TT_RFIN WHERE ORIGEM = p_origem AND CODFIL = p_filial AND SEQUEN = p_sequen;
-  INSERT INTO TT_RFIN (ORIGEM, CODFIL, SEQUEN, NUMLAN, NUMPAR, SUBPAR, FINDEB, FINCRE, FILCTA, SEQCTA, TIPCTA,
-                       FILCRT, SEQCRT, TIPCRT, DATLAN, VLRLAN, VLRCRT, FILCLI, CODCLI, FLGFLX, TIPLAN, HISTOR, ATU_EM)
-  SELECT p_origem, p_filial, p_sequen, ROW_NUMBER() OVER (ORDER BY L.NUMPAR, L.SUBPAR, L.DATLAN, L.ORDINALITY),
-         COALESCE(L.NUMPAR, '  0'), COALESCE(L.SUBPAR, ' 0'), L.FINDEB, L.FINCRE,
-         COALESCE(L.FILCTA, D.FILCTA), COALESCE(L.SEQCTA, D.SEQCTA), COALESCE(L.TIPCTA, D.TIPCTA),
-         COALESCE(L.FILCRT, C.FILCTA), COALESCE(L.SEQCRT, C.SEQCTA), COALESCE(L.TIPCRT, C.TIPCTA),
-         L.DATLAN, L.VLRLAN, L.VLRLAN, L.FILCLI, L.CODCLI, L.FLGFLX, L.TIPLAN, L.HISTOR, AGORA()
-    FROM nv_lanfin(p_origem, p_filial, p_sequen) WITH ORDINALITY L
-         LEFT JOIN TV_CTF D ON D.CODFIL = p_filial AND D.FINALI = L.FINDEB
-         LEFT JOIN TV_CTF C ON C.CODFIL = p_filial AND C.FINALI = L.FINCRE;
-  GET DIAGNOSTICS n = ROW_COUNT;
-  SELECT string_agg(DISTINCT F, ', ') INTO v_falta
-    FROM (SELECT CASE WHEN SEQCTA IS NULL THEN FINDEB END AS F FROM TT_RFIN
-           WHERE ORIGEM = p_origem AND CODFIL = p_filial AND SEQUEN = p_sequen AND SEQCTA IS NULL
-          UNION ALL
-          SELECT FINCRE FROM TT_RFIN
-           WHERE ORIGEM = p_origem AND CODFIL = p_filial AND SEQUEN = p_sequen AND SEQCRT IS NULL) X;
-  IF v_falta IS NOT NULL THEN
-    RAISE EXCEPTION 'Conta financeira não informada na filial % para: %', p_filial, v_falta
-      USING ERRCODE = 'P0001';
+  SELECT R.p_lancamentos, R.p_falhas INTO n, v_falhas
+    FROM nv_refaz_lancamentos(ARRAY[ROW(p_origem, p_filial, p_sequen, NULL, NULL)::TY_DOCFIN]) R;
+  IF v_falhas IS NOT NULL THEN
+    RAISE EXCEPTION '%', v_falhas[1].MSGERR USING ERRCODE = 'P0001';
   END IF;
   DELETE FROM TL_FIN WHERE ORIGEM = p_origem AND FILORI = p_filial AND SEQORI = p_sequen;
   RETURN n;
 END
 $$;
 
--- Works off the queue: each pending document in a block of its own, so that a failing one keeps
--- its old entries and turns "I" with the reason while the others are updated. Returns the
--- number of documents updated.
-CREATE OR REPLACE FUNCTION AtualizaFinanceiro() RETURNS INTEGER
+-- Works off the queue in batches of p_lote documents, a few statements a batch. A document whose
+-- branch lacks an account keeps its old entries and turns "I" with the reason while the rest of
+-- its batch is updated; a batch that fails otherwise is run again document by document, each in a
+-- block of its own, so that only the failing ones turn "I". Returns the number of documents
+-- updated.
+CREATE OR REPLACE FUNCTION nv_atualiza_fila_financeira(p_lote INTEGER) RETURNS INTEGER
 LANGUAGE plpgsql AS $$
 DECLARE
-  r RECORD;
+  v_fila TY_DOCFIN[];
+  v_lote TY_DOCFIN[];
+  v_falhas TY_DOCFIN[];
+  d TY_DOCFIN;
+  i INTEGER := 1;
   n INTEGER := 0;
 BEGIN
-  FOR r IN SELECT ORIGEM, FILORI, SEQORI FROM TL_FIN WHERE FLGEST = 'N' ORDER BY DATREG, ORIGEM, FILORI, SEQORI
-  LOOP
-    BEGIN
-      PERFORM AtualizaFinanceiro(r.ORIGEM, r.FILORI, r.SEQORI);
-      n := n + 1;
-    EXCEPTION WHEN OTHERS THEN
-      UPDATE TL_FIN SET FLGEST = 'I', DATATU = AGORA(), MSGERR = SQLERRM
-       WHERE ORIGEM = r.ORIGEM AND FILORI = r.FILORI AND SEQORI = r.SEQORI;
-    END;
+  SELECT array_agg(ROW(ORIGEM, FILORI, SEQORI, ctid, NULL)::TY_DOCFIN ORDER BY DATREG, ORIGEM, FILORI, SEQORI)
+    INTO v_fila
+    FROM TL_FIN WHERE FLGEST = 'N';
+  WHILE i <= COALESCE(cardinality(v_fila), 0) LOOP
+    v_lote := v_fila[i : i + p_lote - 1];
+    i := i + p_lote;
+    WHILE cardinality(v_lote) > 0 LOOP
+      v_falhas := NULL;
+      BEGIN
+        SELECT R.p_falhas INTO v_falhas FROM nv_refaz_lancamentos(v_lote) R;
+        IF v_falhas IS NOT NULL THEN
+          RAISE EXCEPTION 'Lote com contas faltando';   -- undoes the batch; its good ones go again
+        END IF;
+        DELETE FROM TL_FIN WHERE ctid = ANY (ARRAY(SELECT LINHA FROM unnest(v_lote)));
+        n := n + cardinality(v_lote);
+        v_lote := NULL;
+      EXCEPTION WHEN OTHERS THEN
+        IF v_falhas IS NULL THEN
+          FOREACH d IN ARRAY v_lote LOOP
+            BEGIN
+              PERFORM AtualizaFinanceiro(d.ORIGEM, d.FILORI, d.SEQORI);
+              n := n + 1;
+            EXCEPTION WHEN OTHERS THEN
+              UPDATE TL_FIN SET FLGEST = 'I', DATATU = AGORA(), MSGERR = SQLERRM
+               WHERE ORIGEM = d.ORIGEM AND FILORI = d.FILORI AND SEQORI = d.SEQORI;
+            END;
+          END LOOP;
+          v_lote := NULL;
+        ELSE
+          FOREACH d IN ARRAY v_falhas LOOP
+            UPDATE TL_FIN SET FLGEST = 'I', DATATU = AGORA(), MSGERR = d.MSGERR
+             WHERE ORIGEM = d.ORIGEM AND FILORI = d.FILORI AND SEQORI = d.SEQORI;
+          END LOOP;
+          v_lote := ARRAY(SELECT Q FROM unnest(v_lote) Q
+                           WHERE NOT EXISTS (SELECT 1 FROM unnest(v_falhas) X
+                                              WHERE X.ORIGEM = Q.ORIGEM AND X.FILORI = Q.FILORI
+                                                AND X.SEQORI = Q.SEQORI));
+        END IF;
+      END;
+    END LOOP;
   END LOOP;
   RETURN n;
 END
+$$;
+
+-- Works off the whole queue. Returns the number of documents updated.
+CREATE OR REPLACE FUNCTION AtualizaFinanceiro() RETURNS INTEGER
+LANGUAGE sql AS $$
+  SELECT nv_atualiza_fila_financeira(1000)
 $$;
 
 -- Creates the card transaction of every instalment received by card that has none; an

@@ -140,6 +140,85 @@ TEST_F(Financeiro, QueueRunKeepsAFailingDocumentsEntriesAndMarksIt) {
     EXPECT_EQ(contas.QuantidadePendentes(), 0);
 }
 
+// The queue is worked in batches (of 2 here): a document lacking an account undoes only itself
+// in its batch, one whose entries cannot even be read (an unknown origin) sends its batch through
+// document by document; every other document of every batch is booked.
+TEST_F(Financeiro, EachBatchOfTheQueueIsolatesItsFailingDocuments) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("DELETE FROM TT_CTF WHERE CODFIL = '001' AND FINALI = 'CHD'");
+    Db.ExecSQL(
+        "INSERT INTO TT_MCC (CODFIL, SEQUEN, FILCLI, CODCLI, TIPCCC, DATOPE, VLRLAN, HISTOR) VALUES "
+        "('001', '        77', '001', '    12', 1, TIMESTAMP '2026-12-14 10:00:00', -40, 'Abastecimento')");
+    Db.ExecSQL("UPDATE TT_CHR SET VLRCHE = 190 WHERE CODFIL = '001' AND SEQUEN = '         1'"); // cleared
+    Db.ExecSQL("UPDATE TT_CHR SET VLRCHE = 100 WHERE CODFIL = '001' AND SEQUEN = '         2'"); // returned
+    Db.ExecSQL("UPDATE TT_REC SET VLRPGT = 153.40, VLRPAR = 151 WHERE SEQUEN = '" + kVenda +
+               "' AND NUMPAR = 1");
+    Db.ExecSQL("UPDATE TT_TEF SET VLRTEF = 260 WHERE CODFIL = '001' AND SEQUEN = '         1'");
+    Db.ExecSQL("INSERT INTO TL_FIN (ORIGEM, FILORI, SEQORI) VALUES ('XYZ', '001', '         1')");
+    // batches: CCC 77 + CHR 1, CHR 2 + REC 401, TEF 1 + XYZ 1
+    EXPECT_EQ(Valor("SELECT nv_atualiza_fila_financeira(2)").toInt(), 4);
+    QStringList fila;
+    auto q =
+        AbreConsulta(&Db, {"SELECT ORIGEM || ' ' || TRIM(SEQORI) || ' ' || FLGEST || ': ' || MSGERR AS D "
+                           "FROM TL_FIN ORDER BY 1"});
+    for (; !q->Eof(); q->Next())
+        fila << q->FieldByName("D")->AsString();
+    EXPECT_EQ(fila, (QStringList{"CHR 2 I: Conta financeira não informada na filial 001 para: CHD",
+                                 "XYZ 1 I: Origem financeira desconhecida: XYZ"}));
+    EXPECT_EQ(Valor("SELECT STRING_AGG(VLRLAN::TEXT, ',' ORDER BY NUMLAN) FROM TV_RFIN_CCC "
+                    "WHERE SEQUEN = '        77'")
+                  .toString(),
+              "40.00");
+    EXPECT_EQ(Valor("SELECT STRING_AGG(VLRLAN::TEXT, ',' ORDER BY NUMLAN) FROM TV_RFIN_CHR "
+                    "WHERE SEQUEN = '         1'")
+                  .toString(),
+              "190.00,190.00");
+    EXPECT_EQ(Valor("SELECT STRING_AGG(VLRLAN::TEXT, ',' ORDER BY NUMLAN) FROM TV_RFIN_REC "
+                    "WHERE SEQUEN = '" +
+                    kVenda + "' AND TRIM(NUMPAR) = '1'")
+                  .toString(),
+              "151.00,153.40");
+    EXPECT_EQ(Valor("SELECT STRING_AGG(DISTINCT VLRLAN::TEXT, ',') FROM TV_RFIN_CHR "
+                    "WHERE SEQUEN = '         2'")
+                  .toString(),
+              "95.50")
+        << "the old entries stay";
+    EXPECT_EQ(
+        Valor("SELECT STRING_AGG(VLRLAN::TEXT, ',') FROM TV_RFIN_TEF WHERE SEQUEN = '         1'").toString(),
+        "260.00");
+}
+
+// The queue run is one statement of the program whatever the number of documents pending.
+TEST_F(Financeiro, TheQueueRunSendsTheSameStatementsForFewAndManyDocuments) {
+    NV_REQUIRE_DB();
+    auto roda = [&](int Inicio, int Documentos) {
+        Db.ExecSQL(QStringLiteral(
+                       "INSERT INTO TT_MCC (CODFIL, SEQUEN, FILCLI, CODCLI, TIPCCC, DATOPE, VLRLAN, HISTOR) "
+                       "SELECT '001', LPAD(S::TEXT, 10, ' '), '001', '    12', 1, "
+                       "       TIMESTAMP '2026-12-14 10:00:00', -S, 'Abastecimento' "
+                       "  FROM GENERATE_SERIES(%1, %2) S")
+                       .arg(Inicio)
+                       .arg(Inicio + Documentos - 1));
+        EXPECT_EQ(contas.QuantidadePendentes(), Documentos);
+        Db.ZeraEstatisticas();
+        contas.ExecutaAtualizaFinanceiro();
+        const quint64 instrucoes = Db.Estatisticas().Instrucoes;
+        EXPECT_EQ(contas.QuantidadePendentes(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TV_RFIN_CCC WHERE SEQUEN >= LPAD('%1', 10, ' ') "
+                                       "AND SEQUEN <= LPAD('%2', 10, ' ')")
+                            .arg(Inicio)
+                            .arg(Inicio + Documentos - 1))
+                      .toInt(),
+                  Documentos);
+        return instrucoes;
+    };
+    const quint64 poucos = roda(9100, 3);
+    const quint64 muitos = roda(9200, 60);
+    EXPECT_EQ(muitos, poucos);
+    EXPECT_LE(poucos, 3u);
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join('\n').toStdString();
+}
+
 // ---- the dialog ----
 
 class DialogoLancamentos : public Financeiro {

@@ -132,6 +132,8 @@ class TReproducaoNua {
     // The milliseconds the statements took, only their own round trips timed.
     double Reproduz(const std::vector<TEnvioRastreado>& Envios, int& Falhas) {
         Falhas = 0;
+        MaisLentaMs = 0;
+        MaisLenta.clear();
         double ms = 0;
         Simples("BEGIN");
         int n = 0;
@@ -156,7 +158,13 @@ class TReproducaoNua {
             const auto t0 = std::chrono::steady_clock::now();
             PGresult* r = PQexecParams(c_, sql.constData(), k, k ? e.Tipos.data() : nullptr, valores.data(),
                                        tamanhos.data(), k ? e.Formatos.data() : nullptr, 0);
-            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double um =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            ms += um;
+            if (um > MaisLentaMs) {
+                MaisLentaMs = um;
+                MaisLenta = e.Sql;
+            }
             const ExecStatusType st = PQresultStatus(r);
             PQclear(r);
             if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
@@ -167,6 +175,10 @@ class TReproducaoNua {
         Simples("ROLLBACK");
         return ms;
     }
+
+    // The slowest statement of the last replay.
+    double MaisLentaMs = 0;
+    QString MaisLenta;
 
   private:
     void Simples(const QByteArray& Sql) { PQclear(PQexec(c_, Sql.constData())); }
@@ -369,37 +381,14 @@ class TEstrada {
 
         // the paint has no stock: the supervisor releases it on the authorisation screen
         dialogos_.script.Messages.clear();
-        bool autorizou = false;
-        dialogos_.script.OnModal = [&](QDialog* janela) {
-            auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
-            if (!f) return int(mrCancel);
-            autorizou = true;
-            janela->show();
-            janela->activateWindow();
-            if (!QTest::qWaitForWindowActive(janela)) return int(mrCancel);
-            auto digita = [&](const char* caixa, const char* texto) {
-                // over what the box offers
-                if (auto* c = f->findChild<QLineEdit*>(QLatin1String(caixa))) {
-                    c->setFocus();
-                    QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
-                }
-                EscreveNoFoco(QLatin1String(texto), f);
-                TeclaNoFoco(f, Qt::Key_Return);
-            };
-            digita("edVendedor", "VENDEDOR");
-            auto* supervisor = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"));
-            const bool comSupervisor = supervisor && supervisor->isVisible();
-            if (comSupervisor) digita("edSupervisor", "SUPERVISOR");
-            digita("edSenha", comSupervisor ? "supervisor" : "vendedor");
-            TeclaNoFoco(f, Qt::Key_F10);
-            return f->result();
-        };
+        autorizou_ = false;
+        dialogos_.script.OnModal = [this](QDialog* janela) { return Autoriza(janela); };
         Mede(10, [&] { Grava(); });
         dialogos_.script.OnModal = nullptr;
         if (QApplication::activeWindow() != menu_.get()) QApplication::setActiveWindow(menu_.get());
         if (!Mensagens().contains(QRegularExpression(QStringLiteral("DAV \\d{8} gravado\\."))))
             return Falhou(QStringLiteral("F12: ") + Mensagens());
-        if (!autorizou) return Falhou(QStringLiteral("F12 saved without the authorisation screen"));
+        if (!autorizou_) return Falhou(QStringLiteral("F12 saved without the authorisation screen"));
         dialogos_.script.Messages.clear();
 
         // the stored DAV of 200 lines, its number typed as the seller reads it
@@ -429,7 +418,10 @@ class TEstrada {
         });
         if (dm_->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat() == antes)
             return Falhou(QStringLiteral("the line's quantity was not taken: ") + Mensagens());
+        dialogos_.script.OnModal = [this](QDialog* janela) { return Autoriza(janela); };
         Mede(13, [&] { Grava(); });
+        dialogos_.script.OnModal = nullptr;
+        if (QApplication::activeWindow() != menu_.get()) QApplication::setActiveWindow(menu_.get());
         if (!Mensagens().contains(QStringLiteral("gravado")) && Passos[13].Recusa.isEmpty())
             Passos[13].Recusa = QStringLiteral("refused: ") + Mensagens();
         dialogos_.script.Messages.clear();
@@ -438,6 +430,32 @@ class TEstrada {
     }
 
   private:
+    // The authorisation screen as the seller and the supervisor key it: the seller, the supervisor
+    // when a request needs him, the password and F10.
+    int Autoriza(QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        autorizou_ = true;
+        janela->show();
+        janela->activateWindow();
+        if (!QTest::qWaitForWindowActive(janela)) return int(mrCancel);
+        auto digita = [&](const char* caixa, const char* texto) {
+            // over what the box offers
+            if (auto* c = f->findChild<QLineEdit*>(QLatin1String(caixa))) {
+                c->setFocus();
+                QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+            }
+            EscreveNoFoco(QLatin1String(texto), f);
+            TeclaNoFoco(f, Qt::Key_Return);
+        };
+        digita("edVendedor", "VENDEDOR");
+        auto* supervisor = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"));
+        const bool comSupervisor = supervisor && supervisor->isVisible();
+        if (comSupervisor) digita("edSupervisor", "SUPERVISOR");
+        digita("edSenha", comSupervisor ? "supervisor" : "vendedor");
+        TeclaNoFoco(f, Qt::Key_F10);
+        return f->result();
+    }
     // F12; when the save brought the plan and taxes up to date and asks to check them, F12 again.
     void Grava() {
         Tecla(Qt::Key_F12);
@@ -456,6 +474,7 @@ class TEstrada {
     std::unique_ptr<TReproducaoNua> nua_;
     std::vector<TEnvioRastreado> envios_; // the statements of the step being measured
     double rele_ = 0;
+    bool autorizou_ = false; // the authorisation screen was keyed
 
     std::vector<TCustomConnection*> Conexoes() { return {&db_, &menu_->DBGeral, &geral_->Db}; }
     void Falhou(const QString& Motivo) {
@@ -494,6 +513,9 @@ class TEstrada {
         DefineRastroEnvios(nullptr);
         int falhas = 0;
         const double piso = nua_->Reproduz(envios_, falhas);
+        if (rastro)
+            std::fprintf(stderr, "  (bare %.1f ms, the slowest %.1f ms: %s)\n", piso, nua_->MaisLentaMs,
+                         nua_->MaisLenta.simplified().left(300).toUtf8().constData());
         if (rastro)
             for (TCustomConnection* c : Conexoes())
                 c->OnTrace = nullptr;

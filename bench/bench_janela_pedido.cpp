@@ -11,7 +11,10 @@
 // each at the cost of a bare round trip to the same server measured in the same run.
 
 #include "BancoBench.h"
+#include "ReleTcp.h"
 #include "foundation/NVDDB.h"
+#include "lookups/NVFLCGRA.h"
+#include "order/NVFAUTORIZACAO.h"
 #include "order/NVULogPedido.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvdorder.h"
@@ -19,6 +22,7 @@
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/RastroEnvios.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
@@ -28,6 +32,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,6 +40,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,6 +49,7 @@ namespace {
 
 const QString kBanco = QStringLiteral("nvorder_bench_janela_%1").arg(QCoreApplication::applicationPid());
 const QString kNumero200 = QStringLiteral("89990200");
+const QString kNomeBusca = QStringLiteral("ROLO DE"); // the roller, among the store's 40,000 items
 constexpr int kLinhasGrandes = 200;
 
 void PopulaLoja(TCustomConnection& c) {
@@ -82,6 +89,16 @@ void PopulaLoja(TCustomConnection& c) {
     d.Itens = kLinhasGrandes;
     d.NUMPED = kNumero200;
     CriaDocumentoTeste(c, d);
+    // the putty is sold by lot: its lines carry the store's first lot, which has stock for them
+    c.ExecSQL(QStringLiteral("UPDATE TT_IOR SET FILLOT = '001', SEQLOT = '        10'"
+                             " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N"
+                             "   AND FILMAT = '001' AND CODMAT = '  401'"),
+              {{"N", kNumero200}});
+    c.ExecSQL(QStringLiteral("UPDATE TT_SLO SET QTDEST = 100000"
+                             " WHERE CODFIL = '001' AND FILLOT = '001' AND SEQLOT = '        10'"));
+    // the paint the road sells has no stock: its save needs a supervisor's release
+    c.ExecSQL(QStringLiteral("UPDATE TT_SAL SET QTDEST = 0, RESERV = 0"
+                             " WHERE FILMAT = '001' AND CODMAT = '  101' AND CODCOR = 1 AND CODTAM = 1"));
     // paid in one instalment, as a stored DAV is
     c.ExecSQL(
         QStringLiteral("INSERT INTO TT_POR (CODFIL, TIPPED, NUMPED, NUMPAR, DATORI, DATVEN, VLRPAR, JURPAR) "
@@ -91,37 +108,117 @@ void PopulaLoja(TCustomConnection& c) {
     c.ExecSQL(QStringLiteral("VACUUM ANALYZE TT_CLI, TT_PRO, TT_GRA, TT_PRE, TT_ORC, TT_IOR"));
 }
 
+// A bare connection (libpq alone) that replays the statements a step sent, one round trip each,
+// inside a transaction it rolls back: what those statements cost without the program. A
+// statement that fails (a document the step already stored, inserted again) is undone alone
+// and counted; the step's own BEGIN, COMMIT and ROLLBACK cost a round trip that changes nothing.
+class TReproducaoNua {
+  public:
+    TReproducaoNua(const QString& Banco, int Porta) {
+        const QByteArray info =
+            QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                .arg(VariavelBench("NV_PGHOST", "127.0.0.1"), QString::number(Porta), Banco,
+                     VariavelBench("NV_PGUSER", "norvel"), VariavelBench("NV_PGPASSWORD", ""))
+                .toUtf8();
+        c_ = PQconnectdb(info.constData());
+        if (PQstatus(c_) != CONNECTION_OK) std::fprintf(stderr, "bare connection: %s", PQerrorMessage(c_));
+        // the session as the program's connections set theirs
+        Simples("SET datestyle = 'ISO, DMY'; SET standard_conforming_strings = on; SET jit = off");
+    }
+    ~TReproducaoNua() { PQfinish(c_); }
+    TReproducaoNua(const TReproducaoNua&) = delete;
+    TReproducaoNua& operator=(const TReproducaoNua&) = delete;
+
+    // The milliseconds the statements took, only their own round trips timed.
+    double Reproduz(const std::vector<TEnvioRastreado>& Envios, int& Falhas) {
+        Falhas = 0;
+        MaisLentaMs = 0;
+        MaisLenta.clear();
+        double ms = 0;
+        Simples("BEGIN");
+        int n = 0;
+        for (const TEnvioRastreado& e : Envios) {
+            const QString texto = e.Sql.trimmed().toUpper();
+            const bool transacao = texto == QLatin1String("BEGIN") || texto == QLatin1String("COMMIT") ||
+                                   texto == QLatin1String("ROLLBACK") ||
+                                   texto.startsWith(QLatin1String("START TRANSACTION"));
+            const bool pontoSalvamento = texto.startsWith(QLatin1String("SAVEPOINT")) ||
+                                         texto.startsWith(QLatin1String("RELEASE")) ||
+                                         texto.startsWith(QLatin1String("ROLLBACK TO"));
+            const QByteArray ponto = "nv_bench_" + QByteArray::number(++n);
+            if (!pontoSalvamento) Simples("SAVEPOINT " + ponto);
+            const QByteArray sql = transacao ? QByteArray("SELECT 1") : e.Sql.toUtf8();
+            const int k = int(e.Valores.size());
+            std::vector<const char*> valores(k);
+            std::vector<int> tamanhos(k);
+            for (int i = 0; i < k; ++i) {
+                valores[i] = e.Nulos[i] ? nullptr : e.Valores[i].constData();
+                tamanhos[i] = int(e.Valores[i].size());
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            PGresult* r = PQexecParams(c_, sql.constData(), k, k ? e.Tipos.data() : nullptr, valores.data(),
+                                       tamanhos.data(), k ? e.Formatos.data() : nullptr, 0);
+            const double um =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            ms += um;
+            if (um > MaisLentaMs) {
+                MaisLentaMs = um;
+                MaisLenta = e.Sql;
+            }
+            const ExecStatusType st = PQresultStatus(r);
+            PQclear(r);
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+                ++Falhas;
+                if (!pontoSalvamento) Simples("ROLLBACK TO SAVEPOINT " + ponto);
+            }
+        }
+        Simples("ROLLBACK");
+        return ms;
+    }
+
+    // The slowest statement of the last replay.
+    double MaisLentaMs = 0;
+    QString MaisLenta;
+
+  private:
+    void Simples(const QByteArray& Sql) { PQclear(PQexec(c_, Sql.constData())); }
+    PGconn* c_ = nullptr;
+};
+
 // One step of the road: its name, its goal and what each walk measured.
 struct TPasso {
     const char* Nome;
     double MetaMs;
-    std::vector<double> Ms, Instrucoes, IdasEVoltas;
+    std::string NomeCompleto; // the name shown, when not Nome
+    std::vector<double> Ms, Instrucoes, IdasEVoltas, PisoMs, FalhasPiso;
     QString Recusa; // the window's answer when it was not the one the step waits for
 };
 
 class TEstrada {
   public:
-    explicit TEstrada(const QString& Banco) {
+    // Porta: the server's port, or a relay's in front of it (Rele: the relay's added milliseconds
+    // a round trip, which the steps' goals allow for).
+    TEstrada(const QString& Banco, int Porta, double Rele) : rele_(Rele) {
         pasta_.setAutoRemove(true);
         DefinePastaTemporaria(pasta_.path() + QStringLiteral("/tmp/"));
         SetExecutableDir(pasta_.path() + QStringLiteral("/bin/"));
         TipoBancoAtual = TTipoBanco::tbPostgreSQL;
         if (!Sessao) AlocaSessao();
         LimpaRegistrosTelas();
-        for (TCustomConnection* c : {static_cast<TCustomConnection*>(&db_)}) {
-            ConfiguraConexaoBench(*c);
-            c->Database = Banco;
-            c->Connect();
-        }
+        const auto conecta = [&](TCustomConnection& c) {
+            ConfiguraConexaoBench(c);
+            c.Database = Banco;
+            if (Rele > 0) c.Server = QStringLiteral("127.0.0.1");
+            c.Port = Porta;
+            c.ProviderName = QStringLiteral("PostgreSQL");
+            c.Connect();
+        };
+        conecta(db_);
         menu_ = std::make_unique<TfrmMenu>();
-        ConfiguraConexaoBench(menu_->DBGeral);
-        menu_->DBGeral.Database = Banco;
-        menu_->DBGeral.Connect();
+        conecta(menu_->DBGeral);
         geral_ = std::make_unique<TdmGeral>();
-        ConfiguraConexaoBench(geral_->Db);
-        geral_->Db.Database = Banco;
-        geral_->Db.ProviderName = QStringLiteral("PostgreSQL");
-        geral_->Db.Connect();
+        conecta(geral_->Db);
+        nua_ = std::make_unique<TReproducaoNua>(Banco, Porta);
         menu_->CriaMenusPreferencias();
         menu_->resize(1200, 800);
         menu_->show();
@@ -133,21 +230,16 @@ class TEstrada {
         s.LoginEfetuado = true;
         dm_ = std::make_unique<TdmOrder>(&db_, &log_);
         dmOrder = dm_.get();
+        // the order screen with its searches and dialogs, as the program registers them
         RegistraTelaPedido();
+        RegistraBuscasPedido();
+        RegistraDialogosItens();
+        RegistraDialogosGravacao();
         menu_->activateWindow();
         QTest::qWaitForWindowActive(menu_.get());
-        // a bare round trip to the server, for the floors
-        std::vector<double> v;
-        for (int i = 0; i < 50; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            db_.SelectValue(QStringLiteral("SELECT 1"));
-            v.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-        std::sort(v.begin(), v.end());
-        idaEVoltaMs_ = v[v.size() / 2];
     }
     ~TEstrada() {
+        DefineRastroEnvios(nullptr);
         menu_->FechaTodas();
         Descarta();
         dmOrder = nullptr;
@@ -159,20 +251,22 @@ class TEstrada {
         DefinePastaTemporaria(QString());
         SetExecutableDir(QString());
     }
-    double IdaEVoltaMs() const { return idaEVoltaMs_; }
     std::vector<TPasso> Passos{
         // name, goal (ms)
-        {"01 abre a tela de DAV", 300, {}, {}, {}},
-        {"02 F10 (primeiro da janela)", 300, {}, {}, {}},
-        {"03 F10 (de novo)", 300, {}, {}, {}},
-        {"04 codigo do cliente + Tab", 100, {}, {}, {}},
-        {"05 referencia + Enter", 100, {}, {}, {}},
-        {"06 quantidade na grade + Enter", 100, {}, {}, {}},
-        {"07 desconto + Tab", 100, {}, {}, {}},
-        {"08 F12 ate \"gravado\"", 300, {}, {}, {}},
-        {"09 DAV de 200 linhas pelo numero", 300, {}, {}, {}},
-        {"10 quantidade de uma linha (200 linhas)", 100, {}, {}, {}},
-        {"11 F12 do DAV de 200 linhas", 300, {}, {}, {}},
+        {"01 abre a tela de DAV", 300},
+        {"02 F10 (primeiro da janela)", 300},
+        {"03 F10 (de novo)", 300},
+        {"04 codigo do cliente + Tab", 100},
+        {"05 referencia + Enter", 100},
+        {"06 quantidade na grade + Enter", 100},
+        {"07 EAN + Enter", 100},
+        {"08 F4 busca de grade: nome + F4 + Enter na escolhida", 100},
+        {"09 plano escolhido + Tab", 100},
+        {"10 desconto + Tab", 100},
+        {"11 F12 pela autorizacao ate \"gravado\"", 300},
+        {"12 DAV de 200 linhas pelo numero", 300},
+        {"13 quantidade de uma linha (200 linhas)", 100},
+        {"14 F12 do DAV de 200 linhas", 300},
     };
     QString Falha; // the first step that did not get its answer
 
@@ -223,29 +317,85 @@ class TEstrada {
         if (dm_->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat() != 3)
             return Falhou(QStringLiteral("the quantity was not taken: ") + Mensagens());
 
+        // the cement by its EAN, in a new line
+        Tecla(Qt::Key_Down);
+        Mede(6, [&] {
+            Escreve(QStringLiteral("7891234567932"));
+            Tecla(Qt::Key_Return);
+        });
+        if (dm_->qr_Item.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed() !=
+            QLatin1String("CIMENTO-50"))
+            return Falhou(QStringLiteral("the EAN brought no cement: ") + Mensagens());
+        for (int i = 0; i < 6 && coluna() != QLatin1String("QTDITE"); ++i)
+            Tecla(Qt::Key_Return);
+        Escreve(QStringLiteral("2"));
+        Tecla(Qt::Key_Return);
+
+        // F4 on a new line's code: the grade search, a product's name typed, F4 to search and
+        // Enter on the one found
+        Tecla(Qt::Key_Down);
+        dialogos_.script.OnModal = [&](QDialog* janela) {
+            auto* f = dynamic_cast<TfrmAchaGra*>(janela);
+            if (!f) return int(mrCancel);
+            janela->show();
+            janela->activateWindow();
+            if (!QTest::qWaitForWindowActive(janela)) return int(mrCancel);
+            QTest::mouseClick(f->edGradeInicia, Qt::LeftButton);               // "Nome do produto"
+            QTest::keyClick(f->edGradeInicia, Qt::Key_A, Qt::ControlModifier); // over the last name
+            EscreveNoFoco(kNomeBusca, f);
+            TeclaNoFoco(f, Qt::Key_F4);
+            QTest::keyClick(f->GridItens, Qt::Key_Return);
+            return f->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        };
+        const int linhas = dm_->qr_Item.RecordCount();
+        Mede(7, [&] { Tecla(Qt::Key_F4); });
+        dialogos_.script.OnModal = nullptr;
+        // the search closed: the desktop gives the main window back its activation
+        if (QApplication::activeWindow() != menu_.get()) QApplication::setActiveWindow(menu_.get());
+        if (dm_->qr_Item.RecordCount() <= linhas ||
+            dm_->qr_Item.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed() !=
+                QLatin1String("ROLO-23"))
+            return Falhou(QStringLiteral("the grade search brought nothing: ") + Mensagens());
+
+        // the plan chosen in its box on "4 - Parcelamentos"
         Tecla(Qt::Key_4, Qt::AltModifier);
         Clica(QStringLiteral("cb_Plano"));
-        Escreve(QStringLiteral("A VISTA"));
+        Mede(8, [&] {
+            Escreve(QStringLiteral("ENTRADA+"));
+            Tecla(Qt::Key_Tab);
+        });
+        if (p.FieldByName(QStringLiteral("FILCODPLA"))->AsString() != QLatin1String("001 10"))
+            return Falhou(QStringLiteral("the plan was not taken (%1): ")
+                              .arg(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString()) +
+                          Mensagens());
         Clica(QStringLiteral("ed_DescontoPer2"));
         Tecla(Qt::Key_A, Qt::ControlModifier);
-        Mede(6, [&] {
+        dialogos_.script.Answers = {mrYes}; // beyond the plan's own discount: the seller goes on
+        Mede(9, [&] {
             Escreve(QStringLiteral("5"));
             Tecla(Qt::Key_Tab);
         });
+        dialogos_.script.Answers.clear();
         if (p.FieldByName(QStringLiteral("VLRDES_DESC"))->AsFloat() <= 0)
             return Falhou(QStringLiteral("the discount was not taken: ") + Mensagens());
 
+        // the paint has no stock: the supervisor releases it on the authorisation screen
         dialogos_.script.Messages.clear();
-        Mede(7, [&] { Tecla(Qt::Key_F12); });
+        autorizou_ = false;
+        dialogos_.script.OnModal = [this](QDialog* janela) { return Autoriza(janela); };
+        Mede(10, [&] { Grava(); });
+        dialogos_.script.OnModal = nullptr;
+        if (QApplication::activeWindow() != menu_.get()) QApplication::setActiveWindow(menu_.get());
         if (!Mensagens().contains(QRegularExpression(QStringLiteral("DAV \\d{8} gravado\\."))))
             return Falhou(QStringLiteral("F12: ") + Mensagens());
+        if (!autorizou_) return Falhou(QStringLiteral("F12 saved without the authorisation screen"));
         dialogos_.script.Messages.clear();
 
         // the stored DAV of 200 lines, its number typed as the seller reads it
         Clica(QStringLiteral("EditCodigo"));
         Tecla(Qt::Key_A, Qt::ControlModifier); // over the number of the DAV just saved
         dialogos_.script.Answers = {mrYes};    // the price settings of the workstation, when asked
-        Mede(8, [&] {
+        Mede(11, [&] {
             Escreve(kNumero200.mid(kNumero200.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
             Tecla(Qt::Key_Return);
         });
@@ -262,28 +412,58 @@ class TEstrada {
         ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
         const double antes = dm_->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat();
         const QString nova = antes == 4 ? QStringLiteral("5") : QStringLiteral("4");
-        Mede(9, [&] {
+        Mede(12, [&] {
             Escreve(nova);
             Tecla(Qt::Key_Return);
         });
         if (dm_->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat() == antes)
             return Falhou(QStringLiteral("the line's quantity was not taken: ") + Mensagens());
-        Mede(10, [&] {
-            Tecla(Qt::Key_F12);
-            // the stored DAV's plan and taxes brought up to date by the save: the user saves again
-            if (Mensagens().contains(QStringLiteral("desatualizados"))) {
-                dialogos_.script.Messages.clear();
-                Tecla(Qt::Key_F12);
-            }
-        });
-        if (!Mensagens().contains(QStringLiteral("gravado")) && Passos[10].Recusa.isEmpty())
-            Passos[10].Recusa = QStringLiteral("refused: ") + Mensagens();
+        dialogos_.script.OnModal = [this](QDialog* janela) { return Autoriza(janela); };
+        Mede(13, [&] { Grava(); });
+        dialogos_.script.OnModal = nullptr;
+        if (QApplication::activeWindow() != menu_.get()) QApplication::setActiveWindow(menu_.get());
+        if (!Mensagens().contains(QStringLiteral("gravado")) && Passos[13].Recusa.isEmpty())
+            Passos[13].Recusa = QStringLiteral("refused: ") + Mensagens();
         dialogos_.script.Messages.clear();
         Fecha();
         if (Janela()) Falhou(QStringLiteral("the DAV window did not close"));
     }
 
   private:
+    // The authorisation screen as the seller and the supervisor key it: the seller, the supervisor
+    // when a request needs him, the password and F10.
+    int Autoriza(QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        autorizou_ = true;
+        janela->show();
+        janela->activateWindow();
+        if (!QTest::qWaitForWindowActive(janela)) return int(mrCancel);
+        auto digita = [&](const char* caixa, const char* texto) {
+            // over what the box offers
+            if (auto* c = f->findChild<QLineEdit*>(QLatin1String(caixa))) {
+                c->setFocus();
+                QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+            }
+            EscreveNoFoco(QLatin1String(texto), f);
+            TeclaNoFoco(f, Qt::Key_Return);
+        };
+        digita("edVendedor", "VENDEDOR");
+        auto* supervisor = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"));
+        const bool comSupervisor = supervisor && supervisor->isVisible();
+        if (comSupervisor) digita("edSupervisor", "SUPERVISOR");
+        digita("edSenha", comSupervisor ? "supervisor" : "vendedor");
+        TeclaNoFoco(f, Qt::Key_F10);
+        return f->result();
+    }
+    // F12; when the save brought the plan and taxes up to date and asks to check them, F12 again.
+    void Grava() {
+        Tecla(Qt::Key_F12);
+        if (Mensagens().contains(QStringLiteral("desatualizados"))) {
+            dialogos_.script.Messages.clear();
+            Tecla(Qt::Key_F12);
+        }
+    }
     QTemporaryDir pasta_;
     TScopedDialogs dialogos_;
     TLogPedido log_{[] { return false; }};
@@ -291,7 +471,10 @@ class TEstrada {
     std::unique_ptr<TfrmMenu> menu_;
     std::unique_ptr<TdmGeral> geral_;
     std::unique_ptr<TdmOrder> dm_;
-    double idaEVoltaMs_ = 0;
+    std::unique_ptr<TReproducaoNua> nua_;
+    std::vector<TEnvioRastreado> envios_; // the statements of the step being measured
+    double rele_ = 0;
+    bool autorizou_ = false; // the authorisation screen was keyed
 
     std::vector<TCustomConnection*> Conexoes() { return {&db_, &menu_->DBGeral, &geral_->Db}; }
     void Falhou(const QString& Motivo) {
@@ -320,11 +503,19 @@ class TEstrada {
                     std::fprintf(stderr, "  %s\n", sql.simplified().left(160).toUtf8().constData());
                 };
         }
+        envios_.clear();
+        DefineRastroEnvios([this](const TEnvioRastreado& e) { envios_.push_back(e); });
         const auto t0 = std::chrono::steady_clock::now();
         Acao();
         QCoreApplication::processEvents(); // what the window posted for itself is part of its answer
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        DefineRastroEnvios(nullptr);
+        int falhas = 0;
+        const double piso = nua_->Reproduz(envios_, falhas);
+        if (rastro)
+            std::fprintf(stderr, "  (bare %.1f ms, the slowest %.1f ms: %s)\n", piso, nua_->MaisLentaMs,
+                         nua_->MaisLenta.simplified().left(300).toUtf8().constData());
         if (rastro)
             for (TCustomConnection* c : Conexoes())
                 c->OnTrace = nullptr;
@@ -337,6 +528,8 @@ class TEstrada {
         p.Ms.push_back(ms);
         p.Instrucoes.push_back(instrucoes);
         p.IdasEVoltas.push_back(idas);
+        p.PisoMs.push_back(piso);
+        p.FalhasPiso.push_back(falhas);
     }
     static void Descarta() {
         for (int i = 0; i < 3; ++i) {
@@ -380,43 +573,67 @@ int main(int argc, char** argv) {
         c.Connect();
         PopulaLoja(c);
     }
-    {
-        TEstrada estrada(kBanco);
-        const int voltas = std::max(1, qEnvironmentVariableIntValue("NV_BENCH_VOLTAS"));
-        for (int v = 0; v < (qEnvironmentVariableIsSet("NV_BENCH_VOLTAS") ? voltas : 5); ++v)
+    // the road straight to the server, then through a relay that adds 10 ms to each round trip
+    // (5 ms each way), as a store reaching its head-office database over a wide-area link; the
+    // relay's steps are held to 150 ms plus 10 ms for each of their round trips
+    const int porta = VariavelBench("NV_PGPORT", "5432").toInt();
+    constexpr int kReleMs = 10;
+    std::vector<TPasso> passos;
+    for (const bool rele : {false, true}) {
+        std::unique_ptr<TReleTcp> r;
+        if (rele) r = std::make_unique<TReleTcp>(porta, kReleMs / 2);
+        TEstrada estrada(kBanco, rele ? r->Porta() : porta, rele ? kReleMs : 0);
+        const int padrao = rele ? 3 : 5;
+        const int voltas =
+            qEnvironmentVariableIsSet(rele ? "NV_BENCH_VOLTAS_RELE" : "NV_BENCH_VOLTAS")
+                ? std::max(1, qEnvironmentVariableIntValue(rele ? "NV_BENCH_VOLTAS_RELE" : "NV_BENCH_VOLTAS"))
+                : padrao;
+        for (int v = 0; v < voltas; ++v)
             estrada.Percorre();
         if (!estrada.Falha.isEmpty()) {
-            std::fprintf(stderr, "the road stopped: %s\n", estrada.Falha.toUtf8().constData());
+            std::fprintf(stderr, "the road%s stopped: %s\n", rele ? " through the relay" : "",
+                         estrada.Falha.toUtf8().constData());
             status = 1;
         }
-        const double idaEVolta = estrada.IdaEVoltaMs();
-        for (const TPasso& passo : estrada.Passos) {
+        for (TPasso passo : estrada.Passos) {
             if (passo.Ms.empty()) continue;
-            benchmark::RegisterBenchmark(passo.Nome,
-                                         [passo, idaEVolta](benchmark::State& state) {
-                                             // each repetition reports the next walk
-                                             static std::map<std::string, size_t> proxima;
-                                             size_t& k = proxima[passo.Nome];
-                                             const size_t n = std::min(k++, passo.Ms.size() - 1);
-                                             if (!passo.Recusa.isEmpty()) {
-                                                 state.SkipWithError(passo.Recusa.toStdString().c_str());
-                                                 return;
-                                             }
-                                             for (auto _ : state)
-                                                 state.SetIterationTime(passo.Ms[n] / 1000.0);
-                                             state.counters["instrucoes"] = passo.Instrucoes[n];
-                                             state.counters["idas_e_voltas"] = passo.IdasEVoltas[n];
-                                             state.counters["piso_ms"] = passo.IdasEVoltas[n] * idaEVolta;
-                                             state.counters["meta_ms"] = passo.MetaMs;
-                                         })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(int(passo.Ms.size()))
-                ->ReportAggregatesOnly(true);
+            if (rele) {
+                passo.NomeCompleto = std::string(passo.Nome) + " (rele 10 ms)";
+                std::vector<double> idas = passo.IdasEVoltas;
+                std::sort(idas.begin(), idas.end());
+                passo.MetaMs = 150 + idas[idas.size() / 2] * kReleMs;
+            }
+            passos.push_back(std::move(passo));
         }
-        benchmark::RunSpecifiedBenchmarks();
     }
+    for (const TPasso& passo : passos) {
+        const std::string nome = passo.NomeCompleto.empty() ? std::string(passo.Nome) : passo.NomeCompleto;
+        benchmark::RegisterBenchmark(nome.c_str(),
+                                     [passo, nome](benchmark::State& state) {
+                                         // each repetition reports the next walk
+                                         static std::map<std::string, size_t> proxima;
+                                         size_t& k = proxima[nome];
+                                         const size_t n = std::min(k++, passo.Ms.size() - 1);
+                                         if (!passo.Recusa.isEmpty()) {
+                                             state.SkipWithError(passo.Recusa.toStdString().c_str());
+                                             return;
+                                         }
+                                         for (auto _ : state)
+                                             state.SetIterationTime(passo.Ms[n] / 1000.0);
+                                         state.counters["instrucoes"] = passo.Instrucoes[n];
+                                         state.counters["idas_e_voltas"] = passo.IdasEVoltas[n];
+                                         // the same statements replayed on a bare connection
+                                         state.counters["piso_ms"] = passo.PisoMs[n];
+                                         state.counters["falhas_piso"] = passo.FalhasPiso[n];
+                                         state.counters["meta_ms"] = passo.MetaMs;
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(int(passo.Ms.size()))
+            ->ReportAggregatesOnly(true);
+    }
+    benchmark::RunSpecifiedBenchmarks();
     ApagaBancoBench(kBanco);
     benchmark::Shutdown();
     return status;

@@ -180,6 +180,8 @@ bool TfrmOrder::ExisteLoteSemEstoque() {
         return false;
     }
     bool falta = false;
+    // lines of the same lot read its balance once
+    TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
     PorLinha(*this, [&](TDataSet&) {
         falta = VerificaSaldoLote(true);
         return !falta;
@@ -642,6 +644,9 @@ class TValidacao {
         tabela_ = f_.TabelaUtilizada();
         const QString tipoCabecalho = P("TIPENT");
         const bool consumidor = Consumidor();
+        // what the lines look up (the product's tax row, the customer's agreements, the server's
+        // clock) is read once for lines that look up the same; nothing here writes
+        TRespostasAntecipadas respostas(f_.FLeiturasAntecipadas ? f_.Conexao() : nullptr, true);
         PorLinha(f_, [&](TDataSet& i) {
             // a line without a product is left out by the save
             if (!T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty())

@@ -2,11 +2,13 @@
 
 #include <poll.h>
 
+#include "platform/RastroEnvios.h"
 #include "platform/TextoSQL.h"
 
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <type_traits>
 #include <list>
 #include <mutex>
 #include <unordered_set>
@@ -277,6 +279,29 @@ struct LiberaResultado {
 };
 using TResultadoPg = std::unique_ptr<PGresult, LiberaResultado>;
 
+std::function<void(const TEnvioRastreado&)>& RastroEnviosAtual() {
+    static std::function<void(const TEnvioRastreado&)> r;
+    return r;
+}
+
+// A statement about to be sent, to the SQL monitor and to the capture of the benchmarks.
+template <class TValoresEnvio = std::nullptr_t>
+void RastreiaEnvio(const TCustomConnection& c, const QString& sql, const TValoresEnvio* v = nullptr) {
+    if (c.OnTrace) c.OnTrace(sql);
+    const auto& rastro = RastroEnviosAtual();
+    if (!rastro) return;
+    TEnvioRastreado e;
+    e.Conexao = &c;
+    e.Sql = sql;
+    if constexpr (!std::is_same_v<TValoresEnvio, std::nullptr_t>)
+        if (v) {
+            e.Valores = v->buffers;
+            e.Nulos = v->nulos;
+            e.Tipos = v->types;
+            e.Formatos = v->formats;
+        }
+    rastro(e);
+}
 } // namespace
 
 // ================= TPgResult =================
@@ -761,7 +786,7 @@ void TCustomConnection::RaiseError(pg_result* r, const QString& sql) {
 
 void TCustomConnection::RunSimple(const char* sql) {
     Prepara();
-    if (OnTrace) OnTrace(QString::fromLatin1(sql));
+    RastreiaEnvio(*this, QString::fromLatin1(sql));
     ++estatisticas_.Instrucoes;
     ++estatisticas_.IdasEVoltas;
     PGresult* r = PQexec(conn_, sql);
@@ -793,7 +818,7 @@ void TCustomConnection::Commit() {
         throw;
     }
     if (cache_->EmVoo()) cache_->Colhe(*this, nullptr);
-    if (OnTrace) OnTrace(QStringLiteral("COMMIT"));
+    RastreiaEnvio(*this, QStringLiteral("COMMIT"));
     ++estatisticas_.Instrucoes;
     ++estatisticas_.IdasEVoltas;
     PGresult* r = PQexec(conn_, "COMMIT");
@@ -1214,7 +1239,7 @@ void TCustomConnection::EnviaAquecimento() {
     for (int i = 0; i < n; ++i)
         valores[i] = v.nulos[i] ? nullptr : v.buffers[i].constData();
     const Oid* tipos = n ? reinterpret_cast<const Oid*>(v.types.data()) : nullptr;
-    if (OnTrace) OnTrace(p.sql);
+    RastreiaEnvio(*this, p.sql, &p.valores);
     ++estatisticas_.Instrucoes;
     ++estatisticas_.IdasEVoltas;
     // run as often as the server plans it anew (five times) and once more: from then on it
@@ -1326,7 +1351,7 @@ std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
         if (!SoLeitura(sql)) EsqueceAntecipadas();
     }
     Prepara();
-    if (OnTrace) OnTrace(sql);
+    RastreiaEnvio(*this, sql, &t);
     for (int tentativa = 0;; ++tentativa) {
         std::vector<TEnvio> envios(1);
         envios[0].sql = &sql;
@@ -1384,7 +1409,7 @@ TCustomConnection::ExecuteJuntas(const std::vector<TInstrucao>& instrucoes) {
     if (envios.empty()) return out;
     Prepara();
     for (TEnvio& e : envios) {
-        if (OnTrace) OnTrace(*e.sql);
+        RastreiaEnvio(*this, *e.sql, e.valores);
         EscolhePreparo(e);
     }
     std::vector<PGresult*> brutos(envios.size(), nullptr);
@@ -1446,8 +1471,8 @@ void TCustomConnection::Escreve(const QString& sql, const std::vector<const TPar
     }
     Prepara();
     EsqueceAntecipadas();
-    if (OnTrace) OnTrace(sql);
     fila_.push_back({sql, Converte(params), Confere, Contexto});
+    RastreiaEnvio(*this, sql, &fila_.back().valores);
     // a long run of writes goes in parts, so that neither side waits on a full buffer
     if (fila_.size() >= 256) EnviaEscritas();
 }
@@ -1677,7 +1702,7 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
         TEnvio e;
         e.sql = &textos[gi];
         e.valores = &valores[gi];
-        if (OnTrace) OnTrace(textos[gi]);
+        RastreiaEnvio(*this, textos[gi], &valores[gi]);
         EscolhePreparo(e);
         TCache::TLoteEmVoo& l = lotes[gi];
         l.sql = std::move(textos[gi]);
@@ -1969,4 +1994,8 @@ TDatabase::TDatabase(const QString& name) : TCustomConnection(name) {
 TDatabase::~TDatabase() {
     auto& v = Session().dbs_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void DefineRastroEnvios(std::function<void(const TEnvioRastreado&)> Rastro) {
+    RastroEnviosAtual() = std::move(Rastro);
 }

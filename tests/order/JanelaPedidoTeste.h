@@ -42,6 +42,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -170,6 +171,27 @@ class JanelaPedidoTeste : public DbTest {
         dm->AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
         dm->AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, d.FILPRE, QString::number(d.CODPRE), k.CODFIL);
         return j;
+    }
+    // A stored document opened by its number typed in the number box as the seller reads it
+    // (without its zeros) over the number shown, and Enter; the workstation's price settings
+    // regenerated when asked.
+    void AbrePorNumeroDigitado(const TChavePedido& k) {
+        Clica(QStringLiteral("EditCodigo"));
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        dialogos.script.Answers = {mrYes};
+        Escreve(k.NUMPED.mid(k.NUMPED.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
+        Tecla(Qt::Key_Return);
+        dialogos.script.Answers.clear();
+    }
+    // The window closed with its document left unsaved, and opened again for DAVs.
+    TJanelaPedido* DeixaEReabre() {
+        dialogos.script.Answers = {mrNo}; // not saved
+        menu->FechaTodas();
+        descarta();
+        dialogos.script.Answers.clear();
+        dialogos.script.Messages.clear();
+        EXPECT_EQ(janela(), nullptr);
+        return AbreComTipo(QStringLiteral("O"));
     }
     // ---- what a user does ----
     // The main window active, as on a desktop: the focus and the keys reach its controls.

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "shell/NVFESPER.h"
 #include "shell/NVFPRINC.h"
+#include "shell/NVFSENHA.h"
 #include "shell/NVORDER.h"
 #include "support/GuiApp.h"
 
@@ -139,6 +140,46 @@ TEST(Startup, TheMainBlockShowsTheMainWindowAndRunsTheLoop) {
     TInicioNVORDER inicio(opcoes);
     EXPECT_EQ(inicio.Executa(), 0);
     EXPECT_TRUE(exibida);
+}
+
+// Run as the program runs it, the main block brings the login dialog before the forms, data
+// modules and dialogs, and makes every one of them, in the fixed order, before the login goes to
+// the database, however soon the login comes.
+TEST(Startup, TheMainBlockMakesTheRestBehindTheLoginDialogAndAllOfItBeforeTheLogin) {
+    Ambiente a;
+    registraDialogo("TfrmAchaPar");
+    registraModulo("TdmExtra");
+    registraModulo("TdmOrder");
+    registraDialogo("TfrmAchaLot");
+    QStringList aoMostrarLogin, naLogin;
+    bool login = false;
+    a.dialogos.script.OnModal = [&](QDialog* form) {
+        auto* senha = dynamic_cast<TfrmSenha*>(form);
+        if (!senha || login) return int(mrCancel);
+        login = true;
+        aoMostrarLogin = criacao;
+        senha->btnOKClick(); // no user typed: the login stops at its first check
+        naLogin = criacao;
+        return int(mrCancel);
+    };
+    TOpcoesInicio opcoes{[] { return false; },
+                         [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); }};
+    TInicioNVORDER inicio(opcoes);
+    EXPECT_EQ(inicio.Executa(), 0);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(aoMostrarLogin, QStringList());
+    EXPECT_EQ(naLogin, (QStringList{"TdmOrder", "TdmExtra", "TfrmAchaLot", "TfrmAchaPar"}));
+    ASSERT_FALSE(a.dialogos.script.Messages.empty());
+    EXPECT_EQ(a.dialogos.script.Messages.back().text, QStringLiteral("Informe o usuário!"));
+    // the database-error dialog was made and hooked with the rest
+    ASSERT_NE(frmMsgDBError, nullptr);
+    auto* dm =
+        dynamic_cast<TdmTeste*>(BuscaComponente(QCoreApplication::instance(), QStringLiteral("dmOrder")));
+    ASSERT_NE(dm, nullptr);
+    EDatabaseError erro(QStringLiteral("falha ao gravar"));
+    TDataAction acao = TDataAction::daFail;
+    dm->qrBDE.OnPostError(&dm->qrBDE, erro, acao);
+    EXPECT_EQ(acao, TDataAction::daAbort);
 }
 
 TEST(Startup, SplashShowsModuleVersionAndTheYear) {

@@ -558,6 +558,9 @@ void TfrmOrder::DoAlteraTabela(bool Combo) {
         }
     }
     QuantidadeTotalObrigatoria = tabela.TOTQTD == QLatin1String("T");
+    // one "Quantidade total:" below the items: typed when the table asks for it, else the lines' sum
+    Tela.Mostra(QStringLiteral("qtdItems"), QuantidadeTotalObrigatoria);
+    Tela.Mostra(QStringLiteral("DBTOTQTDITE"), !QuantidadeTotalObrigatoria);
 }
 
 std::unique_ptr<TItensVendidosList> TfrmOrder::QuantidadesPorProduto(TDataSet* Linhas) {

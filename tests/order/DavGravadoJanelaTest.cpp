@@ -4,6 +4,7 @@
 #include "JanelaPedidoTeste.h"
 #include "order/NVUGravacaoPedido.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace {
@@ -414,8 +415,8 @@ TEST_F(DavGravadoJanelaTeste, EveryOpenDemoDavTakesAChangedQuantityAndSaves) {
     }
 }
 
-// The window just opened from the menu has its type chosen (DAV): a number typed at once and Enter
-// opens that DAV.
+// The window just opened from the menu has its type chosen (DAV) and one "Quantidade total:" below
+// the items: a number typed at once and Enter opens that DAV.
 TEST_F(DavGravadoJanelaTeste, ANumberTypedAsTheWindowOpensOpensThatDav) {
     NV_REQUIRE_DB();
     const QString numero =
@@ -429,6 +430,10 @@ TEST_F(DavGravadoJanelaTeste, ANumberTypedAsTheWindowOpensOpensThatDav) {
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->Valor(QStringLiteral("cbTipOrc")), QStringLiteral("O"));
     EXPECT_EQ(j->Itens(QStringLiteral("cbTipOrc")).size(), 3);
+    int legendas = 0; // one "Quantidade total:" below the items, not the typed one beside the sum
+    for (QLabel* l : j->findChildren<QLabel*>())
+        legendas += l->text().startsWith(QStringLiteral("Quantidade total:")) && l->isVisible();
+    EXPECT_EQ(legendas, 1);
     dialogos.script.Answers = {mrYes, mrYes, mrYes};
     AbrePorNumero(numero);
     EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)

@@ -624,8 +624,8 @@ TEST_F(JanelaPedidoTeste, ABoxWithAValueClickedAnywhereTakesWhatIsTyped) {
     EXPECT_EQ(j->Texto(QStringLiteral("ed_NomeCliente")).trimmed(), QStringLiteral("MARIA DA SILVA"));
 }
 
-// The lines typed on a new document are numbered from 1 as they are stored, and the item page keeps
-// its "Quantidade total:" caption once it has lines.
+// The lines typed on a new document are numbered from 1 as they are stored, and the item page shows
+// one "Quantidade total:", their sum, once it has lines.
 TEST_F(JanelaPedidoTeste, TypedLinesAreNumberedAsStoredAndTheQuantityKeepsItsCaption) {
     NV_REQUIRE_DB();
     Ativa();
@@ -649,10 +649,13 @@ TEST_F(JanelaPedidoTeste, TypedLinesAreNumberedAsStoredAndTheQuantityKeepsItsCap
         mostrados << g->model()->headerData(r, Qt::Vertical).toString();
     EXPECT_TRUE(mostrados.isEmpty() || mostrados == (QStringList{"1", "2", "3"}))
         << mostrados.join(',').toStdString();
-    bool legenda = false;
+    // one caption, the lines' sum beside it (a table that asks for the total typed shows that box)
+    QStringList legendas;
     for (QLabel* l : j->findChildren<QLabel*>())
-        if (l->text().startsWith(QStringLiteral("Quantidade total")) && l->isVisible()) legenda = true;
-    EXPECT_TRUE(legenda);
+        if (l->text().startsWith(QStringLiteral("Quantidade total")) && l->isVisible())
+            legendas << l->buddy()->objectName();
+    EXPECT_EQ(legendas, QStringList{QStringLiteral("DBTOTQTDITE")});
+    EXPECT_EQ(j->Texto(QStringLiteral("DBTOTQTDITE")), QStringLiteral("3,0000"));
 }
 
 // Products taken from the grade search (F4 in the code cell of a new document's waiting line): the

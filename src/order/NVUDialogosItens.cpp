@@ -14,18 +14,22 @@ int LocalizaReferenciaDireta(TCustomConnection* Db, TEscolhaReferencia& Escolha,
                              const TPedidoReferencia& Pedido) {
     const QString codigo = Escolha.RefPro.trimmed();
     if (codigo.isEmpty()) return 0;
-    // the grade reference, the barcode, or the basic reference of a product with one grade item
+    // the grade reference, the barcode, or the basic reference of a product with one grade item:
+    // each found through its own index (one condition joined with OR reads the whole catalogue)
     auto q = AbreConsulta(
         Db,
         {QStringLiteral("SELECT GRA.REFPRO, GRA.GRAATI, PRO.SIGNAT, PRO.NOMIMG"),
          QStringLiteral("  FROM TT_GRA GRA"),
          QStringLiteral(" INNER JOIN TT_PRO PRO ON PRO.FILMAT = GRA.FILMAT AND PRO.CODMAT = GRA.CODMAT"),
-         QStringLiteral(" WHERE GRA.REFPRO = :CODIGO"),
-         QStringLiteral("    OR EXISTS (SELECT 1 FROM TT_EAN EAN WHERE EAN.CODEAN = :CODIGO"),
-         QStringLiteral("                  AND EAN.FILMAT = GRA.FILMAT AND EAN.CODMAT = GRA.CODMAT"),
-         QStringLiteral("                  AND EAN.CODCOR = GRA.CODCOR AND EAN.CODTAM = GRA.CODTAM)"),
-         QStringLiteral("    OR (PRO.REFBAS = :CODIGO AND (SELECT COUNT(*) FROM TT_GRA G2"),
-         QStringLiteral("         WHERE G2.FILMAT = GRA.FILMAT AND G2.CODMAT = GRA.CODMAT) = 1)"),
+         QStringLiteral(" WHERE (GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM) IN ("),
+         QStringLiteral("       SELECT G.FILMAT, G.CODMAT, G.CODCOR, G.CODTAM FROM TT_GRA G"),
+         QStringLiteral("        WHERE G.REFPRO = :CODIGO"), QStringLiteral("       UNION ALL"),
+         QStringLiteral("       SELECT EAN.FILMAT, EAN.CODMAT, EAN.CODCOR, EAN.CODTAM FROM TT_EAN EAN"),
+         QStringLiteral("        WHERE EAN.CODEAN = :CODIGO"), QStringLiteral("       UNION ALL"),
+         QStringLiteral("       SELECT G.FILMAT, G.CODMAT, G.CODCOR, G.CODTAM FROM TT_PRO P"),
+         QStringLiteral("        INNER JOIN TT_GRA G ON G.FILMAT = P.FILMAT AND G.CODMAT = P.CODMAT"),
+         QStringLiteral("        WHERE P.REFBAS = :CODIGO AND (SELECT COUNT(*) FROM TT_GRA G2"),
+         QStringLiteral("               WHERE G2.FILMAT = P.FILMAT AND G2.CODMAT = P.CODMAT) = 1)"),
          QStringLiteral(" ORDER BY CASE WHEN GRA.REFPRO = :CODIGO THEN 0 ELSE 1 END, GRA.REFPRO")},
         {{QStringLiteral("CODIGO"), codigo}});
     if (q->IsEmpty()) {

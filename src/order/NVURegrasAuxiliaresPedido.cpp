@@ -139,12 +139,14 @@ void TConsultasAuxiliaresPedido::CancelaEncomendaItem(const QString& Filial, con
                                                       const QString& Numero, const QString& Item) {
     TValoresSQL v = Chave(Filial, Tipo, Numero);
     v.push_back({QStringLiteral("ITEM"), Item.trimmed().toInt()});
-    ExecutaSQL(conexao_,
-               {QStringLiteral("UPDATE TT_IVEXIPE SET"), QStringLiteral("  FLGEST = 'C'"),
-                QStringLiteral(" WHERE FILPED = :FILIAL"), QStringLiteral("   AND TIPPED = :TIPO"),
-                QStringLiteral("   AND NUMPED = :NUMERO"), QStringLiteral("   AND NUMITE = :ITEM"),
-                QStringLiteral("   AND FLGEST <> 'C'")},
-               v);
+    // held with the save's other writes (one round trip for every line), run at once otherwise
+    CriaConsulta(conexao_,
+                 {QStringLiteral("UPDATE TT_IVEXIPE SET"), QStringLiteral("  FLGEST = 'C'"),
+                  QStringLiteral(" WHERE FILPED = :FILIAL"), QStringLiteral("   AND TIPPED = :TIPO"),
+                  QStringLiteral("   AND NUMPED = :NUMERO"), QStringLiteral("   AND NUMITE = :ITEM"),
+                  QStringLiteral("   AND FLGEST <> 'C'")},
+                 v)
+        ->Escreve(nullptr);
 }
 
 QVariant TConsultasAuxiliaresPedido::VersaoArmazenada(const QString& CODFIL, const QString& TIPPED,

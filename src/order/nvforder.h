@@ -996,6 +996,8 @@ class TfrmOrder : public TEstadoPedido {
     bool CarregaComponentesItem(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                 const QString& SEQTIN, const QString& FILTIN, bool Teste);
     bool EhProdutoKit(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM);
+    // While F12 runs: whether each grade item is a kit, read once (no kit changes meanwhile).
+    QHash<QString, bool>* FKitsLidos = nullptr;
     void btnDETKITClick(const QString& Sender = QString());
     void EnviaTintasFilaDispensa(const QString& CODFIL, const QString& NUMPED, int Sistema,
                                  const QString& TIPPED);

@@ -57,9 +57,22 @@ void TfrmOrder::AbreComponentesTinta(const QString& FILTIN, const QString& SEQTI
     k.Open();
 }
 
+namespace {
+QString ChaveKitLido(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM) {
+    return FILMAT + QLatin1Char('|') + CODMAT + QLatin1Char('|') + QString::number(CODCOR) +
+           QLatin1Char('|') + QString::number(CODTAM);
+}
+} // namespace
+
 bool TfrmOrder::CarregaComponentesItem(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                        const QString& SEQTIN, const QString& FILTIN, bool Teste) {
     TUniQuery& k = dm.qr_KITXGRA;
+    // an item already known to be neither paint nor kit has no components to load
+    if (FKitsLidos && !EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM) &&
+        !FKitsLidos->value(ChaveKitLido(FILMAT, CODMAT, CODCOR, CODTAM), true)) {
+        k.Close();
+        return false;
+    }
     try {
         // a failing statement inside the save must not spoil the save's transaction
         TTransactionGuard guarda(Conexao(), TTransactionGuard::TMode::Savepoint);
@@ -86,12 +99,16 @@ bool TfrmOrder::CarregaComponentesItem(const QString& FILMAT, const QString& COD
 }
 
 bool TfrmOrder::EhProdutoKit(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM) {
+    const QString chave = ChaveKitLido(FILMAT, CODMAT, CODCOR, CODTAM);
+    if (FKitsLidos && FKitsLidos->contains(chave)) return FKitsLidos->value(chave);
     const auto q = AbreConsulta(Conexao(), {ComponentesItem::SqlContaKit()},
                                 {{QStringLiteral("FILMAT"), FILMAT},
                                  {QStringLiteral("CODMAT"), CODMAT},
                                  {QStringLiteral("CODCOR"), CODCOR},
                                  {QStringLiteral("CODTAM"), CODTAM}});
-    return q->FieldByName(QStringLiteral("QTD"))->AsInteger() > 0;
+    const bool kit = q->FieldByName(QStringLiteral("QTD"))->AsInteger() > 0;
+    if (FKitsLidos) FKitsLidos->insert(chave, kit);
+    return kit;
 }
 
 void TfrmOrder::btnDETKITClick(const QString& /*Sender*/) {

@@ -163,6 +163,14 @@ int ModoImpressaoOpcao(int Opcao) {
 
 void TfrmOrder::btnOkClick(const QString& Sender) {
     TDataSet& p = dm.qr_Pedido;
+    // the lines of the same grade item ask whether it is a kit once
+    QHash<QString, bool> kits;
+    struct TKitsDoOk {
+        TfrmOrder& f;
+        QHash<QString, bool>* antes;
+        ~TKitsDoOk() { f.FKitsLidos = antes; }
+    } kitsDoOk{*this, FKitsLidos};
+    FKitsLidos = &kits;
     if (ExisteLoteSemEstoque()) {
         Mensagem(
             QStringLiteral("Existe(m) produto(s) de Lote selecionado, com estoque inferior ao solicitado."),

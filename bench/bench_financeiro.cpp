@@ -73,21 +73,25 @@ void Popula(TCustomConnection& c) {
         QStringLiteral("INSERT INTO TT_LIM (FILCLI, CODCLI, TIPCCC, LIMCCC, VSALDO) "
                        "SELECT 'B01', LPAD(P::TEXT, 6, ' '), 1, 1000, -150 FROM GENERATE_SERIES(0, %1) P")
             .arg(kClientes - 1));
-    // the debts' rows were queued too: the queue holds only the sales to measure
-    c.ExecSQL(QStringLiteral("DELETE FROM TL_FIN WHERE ORIGEM <> 'REC' OR SEQORI NOT LIKE ' 8%'"));
+    // the rows above queued their documents: the queue holds only the sales FilaFinanceira queues,
+    // and its statistics say it is empty, as they may when a run begins
+    c.ExecSQL(QStringLiteral("DELETE FROM TL_FIN"));
     for (const char* tabela :
          {"TT_CLI", "TT_VEN", "TT_REC", "TT_MCC", "TT_FCC", "TT_PCC", "TT_CHR", "TT_LIM", "TL_FIN"})
         c.ExecSQL(QStringLiteral("ANALYZE %1").arg(QLatin1String(tabela)));
 }
 
+// Goal: 10 s for the 10,000 documents. One iteration: the counters count its statements alone.
 void FilaFinanceira(benchmark::State& state) {
     int atualizados = 0;
+    TMedicaoBanco medicao(state, *conexao, 10000);
     for (auto _ : state) {
         state.PauseTiming();
         conexao->ExecSQL(QStringLiteral("INSERT INTO TL_FIN (ORIGEM, FILORI, SEQORI, FLGEST) "
                                         "SELECT 'REC', '001', LPAD((8000000 + S)::TEXT, 10, ' '), 'N' "
                                         "  FROM GENERATE_SERIES(1, %1) S ON CONFLICT DO NOTHING")
                              .arg(kDocumentos));
+        conexao->ZeraEstatisticas();
         state.ResumeTiming();
         atualizados =
             conexao->SelectValue(MontaSQLChamadaFuncao(QStringLiteral("AtualizaFinanceiro()"))).toInt();
@@ -110,7 +114,7 @@ void ResumoDebitosRaiz(benchmark::State& state) {
 BENCHMARK(FilaFinanceira)
     ->Name("AtualizaFinanceiro/10000 documentos")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1); // one run of the queue: under load a run takes tens of seconds
+    ->Iterations(1); // one run of the queue
 BENCHMARK(ResumoDebitosRaiz)
     ->Name("ResumoDebitos/raiz entre 200000")
     ->Unit(benchmark::kMillisecond)

@@ -274,6 +274,10 @@ ALTER TABLE TT_IOR ADD COLUMN IF NOT EXISTS SEQTIN    VARCHAR(10);
 ALTER TABLE TT_IOR ADD COLUMN IF NOT EXISTS SERITE    NUMERIC(4);      -- service of the line NUMITE = SERITE
 ALTER TABLE TT_IOR ADD COLUMN IF NOT EXISTS DUMMY     VARCHAR(1);      -- written by every rewrite of a line
 CREATE INDEX IF NOT EXISTS IX_IOR_GRA ON TT_IOR (FILMAT, CODMAT, CODCOR, CODTAM);
+-- The open lines of an item (pedidospendentes): a store keeps years of delivered lines of its best
+-- sellers, and the open ones are a handful among them.
+CREATE INDEX IF NOT EXISTS IX_IOR_PENDENTE ON TT_IOR (FILMAT, CODMAT, CODCOR, CODTAM)
+  WHERE FLGEST IN ('A', 'T', 'R');
 
 -- A foreign key to the header, checked at commit, that never cascades.
 CREATE OR REPLACE PROCEDURE pg_temp.liga_ao_pedido(p_tabela text, p_nome text, p_colunas text)

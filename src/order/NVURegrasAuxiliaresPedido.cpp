@@ -137,13 +137,23 @@ QString TConsultasAuxiliaresPedido::DescricaoEstoque(int CODMUL) {
 
 void TConsultasAuxiliaresPedido::CancelaEncomendaItem(const QString& Filial, const QString& Tipo,
                                                       const QString& Numero, const QString& Item) {
+    CancelaEncomendasItens(Filial, Tipo, Numero, {Item.trimmed().toInt()});
+}
+
+void TConsultasAuxiliaresPedido::CancelaEncomendasItens(const QString& Filial, const QString& Tipo,
+                                                        const QString& Numero, const QList<int>& Itens) {
+    if (Itens.isEmpty()) return;
+    QVariantList numeros;
+    for (int item : Itens)
+        numeros << item;
     TValoresSQL v = Chave(Filial, Tipo, Numero);
-    v.push_back({QStringLiteral("ITEM"), Item.trimmed().toInt()});
-    // held with the save's other writes (one round trip for every line), run at once otherwise
+    v.push_back({QStringLiteral("ITENS"), numeros});
+    // held with the save's other writes, run at once otherwise; one statement whatever the lines
     CriaConsulta(conexao_,
                  {QStringLiteral("UPDATE TT_IVEXIPE SET"), QStringLiteral("  FLGEST = 'C'"),
                   QStringLiteral(" WHERE FILPED = :FILIAL"), QStringLiteral("   AND TIPPED = :TIPO"),
-                  QStringLiteral("   AND NUMPED = :NUMERO"), QStringLiteral("   AND NUMITE = :ITEM"),
+                  QStringLiteral("   AND NUMPED = :NUMERO"),
+                  QStringLiteral("   AND NUMITE = ANY (CAST(:ITENS AS NUMERIC[]))"),
                   QStringLiteral("   AND FLGEST <> 'C'")},
                  v)
         ->Escreve(nullptr);

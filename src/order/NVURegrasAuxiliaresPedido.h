@@ -88,6 +88,9 @@ class TConsultasAuxiliaresPedido {
     // Cancels the special-order links of one line that are not cancelled yet.
     void CancelaEncomendaItem(const QString& Filial, const QString& Tipo, const QString& Numero,
                               const QString& Item);
+    // The same for several lines (NUMITE of each) in one statement; nothing is sent for none.
+    void CancelaEncomendasItens(const QString& Filial, const QString& Tipo, const QString& Numero,
+                                const QList<int>& Itens);
     // The stored header's SIGNAT (null when there is no header or no version).
     QVariant VersaoArmazenada(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
     // A separation row of the document (of line Item, or of every line when Item is 0 or less),

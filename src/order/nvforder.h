@@ -917,6 +917,8 @@ class TfrmOrder : public TEstadoPedido {
     bool ApenasOrcamento();
     void CancelaEncomendaItem(const QString& Filial, const QString& Tipo, const QString& Numero,
                               const QString& Item);
+    void CancelaEncomendasItens(const QString& Filial, const QString& Tipo, const QString& Numero,
+                                const QList<int>& Itens);
     void ConsultaDescricaoEstoque();
     // The number zero-padded to 10, its last 8 characters, zero-padded to 8.
     QString FormataNumPed(const QString& Texto);

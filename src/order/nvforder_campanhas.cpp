@@ -437,6 +437,12 @@ void TfrmOrder::CancelaEncomendaItem(const QString& Filial, const QString& Tipo,
     TConsultasAuxiliaresPedido(Conexao()).CancelaEncomendaItem(Filial, Tipo, Numero, Item);
 }
 
+void TfrmOrder::CancelaEncomendasItens(const QString& Filial, const QString& Tipo, const QString& Numero,
+                                       const QList<int>& Itens) {
+    GravaLogPedido(QStringLiteral("CancelaEncomendaItem"), QStringLiteral("1"));
+    TConsultasAuxiliaresPedido(Conexao()).CancelaEncomendasItens(Filial, Tipo, Numero, Itens);
+}
+
 void TfrmOrder::ConsultaDescricaoEstoque() {
     GravaLogPedido(QStringLiteral("ConsultaDescricaoEstoque"), QStringLiteral("1"));
     TUniQuery& q = dm.qr_UsoGeral;

@@ -26,6 +26,8 @@
 
 #include <QSet>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 using EdicaoCampos::Define;
 using EdicaoCampos::Edita;
@@ -925,6 +927,9 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
     // order is processed before any quantity changes
     std::vector<int> encomendas;
     std::vector<std::pair<int, double>> quantidades;
+    // the lines whose special-order links are cancelled (by the key each line carries), in one
+    // statement after the pass
+    std::map<std::tuple<QString, QString, QString>, QList<int>> canceladas;
     PorItem(f, [&](TDataSet& i) {
         const QString ordem = Txt(i, "ORDITE").trimmed();
         if (Txt(i, "FLGEST") != QLatin1String("O")) {
@@ -961,8 +966,8 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
                     if (estado == QLatin1String("R") && !aprovado &&
                         (Txt(i, "TIPENT") == QLatin1String("5") || Txt(i, "TIPENT") == QLatin1String("7")))
                         Define(i, "FLGEST", QStringLiteral("A"));
-                    f.CancelaEncomendaItem(Txt(i, "CODFIL"), Txt(i, "TIPPED"), Txt(i, "NUMPED"),
-                                           Txt(i, "NUMITE"));
+                    canceladas[{Txt(i, "CODFIL"), Txt(i, "TIPPED"), Txt(i, "NUMPED")}]
+                        << Txt(i, "NUMITE").trimmed().toInt();
                 }
             }
             i.Post();
@@ -991,6 +996,8 @@ void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
                                "lote."));
         return true;
     });
+    for (const auto& [chave, itens] : canceladas)
+        f.CancelaEncomendasItens(std::get<0>(chave), std::get<1>(chave), std::get<2>(chave), itens);
 
     log("29");
     TDataSet& servicos = f.dm.qr_Servicos;

@@ -144,7 +144,9 @@ TLinhasAplicadas AplicaLinhas(TfrmOrder& f, bool Confere) {
                     adiadas.insert(i.FieldByName(QStringLiteral("NUMITE"))->AsInteger());
                     continue;
                 }
-                CopiaValoresGravados(i);
+                // a line written earlier in this save and not changed since keeps its copies as
+                // they are: touching them would make it pending again and write it a second time
+                if (Confere || !IgualAoGravado(i)) CopiaValoresGravados(i);
                 if (TemDetalhes(i) && Txt(i, "ITEM_EXCLUIR") == QLatin1String("F"))
                     recalcular.push_back(LinhaDetalhe(i));
                 continue;

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +172,36 @@ TEST_F(TelaListasPedido, GiftListItemsUpToTheirBalanceReachTheOrderScreen) {
     // the dialog restores the panel when it shows: collapse it after showing
     EXPECT_FALSE(f.SelecionaItensLista(itens, "1"));
     EXPECT_EQ(Textos().value(0), "Nenhum item da lista foi selecionado");
+}
+
+// The list's items typed for and ticked with the keyboard: the "Selecionar" column shows a check
+// box that follows Space on the grid, never the flag's letter.
+TEST_F(TelaListasPedido, SpaceOnTheItemsGridTicksTheSelectCheckBox) {
+    NV_REQUIRE_DB();
+    TdmAchaLis dm(&uni);
+    TfrmAchaLis f(&dm);
+    f.LocalizaParceiro = [](QString&, QString&) { return false; };
+    QStringList itens, estados;
+    Roteiro<TfrmAchaLis>({[&](TfrmAchaLis* l) {
+        QTest::keyClicks(l->edListaContem, "CASA NOVA");
+        QTest::mouseClick(l->btPesquisar, Qt::LeftButton);
+        ASSERT_TRUE(dm.qrDin_ListaItens.Active());
+        ASSERT_FALSE(dm.qrDin_ListaItens.IsEmpty());
+        TwwDBGrid* g = l->GridListaItens;
+        const QModelIndex celula = g->Model()->index(0, g->ColumnIndex(QStringLiteral("VIRTUAL")));
+        auto estado = [&] {
+            estados << QString::number(g->Model()->data(celula, Qt::CheckStateRole).toInt()) +
+                           g->Model()->data(celula, Qt::DisplayRole).toString();
+        };
+        g->setFocus();
+        estado();
+        QTest::keyClick(g, Qt::Key_Space);
+        estado();
+        QTest::keyClick(g, Qt::Key_Space);
+        estado();
+    }});
+    EXPECT_FALSE(f.SelecionaItensLista(itens, "1"));
+    EXPECT_EQ(estados, (QStringList{"0", "2", "0"}));
 }
 
 // The filters folded away come back when the dialog shows again; the items panel stays as the

@@ -52,6 +52,11 @@ inline void CriaBancoBench(const QString& Nome) {
 }
 
 inline void ApagaBancoBench(const QString& Nome) {
+    // NV_BENCH_MANTEM=1: the database stays, for its plans to be read by hand
+    if (qEnvironmentVariableIntValue("NV_BENCH_MANTEM")) {
+        std::fprintf(stderr, "kept: database %s\n", Nome.toUtf8().constData());
+        return;
+    }
     TCustomConnection admin;
     ConfiguraConexaoBench(admin);
     admin.Database = QStringLiteral("postgres");

@@ -580,6 +580,8 @@ int main(int argc, char** argv) {
     constexpr int kReleMs = 10;
     std::vector<TPasso> passos;
     for (const bool rele : {false, true}) {
+        // NV_BENCH_SEM_RELE=1: the road straight to the server only
+        if (rele && qEnvironmentVariableIntValue("NV_BENCH_SEM_RELE")) continue;
         std::unique_ptr<TReleTcp> r;
         if (rele) r = std::make_unique<TReleTcp>(porta, kReleMs / 2);
         TEstrada estrada(kBanco, rele ? r->Porta() : porta, rele ? kReleMs : 0);

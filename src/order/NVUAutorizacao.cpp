@@ -564,10 +564,16 @@ void TAutorizacao::FormShow() {
     TDataSet& it = f_.dm.qr_Item;
     if (it.Active()) {
         int reservados = 0, cancelados = 0;
-        for (it.First(); !it.Eof(); it.Next()) {
-            const QString antigo = T(it, "OLD_FLGEST");
-            if (antigo == QLatin1String("R")) ++reservados;
-            if (antigo == QLatin1String("C")) ++cancelados;
+        {
+            // counted without the grid following each line; the seller's line stays current
+            TControlesDesligados controles(it);
+            const TBookmark atual = it.GetBookmark();
+            for (it.First(); !it.Eof(); it.Next()) {
+                const QString antigo = T(it, "OLD_FLGEST");
+                if (antigo == QLatin1String("R")) ++reservados;
+                if (antigo == QLatin1String("C")) ++cancelados;
+            }
+            if (it.BookmarkValid(atual)) it.GotoBookmark(atual);
         }
         const int abertos = it.RecordCount() - cancelados;
         if (reservados > 0 && reservados < abertos) {
@@ -681,6 +687,7 @@ void TAutorizacao::BtnCancelarPedidoClick() {
     bool recebidos = false;
     TDataSet& it = f_.dm.qr_Item;
     if (it.Active()) {
+        TControlesDesligados controles(it);
         const TBookmark atual = it.GetBookmark();
         for (it.First(); !it.Eof() && !recebidos; it.Next())
             recebidos = T(it, "VINCULO_COMPRA") == QLatin1String("T");

@@ -582,8 +582,7 @@ QString Itens(const TOpcoesItens& o) {
       << QStringLiteral(
              "CASE WHEN FIL.REGTRI = 'N' THEN NVLZ(IRR.RESIRR, COALESCE(CFG.PERIR, 0)) ELSE 0 END AS RESIRR")
       << QStringLiteral("CASE WHEN FIL.REGTRI = 'N' THEN COALESCE(FIL.PERSOC, 0) ELSE 0 END AS PERSOC")
-      << QStringLiteral("COALESCE(V.PERCOM, 0) AS PERCOM")
-      << ColunasDespesas(o.SemChave ? QStringLiteral("''") : QStringLiteral(":CODFIL"))
+      << QStringLiteral("COALESCE(V.PERCOM, 0) AS PERCOM") << ColunasDespesasLidas()
       << QStringLiteral("COALESCE(V.NOMIMG, DEP.IMGDEP, FIL.IMGFIL) AS NOMIMG")
       << QStringLiteral("CAST(CASE WHEN EQP.CODFIL IS NOT NULL THEN EQP.CODFIL || '/' || TRIM(EQP.SEQUEN)"
                         " ELSE TRIM(EQP.SEQUEN) END AS VARCHAR(20)) AS CODEQP")
@@ -596,12 +595,12 @@ QString Itens(const TOpcoesItens& o) {
                  "CAST(CONCAT(TRUNC(COALESCE(WOR.%1, 0) / 60), ':',"
                  " LPAD(CAST(MOD(COALESCE(WOR.%1, 0), 60) AS VARCHAR), 2, '0')) AS VARCHAR(10)) AS %1VIR")
                  .arg(QLatin1String(col));
-    c << QStringLiteral(
-             "(SELECT MAX(M.NUMITE) FROM TT_IOR M WHERE M.CODFIL = IOR.CODFIL AND M.TIPPED = IOR.TIPPED"
-             " AND M.NUMPED = IOR.NUMPED) AS MAXITE")
-      << QStringLiteral(
-             "(SELECT MAX(M.ORDITE) FROM TT_IOR M WHERE M.CODFIL = IOR.CODFIL AND M.TIPPED = IOR.TIPPED"
-             " AND M.NUMPED = IOR.NUMPED) AS MAXORD")
+    // the document's last line number and order, read once for all its lines
+    const QString documento = o.SemChave ? QStringLiteral("1 = 0")
+                                         : QStringLiteral("M.CODFIL = :CODFIL AND M.TIPPED = :TIPPED"
+                                                          " AND M.NUMPED = :NUMPED");
+    c << QStringLiteral("(SELECT MAX(M.NUMITE) FROM TT_IOR M WHERE %1) AS MAXITE").arg(documento)
+      << QStringLiteral("(SELECT MAX(M.ORDITE) FROM TT_IOR M WHERE %1) AS MAXORD").arg(documento)
       << QStringLiteral("CAST(CASE WHEN DOU.UF_CRM IS NULL OR DOU.UF_CRM = '0' THEN DOU.CODCRM"
                         " ELSE DOU.CODCRM || '-' || DOU.UF_CRM END AS VARCHAR(20)) AS CODCRM")
       << QStringLiteral("DOU.NOMDOU") << QStringLiteral("RCT.NUMRCT") << QStringLiteral("RCT.NOMPAC")
@@ -616,7 +615,7 @@ QString Itens(const TOpcoesItens& o) {
              "CAST(ENDERECOCOMPLETO(ORC.FILCLI, ORC.CODCLI, IOR.FILEND, IOR.NUMEND) AS VARCHAR(255))"
              " AS CHVEND");
     c << ColunasEstoque(QStringLiteral("IOR"), QStringLiteral("IOR.FILRES"), QStringLiteral("IOR.CODMUL"),
-                        o.EntradaPendente, o.SaidaPendente);
+                        o.EntradaPendente, o.SaidaPendente, QStringLiteral("PND"));
     c << QStringLiteral("CAST(CASE WHEN IOR.FLGENC = 'T' AND EXISTS (SELECT 1 FROM TT_IVEXIPE X WHERE %1"
                         " AND X.FLGEST = 'R') THEN 'T' ELSE 'F' END AS CHAR(1)) AS RECEBEU_ENCOMENDA")
              .arg(chaveLinha)
@@ -718,7 +717,10 @@ QString Itens(const TOpcoesItens& o) {
                        " AND ICO.NUMITE = V.ITECOM"),
         QStringLiteral("  LEFT OUTER JOIN TT_CPM CPM ON CPM.FILCPM = IOR.FILCPM AND CPM.SEQUEN = IOR.SEQCPM"),
         QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = :DCODFIL"),
-        QStringLiteral("  LEFT OUTER JOIN TT_CFG CFG ON 1 = 1")};
+        QStringLiteral("  LEFT OUTER JOIN TT_CFG CFG ON 1 = 1"),
+        JuncaoEstoque(QStringLiteral("IOR"), QStringLiteral("IOR.FILRES"), QStringLiteral("IOR.CODMUL"),
+                      QStringLiteral("PND")),
+        JuncaoDespesas(o.SemChave ? QStringLiteral("''") : QStringLiteral(":CODFIL"))};
     if (o.SemChave)
         inner << QStringLiteral(" WHERE 1 = 0");
     else

@@ -120,6 +120,8 @@ void TdmOrder::AbreQueryItens(const QString& Filial, const QString& Tipo, const 
         ConsultaItens(Filial, Tipo, Numero, FilialPreco, ok ? codigoPreco : 0, FilialTela, Ordem, Vazio);
     qr_Item.Close();
     if (qr_Item.SQL.Text() != sql) qr_Item.SQL.SetText(sql);
+    // the lines' statement takes longer to plan than to run: one plan for every document
+    qr_Item.PlanoUnico = true;
     DefineParametros(qr_Item, params);
     AbreComControles(qr_Item);
     FormataCamposItens();
@@ -209,6 +211,8 @@ void TdmOrder::AqueceConsultas(const QString& FilialPreco, const QString& Codigo
     std::vector<TCustomConnection::TInstrucao> instrucoes{formatos.Instrucao()};
     for (const auto& q : consultas)
         instrucoes.push_back(q->Instrucao());
+    // the lines' statement (the second) with its one plan, as AbreQueryItens runs it
+    db_->PlanoUnico(instrucoes[2].Sql);
     db_->Aquece(instrucoes);
 }
 

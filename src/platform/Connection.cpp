@@ -529,6 +529,7 @@ struct TCustomConnection::TCache {
     QHash<QByteArray, TPreparada> preparadas;
     std::list<QByteArray> usos; // the most recent first
     QSet<QByteArray> vistas;
+    QSet<QString> planoUnico;          // texts planned once for every value (PlanoUnico)
     std::vector<QByteArray> descartar; // names to deallocate when no transaction is open
     quint64 proximo = 0;
     QHash<QByteArray, std::vector<unsigned>> tipos;
@@ -602,8 +603,16 @@ struct TCustomConnection::TEnvio {
     bool prepara = false;                                   // the statement is parsed under the name first
     bool descreve = false;                                  // the parameter types are asked for
     bool executa = true;
+    bool planoUnico = false;     // run under the one plan for every value (PlanoUnico)
     std::vector<unsigned> tipos; // the parameter types, when described
 };
+
+namespace {
+// Around a run of a statement of one plan: the server keeps and uses its generic plan. A
+// setting made in the run's own transaction, undone with it should the run fail.
+const char* const kPlanoUnico = "SET plan_cache_mode = force_generic_plan";
+const char* const kPlanoPadrao = "SET plan_cache_mode TO DEFAULT";
+} // namespace
 
 namespace {
 std::mutex vivasMutex;
@@ -1032,7 +1041,7 @@ QByteArray ChavePreparo(const QString& sql, const std::vector<unsigned int>& tip
 void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
                                  const std::function<void(size_t, pg_result*)>& recebe) {
     using Relogio = std::chrono::steady_clock;
-    enum class TTipo { Descarte, Prepara, Descreve, Executa, Sync };
+    enum class TTipo { Descarte, Prepara, Descreve, Ajuste, Executa, Sync };
     struct TEsperado {
         TTipo tipo;
         size_t envio;
@@ -1074,6 +1083,10 @@ void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
             break;
         if (e.descreve && !envia(PQsendDescribePrepared(conn_, e.nome.constData()), {TTipo::Descreve, k}))
             break;
+        const bool plano = e.executa && e.planoUnico && !e.nome.isEmpty();
+        if (plano && !envia(PQsendQueryParams(conn_, kPlanoUnico, 0, nullptr, nullptr, nullptr, nullptr, 0),
+                            {TTipo::Ajuste, k}))
+            break;
         if (e.executa) {
             const int ok =
                 e.nome.isEmpty()
@@ -1083,6 +1096,9 @@ void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
                                           n ? v.lengths.data() : nullptr, n ? v.formats.data() : nullptr, 0);
             if (!envia(ok, {TTipo::Executa, k})) break;
         }
+        if (plano && !envia(PQsendQueryParams(conn_, kPlanoPadrao, 0, nullptr, nullptr, nullptr, nullptr, 0),
+                            {TTipo::Ajuste, k}))
+            break;
         if (isoladas && !envia(PQpipelineSync(conn_), {TTipo::Sync, k})) break;
     }
     if (!falhou && !isoladas) envia(PQpipelineSync(conn_), {TTipo::Sync, 0});
@@ -1171,6 +1187,9 @@ void TCustomConnection::EscolhePreparo(TEnvio& e) {
     e.chave = ChavePreparo(*e.sql, e.valores->types);
     if (!Preparavel(*e.sql)) return;
     TCache& c = *cache_;
+    // a statement of one plan is prepared at its first use: its plan is kept from then on
+    e.planoUnico = c.planoUnico.contains(*e.sql);
+    if (e.planoUnico) c.vistas.insert(e.chave);
     auto it = c.preparadas.find(e.chave);
     if (it != c.preparadas.end()) {
         e.nome = it->nome;
@@ -1246,9 +1265,15 @@ void TCustomConnection::EnviaAquecimento() {
     // may keep one plan for every value and no longer plan at each use
     bool enviou = PQenterPipelineMode(conn_) == 1 &&
                   PQsendPrepare(conn_, p.nome.constData(), texto.constData(), n, tipos);
-    for (int vez = 0; vez < kExecucoesAquecimento && enviou; ++vez)
+    // a statement of one plan gets it now, in one run
+    const bool plano = c.planoUnico.contains(p.sql);
+    if (plano && enviou)
+        enviou = PQsendQueryParams(conn_, kPlanoUnico, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (int vez = 0; vez < (plano ? 1 : kExecucoesAquecimento) && enviou; ++vez)
         enviou = PQsendQueryPrepared(conn_, p.nome.constData(), n, n ? valores.data() : nullptr,
                                      n ? v.lengths.data() : nullptr, n ? v.formats.data() : nullptr, 0);
+    if (plano && enviou)
+        enviou = PQsendQueryParams(conn_, kPlanoPadrao, 0, nullptr, nullptr, nullptr, nullptr, 0);
     enviou = enviou && PQpipelineSync(conn_);
     if (!enviou) {
         // nothing or part went: the connection tells at the next statement
@@ -1336,6 +1361,10 @@ void TCustomConnection::NotaMaisLenta(const QString& sql, const std::vector<cons
     estatisticas_.ValoresMaisLenta.clear();
     for (const TParam* p : params)
         estatisticas_.ValoresMaisLenta.push_back(*p);
+}
+
+void TCustomConnection::PlanoUnico(const QString& positionalSql) {
+    cache_->planoUnico.insert(positionalSql);
 }
 
 int TCustomConnection::InstrucoesPreparadas() const {

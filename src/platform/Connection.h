@@ -182,6 +182,11 @@ class TCustomConnection {
     // While some TRespostasAntecipadas keep the reads answered, a read sent again with the same
     // values is answered from its first answer (the look-ups of one document read once).
 
+    // A long read the server would plan anew at each use (custom plans for each set of values)
+    // planned once for every value instead: from its first use on, it is prepared and each run
+    // asks the server for its one plan. Marked by its text (with $n markers).
+    void PlanoUnico(const QString& positionalSql);
+
     // Sees every statement sent (the SQL monitor); never the values of password parameters.
     std::function<void(const QString& sql)> OnTrace;
 

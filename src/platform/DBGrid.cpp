@@ -106,12 +106,12 @@ class TIndicador : public QHeaderView {
         setDefaultSectionSize(fontMetrics().height() + 4);
         setMinimumSectionSize(fontMetrics().height() + 2);
     }
+    // The column's width is the arrow's; the rows' titles are never measured (a grid of many rows
+    // would lay out the text of each one whenever its geometry is brought up to date).
     QSize sizeHint() const override {
-        QSize s = QHeaderView::sizeHint();
         int w = 14;
         if (grade_->IndicatorButton()) w = std::max(w, grade_->IndicatorButton()->width());
-        s.setWidth(w);
-        return s;
+        return QSize(w, defaultSectionSize());
     }
 
   protected:
@@ -379,6 +379,26 @@ void TwwDBGrid::ApplySelected() {
     for (const QString& l : Selected.Lines()) {
         TGridColumn c;
         if (ParseColumnLine(l, c)) cols.push_back(c);
+    }
+    for (TGridColumn& c : cols)
+        if (auto m = checks_.find(c.FieldName.toUpper()); m != checks_.end()) c.Marcado = m->second;
+    // the same columns with other read-only marks (a line that allows other changes than the last
+    // one): the view keeps its geometry, its current cell and its editor
+    const auto soLeitura = [&] {
+        if (!model_ || cols.empty() || cols.size() != cols_.size()) return false;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const TGridColumn &a = cols[i], &b = cols_[i];
+            if (a.FieldName != b.FieldName || a.Width != b.Width || a.Title != b.Title ||
+                a.Group != b.Group || a.Marcado != b.Marcado)
+                return false;
+        }
+        return true;
+    };
+    if (soLeitura()) {
+        cols_ = std::move(cols);
+        model_->UpdateColumns(cols_);
+        viewport()->update();
+        return;
     }
     cols_ = std::move(cols);
     ApplyColumns();

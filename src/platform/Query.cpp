@@ -141,6 +141,7 @@ void TCustomQuery::InternalOpen() {
     std::vector<const TParam*> ordered;
     Vincula(positional, ordered);
     if (LinhasPorPagina <= 0 || !Paginavel(positional)) {
+        if (PlanoUnico) conn_->PlanoUnico(positional);
         auto r = conn_->Execute(positional, ordered);
         rowsAffected_ = r->RowsAffected();
         Carrega(*r, -1);

@@ -43,6 +43,8 @@ class TCustomQuery : public TDataSet {
     // pages are the statement's rows in its own order (LIMIT and OFFSET over it), so the
     // statement should order its rows completely.
     int LinhasPorPagina = 0;
+    // A long select planned once for every value (see TCustomConnection::PlanoUnico).
+    bool PlanoUnico = false;
 
     // The statement as the connection receives it: $n markers and the values in that order.
     TCustomConnection::TInstrucao Instrucao();

@@ -239,3 +239,34 @@ TEST(Grade, CurrentCellAndDataSetCursorFollowEachOther) {
     EXPECT_EQ(p.t.RecNo(), 3);
     EXPECT_EQ(p.t.FieldByName(QStringLiteral("CODPRO"))->AsString(), QStringLiteral("3"));
 }
+
+// The same columns applied again with other read-only marks (a line that allows other changes
+// than the last one) change what may be edited without resetting the grid: the current cell stays
+// and the widths are not measured again; a new width or title lays the columns out anew.
+TEST(Grade, ReadOnlyMarksAppliedAloneKeepTheCurrentCell) {
+    EnsureApp();
+    Produtos p;
+    TwwDBGrid g;
+    g.SetDataSource(&p.src);
+    g.Selected.Assign(Desenho);
+    g.ApplySelected();
+    g.setCurrentIndex(g.Model()->index(2, 2));
+    int reinicios = 0;
+    QObject::connect(g.Model(), &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+
+    QStringList marcas = Desenho;
+    marcas[2] = QStringLiteral("QTDITE\t5\tQtd.\tT\tValores");
+    g.Selected.Assign(marcas);
+    g.ApplySelected();
+    EXPECT_EQ(reinicios, 0);
+    EXPECT_FALSE(g.Model()->flags(g.Model()->index(1, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(g.Model()->flags(g.Model()->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(g.currentIndex(), g.Model()->index(2, 2));
+    EXPECT_TRUE(g.ColumnReadOnly(QStringLiteral("QTDITE")));
+
+    marcas[2] = QStringLiteral("QTDITE\t8\tQtd.\tT\tValores");
+    g.Selected.Assign(marcas);
+    g.ApplySelected();
+    EXPECT_EQ(reinicios, 1);
+    EXPECT_EQ(g.columnWidth(2), g.CharsToPixels(8));
+}

@@ -82,6 +82,40 @@ TEST_F(InstrucoesRepetidasTest, RepeatedStatementsArePreparedOnceAndAnswerTheSam
     EXPECT_EQ(r->ColumnName(5), "extra");
 }
 
+// A long read marked to be planned once: prepared at its first run, then run on the server's one
+// plan for every set of values (no plan per run), with the answers of any other read; the session
+// keeps its own way of planning everything else, also after a run that failed in a transaction.
+TEST_F(InstrucoesRepetidasTest, StatementsOfOnePlanAreNotPlannedAtEachRun) {
+    NV_REQUIRE_DB();
+    const QString sql =
+        QStringLiteral("SELECT codigo, nome FROM tt_rep WHERE codfil = $1 AND valor > $2 ORDER BY codigo");
+    const QString solto = sql + QStringLiteral(" LIMIT 100"); // the same read, not marked
+    Db.PlanoUnico(sql);
+    const auto modo = [&] { return Db.SelectValue(QStringLiteral("SHOW plan_cache_mode")).toString(); };
+    const QString padrao = modo();
+    for (const auto& [filial, valor] : {std::pair{"001", 5.0}, {"2  ", 1.0}, {"001", 20.0}}) {
+        const std::vector<TParam> v = Valores({QString::fromLatin1(filial), valor});
+        EXPECT_EQ(Linhas(*Db.Execute(sql, Ponteiros(v))), Linhas(*Db.Execute(solto, Ponteiros(v))))
+            << filial << valor;
+    }
+    auto planos = Db.Execute(
+        QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement = $1"),
+        Ponteiros(Valores({sql})));
+    ASSERT_EQ(planos->Rows(), 1) << "prepared at its first run";
+    EXPECT_EQ(planos->Value(0, 0).toInt(), 3);
+    EXPECT_EQ(planos->Value(0, 1).toInt(), 0);
+    EXPECT_EQ(modo(), padrao);
+
+    const QString falha = QStringLiteral("SELECT 1 / $1");
+    Db.PlanoUnico(falha);
+    Db.StartTransaction();
+    EXPECT_THROW(Db.Execute(falha, Ponteiros(Valores({0}))), EDBError);
+    Db.Rollback();
+    EXPECT_EQ(modo(), padrao);
+    EXPECT_EQ(Db.Execute(falha, Ponteiros(Valores({1})))->Value(0, 0).toInt(), 1);
+    EXPECT_EQ(modo(), padrao);
+}
+
 // Statements readied in idle time: prepared and run once without the caller waiting, then only
 // bound and run when they come; a statement sent meanwhile waits for the one in flight and gets
 // its own answer; a failing one and writes are not kept; nothing goes inside a transaction.

@@ -265,6 +265,14 @@ const Colunas kColunasIORXDET =
 
 } // namespace
 
+// The fields whose values the update of a stored line writes (its version aside).
+QStringList CamposGravadosItem() {
+    QStringList l;
+    for (const auto& [coluna, campo] : kColunasItem)
+        if (qstrcmp(coluna, "SIGNAT") != 0) l << QLatin1String(campo ? campo : coluna);
+    return l;
+}
+
 TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) {
     using namespace ConsultasPedido;
     // ---- the document ----

@@ -35,6 +35,9 @@ class TControlesDesligados {
     TDataSet& ds_;
 };
 
+// The fields whose values the update of a stored line writes (its version aside).
+QStringList CamposGravadosItem();
+
 class TdmOrder {
   public:
     // Db: the connection of every query; Log: the order trace log (null: no trace).

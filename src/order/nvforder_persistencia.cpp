@@ -72,6 +72,27 @@ bool IgualAoGravado(TDataSet& i) {
     return true;
 }
 
+// Every column the line's update writes still holds what was read or last written (the save went
+// over the line and changed nothing it stores; an amount counts as the column keeps it, to its
+// decimals): there is nothing to write, and its version stays as it is.
+bool NadaAGravar(TDataSet& i) {
+    static const QStringList campos = CamposGravadosItem();
+    for (const QString& nome : campos) {
+        const TField* c = i.FindField(nome);
+        if (!c) return false;
+        const QVariant v = c->Value(), o = c->OldValue();
+        if (v.isNull() != o.isNull()) return false;
+        if (v.isNull()) continue;
+        if (IsNumericType(c->DataType) && c->Scale >= 0) {
+            if (ArredondaDecimais(v.toDouble(), c->Scale) != ArredondaDecimais(o.toDouble(), c->Scale))
+                return false;
+        } else if (v != o) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CopiaValoresGravados(TDataSet& i) {
     Edita(i);
     for (const auto& [campo, antigo] : kValoresGravados)
@@ -180,6 +201,10 @@ TLinhasAplicadas AplicaLinhas(TfrmOrder& f, bool Confere) {
             case TUpdateKind::ukModify:
                 if (adiadas.contains(numite)) {
                     a = TUpdateAction::uaDefer;
+                    return;
+                }
+                if (NadaAGravar(*ds)) {
+                    a = TUpdateAction::uaApplied;
                     return;
                 }
                 f.PersisteItem(ds);

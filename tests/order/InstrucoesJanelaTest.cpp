@@ -26,7 +26,7 @@ struct TContadorInstrucoes {
 
 // The statements of the steps taken on one stored DAV.
 struct TInstrucoesPassos {
-    quint64 Abre = 0, Quantidade = 0;
+    quint64 Abre = 0, Quantidade = 0, Grava = 0, LinhasEscritas = 0;
 };
 
 } // namespace
@@ -50,6 +50,7 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
     auto passos = [&](int Linhas) {
         TDocumentoTeste d;
         d.Itens = Linhas;
+        d.Grades = {{"001", "  501", 0, 0}, {"001", "  601", 0, 0}}; // products saved without a batch
         const TChavePedido k = CriaDocumentoTeste(Db, d);
         TInstrucoesPassos r;
         contador.Zera();
@@ -65,6 +66,33 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
         Tecla(Qt::Key_Return);
         r.Quantidade = contador.Total();
         EXPECT_NE(itens.FieldByName(QStringLiteral("QTDITE"))->AsFloat(), antes) << Mensagens().toStdString();
+        // F12 (again when the save asks to look at what it recalculated); then the saved DAV opened
+        // again, another quantity and F12: only the changed line is written
+        const auto grava = [&] {
+            dialogos.script.Messages.clear();
+            for (int i = 0; i < 2 && !Mensagens().contains(QStringLiteral("gravado")); ++i) {
+                dialogos.script.Messages.clear();
+                Tecla(Qt::Key_F12);
+            }
+            EXPECT_TRUE(Mensagens().contains(QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)))
+                << Mensagens().toStdString();
+        };
+        grava();
+        AbrePorNumeroDigitado(k);
+        Tecla(Qt::Key_1, Qt::AltModifier);
+        ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
+        Escreve(QStringLiteral("3"));
+        Tecla(Qt::Key_Return);
+        contador.Zera();
+        for (TCustomConnection* c : contador.Conexoes)
+            c->OnTrace = [&](const QString& sql) {
+                if (sql.simplified().toUpper().startsWith(QLatin1String("UPDATE TT_IOR ")))
+                    ++r.LinhasEscritas;
+            };
+        grava();
+        r.Grava = contador.Total();
+        for (TCustomConnection* c : contador.Conexoes)
+            c->OnTrace = nullptr;
         deixa();
         return r;
     };
@@ -74,6 +102,11 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
     const TInstrucoesPassos muitas = passos(50);
     EXPECT_EQ(muitas.Abre, poucas.Abre) << "opening a DAV by its number";
     EXPECT_EQ(muitas.Quantidade, poucas.Quantidade) << "a line's quantity typed in the grid";
+    // F12 after one line changed writes that line, and on the long document only the few lines
+    // whose stored amounts the change moves, never every line
+    EXPECT_EQ(poucas.LinhasEscritas, 1u);
+    EXPECT_LT(muitas.LinhasEscritas, 10u);
+    EXPECT_LT(muitas.Grava, poucas.Grava + 5 * muitas.LinhasEscritas);
     EXPECT_LE(poucas.Abre, 60u);
     EXPECT_LE(poucas.Quantidade, 10u);
 }

@@ -512,6 +512,9 @@ $$;
 
 -- Rebuilds one document's entries and takes it off the queue; raises when an account the
 -- entries need is missing (the old entries stay). Returns the number of entries.
+-- Its place in the queue is locked first: a save of the document not committed yet holds it, and
+-- is waited for, so that the entries are made from what it saved (made before, they would be
+-- the old ones, and the save's place in the queue would go with the old one's).
 CREATE OR REPLACE FUNCTION AtualizaFinanceiro(p_origem VARCHAR, p_filial VARCHAR, p_sequen VARCHAR) RETURNS INTEGER
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -521,6 +524,7 @@ BEGIN
   IF NOT nv_origem_financeira(p_origem) THEN
     RAISE EXCEPTION 'Origem financeira desconhecida: %', p_origem USING ERRCODE = '22023';
   END IF;
+  PERFORM 1 FROM TL_FIN WHERE ORIGEM = p_origem AND FILORI = p_filial AND SEQORI = p_sequen FOR UPDATE;
   SELECT R.p_lancamentos, R.p_falhas INTO n, v_falhas
     FROM nv_refaz_lancamentos(ARRAY[ROW(p_origem, p_filial, p_sequen, NULL, NULL)::TY_DOCFIN]) R;
   IF v_falhas IS NOT NULL THEN
@@ -536,6 +540,11 @@ $$;
 -- its batch is updated; a batch that fails otherwise is run again document by document, each in a
 -- block of its own, so that only the failing ones turn "I". Returns the number of documents
 -- updated.
+-- The run takes the queued documents no other transaction holds, and holds them to its end: a
+-- run on another workstation meanwhile takes the rest and never waits for this one (nor writes
+-- the same entries, nor fails on them), and a document whose save is not committed yet is left
+-- queued for the next run, where its entries would be made from what it was before the save.
+-- A save while the run holds the document waits for the run and queues it again.
 CREATE OR REPLACE FUNCTION nv_atualiza_fila_financeira(p_lote INTEGER) RETURNS INTEGER
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -546,9 +555,11 @@ DECLARE
   i INTEGER := 1;
   n INTEGER := 0;
 BEGIN
-  SELECT array_agg(ROW(ORIGEM, FILORI, SEQORI, ctid, NULL)::TY_DOCFIN ORDER BY DATREG, ORIGEM, FILORI, SEQORI)
+  SELECT array_agg(ROW(F.ORIGEM, F.FILORI, F.SEQORI, F.LINHA, NULL)::TY_DOCFIN
+                   ORDER BY F.DATREG, F.ORIGEM, F.FILORI, F.SEQORI)
     INTO v_fila
-    FROM TL_FIN WHERE FLGEST = 'N';
+    FROM (SELECT ORIGEM, FILORI, SEQORI, DATREG, ctid AS LINHA FROM TL_FIN WHERE FLGEST = 'N'
+            FOR UPDATE SKIP LOCKED) F;
   WHILE i <= COALESCE(cardinality(v_fila), 0) LOOP
     v_lote := v_fila[i : i + p_lote - 1];
     i := i + p_lote;
@@ -599,11 +610,17 @@ $$;
 
 -- Creates the card transaction of every instalment received by card that has none; an
 -- instalment without a value cannot make one and is reported as a diagnostic of kind 02.
+-- One workstation makes them at a time: while another one's are not committed, this one makes
+-- none and returns 0 (the other's are queued when it commits; if it fails, the next run makes
+-- them), where it would otherwise write the same records and diagnostics again or fail on them.
 CREATE OR REPLACE FUNCTION CriaTEF() RETURNS INTEGER
 LANGUAGE plpgsql AS $$
 DECLARE
   n INTEGER;
 BEGIN
+  IF NOT pg_try_advisory_xact_lock(hashtext('CriaTEF')) THEN
+    RETURN 0;
+  END IF;
   INSERT INTO TT_DIA (CODFIL, TIPDIA, TIPERR, MSGERR)
   SELECT REC.CODFIL, '02', 'TEF não criado',
          'Parcela ' || REC.NUMPAR || '/' || TRIM(REC.SUBPAR) || ' da venda ' || TRIM(REC.SEQUEN) ||

@@ -372,7 +372,10 @@ bool TInicioNVORDER::VerificaInstancia() {
     if (instancia_.Adquire()) {
         instancia_.AoPedirAtivacao = [this](qint64 h) {
             // a stale handle names no window of this run: nothing happens
-            if (menu_ && handle_ != 0 && h == handle_) menu_->TrazParaFrente();
+            if (!menu_ || handle_ == 0 || h != handle_) return;
+            // asked while the login dialog is still alone: the window is completed and shown first
+            if (!menu_->MontagemCompleta()) MostraJanela();
+            menu_->TrazParaFrente();
         };
         return true;
     }

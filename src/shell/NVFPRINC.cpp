@@ -150,7 +150,11 @@ bool TImagemFundo::LoadFromFile(const QString& arquivo) {
 
 // ---- the window ----
 
-TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
+TfrmMenu::TfrmMenu(QWidget* parent) : TfrmMenu(TMontagemAdiada{}, parent) {
+    CompletaMontagem();
+}
+
+TfrmMenu::TfrmMenu(TMontagemAdiada, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMenu"));
     if (!frmMenu) frmMenu = this;
     AlocaSessao();
@@ -169,6 +173,11 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
     area_->setObjectName(QStringLiteral("ClientMDI"));
     setCentralWidget(area_);
     ImagemFundo.area_ = area_;
+}
+
+void TfrmMenu::CompletaMontagem() {
+    if (montada_) return;
+    montada_ = true;
     ImagemFundo.Picture = imagemPadrao();
     CriaMenus();
     CriaBarraStatus();

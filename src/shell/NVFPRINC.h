@@ -44,7 +44,15 @@ class TImagemFundo {
 class TfrmMenu : public QMainWindow {
   public:
     explicit TfrmMenu(QWidget* parent = nullptr);
+    // The window whose menus, toolbars, status bar and background come later (CompletaMontagem):
+    // the start-up brings the login dialog over it first. Hidden until then.
+    struct TMontagemAdiada {};
+    explicit TfrmMenu(TMontagemAdiada, QWidget* parent = nullptr);
     ~TfrmMenu() override;
+    // The menus, toolbars, status bar and background of a window made with TMontagemAdiada
+    // (nothing when they are there already).
+    void CompletaMontagem();
+    bool MontagemCompleta() const { return montada_; }
 
     // ---- data components lent to every screen ----
     TDatabase DBGeral{QStringLiteral("DBGeral")};
@@ -138,6 +146,9 @@ class TfrmMenu : public QMainWindow {
     // What the start-up still has to make behind the login dialog: run (it then clears itself)
     // before a login goes to the database and before the session opens.
     std::function<void()> ConcluiPartida;
+    // The start-up's making and showing of this window when it comes after the login dialog: run
+    // (it then clears itself) before the window closes for a login dialog left without a login.
+    std::function<void()> ConcluiJanela;
 
   private:
     // The idle timer (interval 0 until armed) and the input hook that restarts it.
@@ -294,6 +305,7 @@ class TfrmMenu : public QMainWindow {
     QObject* observadorJanela_ = nullptr; // follows the window's and its buttons' events
     bool ativado_ = false;
     bool ativando_ = false;
+    bool montada_ = false;
     QString tabelaSessao_; // the temporary file behind TmpDados
 };
 

@@ -156,6 +156,7 @@ bool TfrmMenu::ExecutaLogin() {
     }
 
     if (!Sessao->LoginEfetuado) {
+        if (ConcluiJanela) ConcluiJanela();
         FechaJanela();
         return tabelaCriada;
     }

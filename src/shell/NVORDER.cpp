@@ -23,6 +23,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLockFile>
+#include <QScreen>
 #include <QSettings>
 #include <QThreadPool>
 #include <QTimer>
@@ -371,7 +372,10 @@ bool TInicioNVORDER::VerificaInstancia() {
     if (instancia_.Adquire()) {
         instancia_.AoPedirAtivacao = [this](qint64 h) {
             // a stale handle names no window of this run: nothing happens
-            if (menu_ && handle_ != 0 && h == handle_) menu_->TrazParaFrente();
+            if (!menu_ || handle_ == 0 || h != handle_) return;
+            // asked while the login dialog is still alone: the window is completed and shown first
+            if (!menu_->MontagemCompleta()) MostraJanela();
+            menu_->TrazParaFrente();
         };
         return true;
     }
@@ -391,7 +395,12 @@ void TInicioNVORDER::IniciaJanela() {
     espera_->show();
     espera_->repaint();
     QCoreApplication::processEvents();
+    menu_ = new TfrmMenu;
+    handle_ = qint64(menu_->winId());
+    PreparaCriacao();
+}
 
+void TInicioNVORDER::PreparaCriacao() {
     // the print system is asked for its default printer (slow where it has network printers to
     // list) only when a form that needs one is to be made
     bool formaImpressao = false;
@@ -400,13 +409,9 @@ void TInicioNVORDER::IniciaJanela() {
     if (formaImpressao)
         impressora_ = opcoes_.ExisteImpressora ? opcoes_.ExisteImpressora()
                                                : TFuncoesImpressora::ExisteImpressoraPadrao();
-
-    menu_ = new TfrmMenu;
     if (!FabricaInicial(QStringLiteral("TdmGeral"))) RegistraCriacaoShell();
-    handle_ = qint64(menu_->winId());
 
     // what is still to make, in its order: the forms and data modules, then the dialogs
-    pendentes_.clear();
     concluida_ = false;
     QStringList feitas;
     auto cria = [&](const QString& classe) {
@@ -435,6 +440,21 @@ void TInicioNVORDER::IniciaJanela() {
         if (TFabricaTela f = FabricaDialogoInicial(classe)) dialogo(f);
     for (const QString& classe : DialogosRegistrados())
         if (!DialogosIniciais().contains(classe)) dialogo(FabricaDialogoInicial(classe));
+}
+
+void TInicioNVORDER::MostraJanela() {
+    if (!menu_ || janelaMostrada_) return;
+    janelaMostrada_ = true;
+    menu_->ConcluiJanela = nullptr;
+    menu_->CompletaMontagem();
+    PreparaCriacao();
+    menu_->showMaximized();
+    // the login dialog came first: it stays over the window that comes after it
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (opcoes_.AoExibir) opcoes_.AoExibir();
 }
 
 void TInicioNVORDER::CriaProximo() {
@@ -475,15 +495,23 @@ void TInicioNVORDER::ConectaErrosBanco() {
 
 int TInicioNVORDER::Executa() {
     if (!VerificaInstancia()) return 0;
-    IniciaJanela();
-    delete espera_.data();
+    // The login dialog is the program's first window, over a main window that has no more than
+    // its frame yet (no splash: nothing is made before the dialog that a splash would cover).
+    // Once the dialog has been painted, the main window is completed and shown under it, then
+    // the forms, data modules and dialogs are made one at a time as the message loop turns; a
+    // login makes whatever is still missing before it goes to the database.
+    menu_ = new TfrmMenu(TfrmMenu::TMontagemAdiada{});
+    // the dialog is centred on the window, which fills the screen once shown
+    if (QScreen* tela = menu_->screen()) menu_->setGeometry(tela->availableGeometry());
+    handle_ = qint64(menu_->winId());
     // a second start finds this window from here on: the file is written (and flushed to disk,
     // slow on a busy one) by a thread of its own
     handleAoFundo_ = true;
     const qint64 h = handle_;
     QThreadPool::globalInstance()->start([h] { GravaHandleRegistro(h); });
-    // once the login dialog is on screen, the data modules and dialogs one at a time as the
-    // message loop turns; the login makes those still missing before it goes to the database
+    pendentes_ = {[this] { MostraJanela(); }};
+    concluida_ = false;
+    menu_->ConcluiJanela = [this] { MostraJanela(); };
     menu_->ConcluiPartida = [this] { ConcluiPartida(); };
     auto* proximo = new QTimer(menu_);
     proximo->setInterval(0);
@@ -495,7 +523,7 @@ int TInicioNVORDER::Executa() {
         Protegido(menu_, [this] { CriaProximo(); });
     });
     new TInicioAposLogin(proximo);
-    menu_->showMaximized();
-    if (opcoes_.AoExibir) opcoes_.AoExibir();
+    // the first activation runs the login loop (the window itself shows only under the dialog)
+    QTimer::singleShot(0, menu_, [this] { Protegido(menu_, [this] { menu_->FormActivate(); }); });
     return QApplication::exec();
 }

@@ -52,7 +52,7 @@ void GravaHandleRegistro(qint64 Handle);
 struct TOpcoesInicio {
     // Whether a usable default printer exists (the three chart print forms need one).
     std::function<bool()> ExisteImpressora;
-    // Runs once the main window shows, just before the message loop.
+    // Runs once the main window shows (Executa: under the login dialog, in the message loop).
     std::function<void()> AoExibir;
 };
 
@@ -83,9 +83,11 @@ class TInicioNVORDER {
     // The splash, the main window, the forms and data modules, the dialogs, the error hooks and
     // the handle.
     void Inicia();
-    // The start-up, then the message loop; the exit code. The forms, data modules and dialogs
-    // are made one at a time behind the login dialog, which so comes on screen sooner; whatever
-    // of them is still missing is made before the login goes to the database.
+    // The start-up, then the message loop; the exit code. The login dialog comes first, over a
+    // main window still hidden and without its menus; once the dialog has been painted the
+    // window is completed and shown under it, then the forms, data modules and dialogs are made
+    // one at a time; whatever of them is still missing is made before the login goes to the
+    // database (and the window, before the program ends for a login dialog left).
     int Executa();
 
     TfrmMenu* Menu() const { return menu_; }
@@ -98,6 +100,10 @@ class TInicioNVORDER {
   private:
     // The splash, the main window and its handle; what is still to make is listed.
     void IniciaJanela();
+    // The default printer (when a printing form is registered) and the list of what is to make.
+    void PreparaCriacao();
+    // Executa: the main window completed and shown under the login dialog, the rest listed.
+    void MostraJanela();
     // The next form, data module or dialog still to make; after the last, the error hooks.
     void CriaProximo();
     // Everything still to make, then the error hooks (and the handle, when not written yet).
@@ -105,6 +111,7 @@ class TInicioNVORDER {
     void ConectaErrosBanco();
     QList<std::function<void()>> pendentes_;
     bool concluida_ = false;
+    bool janelaMostrada_ = false;
     bool handleAoFundo_ = false; // the handle written by a thread of its own (Executa)
     TOpcoesInicio opcoes_;
     TInstanciaUnica instancia_;

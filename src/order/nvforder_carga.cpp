@@ -756,6 +756,10 @@ void TfrmOrder::AntecipaLeiturasNovo() {
                                                              {QStringLiteral("NUMPED"), QString()}};
     juntas.Valores(dm.qr_BSC, semChave);
     juntas.Valores(dm.qr_CSC, semChave);
+    juntas.Valores(dm.qr_SrvAdicionais, semChave);
+    juntas.Valores(dm.qr_Parcelas, {{QStringLiteral("CODFIL"), QString()},
+                                    {QStringLiteral("TIPPED"), QString()},
+                                    {QStringLiteral("NUMPED"), QString()}});
     juntas.Comando(ConsultasPedido::Tarefas(true));
     juntas.Textos(dm.qr_MultVendedor, {{QStringLiteral("FILPED"), QString()},
                                        {QStringLiteral("TIPPED"), QString()},

@@ -224,6 +224,9 @@ void TfrmOrder::FormCreate() {
         juntas.Formatos(QStringLiteral("ORC"));
         juntas.Itens(dm, QString(), QString(), QString(), s.FilialPreco, s.CodigoPreco, s.FilialAtual,
                      QStringLiteral("IOR.NUMITE"), false);
+        juntas.Valores(dm.qr_SrvAdicionais, {{QStringLiteral("FILPED"), QString()},
+                                             {QStringLiteral("TIPPED"), QString()},
+                                             {QStringLiteral("NUMPED"), QString()}});
         juntas.Comando(ConsultasPedido::Tarefas(true));
         std::vector<std::pair<int, QString>> dominios;
         if (balcao) dominios.emplace_back(46, QString());

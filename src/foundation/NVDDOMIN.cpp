@@ -448,6 +448,23 @@ QStringList TdmDominio::ItensDominio(int Tipo, const QString& Filtro, const TVal
     return itens;
 }
 
+std::vector<std::unique_ptr<TUniQuery>>
+TdmDominio::ConsultasItens(const std::vector<std::pair<int, QString>>& TiposEFiltros,
+                           TCustomConnection* Conexao) const {
+    std::vector<std::unique_ptr<TUniQuery>> consultas;
+    for (const auto& [tipo, filtro] : TiposEFiltros) {
+        const TUniQuery* q = Consulta(tipo);
+        if (!q) continue;
+        auto c = std::make_unique<TUniQuery>();
+        c->SetConnection(Conexao ? Conexao : this->Conexao());
+        c->ParamCheck = q->ParamCheck;
+        c->SQL.SetText(ComandoComFiltro(tipo, filtro));
+        if (c->ParamCount() > 0) continue; // a fill with values reads as it comes
+        consultas.push_back(std::move(c));
+    }
+    return consultas;
+}
+
 TdmDominio& Dominio() {
     if (!dmDominio) {
         static TdmDominio padrao; // registers itself as dmDominio

@@ -47,6 +47,11 @@ class TdmDominio {
     // empty list for a kind outside 0..188. Conexao, when given, is the connection to read on.
     QStringList ItensDominio(int Tipo, const QString& Filtro, const TValoresFiltro& Valores = {},
                              TCustomConnection* Conexao = nullptr);
+    // The reads ItensDominio makes for these kinds and filters without values, each a query on
+    // Conexao ready to be handed ahead (TCustomQuery::Instrucao, TCustomConnection::Antecipa).
+    std::vector<std::unique_ptr<TUniQuery>>
+    ConsultasItens(const std::vector<std::pair<int, QString>>& TiposEFiltros,
+                   TCustomConnection* Conexao) const;
 
     // The statement a kind runs with this filter (the placeholder replaced).
     QString ComandoComFiltro(int tipo, const QString& filtro) const;

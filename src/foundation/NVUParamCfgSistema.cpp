@@ -134,8 +134,9 @@ namespace {
 
 // The declaration of the parameter (ConfereTipo) and its value (LeValor) in one statement, one
 // round trip: the declared type beside the most specific value, when there is one (PostgreSQL).
-QVariant DeclaracaoEValor(TCustomConnection* conexao, TParamCfgSistema& parametro, const QString& filial,
-                          const QString& filialECF, const QString& numeroECF, const QString& serie) {
+std::unique_ptr<TUniQuery> ConsultaDeclaracaoEValor(TCustomConnection* conexao, const QString& nome,
+                                                    const QString& filial, const QString& filialECF,
+                                                    const QString& numeroECF, const QString& serie) {
     auto q = NovaQuery(conexao);
     QStringList sql{QStringLiteral("SELECT DCL.TIPPCS, VAL.*"),
                     QStringLiteral("  FROM (SELECT PCS.TIPPCS FROM TT_PCS PCS"),
@@ -145,9 +146,15 @@ QVariant DeclaracaoEValor(TCustomConnection* conexao, TParamCfgSistema& parametr
     sql << TFabricaParamCfgSistema::MontaSQLValor(filial, filialECF, numeroECF, serie)
         << QStringLiteral(") VAL ON TRUE");
     q->SQL.Assign(sql);
-    q->ParamByName(QStringLiteral("NOMDCL"))->SetAsString(parametro.Nome());
-    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(parametro.Nome().trimmed());
+    q->ParamByName(QStringLiteral("NOMDCL"))->SetAsString(nome);
+    q->ParamByName(QStringLiteral("NOMPCS"))->SetAsString(nome.trimmed());
     DefineNiveisParametro(*q, filial, filialECF, numeroECF, serie);
+    return q;
+}
+
+QVariant DeclaracaoEValor(TCustomConnection* conexao, TParamCfgSistema& parametro, const QString& filial,
+                          const QString& filialECF, const QString& numeroECF, const QString& serie) {
+    auto q = ConsultaDeclaracaoEValor(conexao, parametro.Nome(), filial, filialECF, numeroECF, serie);
     q->Open();
     if (q->IsEmpty()) return QVariant();
     const TEnumTipoParametro declarado =
@@ -182,6 +189,29 @@ std::unique_ptr<T> Cria(TCustomConnection* conexao, const QString& nome, const Q
 }
 
 } // namespace
+
+std::vector<std::unique_ptr<TUniQuery>>
+TFabricaParamCfgSistema::ConsultasLeitura(TCustomConnection* conexao, const QStringList& nomes,
+                                          const QString& filial, const QString& filialECF,
+                                          const QString& numeroECF, const QString& serie) {
+    std::vector<std::unique_ptr<TUniQuery>> consultas;
+    if (TipoBancoAtual != TTipoBanco::tbPostgreSQL || !conexao) return consultas;
+    for (const QString& nome : nomes)
+        if (!nome.trimmed().isEmpty()) // refused when created
+            consultas.push_back(ConsultaDeclaracaoEValor(conexao, nome, filial, filialECF, numeroECF, serie));
+    return consultas;
+}
+
+void TFabricaParamCfgSistema::AntecipaLeituras(TCustomConnection* conexao, const QStringList& nomes,
+                                               const QString& filial, const QString& filialECF,
+                                               const QString& numeroECF, const QString& serie) {
+    if (!conexao || !conexao->Antecipando()) return;
+    const auto consultas = ConsultasLeitura(conexao, nomes, filial, filialECF, numeroECF, serie);
+    std::vector<TCustomConnection::TInstrucao> leituras;
+    for (const auto& q : consultas)
+        leituras.push_back(q->Instrucao());
+    conexao->Antecipa(leituras);
+}
 
 std::unique_ptr<TParamCfgSistemaTxt>
 TFabricaParamCfgSistema::CriaTxt(TCustomConnection* conexao, const QString& nome, const QString& filial,

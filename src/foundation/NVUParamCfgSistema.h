@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class TCustomConnection;
+class TUniQuery;
 
 class TParamCfgSistema {
   public:
@@ -75,6 +77,18 @@ class TFabricaParamCfgSistema {
                                                         const QString& filialECF = QString(),
                                                         const QString& numeroECF = QString(),
                                                         const QString& serie = QString());
+
+    // The reads Cria* makes for these names at these levels (PostgreSQL; none otherwise), each a
+    // query ready to be handed ahead (TCustomQuery::Instrucao, TCustomConnection::Antecipa).
+    static std::vector<std::unique_ptr<TUniQuery>>
+    ConsultasLeitura(TCustomConnection* conexao, const QStringList& nomes, const QString& filial,
+                     const QString& filialECF = QString(), const QString& numeroECF = QString(),
+                     const QString& serie = QString());
+    // Those reads sent ahead together in one round trip: a caller holding a TRespostasAntecipadas
+    // on the connection then creates each of them without reaching the server again.
+    static void AntecipaLeituras(TCustomConnection* conexao, const QStringList& nomes, const QString& filial,
+                                 const QString& filialECF = QString(), const QString& numeroECF = QString(),
+                                 const QString& serie = QString());
 
     // Sets the declared flag; raises when the parameter is declared with another type.
     static void ConfereTipo(TCustomConnection* conexao, TParamCfgSistema* parametro);

@@ -37,8 +37,7 @@ QString TAlteraEntrega::Confirma(const QString& TipoEscolhido, double NovaQuanti
     return QString();
 }
 
-QString LeCampoUsuario(TCustomConnection* Db, const QString& FILUSU, const QString& CODUSU,
-                       const QString& Coluna) {
+QStringList SQLCampoUsuario(const QString& Coluna) {
     // the columns of the user's record a caller may read
     static const QStringList colunas{
         QStringLiteral("FILUSU"), QStringLiteral("CODUSU"), QStringLiteral("APEUSU"),
@@ -51,11 +50,15 @@ QString LeCampoUsuario(TCustomConnection* Db, const QString& FILUSU, const QStri
     const QString coluna = Coluna.trimmed().toUpper();
     if (!colunas.contains(coluna))
         throw EDatabaseError(QStringLiteral("Campo de usuário desconhecido: ") + Coluna);
+    return {QStringLiteral("SELECT ") + coluna + QStringLiteral("  FROM TT_USU"),
+            QStringLiteral(" WHERE FILUSU = :FILUSU"), QStringLiteral("   AND CODUSU = :CODUSU")};
+}
+
+QString LeCampoUsuario(TCustomConnection* Db, const QString& FILUSU, const QString& CODUSU,
+                       const QString& Coluna) {
     TQuery q;
     q.SetConnection(Db);
-    q.SQL.Add(QStringLiteral("SELECT ") + coluna + QStringLiteral("  FROM TT_USU"));
-    q.SQL.Add(QStringLiteral(" WHERE FILUSU = :FILUSU"));
-    q.SQL.Add(QStringLiteral("   AND CODUSU = :CODUSU"));
+    q.SQL.Assign(SQLCampoUsuario(Coluna));
     q.ParamByName(QStringLiteral("FILUSU"))->SetAsString(FILUSU);
     q.ParamByName(QStringLiteral("CODUSU"))->SetAsString(CODUSU);
     q.Open();

@@ -28,3 +28,5 @@ class TAlteraEntrega {
 // EDatabaseError before the database is asked.
 QString LeCampoUsuario(TCustomConnection* Db, const QString& FILUSU, const QString& CODUSU,
                        const QString& Coluna);
+// The statement LeCampoUsuario reads (:FILUSU and :CODUSU as texts); raises as it does.
+QStringList SQLCampoUsuario(const QString& Coluna);

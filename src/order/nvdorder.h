@@ -279,6 +279,7 @@ class TdmOrder {
     void AbreIndicadoresCliente(const QString& FILCLI, const QString& CODCLI, bool Consumidor);
 
   private:
+    friend class TLeiturasJuntas; // copies a read with the values Reabre gives it
     void Prepara(TUniQuery& q, const QString& nome, const QString& sql = QString());
     void Reabre(TUniQuery& q, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
     static void DefineParametros(TUniQuery& q, const std::vector<std::pair<QString, QVariant>>& params);

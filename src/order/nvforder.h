@@ -386,6 +386,8 @@ class TfrmOrder : public TEstadoPedido {
     // Editing shows a document being keyed (read-only when SomenteLeitura); not editing shows
     // the idle screen.
     void HabilitaDados(bool Editando, bool SomenteLeitura);
+    // Hands the reads of a new document (F10) that depend on nothing before them to the connection.
+    void AntecipaLeiturasNovo();
     void BtnNovoClick(const QString& Sender = QString());
     // Abandons the document; asks first unless Sender is "gd_Item" or "btnOk".
     void BtnDesfazClick(const QString& Sender = QString());
@@ -724,6 +726,10 @@ class TfrmOrder : public TEstadoPedido {
     // Item's margin, after copying the price-table data of Preco (may be null) into it.
     void CalculaMargemContribuicao(TDataSet* Item, TDataSet* Preco);
     void CarregaTiposEntrega();
+    // The branch's parameters CarregaParametrosFilial reads, each with the field it sets.
+    static const std::pair<const char*, bool TfrmOrder::*> ParametrosFilial[];
+    static QStringList NomesParametrosFilial();
+    static QStringList ConsultaTiposEntrega(); // the statement CarregaTiposEntrega reads
     void CopiaDadosPreco();
     void CopiaDadosPreco(TDataSet* Item, TDataSet* Preco);
     // A commercial agreement of the header's customer applies to the current line.

@@ -5,9 +5,12 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
+#include "foundation/NVUParamCfgSistema.h"
 #include "order/NVUAlteraEntrega.h"
 #include "order/NVUBuscasPedido.h"
 #include "order/NVUConsultasCarga.h"
+#include "order/NVUConsultasPedido.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/NVUNumeracaoPedido.h"
 #include "order/nvforder.h"
 #include "order/NVUVerificaRestricao.h"
@@ -718,6 +721,58 @@ void TfrmOrder::LimpaDocumento() {
     AbreQuerySrvAdicionais();
 }
 
+void TfrmOrder::AntecipaLeiturasNovo() {
+    const TSessao& s = *Sessao;
+    TLeiturasJuntas juntas(Conexao());
+    // the addresses, empty until the customer comes, then the consumer-sale customer's
+    QStringList clientes{QString()};
+    const QString consumidor = dm.qr_CFG.Active() ? TextoDe(dm.qr_CFG, "VC_CODCLI") : QString();
+    if (!s.ValidaClienteExterno && !consumidor.trimmed().isEmpty()) clientes << consumidor;
+    for (const QString& codigo : clientes) {
+        const QString filial = codigo.isEmpty() ? QString() : TextoDe(dm.qr_CFG, "VC_FILCLI");
+        const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("FILCLI"), filial},
+                                                              {QStringLiteral("CODCLI"), codigo}};
+        for (const TUniQuery* e : {&dm.qr_Endereco, &dm.qr_endcob, &dm.qr_EndFat})
+            juntas.Valores(*e, chave);
+        if (codigo.isEmpty()) continue;
+        juntas.Valores(dm.Enderecos, chave);
+        juntas.Valores(dm.qr_Cliente,
+                       {{QStringLiteral("FILPAR"), filial}, {QStringLiteral("CODPAR"), codigo}});
+    }
+    juntas.Textos(dm.qr_Plano, {{QStringLiteral("FILSEL"), s.FilialAtual}});
+    juntas.Acrescenta(TFabricaParamCfgSistema::ConsultasLeitura(Conexao(), NomesParametrosFilial(),
+                                                                Tela.Valor(QStringLiteral("EditFilial"))));
+    // the empty document: header, lines, tinting bases and their colours
+    juntas.Comando(ConsultasPedido::Cabecalho(true));
+    juntas.Formatos(QStringLiteral("ORC"));
+    const QString filial = Tela.Valor(QStringLiteral("EditFilial")).trimmed().isEmpty()
+                               ? Tela.Texto(QStringLiteral("EditFilial")).trimmed()
+                               : Tela.Valor(QStringLiteral("EditFilial")).trimmed();
+    const TTabelaPreco tabela = TabelaUtilizada();
+    juntas.Itens(dm, QString(), QString(), QString(), tabela.Filial, tabela.Codigo, filial,
+                 QStringLiteral("IOR.NUMITE"), true);
+    const std::vector<std::pair<QString, QVariant>> semChave{{QStringLiteral("FILPED"), QString()},
+                                                             {QStringLiteral("TIPPED"), QString()},
+                                                             {QStringLiteral("NUMPED"), QString()}};
+    juntas.Valores(dm.qr_BSC, semChave);
+    juntas.Valores(dm.qr_CSC, semChave);
+    juntas.Valores(dm.qr_SrvAdicionais, semChave);
+    juntas.Valores(dm.qr_Parcelas, {{QStringLiteral("CODFIL"), QString()},
+                                    {QStringLiteral("TIPPED"), QString()},
+                                    {QStringLiteral("NUMPED"), QString()}});
+    juntas.Comando(ConsultasPedido::Tarefas(true));
+    juntas.Textos(dm.qr_MultVendedor, {{QStringLiteral("FILPED"), QString()},
+                                       {QStringLiteral("TIPPED"), QString()},
+                                       {QStringLiteral("NUMPED"), QString()}});
+    // what the branch gives every new document
+    juntas.Comando(ConsultasPedido::Cabecalho(false, true), {{QStringLiteral("CODFIL"), s.FilialAtual}});
+    // the names of the seller and the user the document starts with
+    for (const char* coluna : {"APEUSU", "NOMUSU"})
+        juntas.Linhas(SQLCampoUsuario(QLatin1String(coluna)), {{QStringLiteral("FILUSU"), s.FilialUsuario},
+                                                               {QStringLiteral("CODUSU"), s.CodigoUsuario}});
+    juntas.Envia();
+}
+
 void TfrmOrder::BtnNovoClick(const QString& Sender) {
     GravaLogPedido(QStringLiteral("BtnNovoClick"), QStringLiteral("1"));
     const TSessao& s = *Sessao;
@@ -752,6 +807,10 @@ void TfrmOrder::BtnNovoClick(const QString& Sender) {
     GeraCodigoSequencial = true;
     dm.qr_TabPre.SetFilter(QStringLiteral("(CATEG1 IS NULL) AND (CATEG2 IS NULL) AND (CATEG3 IS NULL)"));
     dm.qr_TabPre.SetFiltered(true);
+    // the new document's look-ups that depend on nothing read before go ahead together, and one
+    // made twice (the seller's name, who is also the user) is read once
+    TRespostasAntecipadas respostas(Conexao(), true);
+    AntecipaLeiturasNovo();
     if (!LePedido(true)) return;
     // the customer accepted by the restriction check goes on the document; otherwise the
     // consumer-sale customer, with its data, until the seller names another

@@ -6,6 +6,7 @@
 #include "foundation/NVUParamCfgSistema.h"
 #include "order/NVUEdicaoCampos.h"
 #include "platform/Balanca.h"
+#include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
@@ -31,34 +32,49 @@ template <class E> E Ordinal(int valor, int ultimo, const char* nome) {
 
 } // namespace
 
+// The branch's parameters the screen keeps, each in its field (the text one has none).
+const std::pair<const char*, bool TfrmOrder::*> TfrmOrder::ParametrosFilial[] = {
+    {"BASE_ICMSPROPRIO_MARJ", &TfrmOrder::FBaseIcmsProprioMarj},
+    {"FRETE_REGIAOPESO_ENT", &TfrmOrder::FFreteRegiaoPesoEnt},
+    {"SEPARAR_TIP_3", &TfrmOrder::FSepararTip3},
+    {"OBRIGA_TIPPGT_TELEVE", &TfrmOrder::FObrigaTipPgtTeleve},
+    {"USA_ORC_KIT_SEP", &TfrmOrder::FUsaOrcKitSep},
+    {"SEL_AUT_TABPRE_CT", &TfrmOrder::FSelAutTabPreCt},
+    {"SERPAD_ORC_TELEVENDA", nullptr}, // the text one: the series of a telesales DAV
+    {"EXIBE_LUC_GRIDIOR", &TfrmOrder::FExibeLucGridIor},
+    {"CONSID_ENTPEN_SALREA", &TfrmOrder::FConsideraEntradaPendente},
+    {"CONSID_SAIPEN_SALREA", &TfrmOrder::FConsideraSaidaPendente},
+    {"PERMITE_EDT_ISS_ORD", &TfrmOrder::FPermiteEdtIssOrd},
+    {"PERMITEMULTSERVICOS", &TfrmOrder::FPermiteMultServicos},
+    {"APLINSSCOMODESCORD", &TfrmOrder::FAplInssComoDescOrd},
+    {"APLIRRFCOMODESCORD", &TfrmOrder::FAplIrrfComoDescOrd},
+    {"SEMPRE_RESERVA_DAVTV", &TfrmOrder::FSempreReservaDavTv},
+    {"PRECO_INFORMADO", &TfrmOrder::FPrecoInformado},
+    {"EDITAR_ITEM_PENDENTE", &TfrmOrder::FEditarItemPendente},
+    {"MEIOPGT_ORC_DESK", &TfrmOrder::FMeioPgtOrcDesk},
+    {"PIS_S_ICMS_VEN", &TfrmOrder::FPisSIcmsVen}};
+
+QStringList TfrmOrder::NomesParametrosFilial() {
+    QStringList nomes;
+    for (const auto& [nome, campo] : ParametrosFilial)
+        nomes << QLatin1String(nome);
+    return nomes;
+}
+
 void TfrmOrder::CarregaParametrosFilial() {
     TPassosLog passos(dm.Log(), QStringLiteral("CarregaParametrosFilial"));
     const QString filial = Tela.Valor(QStringLiteral("EditFilial"));
+    // the parameters' reads go together, in one round trip
+    TRespostasAntecipadas respostas(Conexao());
+    TFabricaParamCfgSistema::AntecipaLeituras(Conexao(), NomesParametrosFilial(), filial);
     // each parameter object lives only while its value is taken
-    auto booleano = [&](const char* nome) {
-        return TFabricaParamCfgSistema::CriaBoo(Conexao(), QLatin1String(nome), filial)->Valor;
-    };
-    FBaseIcmsProprioMarj = booleano("BASE_ICMSPROPRIO_MARJ");
-    FFreteRegiaoPesoEnt = booleano("FRETE_REGIAOPESO_ENT");
-    FSepararTip3 = booleano("SEPARAR_TIP_3");
-    FObrigaTipPgtTeleve = booleano("OBRIGA_TIPPGT_TELEVE");
+    for (const auto& [nome, campo] : ParametrosFilial)
+        if (campo)
+            this->*campo = TFabricaParamCfgSistema::CriaBoo(Conexao(), QLatin1String(nome), filial)->Valor;
+        else
+            FSerPadOrcTelevenda =
+                TFabricaParamCfgSistema::CriaTxt(Conexao(), QLatin1String(nome), filial)->Valor;
     if (FObrigaTipPgtTeleve) Tela.DefineCor(QStringLiteral("cb_TIPPAG"), clInfoBk);
-    FUsaOrcKitSep = booleano("USA_ORC_KIT_SEP");
-    FSelAutTabPreCt = booleano("SEL_AUT_TABPRE_CT");
-    FSerPadOrcTelevenda =
-        TFabricaParamCfgSistema::CriaTxt(Conexao(), QStringLiteral("SERPAD_ORC_TELEVENDA"), filial)->Valor;
-    FExibeLucGridIor = booleano("EXIBE_LUC_GRIDIOR");
-    FConsideraEntradaPendente = booleano("CONSID_ENTPEN_SALREA");
-    FConsideraSaidaPendente = booleano("CONSID_SAIPEN_SALREA");
-    FPermiteEdtIssOrd = booleano("PERMITE_EDT_ISS_ORD");
-    FPermiteMultServicos = booleano("PERMITEMULTSERVICOS");
-    FAplInssComoDescOrd = booleano("APLINSSCOMODESCORD");
-    FAplIrrfComoDescOrd = booleano("APLIRRFCOMODESCORD");
-    FSempreReservaDavTv = booleano("SEMPRE_RESERVA_DAVTV");
-    FPrecoInformado = booleano("PRECO_INFORMADO");
-    FEditarItemPendente = booleano("EDITAR_ITEM_PENDENTE");
-    FMeioPgtOrcDesk = booleano("MEIOPGT_ORC_DESK");
-    FPisSIcmsVen = booleano("PIS_S_ICMS_VEN");
 }
 
 void TfrmOrder::LimpaPromocaoItem(TDataSet* Linha) {

@@ -1536,11 +1536,14 @@ void TfrmOrder::AjustaCustoEmbalagem(TDataSet* Item, const QString& Filial, cons
     Define(*Item, "CUSMAR", R4(Num(*q, "CUSMAR")) * fator);
 }
 
+QStringList TfrmOrder::ConsultaTiposEntrega() {
+    return {QStringLiteral("SELECT TIPENT, DESENT, PRZENT, ENTATI, ENTFIL "), QStringLiteral("FROM TD_ENT ")};
+}
+
 void TfrmOrder::CarregaTiposEntrega() {
     TPassosLog passos(dm.Log(), QStringLiteral("CarregaTiposEntrega"));
     FTiposEntrega.Clear();
-    auto q = AbreConsulta(Conexao(), {QStringLiteral("SELECT TIPENT, DESENT, PRZENT, ENTATI, ENTFIL "),
-                                      QStringLiteral("FROM TD_ENT ")});
+    auto q = AbreConsulta(Conexao(), ConsultaTiposEntrega());
     for (q->First(); !q->Eof(); q->Next()) {
         auto* t = new TTipoEntrega(Txt(*q, "TIPENT"));
         t->Codigo = Txt(*q, "TIPENT");

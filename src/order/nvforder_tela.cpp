@@ -8,6 +8,9 @@
 #include "foundation/NVUFNGER.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "foundation/NVUMensagens.h"
+#include "foundation/NVUParamCfgSistema.h"
+#include "order/NVUConsultasPedido.h"
+#include "order/NVULeiturasJuntas.h"
 #include "platform/Balanca.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
@@ -177,6 +180,65 @@ void TfrmOrder::FormCreate() {
     FTituloDocumento = QStringLiteral("DAV/Pré-Venda");
     Tela.DefineTitulo(FTituloDocumento);
 
+    // the look-ups below go ahead together; one made twice (the branches of five combos) is read once
+    TRespostasAntecipadas respostas(Conexao(), true);
+    TdmDominio& dominio = Dominio();
+    const bool balcao = s.Modulo != QLatin1String("S");
+    const QString tiposAtivos =
+        QStringLiteral(" (TIPENT IN ('0','1','2','3','5','6','7')) AND (ENTATI='T') ");
+    // the domain combos: the combo, its kind and filter
+    const std::vector<std::tuple<const char*, int, QString>> combos{
+        {"EditFilial", 31, QString()},
+        {"DBFILGUI", 31, QString()},
+        {"cb_FilCli", 31, QString()},
+        {"cb_Filres", 31, QString()},
+        {"DBFILTRA", 31, QString()},
+        {"cbTecnico", 39, QString()},
+        {"db_CODCCC", 73, QString()},
+        {"cbSitTar", 77, QString()},
+        {"cb_Transpor", 82, tiposAtivos},
+        {"cb_IorTipent", 82, tiposAtivos},
+        {"DBCODFRE", 129, QString()},
+        {"DBCODVEI", 131, QString()},
+        {"db_SUBTRI", 132, QString()},
+        {"DBIORSITISS", 155, QStringLiteral("CODARQ = 'IOR' AND NOMCPO = 'SITISS'")},
+        {"cb_PERENT", 160, QString()},
+        {"DBTIPMEI", 187, QString()},
+        {"cb_OrigemVenda", 188, QString()}};
+    {
+        TLeiturasJuntas juntas(Conexao());
+        juntas.Textos(dm.Enderecos,
+                      {{QStringLiteral("FILCLI"), QString()}, {QStringLiteral("CODCLI"), QString()}});
+        if (!dm.qr_CFG.Active()) juntas.Textos(dm.qr_CFG);
+        juntas.Textos(dm.qr_fil, {{QStringLiteral("CODFIL"), s.FilialAtual}});
+        juntas.Textos(dm.qr_Plano, {{QStringLiteral("FILSEL"), s.FilialAtual}});
+        juntas.Textos(dm.qu_Serie);
+        if (!dm.qr_Estoque.Active()) juntas.Textos(dm.qr_Estoque);
+        if (!dm.qr_amb.Active()) juntas.Textos(dm.qr_amb);
+        juntas.Textos(dm.qr_MultVendedor, {{QStringLiteral("FILPED"), QString()},
+                                           {QStringLiteral("TIPPED"), QString()},
+                                           {QStringLiteral("NUMPED"), QString()}});
+        juntas.Linhas(ConsultaTiposEntrega());
+        // the empty document: header, lines and tasks
+        juntas.Comando(ConsultasPedido::Cabecalho(true));
+        juntas.Formatos(QStringLiteral("ORC"));
+        juntas.Itens(dm, QString(), QString(), QString(), s.FilialPreco, s.CodigoPreco, s.FilialAtual,
+                     QStringLiteral("IOR.NUMITE"), false);
+        juntas.Valores(dm.qr_SrvAdicionais, {{QStringLiteral("FILPED"), QString()},
+                                             {QStringLiteral("TIPPED"), QString()},
+                                             {QStringLiteral("NUMPED"), QString()}});
+        juntas.Comando(ConsultasPedido::Tarefas(true));
+        std::vector<std::pair<int, QString>> dominios;
+        if (balcao) dominios.emplace_back(46, QString());
+        for (const auto& [combo, tipo, filtro] : combos)
+            dominios.emplace_back(tipo, filtro);
+        juntas.Acrescenta(dominio.ConsultasItens(dominios, Conexao()));
+        // the branch's parameters, for the branch the screen opens on
+        juntas.Acrescenta(
+            TFabricaParamCfgSistema::ConsultasLeitura(Conexao(), NomesParametrosFilial(), s.FilialAtual));
+        juntas.Envia();
+    }
+
     dm.Enderecos.Close();
     dm.Enderecos.ParamByName(QStringLiteral("FILCLI"))->SetAsString(QString());
     dm.Enderecos.ParamByName(QStringLiteral("CODCLI"))->SetAsString(QString());
@@ -208,11 +270,9 @@ void TfrmOrder::FormCreate() {
         dm.qr_MultVendedor.ParamByName(QLatin1String(p))->SetAsString(QString());
     dm.qr_MultVendedor.Open();
 
-    TdmDominio& dominio = Dominio();
     auto preenche = [&](const QString& combo, int tipo, const QString& filtro = QString()) {
         Tela.DefineItens(combo, dominio.ItensDominio(tipo, filtro, {}, Conexao()));
     };
-    const bool balcao = s.Modulo != QLatin1String("S");
     for (const char* c : {"lbComo", "cb_Transpor"})
         Tela.Mostra(QLatin1String(c), balcao);
     if (balcao) {
@@ -238,22 +298,8 @@ void TfrmOrder::FormCreate() {
     Tela.DefineColunas(Grade, colunas);
 
     // the domain combos
-    for (const char* c : {"EditFilial", "DBFILGUI", "cb_FilCli", "cb_Filres", "DBFILTRA"})
-        preenche(QLatin1String(c), 31);
-    preenche(QStringLiteral("cbTecnico"), 39);
-    preenche(QStringLiteral("db_CODCCC"), 73);
-    preenche(QStringLiteral("cbSitTar"), 77);
-    const QString tiposAtivos =
-        QStringLiteral(" (TIPENT IN ('0','1','2','3','5','6','7')) AND (ENTATI='T') ");
-    preenche(QStringLiteral("cb_Transpor"), 82, tiposAtivos);
-    preenche(QStringLiteral("cb_IorTipent"), 82, tiposAtivos);
-    preenche(QStringLiteral("DBCODFRE"), 129);
-    preenche(QStringLiteral("DBCODVEI"), 131);
-    preenche(QStringLiteral("db_SUBTRI"), 132);
-    preenche(QStringLiteral("DBIORSITISS"), 155, QStringLiteral("CODARQ = 'IOR' AND NOMCPO = 'SITISS'"));
-    preenche(QStringLiteral("cb_PERENT"), 160);
-    preenche(QStringLiteral("DBTIPMEI"), 187);
-    preenche(QStringLiteral("cb_OrigemVenda"), 188);
+    for (const auto& [combo, tipo, filtro] : combos)
+        preenche(QLatin1String(combo), tipo, filtro);
     if (Tela.Itens(QStringLiteral("cb_IorTipent")).isEmpty()) {
         const QString erro = QStringLiteral("Não existe nenhum tipo de entrega ativo. Favor Verificar em ") +
                              ProgramaRetaguarda + QStringLiteral(" -> Tabelas -> Tipos de Entrega.");

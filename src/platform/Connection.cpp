@@ -1582,8 +1582,13 @@ std::unique_ptr<TPgResult> TCustomConnection::Respondida(const QString& sql, con
 }
 
 void TCustomConnection::Guarda(const QString& sql, const TValores& t, const pg_result* r) {
-    // a read that takes a new value from a sequence answers differently each time
-    if (!SoLeitura(sql) || sql.contains(QLatin1String("NEXTVAL"), Qt::CaseInsensitive)) return;
+    // a read that takes a new value from a sequence answers differently each time, and one that
+    // locks its rows must reach the server each time it is made
+    static const QRegularExpression trava(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE|NO\\s+KEY|KEY)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!SoLeitura(sql) || sql.contains(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) ||
+        trava.match(sql).hasMatch())
+        return;
     if (std::find(t.formats.begin(), t.formats.end(), 1) != t.formats.end()) return; // binary values
     cache_->respostas.insert(ChaveResposta(sql, t.types, t.buffers, t.nulos),
                              {std::shared_ptr<PGresult>(PQcopyResult(r, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES),

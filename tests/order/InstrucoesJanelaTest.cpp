@@ -6,6 +6,7 @@
 #include "lookups/NVFLCGRA.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -20,6 +21,12 @@ struct TContadorInstrucoes {
         quint64 n = 0;
         for (const TCustomConnection* c : Conexoes)
             n += c->Estatisticas().Instrucoes;
+        return n;
+    }
+    quint64 IdasEVoltas() const {
+        quint64 n = 0;
+        for (const TCustomConnection* c : Conexoes)
+            n += c->Estatisticas().IdasEVoltas;
         return n;
     }
 };
@@ -202,4 +209,99 @@ TEST_F(JanelaPedidoTeste, LinesAddedAndPlanChosenSendStatementsIndependentOfTheN
     EXPECT_LE(poucas.Ean, 25u);
     EXPECT_LE(poucas.Busca, 80u);
     EXPECT_LE(poucas.Plano, 10u);
+}
+
+// Opening the DAV window from the main window, F10 on it and F10 again after leaving that
+// document send a bounded number of statements and round trips: as many with twenty more
+// branches, payment plans and price tables (what the screen lists in its combos and reads for
+// each new document) as with forty more, each under its bound.
+TEST_F(JanelaPedidoTeste, OpeningAndNewDocumentSendRoundTripsIndependentOfTheListedRows) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TContadorInstrucoes contador{{&Db, &geral->Db, &menu->DBGeral}};
+    struct TPassoMedido {
+        quint64 Instrucoes = 0, IdasEVoltas = 0;
+        bool operator==(const TPassoMedido&) const = default;
+    };
+    struct TAberturaENovos {
+        TPassoMedido Abre, Novo, NovoDeNovo;
+    };
+    auto medido = [&](const std::function<void()>& Acao) {
+        contador.Zera();
+        Acao();
+        return TPassoMedido{contador.Total(), contador.IdasEVoltas()};
+    };
+    auto passos = [&] {
+        TAberturaENovos r;
+        r.Abre = medido([&] { menu->AbreTela(QStringLiteral("frmorder")); });
+        TJanelaPedido* j = janela();
+        EXPECT_NE(j, nullptr);
+        if (!j) return r;
+        j->Pedido().CarregaComboTipped();
+        j->DefineValor(QStringLiteral("cbTipOrc"), QStringLiteral("O"));
+        r.Novo = medido([&] { Tecla(Qt::Key_F10); });
+        EXPECT_EQ(dm->qr_Pedido.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
+        dialogos.script.Answers = {mrYes}; // leave the new document
+        Tecla(Qt::Key_Escape);
+        r.NovoDeNovo = medido([&] { Tecla(Qt::Key_F10); });
+        EXPECT_EQ(dm->qr_Pedido.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
+        dialogos.script.Answers = {mrYes, mrNo, mrNo};
+        Tecla(Qt::Key_Escape);
+        dialogos.script.Answers = {mrNo};
+        menu->FechaTodas();
+        descarta();
+        dialogos.script.Answers.clear();
+        dialogos.script.Messages.clear();
+        EXPECT_EQ(janela(), nullptr);
+        return r;
+    };
+
+    // more of each row the screen lists: copies of one of its rows under new keys, removed at the
+    // end (the suite's other tests share the database)
+    struct TCopias {
+        QString Tabela, Origem, Chave, Remove;
+        int Primeira;
+    };
+    const TCopias copiadas[] = {
+        {QStringLiteral("TD_FIL"), QStringLiteral("CODFIL = '001'"), QStringLiteral("CODFIL = 'Z%1'"),
+         QStringLiteral("CODFIL LIKE 'Z%'"), 10},
+        {QStringLiteral("TT_PLA"), QStringLiteral("FILPGT = '001'"), QStringLiteral("CODPGT = '%1'"),
+         QStringLiteral("CODPGT >= '900' AND CODPGT < '999'"), 900},
+        {QStringLiteral("TT_TPR"), QStringLiteral("CODFIL = '001'"), QStringLiteral("CODPRE = %1"),
+         QStringLiteral("CODPRE >= 900 AND CODPRE < 999"), 900}};
+    const auto remove = qScopeGuard([&] {
+        for (const TCopias& c : copiadas)
+            exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(c.Tabela, c.Remove));
+    });
+    auto copias = [&](const QString& Tabela, const QString& Origem, const QString& Chave, int Primeira) {
+        const int antes = Db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ") + Tabela).toInt();
+        exec(QStringLiteral("CREATE TEMP TABLE NV_COPIA AS SELECT * FROM %1 WHERE %2 LIMIT 1")
+                 .arg(Tabela, Origem));
+        for (int k = Primeira; k < Primeira + 20; ++k) {
+            exec(QStringLiteral("UPDATE NV_COPIA SET %1").arg(Chave.arg(k)));
+            exec(QStringLiteral("INSERT INTO %1 SELECT * FROM NV_COPIA").arg(Tabela));
+        }
+        exec(QStringLiteral("DROP TABLE NV_COPIA"));
+        EXPECT_EQ(Db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ") + Tabela).toInt(), antes + 20)
+            << Tabela.toStdString();
+    };
+    // twenty more of each, then forty more: a round trip per listed row would tell them apart
+    auto acrescenta = [&](int Desde) {
+        for (const TCopias& c : copiadas)
+            copias(c.Tabela, c.Origem, c.Chave, c.Primeira + Desde);
+    };
+    acrescenta(0);
+    passos(); // the first of the session reads what every later one finds ready
+    const TAberturaENovos poucas = passos();
+    acrescenta(20);
+    const TAberturaENovos muitas = passos();
+    EXPECT_EQ(muitas.Abre, poucas.Abre) << "opening the window";
+    EXPECT_EQ(muitas.Novo, poucas.Novo) << "F10";
+    EXPECT_EQ(muitas.NovoDeNovo, poucas.NovoDeNovo) << "F10 again";
+    EXPECT_LE(poucas.Abre.Instrucoes, 45u);
+    EXPECT_LE(poucas.Abre.IdasEVoltas, 15u);
+    for (const TPassoMedido& novo : {poucas.Novo, poucas.NovoDeNovo}) {
+        EXPECT_LE(novo.Instrucoes, 40u);
+        EXPECT_LE(novo.IdasEVoltas, 20u);
+    }
 }

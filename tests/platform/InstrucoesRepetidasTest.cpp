@@ -288,7 +288,7 @@ TEST_F(InstrucoesRepetidasTest, AnticipatedPartsAreReadAsTheyAreWanted) {
 }
 
 // While reads are kept, a read repeated with the same values goes to the server once; other
-// values, a read taking a sequence's value and any write go again.
+// values, a read taking a sequence's value, a read locking its rows and any write go again.
 TEST_F(InstrucoesRepetidasTest, KeptReadsGoOnceUntilAWrite) {
     NV_REQUIRE_DB();
     Db.ExecSQL("CREATE TEMPORARY SEQUENCE tt_rep_seq");
@@ -303,6 +303,13 @@ TEST_F(InstrucoesRepetidasTest, KeptReadsGoOnceUntilAWrite) {
     Db.Execute(sql, Ponteiros(b));
     EXPECT_EQ(Db.Estatisticas().Instrucoes, 2u);
     EXPECT_NE(Db.Execute(sequencia, {})->Value(0, 0), Db.Execute(sequencia, {})->Value(0, 0));
+    for (const char* trava : {" FOR UPDATE", " FOR SHARE", "\n   for no key update"}) {
+        const QString travando = sql + QLatin1String(trava);
+        Db.ZeraEstatisticas();
+        Db.Execute(travando, Ponteiros(a));
+        Db.Execute(travando, Ponteiros(a));
+        EXPECT_EQ(Db.Estatisticas().Instrucoes, 2u) << trava;
+    }
     Db.ExecSQL("UPDATE tt_rep SET nome = 'outro' WHERE codigo = '     4'");
     EXPECT_EQ(Db.Execute(sql, Ponteiros(a))->Value(0, 0).toString(), "outro");
 }

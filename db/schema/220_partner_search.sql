@@ -67,17 +67,37 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                          'ß', 'ss')) END
 $$;
 
+-- BUSNOM, BUSULT: the search form of the name and of the surname where it differs from the
+-- text itself (accents, lower case), kept by the server whenever a partner is written (and
+-- worked out for the partners already there when the columns come); COALESCE(BUSNOM, NOMCLI)
+-- is the search form of the name. A search by a fragment found in many names rechecks each row
+-- the trigram index gives against the stored form, instead of running BuscaTexto again on every
+-- one of them before its first page; a name already in its search form (upper case, no accents)
+-- stores nothing, so that the rows stay as narrow as they were for the searches that read many
+-- of them. A change to BuscaTexto must rewrite them: UPDATE TT_CLI SET NOMCLI = NOMCLI.
+ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS BUSNOM  TEXT
+    GENERATED ALWAYS AS (NULLIF(BuscaTexto(NOMCLI), NOMCLI)) STORED;
+ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS BUSULT  TEXT
+    GENERATED ALWAYS AS (NULLIF(BuscaTexto(ULTNOM), ULTNOM)) STORED;
+-- the indexes on the search form worked out at each read, which those columns replace
+DROP INDEX IF EXISTS I_CLI_BUSCA1;
+DROP INDEX IF EXISTS I_CLI_BUSCA1P;
+DROP INDEX IF EXISTS I_CLI_BUSCA2;
+DROP INDEX IF EXISTS I_CLI_BUSCA2P;
+DROP INDEX IF EXISTS I_CLI_BUSCA12;
+
 -- Trigram indexes serve "Contém" and "Inicia com" alike; the plain ones short prefixes.
-CREATE INDEX IF NOT EXISTS I_CLI_BUSCA1 ON TT_CLI USING gin (BuscaTexto(NOMCLI) gin_trgm_ops);
-CREATE INDEX IF NOT EXISTS I_CLI_BUSCA1P ON TT_CLI (BuscaTexto(NOMCLI));
-CREATE INDEX IF NOT EXISTS I_CLI_BUSCA2 ON TT_CLI USING gin (BuscaTexto(ULTNOM) gin_trgm_ops);
+CREATE INDEX IF NOT EXISTS I_CLI_BUSNOM ON TT_CLI USING gin (COALESCE(BUSNOM, NOMCLI) gin_trgm_ops);
+CREATE INDEX IF NOT EXISTS I_CLI_BUSNOMP ON TT_CLI (COALESCE(BUSNOM, NOMCLI));
+CREATE INDEX IF NOT EXISTS I_CLI_BUSULT ON TT_CLI USING gin (COALESCE(BUSULT, ULTNOM) gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS I_CLI_BUSCA3 ON TT_CLI USING gin (BuscaTexto(NOMTRA) gin_trgm_ops);
-CREATE INDEX IF NOT EXISTS I_CLI_BUSCA12 ON TT_CLI
-    USING gin ((COALESCE(BuscaTexto(NOMCLI), '') || ' ' || COALESCE(BuscaTexto(ULTNOM), '')) gin_trgm_ops);
+CREATE INDEX IF NOT EXISTS I_CLI_BUSNOMULT ON TT_CLI
+    USING gin ((COALESCE(COALESCE(BUSNOM, NOMCLI), '') || ' ' || COALESCE(COALESCE(BUSULT, ULTNOM), ''))
+               gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS I_CLI_BUSCON ON TT_CLI USING gin (BuscaTexto(CONJUG) gin_trgm_ops);
 -- "Inicia com" reads the range of the texts with the prefix in these plain ones (the server's
 -- collation is C: a prefix's texts lie together in byte order)
-CREATE INDEX IF NOT EXISTS I_CLI_BUSCA2P ON TT_CLI (BuscaTexto(ULTNOM));
+CREATE INDEX IF NOT EXISTS I_CLI_BUSULTP ON TT_CLI (COALESCE(BUSULT, ULTNOM));
 CREATE INDEX IF NOT EXISTS I_CLI_BUSCA3P ON TT_CLI (BuscaTexto(NOMTRA));
 CREATE INDEX IF NOT EXISTS I_CLI_BUSCONP ON TT_CLI (BuscaTexto(CONJUG)) WHERE CONJUG IS NOT NULL;
 CREATE INDEX IF NOT EXISTS I_CON_BUSCAP ON TT_CON (BuscaTexto(CONTAT)) WHERE CONTAT IS NOT NULL;
@@ -88,12 +108,13 @@ CREATE INDEX IF NOT EXISTS I_CLI_CODEXT ON TT_CLI USING gin (CODEXT gin_trgm_ops
 -- ---------------------------------------------------------------------------
 -- TV_PES: the persons a partner search finds, each under its partner's key: the partner
 -- itself, its spouse ("Conjuge de:" in the name) and its contacts ("Contato de:").
--- BUSCA1..BUSCA3: search form of name, surname and form of address.
+-- BUSCA1..BUSCA3: search form of name, surname (both as stored) and form of address.
 -- ---------------------------------------------------------------------------
 CREATE OR REPLACE VIEW TV_PES AS
 SELECT CLI.FILCLI, CLI.CODCLI, CLI.NOMCLI, CLI.ULTNOM, CLI.NOMTRA, CLI.NUMDOC, CLI.DATNAS,
        COALESCE(CLI.SIGNAT, 0) AS SIGNAT,
-       BuscaTexto(CLI.NOMCLI) AS BUSCA1, BuscaTexto(CLI.ULTNOM) AS BUSCA2, BuscaTexto(CLI.NOMTRA) AS BUSCA3
+       COALESCE(CLI.BUSNOM, CLI.NOMCLI) AS BUSCA1, COALESCE(CLI.BUSULT, CLI.ULTNOM) AS BUSCA2,
+       BuscaTexto(CLI.NOMTRA) AS BUSCA3
   FROM TT_CLI CLI
 UNION ALL
 SELECT CLI.FILCLI, CLI.CODCLI,

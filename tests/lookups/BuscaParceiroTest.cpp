@@ -1,6 +1,6 @@
 // The partner search's rules against the demo partners: direct hits of each kind, the
 // statement of the filters, searches by name (joined or not, with an apostrophe), the
-// situation filter and the stops that keep the previous result.
+// situation filter, the stops that keep the previous result and a partner renamed.
 
 #include "support/Printers.h"
 #include "support/TestDb.h"
@@ -493,4 +493,52 @@ TEST_F(BuscaParceiro, TypedSymbolsAreTakenAsTheyStand) {
                   FormaBusca(QString::fromUtf8(t)))
             << t;
     EXPECT_TRUE(Db.SelectValue("SELECT BuscaTexto(NULL)").isNull());
+}
+
+// The search form of a partner's name and surname is stored with the row: a partner renamed is
+// found by its new name, typed with or without its accents and apostrophe, by "Contém" and
+// "Inicia com", names apart or joined, and no longer by the old one.
+TEST_F(BuscaParceiro, ARenamedPartnerIsFoundByItsNewNameOnly) {
+    NV_REQUIRE_DB();
+    TScopedDialogs d;
+    TTransactionGuard desfaz(&Db); // never committed
+    Db.ExecSQL("INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, SIGNAT) "
+               "VALUES ('TST', '   901', 'TEODORICO PRATES', 'XISTO', 2)");
+    Db.ExecSQL("UPDATE TT_CLI SET NOMCLI = 'Teodósio d''Ávila Prates', ULTNOM = 'Xênia' "
+               " WHERE FILCLI = 'TST' AND CODCLI = '   901'");
+    struct Caso {
+        const char* nome;
+        bool une;
+        std::function<void(TFiltrosParceiro&)> filtro;
+        QStringList esperado;
+    } casos[] = {
+        {"new name contained",
+         false,
+         [](TFiltrosParceiro& f) { f.NomeContem = "D'AVILA PRATES"; },
+         {"TST/901"}},
+        {"new name contained, accents typed",
+         false,
+         [](TFiltrosParceiro& f) { f.NomeContem = "dósio d'ávila"; },
+         {"TST/901"}},
+        {"new name starts", false, [](TFiltrosParceiro& f) { f.NomeInicia = "teodosio"; }, {"TST/901"}},
+        {"new surname contained", false, [](TFiltrosParceiro& f) { f.SobreContem = "XENI"; }, {"TST/901"}},
+        {"new surname starts", false, [](TFiltrosParceiro& f) { f.SobreInicia = "xênia"; }, {"TST/901"}},
+        {"new names joined",
+         true,
+         [](TFiltrosParceiro& f) { f.NomeInicia = "TEODOSIO D'AVILA PRATES XENIA"; },
+         {"TST/901"}},
+        {"old name contained", false, [](TFiltrosParceiro& f) { f.NomeContem = "TEODORICO"; }, {}},
+        {"old name starts", false, [](TFiltrosParceiro& f) { f.NomeInicia = "TEODORICO"; }, {}},
+        {"old surname starts", false, [](TFiltrosParceiro& f) { f.SobreInicia = "XISTO"; }, {}},
+        {"old names joined", true, [](TFiltrosParceiro& f) { f.NomeInicia = "TEODORICO PRATES XISTO"; }, {}},
+    };
+    for (const Caso& c : casos) {
+        UneNomes(c.une);
+        TFiltrosParceiro f;
+        c.filtro(f);
+        d.script.Answers = {mrYes, mrYes};
+        regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+        regras.Pesquisa(f);
+        EXPECT_EQ(Chaves(), c.esperado) << c.nome;
+    }
 }

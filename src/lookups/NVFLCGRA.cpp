@@ -722,11 +722,12 @@ void TfrmAchaGra::LeIni() {
 }
 
 void TfrmAchaGra::GravaIni() {
-    TIniFile ini(ArquivoIni());
-    const QString secao = kForm + Apelido() + QStringLiteral("ckGrafia");
-    ini.EraseSection(secao);
-    ini.WriteBool(secao, QStringLiteral("Grafia"), ckGrafia->isChecked());
-    ini.WriteInteger(secao, QStringLiteral("Ordena"), dbOrdenar->currentIndex());
+    // the choices as they were read leave the file alone
+    TIniFile(ArquivoIni())
+        .ReplaceSection(
+            kForm + Apelido() + QStringLiteral("ckGrafia"),
+            {{QStringLiteral("Grafia"), ckGrafia->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+             {QStringLiteral("Ordena"), QString::number(dbOrdenar->currentIndex())}});
 }
 
 // ---- filters ----

@@ -68,6 +68,8 @@ extern TdmDominio* dmDominio;
 TdmDominio& Dominio();
 
 void CarregaComboDominio(TMapListCombo& Combo, int Tipo);
+// Puts items read by ItensDominio in the combo, set up as every domain combo is.
+void PreencheComboDominio(TMapListCombo& Combo, const QStringList& Itens);
 void CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const QString& Filtro);
 void CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const QString& Filtro,
                                const TValoresFiltro& Valores);

@@ -10,12 +10,15 @@ void TdmDominio::CarregaComboDominioFiltro(TMapListCombo& Combo, int Tipo, const
         return;
     }
     // the combo changes only once the rows are all read
-    const QStringList itens = ItensDominio(Tipo, Filtro, Valores);
+    PreencheComboDominio(Combo, ItensDominio(Tipo, Filtro, Valores));
+}
+
+void PreencheComboDominio(TMapListCombo& Combo, const QStringList& Itens) {
     Combo.SetMapList(true);
     Combo.ShowMatchText = true;
     Combo.AutoDropDown = true;
     Combo.CharCase = TEditCharCase::ecNormal;
-    Combo.SetItems(itens);
+    Combo.SetItems(Itens);
 }
 
 void CarregaComboDominio(TMapListCombo& Combo, int Tipo) {

@@ -485,7 +485,7 @@ void TfrmAchaGra::ConfiguraFornecedor(const QString& FilFor, const QString& CodF
     const bool com = !FilFor.isEmpty() && !CodFor.isEmpty();
     if (com) {
         ckFornecedor->setChecked(true);
-        CarregaComboDominio(*edFilFor, 31);
+        ListaDominio(*edFilFor, 31);
         edFilFor->SetValue(FilFor);
         edCodFor->setText(CodFor);
         PintaHabilitado(edFilFor, !BloqueiaFornecedor);
@@ -640,11 +640,11 @@ void TfrmAchaGra::AoMostrar() {
           std::pair{cb_MotorAplicacao, 183}, std::pair{cb_VeiculoAplicacao, 186},
           std::pair{cb_ModeloAplicacao, 185}}) {
         const QString valor = combo->Value();
-        CarregaComboDominio(*combo, tipo);
+        ListaDominio(*combo, tipo);
         combo->SetValue(valor);
     }
     if (!ckFornecedor->isChecked()) {
-        CarregaComboDominio(*edFilFor, 31);
+        ListaDominio(*edFilFor, 31);
     }
     const QString filial = Sessao ? Sessao->FilialAtual : QString();
     TCustomConnection* db = dm_->Conexao();
@@ -690,6 +690,16 @@ void TfrmAchaGra::AoMostrar() {
     }
 }
 
+void TfrmAchaGra::ListaDominio(TMapListCombo& Combo, int Tipo) {
+    TCustomConnection* c = dm_->Conexao();
+    const int processo = c->Connected() ? c->BackendPid() : 0;
+    if (c != listas_.Conexao || processo != listas_.Processo || processo == 0) listas_ = {c, processo, {}};
+    auto l = listas_.Itens.constFind(Tipo);
+    if (l == listas_.Itens.constEnd())
+        l = listas_.Itens.insert(Tipo, Dominio().ItensDominio(Tipo, QString(), {}, c));
+    PreencheComboDominio(Combo, *l);
+}
+
 void TfrmAchaGra::AoFechar() {
     try {
         GridItens->SaveToIniFile();
@@ -712,11 +722,12 @@ void TfrmAchaGra::LeIni() {
 }
 
 void TfrmAchaGra::GravaIni() {
-    TIniFile ini(ArquivoIni());
-    const QString secao = kForm + Apelido() + QStringLiteral("ckGrafia");
-    ini.EraseSection(secao);
-    ini.WriteBool(secao, QStringLiteral("Grafia"), ckGrafia->isChecked());
-    ini.WriteInteger(secao, QStringLiteral("Ordena"), dbOrdenar->currentIndex());
+    // the choices as they were read leave the file alone
+    TIniFile(ArquivoIni())
+        .ReplaceSection(
+            kForm + Apelido() + QStringLiteral("ckGrafia"),
+            {{QStringLiteral("Grafia"), ckGrafia->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+             {QStringLiteral("Ordena"), QString::number(dbOrdenar->currentIndex())}});
 }
 
 // ---- filters ----

@@ -11,6 +11,8 @@
 #include "lookups/NVUConsultaPlaca.h"
 #include "lookups/NVULCGRA.h"
 
+#include <QHash>
+#include <QStringList>
 #include <array>
 
 class QCheckBox;
@@ -140,8 +142,18 @@ class TfrmAchaGra : public TfrmLookup, public TControlesProduto {
     void GravaIni();
     QString Apelido() const;
     QString SecaoGrade(const QString& Usuario) const;
+    // A filter combo filled with the options of a domain kind (branches, department, classes,
+    // controlled lists, vehicle data): read at the first opening on a connection and kept for as
+    // long as it lasts. No screen of the program changes those tables; what the back office
+    // changes shows from the next connection on.
+    void ListaDominio(TMapListCombo& Combo, int Tipo);
 
     TdmAchaGra* dm_;
+    struct TListasDominio {
+        const TCustomConnection* Conexao = nullptr;
+        int Processo = 0; // the connection's server process: another one after a reconnection
+        QHash<int, QStringList> Itens;
+    } listas_;
     TAchaGrade regras_;
     TConsultaPlaca placa_;
     QStringList* referencias_ = nullptr;

@@ -529,6 +529,10 @@ class TfrmOrder : public TEstadoPedido {
     // The grade search's choice for a code (a lot number of the configured length filters it):
     // one new line per chosen item; true when something was chosen.
     bool ConfirmaGra(const QString& Codigo, double Quantidade);
+    // Its choice alone (the dialog): the references and quantities chosen and the lot that
+    // filtered them; false when nothing was chosen.
+    bool EscolheGra(const QString& Codigo, double Quantidade, QStringList& Referencias,
+                    QStringList& Quantidades, QString& NumeroLote);
     // One line per chosen reference with its quantity text (empty or 0: 1), the first on the
     // current row when it is still empty; then the totals.
     void InsereItensGrade(const QStringList& Referencias, const QStringList& Quantidades,

@@ -14,6 +14,8 @@
 #include "order/nvforder.h"
 #include "platform/Query.h"
 
+#include <optional>
+
 using namespace CamposPedido;
 
 namespace {
@@ -74,18 +76,20 @@ bool TfrmOrder::CarregaComponentesItem(const QString& FILMAT, const QString& COD
         return false;
     }
     try {
-        // a failing statement inside the save must not spoil the save's transaction
-        TTransactionGuard guarda(Conexao(), TTransactionGuard::TMode::Savepoint);
+        // a failing statement inside the save must not spoil the save's transaction; outside a
+        // transaction these reads need none
+        std::optional<TTransactionGuard> guarda;
+        if (Conexao()->InTransaction()) guarda.emplace(Conexao(), TTransactionGuard::TMode::Savepoint);
         if (EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM))
             AbreComponentesTinta(FILTIN, SEQTIN);
         else if (EhProdutoKit(FILMAT, CODMAT, CODCOR, CODTAM))
             AbreComponentesKit(FILMAT, CODMAT, CODCOR, CODTAM);
         else {
             k.Close();
-            guarda.Commit();
+            if (guarda) guarda->Commit();
             return false;
         }
-        guarda.Commit();
+        if (guarda) guarda->Commit();
         const bool tem = !k.IsEmpty();
         if (Teste)
             k.Close();

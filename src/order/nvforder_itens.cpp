@@ -22,6 +22,7 @@
 #include "shell/NVUSessao.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <set>
 
 namespace {
@@ -714,8 +715,16 @@ void TfrmOrder::EntraCodigoLinha(const QString& Sender) {
 
 bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
     TPassosLog passos(dm.Log(), QStringLiteral("ConfirmaGra"));
-    const TTabelaPreco tabela = TabelaUtilizada();
     QStringList referencias, quantidades;
+    QString lote;
+    if (!EscolheGra(Codigo, Quantidade, referencias, quantidades, lote)) return false;
+    InsereItensGrade(referencias, quantidades, lote);
+    return true;
+}
+
+bool TfrmOrder::EscolheGra(const QString& Codigo, double Quantidade, QStringList& Referencias,
+                           QStringList& Quantidades, QString& NumeroLote) {
+    const TTabelaPreco tabela = TabelaUtilizada();
     TPedidoGrade pedido;
     pedido.QuantidadePadrao = ComMilhar(Quantidade, 4, true);
     pedido.FilialEstoque = Obtem_FilRes(CampoPedido(QStringLiteral("TIPENT")));
@@ -725,9 +734,8 @@ bool TfrmOrder::ConfirmaGra(const QString& Codigo, double Quantidade) {
     pedido.CodPgt = CampoPedido(QStringLiteral("CODPGT"));
     const int tamanhoLote = Sessao ? Sessao->TamanhoCodigoLote : 0;
     if (tamanhoLote > 0 && Codigo.trimmed().size() == tamanhoLote) pedido.NumeroLote = Codigo.trimmed();
-    if (!EscolheItensGrade(pedido, referencias, quantidades) || referencias.isEmpty()) return false;
-    InsereItensGrade(referencias, quantidades, pedido.NumeroLote);
-    return true;
+    NumeroLote = pedido.NumeroLote;
+    return EscolheItensGrade(pedido, Referencias, Quantidades) && !Referencias.isEmpty();
 }
 
 void TfrmOrder::InsereItensGrade(const QStringList& Referencias, const QStringList& Quantidades,
@@ -736,6 +744,10 @@ void TfrmOrder::InsereItensGrade(const QStringList& Referencias, const QStringLi
     const TTabelaPreco tabela = TabelaUtilizada();
     QString aviso;
     try {
+        // the lines' look-ups (the customer's agreements, the freight, the prices, the stock)
+        // repeat as each rule of the new line asks for them: each goes to the server once;
+        // nothing here writes
+        TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
         for (qsizetype i = 0; i < Referencias.size(); ++i) {
             IniciaNovaLinha();
             double qtd = LeNumeroBr(Quantidades.value(i));
@@ -846,7 +858,15 @@ void TfrmOrder::ed_CodigoCustomDlg(const QString& /*Sender*/) {
     TPassosLog passos(dm.Log(), QStringLiteral("ed_CodigoCustomDlg"));
     TDataSet& it = dm.qr_Item;
     if (RecusaProdutoNaLinha()) return;
-    ConfirmaGra(QString(), 1);
+    std::optional<TPassosLog> passosGrade(std::in_place, dm.Log(), QStringLiteral("ConfirmaGra"));
+    QStringList referencias, quantidades;
+    QString lote;
+    const bool escolheu = EscolheGra(QString(), 1, referencias, quantidades, lote);
+    // the search closed: from here to the line's end nothing is written, and the look-ups that
+    // its insertion and its quantity's rules repeat go to the server once
+    TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
+    if (escolheu) InsereItensGrade(referencias, quantidades, lote);
+    passosGrade.reset();
     if (!it.Active() || it.IsEmpty()) return;
     cb_IorTipentCloseUp(QString());
     QuantidadePelaBalanca();

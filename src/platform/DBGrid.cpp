@@ -591,14 +591,14 @@ void TwwDBGrid::SetTag(int tag) {
 void TwwDBGrid::SaveToIniFile() {
     if (!IniAttributes.Enabled || IniAttributes.FileName.isEmpty() || IniAttributes.SectionName.isEmpty())
         return;
-    TIniFile ini(IniAttributes.FileName);
-    const QString& secao = IniAttributes.SectionName;
-    ini.EraseSection(secao);
-    ini.WriteInteger(secao, QStringLiteral("Colunas"), int(cols_.size()));
+    // the layout as it was read leaves the file alone
+    std::vector<std::pair<QString, QString>> valores{
+        {QStringLiteral("Colunas"), QString::number(cols_.size())}};
     for (int i = 0; i < int(cols_.size()); ++i)
-        ini.WriteString(secao, QStringLiteral("Coluna%1").arg(i), ColumnLine(cols_[i]));
+        valores.emplace_back(QStringLiteral("Coluna%1").arg(i), ColumnLine(cols_[i]));
     if (TDataSet* ds = DataSet())
-        ini.WriteString(secao, QStringLiteral("Campos"), ds->FieldNames().join(QLatin1Char(',')));
+        valores.emplace_back(QStringLiteral("Campos"), ds->FieldNames().join(QLatin1Char(',')));
+    TIniFile(IniAttributes.FileName).ReplaceSection(IniAttributes.SectionName, valores);
 }
 
 void TwwDBGrid::LoadFromIniFile() {

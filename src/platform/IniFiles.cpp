@@ -67,6 +67,33 @@ QString oneLine(const QString& s) {
     return t;
 }
 
+// A key's value put in the lines: replaced where the key is, else at the end of its section
+// (before its trailing blank lines), else in a new section at the end.
+void putValue(QStringList& lines, const QString& section, const QString& ident, const QString& value) {
+    QString line = ident.trimmed() + QLatin1Char('=') + oneLine(value);
+    int h = findSection(lines, section);
+    if (h < 0) {
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
+    } else if (int i = findKey(lines, h, ident); i >= 0) {
+        lines[i] = line;
+    } else {
+        int pos = sectionEnd(lines, h);
+        while (pos > h + 1 && lines[pos - 1].trimmed().isEmpty())
+            --pos;
+        lines.insert(pos, line);
+    }
+}
+
+// Every block of the section taken out of the lines; false when there was none.
+bool eraseSection(QStringList& lines, const QString& section) {
+    bool changed = false;
+    for (int h = findSection(lines, section); h >= 0; h = findSection(lines, section, h)) {
+        lines.erase(lines.begin() + h, lines.begin() + sectionEnd(lines, h));
+        changed = true;
+    }
+    return changed;
+}
+
 } // namespace
 
 QStringList ReadTextLines(const QString& fileName) {
@@ -106,19 +133,19 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     QStringList lines = ReadTextLines(fileName_);
     const QStringList antes = lines;
-    QString line = ident.trimmed() + QLatin1Char('=') + oneLine(value);
-    int h = findSection(lines, section);
-    if (h < 0) {
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
-    } else if (int i = findKey(lines, h, ident); i >= 0) {
-        lines[i] = line;
-    } else {
-        int pos = sectionEnd(lines, h);
-        while (pos > h + 1 && lines[pos - 1].trimmed().isEmpty())
-            --pos;
-        lines.insert(pos, line);
-    }
+    putValue(lines, section, ident, value);
     // the same value again leaves the file alone: a write is flushed to disk, slow on a busy one
+    if (lines == antes) return;
+    WriteTextLines(fileName_, lines);
+}
+
+void TIniFile::ReplaceSection(const QString& section,
+                              const std::vector<std::pair<QString, QString>>& values) {
+    QStringList lines = ReadTextLines(fileName_);
+    const QStringList antes = lines;
+    eraseSection(lines, section);
+    for (const auto& [ident, value] : values)
+        putValue(lines, section, ident, value);
     if (lines == antes) return;
     WriteTextLines(fileName_, lines);
 }
@@ -193,12 +220,7 @@ void TIniFile::ReadSectionValues(const QString& section, TStrings& strings) cons
 
 void TIniFile::EraseSection(const QString& section) {
     QStringList lines = ReadTextLines(fileName_);
-    bool changed = false;
-    for (int h = findSection(lines, section); h >= 0; h = findSection(lines, section, h)) {
-        lines.erase(lines.begin() + h, lines.begin() + sectionEnd(lines, h));
-        changed = true;
-    }
-    if (changed) WriteTextLines(fileName_, lines);
+    if (eraseSection(lines, section)) WriteTextLines(fileName_, lines);
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident) {

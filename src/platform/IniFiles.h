@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class TIniFile {
   public:
@@ -36,6 +38,9 @@ class TIniFile {
     void ReadSectionValues(const QString& section, TStrings& strings) const;
 
     void EraseSection(const QString& section);
+    // The section made of these keys and values alone, in their order: the file EraseSection and
+    // a WriteString of each would leave, written once, and not at all when it is already so.
+    void ReplaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& values);
     void DeleteKey(const QString& section, const QString& ident);
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;

@@ -207,7 +207,7 @@ TEST_F(JanelaPedidoTeste, LinesAddedAndPlanChosenSendStatementsIndependentOfTheN
     EXPECT_EQ(muitas.Busca, poucas.Busca) << "a line from the grade search";
     EXPECT_EQ(muitas.Plano, poucas.Plano) << "a plan typed in its box";
     EXPECT_LE(poucas.Ean, 25u);
-    EXPECT_LE(poucas.Busca, 80u);
+    EXPECT_LE(poucas.Busca, 36u);
     EXPECT_LE(poucas.Plano, 10u);
 }
 

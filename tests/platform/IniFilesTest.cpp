@@ -1,7 +1,9 @@
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,52 @@ TEST_F(IniFile, EraseSectionRemovesEveryCopyOfIt) {
     ini.EraseSection("Imp");
     EXPECT_EQ(le(arquivo), "[X]\r\nb=2\r\n");
     EXPECT_FALSE(ini.SectionExists("IMP"));
+}
+
+// A section replaced whole leaves the file EraseSection and a write of each key would leave, and
+// a file already so is not written at all.
+TEST_F(IniFile, ReplaceSectionWritesOnceAndOnlyWhenTheFileChanges) {
+    const std::vector<std::pair<QString, QString>> valores{
+        {"Colunas", "2"}, {" Coluna0 ", "A\t10"}, {"Coluna1", "B\nC"}, {"coluna0", "D"}};
+    struct TCaso {
+        const char* nome;
+        QByteArray antes;
+    };
+    const TCaso casos[] = {
+        {"no file", QByteArray()},
+        {"section in the middle, twice, with another key",
+         "[G]\r\nx=1\r\n[X]\r\nb=2\r\n[g]\r\nvelha=1\r\n\r\n[Z]\r\nz=3\r\n"},
+        {"section at the end", "; topo\r\n[Z]\r\nz=3\r\n[G]\r\nColuna0=antes\r\n"},
+    };
+    for (const TCaso& c : casos) {
+        const QString sequencial = dir.path() + "/sequencial.ini";
+        QFile::remove(arquivo);
+        QFile::remove(sequencial);
+        if (!c.antes.isNull()) {
+            grava(arquivo, c.antes);
+            grava(sequencial, c.antes);
+        }
+        TIniFile s(sequencial);
+        s.EraseSection("G");
+        for (const auto& [chave, valor] : valores)
+            s.WriteString("G", chave, valor);
+        TIniFile(arquivo).ReplaceSection("G", valores);
+        EXPECT_EQ(le(arquivo), le(sequencial)) << c.nome;
+    }
+    // the same section again: the file keeps its time
+    const QDateTime antiga(QDate(2020, 1, 1), QTime(8, 0));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antiga, QFileDevice::FileModificationTime));
+    }
+    TIniFile(arquivo).ReplaceSection("G", valores);
+    EXPECT_EQ(QFileInfo(arquivo).lastModified(), antiga);
+    TIniFile(arquivo).ReplaceSection("G", {{"Colunas", "3"}});
+    EXPECT_NE(QFileInfo(arquivo).lastModified(), antiga);
+    EXPECT_EQ(le(arquivo), "; topo\r\n[Z]\r\nz=3\r\n[G]\r\nColunas=3\r\n");
+    TIniFile(arquivo).ReplaceSection("G", {}); // no keys: no section
+    EXPECT_EQ(le(arquivo), "; topo\r\n[Z]\r\nz=3\r\n");
 }
 
 TEST_F(IniFile, IntegersAndBooleans) {

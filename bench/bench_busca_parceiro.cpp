@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
     // the figures this run is read against (medians, 2026-12-15, load average 9-15 on 8 cores)
     benchmark::AddCustomContext("antes", "ContemApostrofo 617 ms, IniciaCom 317 ms (DISTINCT over the join)");
     benchmark::AddCustomContext("depois", "ContemApostrofo 68.8 ms, IniciaCom 98.1 ms");
+    benchmark::AddCustomContext("forma_guardada",
+                                "ContemApostrofo 120 -> 43 ms with the stored search form (Check build)");
     return ExecutaBenchmarks(
         argc, argv,
         [](TCustomConnection& c) {

@@ -34,8 +34,7 @@ class TLeiturasJuntas {
     // A statement of its own lines, its parameters set as texts.
     void Linhas(const QStringList& Sql, const std::vector<std::pair<QString, QString>>& Valores = {}) {
         if (!c_) return;
-        auto q = std::make_unique<TUniQuery>();
-        q->SetConnection(c_);
+        auto q = Nova();
         q->SQL.Assign(Sql);
         for (const auto& [nome, valor] : Valores)
             q->ParamByName(nome)->SetAsString(valor);
@@ -44,8 +43,7 @@ class TLeiturasJuntas {
     // A statement and the values the data module gives it (TdmOrder::Reabre).
     void Comando(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Valores = {}) {
         if (!c_) return;
-        auto q = std::make_unique<TUniQuery>();
-        q->SetConnection(c_);
+        auto q = Nova();
         q->SQL.SetText(Sql);
         TdmOrder::DefineParametros(*q, Valores);
         Acrescenta(std::move(q));
@@ -85,9 +83,13 @@ class TLeiturasJuntas {
     }
 
   private:
-    std::unique_ptr<TUniQuery> Copia(const TCustomQuery& Modelo) {
+    std::unique_ptr<TUniQuery> Nova() {
         auto q = std::make_unique<TUniQuery>();
         q->SetConnection(c_);
+        return q;
+    }
+    std::unique_ptr<TUniQuery> Copia(const TCustomQuery& Modelo) {
+        auto q = Nova();
         q->ParamCheck = Modelo.ParamCheck;
         q->SQL.SetText(Modelo.SQL.Text());
         return q;

@@ -193,6 +193,8 @@ void TdmOrder::AqueceConsultas(const QString& FilialPreco, const QString& Codigo
     };
     consulta(ConsultasPedido::Cabecalho(false), chave);
     consulta(itens.first, itens.second);
+    // the lines' statement with its one plan, as AbreQueryItens runs it
+    db_->PlanoUnico(consultas.back()->Instrucao().Sql);
     consulta(qr_IORXDET.SQL.Text(),
              ParametrosDetalhesItens(filial, tipo, numero, FilialTela, FilialPreco, ok ? codigoPreco : 0));
     consulta(qr_IORXCPR.SQL.Text(), chave);
@@ -211,8 +213,6 @@ void TdmOrder::AqueceConsultas(const QString& FilialPreco, const QString& Codigo
     std::vector<TCustomConnection::TInstrucao> instrucoes{formatos.Instrucao()};
     for (const auto& q : consultas)
         instrucoes.push_back(q->Instrucao());
-    // the lines' statement (the second) with its one plan, as AbreQueryItens runs it
-    db_->PlanoUnico(instrucoes[2].Sql);
     db_->Aquece(instrucoes);
 }
 

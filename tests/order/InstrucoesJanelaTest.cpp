@@ -100,6 +100,16 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
         r.Grava = contador.Total();
         for (TCustomConnection* c : contador.Conexoes)
             c->OnTrace = nullptr;
+        // the line written holds the quantity typed, the others what they held
+        EXPECT_EQ(
+            Db.SelectValue(QStringLiteral("SELECT STRING_AGG(CONCAT(NUMITE, ':', TRUNC(QTDITE)), ' '"
+                                          " ORDER BY NUMITE) FROM TT_IOR WHERE CODFIL = :F AND TIPPED = :T"
+                                          " AND NUMPED = :N AND NUMITE <= 2"),
+                           {{QStringLiteral("F"), k.CODFIL},
+                            {QStringLiteral("T"), k.TIPPED},
+                            {QStringLiteral("N"), k.NUMPED}})
+                .toString(),
+            QStringLiteral("1:3 2:3"));
         deixa();
         return r;
     };

@@ -494,8 +494,10 @@ class TEstrada {
     template <class F> void Mede(size_t Passo, F&& Acao) {
         for (TCustomConnection* c : Conexoes())
             c->ZeraEstatisticas();
-        // NV_BENCH_TRACE=1: the statements of each step of the first walk, on the standard error
-        const bool rastro = qEnvironmentVariableIntValue("NV_BENCH_TRACE") && Passos[Passo].Ms.empty();
+        // NV_BENCH_TRACE=N: the statements of each step of the N-th walk (1: the first), on the
+        // standard error
+        const int voltaRastreada = qEnvironmentVariableIntValue("NV_BENCH_TRACE");
+        const bool rastro = voltaRastreada > 0 && int(Passos[Passo].Ms.size()) == voltaRastreada - 1;
         if (rastro) {
             std::fprintf(stderr, "---- %s\n", Passos[Passo].Nome);
             for (TCustomConnection* c : Conexoes())

@@ -40,11 +40,14 @@ class TLeiturasJuntas {
             q->ParamByName(nome)->SetAsString(valor);
         Acrescenta(std::move(q));
     }
-    // A statement and the values the data module gives it (TdmOrder::Reabre).
-    void Comando(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Valores = {}) {
+    // A statement and the values the data module gives it (TdmOrder::Reabre); UmPlano: planned
+    // once for every value, as its data set runs it (TCustomQuery::PlanoUnico).
+    void Comando(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Valores = {},
+                 bool UmPlano = false) {
         if (!c_) return;
         auto q = Nova();
         q->SQL.SetText(Sql);
+        q->PlanoUnico = UmPlano;
         TdmOrder::DefineParametros(*q, Valores);
         Acrescenta(std::move(q));
     }
@@ -62,7 +65,7 @@ class TLeiturasJuntas {
         const int codigoPreco = CodigoPreco.trimmed().toInt(&ok);
         const auto [sql, valores] = Dm.ConsultaItens(Filial, Tipo, Numero, FilialPreco, ok ? codigoPreco : 0,
                                                      FilialTela, Ordem, Vazio);
-        Comando(sql, valores);
+        Comando(sql, valores, true);
         Formatos(QStringLiteral("IOR"));
         Valores(Dm.qr_IORXDET, Dm.ParametrosDetalhesItens(Filial, Tipo, Numero, FilialTela, FilialPreco,
                                                           ok ? codigoPreco : 0));
@@ -91,12 +94,14 @@ class TLeiturasJuntas {
     std::unique_ptr<TUniQuery> Copia(const TCustomQuery& Modelo) {
         auto q = Nova();
         q->ParamCheck = Modelo.ParamCheck;
+        q->PlanoUnico = Modelo.PlanoUnico;
         q->SQL.SetText(Modelo.SQL.Text());
         return q;
     }
     void Acrescenta(std::unique_ptr<TUniQuery> q) {
         if (!c_ || !q) return;
         leituras_.push_back(q->Instrucao());
+        if (q->PlanoUnico) c_->PlanoUnico(leituras_.back().Sql);
         consultas_.push_back(std::move(q));
     }
     TCustomConnection* c_;

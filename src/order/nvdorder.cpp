@@ -277,6 +277,8 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
     using namespace ConsultasPedido;
     // ---- the document ----
     Prepara(qr_Pedido, QStringLiteral("qr_Pedido"), Cabecalho(true));
+    // the header joins some thirty tables: it takes longer to plan than to run
+    qr_Pedido.PlanoUnico = true;
     Liga(qr_Pedido, upPedido);
     const QStringList chavePedido{QStringLiteral("CODFIL"), QStringLiteral("TIPPED"),
                                   QStringLiteral("NUMPED")};
@@ -390,6 +392,7 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
            MontaUpdate("TT_WOR", colunasTarefa, chaveSequen), MontaDelete("TT_WOR", chaveSequen));
 
     Prepara(qr_IORXDET, QStringLiteral("qr_IORXDET"), DetalhesItens());
+    qr_IORXDET.PlanoUnico = true;
     Liga(qr_IORXDET, up_IORXDET);
     Define(up_IORXDET, MontaInsert("TT_IORXDET", kColunasIORXDET),
            MontaUpdate(

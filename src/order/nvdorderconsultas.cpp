@@ -69,6 +69,7 @@ void TdmOrder::ContextoNovoPedido(const QString& CODFIL) {
     TUniQuery q;
     q.SetConnection(db_);
     q.SQL.SetText(ConsultasPedido::Cabecalho(false, true));
+    q.PlanoUnico = true;
     q.ParamByName(QStringLiteral("CODFIL"))->SetAsString(CODFIL);
     q.Open();
     if (q.IsEmpty()) return;
@@ -191,12 +192,14 @@ void TdmOrder::AqueceConsultas(const QString& FilialPreco, const QString& Codigo
         DefineParametros(*q, params);
         consultas.push_back(std::move(q));
     };
+    // header, lines and their details with their one plan, as the document is opened
     consulta(ConsultasPedido::Cabecalho(false), chave);
+    db_->PlanoUnico(consultas.back()->Instrucao().Sql);
     consulta(itens.first, itens.second);
-    // the lines' statement with its one plan, as AbreQueryItens runs it
     db_->PlanoUnico(consultas.back()->Instrucao().Sql);
     consulta(qr_IORXDET.SQL.Text(),
              ParametrosDetalhesItens(filial, tipo, numero, FilialTela, FilialPreco, ok ? codigoPreco : 0));
+    db_->PlanoUnico(consultas.back()->Instrucao().Sql);
     consulta(qr_IORXCPR.SQL.Text(), chave);
     consulta(qr_Servicos.SQL.Text(), {{QStringLiteral("numped"), numero},
                                       {QStringLiteral("codfil"), filial},

@@ -743,7 +743,7 @@ void TfrmOrder::AntecipaLeiturasNovo() {
     juntas.Acrescenta(TFabricaParamCfgSistema::ConsultasLeitura(Conexao(), NomesParametrosFilial(),
                                                                 Tela.Valor(QStringLiteral("EditFilial"))));
     // the empty document: header, lines, tinting bases and their colours
-    juntas.Comando(ConsultasPedido::Cabecalho(true));
+    juntas.Comando(ConsultasPedido::Cabecalho(true), {}, true);
     juntas.Formatos(QStringLiteral("ORC"));
     const QString filial = Tela.Valor(QStringLiteral("EditFilial")).trimmed().isEmpty()
                                ? Tela.Texto(QStringLiteral("EditFilial")).trimmed()
@@ -765,7 +765,8 @@ void TfrmOrder::AntecipaLeiturasNovo() {
                                        {QStringLiteral("TIPPED"), QString()},
                                        {QStringLiteral("NUMPED"), QString()}});
     // what the branch gives every new document
-    juntas.Comando(ConsultasPedido::Cabecalho(false, true), {{QStringLiteral("CODFIL"), s.FilialAtual}});
+    juntas.Comando(ConsultasPedido::Cabecalho(false, true), {{QStringLiteral("CODFIL"), s.FilialAtual}},
+                   true);
     // the names of the seller and the user the document starts with
     for (const char* coluna : {"APEUSU", "NOMUSU"})
         juntas.Linhas(SQLCampoUsuario(QLatin1String(coluna)), {{QStringLiteral("FILUSU"), s.FilialUsuario},

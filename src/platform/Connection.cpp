@@ -552,7 +552,8 @@ struct TCustomConnection::TCache {
         std::vector<QByteArray> chaves; // each line's read, by line number
         QByteArray chave, nome;         // prepared under nome; empty: the unnamed statement
         bool prepara = false;
-        bool sozinha = false; // one read sent as itself: its answer is the whole result
+        bool sozinha = false;    // one read sent as itself: its answer is the whole result
+        bool planoUnico = false; // run on its one plan (PlanoUnico), the setting back after it
         std::chrono::steady_clock::time_point envio;
     };
     std::deque<TLoteEmVoo> emVoo; // in the order sent
@@ -1745,6 +1746,7 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
         l.chave = e.chave;
         l.nome = e.nome;
         l.prepara = e.prepara;
+        l.planoUnico = e.planoUnico && !e.nome.isEmpty();
         l.sozinha = l.chaves.size() == 1 && grupos[gi].linhas.size() == 1;
     }
     cache_->Envia(*this, lotes);
@@ -1768,11 +1770,17 @@ void TCustomConnection::TCache::Envia(TCustomConnection& c, std::vector<TLoteEmV
             valores[i] = v.nulos[i] ? nullptr : v.buffers[i].constData();
         const Oid* tipos = n ? reinterpret_cast<const Oid*>(v.types.data()) : nullptr;
         const QByteArray texto = TextoUtf8(l.sql);
-        bool ok = !l.prepara || PQsendPrepare(conn, l.nome.constData(), texto.constData(), n, tipos);
+        // the setting of one plan goes before the statement and back after it, all before the
+        // sync: one implicit transaction, so a failure undoes the setting too
+        bool ok =
+            !l.planoUnico || PQsendQueryParams(conn, kPlanoUnico, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        ok = ok && (!l.prepara || PQsendPrepare(conn, l.nome.constData(), texto.constData(), n, tipos));
         ok = ok && (l.nome.isEmpty() ? PQsendQueryParams(conn, texto.constData(), n, tipos, valores.data(),
                                                          v.lengths.data(), v.formats.data(), 0)
                                      : PQsendQueryPrepared(conn, l.nome.constData(), n, valores.data(),
                                                            v.lengths.data(), v.formats.data(), 0));
+        ok = ok && (!l.planoUnico ||
+                    PQsendQueryParams(conn, kPlanoPadrao, 0, nullptr, nullptr, nullptr, nullptr, 0));
         ok = ok && PQpipelineSync(conn);
         if (!ok) {
             Abandona(c);
@@ -1805,9 +1813,12 @@ void TCustomConnection::TCache::Colhe(TCustomConnection& c, const QByteArray* at
                     PQclear(resto);
             return TResultadoPg(r);
         };
-        TResultadoPg preparo = l.prepara ? proxima() : TResultadoPg();
-        TResultadoPg resposta = !l.prepara || preparo ? proxima() : TResultadoPg();
-        TResultadoPg sync = resposta ? proxima() : TResultadoPg();
+        TResultadoPg ajuste = l.planoUnico ? proxima() : TResultadoPg();
+        TResultadoPg preparo = l.prepara && (!l.planoUnico || ajuste) ? proxima() : TResultadoPg();
+        TResultadoPg resposta =
+            (!l.planoUnico || ajuste) && (!l.prepara || preparo) ? proxima() : TResultadoPg();
+        TResultadoPg volta = l.planoUnico && resposta ? proxima() : TResultadoPg();
+        TResultadoPg sync = resposta && (!l.planoUnico || volta) ? proxima() : TResultadoPg();
         if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
             Abandona(c); // the connection failed: the next statement reports it
             return;

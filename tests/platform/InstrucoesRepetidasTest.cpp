@@ -114,6 +114,27 @@ TEST_F(InstrucoesRepetidasTest, StatementsOfOnePlanAreNotPlannedAtEachRun) {
     EXPECT_EQ(modo(), padrao);
     EXPECT_EQ(Db.Execute(falha, Ponteiros(Valores({1})))->Value(0, 0).toInt(), 1);
     EXPECT_EQ(modo(), padrao);
+
+    // sent ahead with other reads: the same one plan, a failure leaving the setting as it was
+    const QString junta =
+        QStringLiteral("SELECT codigo FROM tt_rep WHERE codfil = $1 AND valor >= $2 ORDER BY codigo");
+    Db.PlanoUnico(junta);
+    for (const auto& [filial, valor] : {std::pair{"001", 5.0}, {"2  ", 1.0}}) {
+        const std::vector<TParam> v = Valores({QString::fromLatin1(filial), valor});
+        const std::vector<TParam> zero = Valores({0});
+        const QStringList sozinha = Linhas(*Db.Execute(junta, Ponteiros(v)));
+        TRespostasAntecipadas respostas(&Db);
+        Db.Antecipa({{falha, Ponteiros(zero)}, {junta, Ponteiros(v)}});
+        EXPECT_EQ(Linhas(*Db.Execute(junta, Ponteiros(v))), sozinha) << filial;
+        EXPECT_THROW(Db.Execute(falha, Ponteiros(zero)), EDBError);
+        EXPECT_EQ(modo(), padrao);
+    }
+    planos = Db.Execute(
+        QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement = $1"),
+        Ponteiros(Valores({junta})));
+    ASSERT_EQ(planos->Rows(), 1);
+    EXPECT_EQ(planos->Value(0, 0).toInt(), 4);
+    EXPECT_EQ(planos->Value(0, 1).toInt(), 0);
 }
 
 // Statements readied in idle time: prepared and run once without the caller waiting, then only

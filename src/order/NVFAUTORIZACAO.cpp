@@ -17,6 +17,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+template <typename F> void TfrmAutorizacao::Ato(F&& Acao) {
+    TRespostasAntecipadas lidas(conexao_, true);
+    Acao();
+}
+
 template <typename W> W* TfrmAutorizacao::Cria(const QString& Nome, QWidget* Pai) {
     W* w = new W(Pai);
     w->setObjectName(Nome);
@@ -26,7 +31,8 @@ template <typename W> W* TfrmAutorizacao::Cria(const QString& Nome, QWidget* Pai
 }
 
 TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
-    : QDialog(Dono), Regras(Pedido, *this), dsPedido_(std::make_unique<TDataSource>(&Pedido.dm.qr_Pedido)),
+    : QDialog(Dono), Regras(Pedido, *this), conexao_(Pedido.Conexao()),
+      dsPedido_(std::make_unique<TDataSource>(&Pedido.dm.qr_Pedido)),
       dsAut_(std::make_unique<TDataSource>(&Pedido.dmAutorizacao().qrAUT)),
       dsVdd_(std::make_unique<TDataSource>(&Pedido.dmAutorizacao().qr_Vdd)) {
     setObjectName(QStringLiteral("frmAutorizacao"));
@@ -57,7 +63,7 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     cbAprCliente->SetDataSource(dsPedido_.get());
     cbAprCliente->SetDataField(QStringLiteral("APRCLI"));
     QObject::connect(cbAprova, &QComboBox::activated, this,
-                     [this, cbAprova] { Regras.cbAprovaChange(cbAprova->Value()); });
+                     [this, cbAprova] { Ato([&] { Regras.cbAprovaChange(cbAprova->Value()); }); });
 
     QWidget* vendedor = painel(QStringLiteral("pnlVendedor"), true);
     Cria<QLabel>(QStringLiteral("lbvendedor"), vendedor)->setText(QStringLiteral("Vendedor"));
@@ -66,7 +72,8 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     auto* nomeVendedor = Cria<QLineEdit>(QStringLiteral("ednomven"), vendedor);
     nomeVendedor->setReadOnly(true);
     nomeVendedor->setFocusPolicy(Qt::ClickFocus);
-    QObject::connect(edVendedor, &QLineEdit::editingFinished, this, [this] { Regras.edVendedorExit(); });
+    QObject::connect(edVendedor, &QLineEdit::editingFinished, this,
+                     [this] { Ato([this] { Regras.edVendedorExit(); }); });
 
     QWidget* meio = painel(QStringLiteral("pnlMeio"), true);
     Cria<QLabel>(QStringLiteral("lbsup"), meio)->setText(QStringLiteral("Supervisor"));
@@ -74,11 +81,13 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     auto* nomeSupervisor = Cria<QLineEdit>(QStringLiteral("edNomSup"), meio);
     nomeSupervisor->setReadOnly(true);
     nomeSupervisor->setFocusPolicy(Qt::ClickFocus);
-    QObject::connect(edSupervisor, &QLineEdit::editingFinished, this, [this] { Regras.edSupervisorExit(); });
+    QObject::connect(edSupervisor, &QLineEdit::editingFinished, this,
+                     [this] { Ato([this] { Regras.edSupervisorExit(); }); });
     Cria<QLabel>(QStringLiteral("lbsenha"), meio)->setText(QStringLiteral("Senha Vendedor"));
     auto* edSenha = Cria<QLineEdit>(QStringLiteral("edSenha"), meio);
     edSenha->setEchoMode(QLineEdit::Password);
-    QObject::connect(edSenha, &QLineEdit::editingFinished, this, [this] { Regras.edSenhaExit(); });
+    QObject::connect(edSenha, &QLineEdit::editingFinished, this,
+                     [this] { Ato([this] { Regras.edSenhaExit(); }); });
     // the seller's and supervisor's codes and the password, clicked into, are typed over
     for (QLineEdit* e : {edVendedor, edSupervisor, edSenha})
         SelecionaTudoAoClicar(e);
@@ -90,7 +99,7 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     Cria<QLineEdit>(QStringLiteral("edReserva"), reserva);
     auto* ckRes = Cria<QCheckBox>(QStringLiteral("ckRes"), reserva);
     ckRes->setText(QStringLiteral("&Reservado"));
-    QObject::connect(ckRes, &QCheckBox::clicked, this, [this] { Regras.ckResClick(); });
+    QObject::connect(ckRes, &QCheckBox::clicked, this, [this] { Ato([this] { Regras.ckResClick(); }); });
     auto* separa = Cria<TDBCheckBox>(QStringLiteral("ch_Separa"), reserva);
     separa->setText(QStringLiteral("Separação e conferência de &mercadorias"));
     separa->SetDataSource(dsPedido_.get());
@@ -115,13 +124,15 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     gdVdd->ApplySelected();
     auto* cbVdd = Cria<TMapListCombo>(QStringLiteral("cb_Vdd"), vdd);
     QObject::connect(cbVdd, &QComboBox::activated, this,
-                     [this, cbVdd] { Regras.cb_VddEscolhe(cbVdd->Value()); });
+                     [this, cbVdd] { Ato([&] { Regras.cb_VddEscolhe(cbVdd->Value()); }); });
     auto* incluir = Cria<QPushButton>(QStringLiteral("bt_IncluirVdd"), vdd);
     incluir->setText(QStringLiteral("+"));
-    QObject::connect(incluir, &QPushButton::clicked, this, [this] { Regras.bt_IncluirVddClick(); });
+    QObject::connect(incluir, &QPushButton::clicked, this,
+                     [this] { Ato([this] { Regras.bt_IncluirVddClick(); }); });
     auto* excluir = Cria<QPushButton>(QStringLiteral("bt_ExcluirVdd"), vdd);
     excluir->setText(QStringLiteral("-"));
-    QObject::connect(excluir, &QPushButton::clicked, this, [this] { Regras.bt_ExcluirVddClick(); });
+    QObject::connect(excluir, &QPushButton::clicked, this,
+                     [this] { Ato([this] { Regras.bt_ExcluirVddClick(); }); });
 
     QWidget* inferior = painel(QStringLiteral("pnlInferior"), false);
     auto* erros = Cria<TwwDBGrid>(QStringLiteral("GridErros"), inferior);
@@ -150,7 +161,7 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
         bt->setText(QString::fromUtf8(b.texto));
         bt->setAutoDefault(false);
         const auto acao = b.acao;
-        QObject::connect(bt, &QPushButton::clicked, this, [this, acao] { (Regras.*acao)(); });
+        QObject::connect(bt, &QPushButton::clicked, this, [this, acao] { Ato([&] { (Regras.*acao)(); }); });
     }
 }
 
@@ -245,7 +256,7 @@ void TfrmAutorizacao::keyPressEvent(QKeyEvent* e) {
         focusNextChild(); // Enter moves to the next control
         return;
     }
-    Regras.FormKeyDown(tecla);
+    Ato([&] { Regras.FormKeyDown(tecla); });
     if (tecla == 0) return;
     QDialog::keyPressEvent(e);
 }
@@ -254,8 +265,10 @@ TRespostaTelaAutorizacao MostraAutorizacao(TfrmOrder& Pedido, const TParametrosA
     TRespostaTelaAutorizacao r;
     r.Resultado = ExibeAutorizacao([&] {
         TfrmAutorizacao tela(Pedido);
-        tela.Regras.Prepara(Parametros);
-        tela.Regras.FormShow();
+        tela.Ato([&] {
+            tela.Regras.Prepara(Parametros);
+            tela.Regras.FormShow();
+        });
         Dialogs().ShowModal(&tela);
         tela.Regras.FormClose();
         r.SolicitaRemota = tela.Regras.FSolicitaRemota;

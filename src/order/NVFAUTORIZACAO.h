@@ -11,6 +11,7 @@
 
 class TfrmOrder;
 class TDataSource;
+class TCustomConnection;
 
 class TfrmAutorizacao : public QDialog, public IAutorizacaoTela {
   public:
@@ -20,6 +21,9 @@ class TfrmAutorizacao : public QDialog, public IAutorizacaoTela {
     TAutorizacao Regras;
     // The control of that name (null when none).
     QWidget* Controle(const QString& Nome) const { return controles_.value(Nome); }
+    // One user action (a key, a click, a box left, the showing): a read it repeats with the same
+    // values goes to the server once, until a write.
+    template <typename F> void Ato(F&& Acao);
 
     // ---- IAutorizacaoTela ----
     QString Texto(const QString& Controle) const override;
@@ -40,6 +44,7 @@ class TfrmAutorizacao : public QDialog, public IAutorizacaoTela {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    TCustomConnection* conexao_;
     QHash<QString, QWidget*> controles_;
     std::unique_ptr<TDataSource> dsPedido_, dsAut_, dsVdd_;
     bool visiveis_ = false;

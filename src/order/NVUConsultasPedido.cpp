@@ -806,9 +806,11 @@ QString DetalhesItens() {
         QStringLiteral("  LEFT OUTER JOIN TV_IPR_FAST V ON V.FILMAT = DET.FILMAT AND V.CODMAT = DET.CODMAT"
                        " AND V.CODCOR = DET.CODCOR AND V.CODTAM = DET.CODTAM"),
         QStringLiteral("  LEFT OUTER JOIN TT_TIN TIN ON TIN.CODFIL = DET.FILTIN AND TIN.SEQUEN = DET.SEQTIN"),
-        QStringLiteral("  LEFT OUTER JOIN TT_PRE PRE ON PRE.FILMAT = DET.FILMAT AND PRE.CODMAT = DET.CODMAT"
-                       " AND PRE.CODCOR = DET.CODCOR AND PRE.CODTAM = DET.CODTAM"
-                       " AND PRE.FILPRE = :FILPRE AND PRE.CODPRE = :CODPRE"),
+        // the price of each detail line looked up by its key (one plan serves every price table:
+        // a table with no price for any item must not be read through)
+        QStringLiteral("  LEFT OUTER JOIN LATERAL (SELECT P.* FROM TT_PRE P WHERE P.FILPRE = :FILPRE"
+                       " AND P.CODPRE = :CODPRE AND P.FILMAT = DET.FILMAT AND P.CODMAT = DET.CODMAT"
+                       " AND P.CODCOR = DET.CODCOR AND P.CODTAM = DET.CODTAM OFFSET 0) PRE ON 1 = 1"),
         QStringLiteral("  LEFT OUTER JOIN TD_IPI IPI ON IPI.CODTAB = V.RESIPI"),
         QStringLiteral("  LEFT OUTER JOIN TD_IRR IRR ON IRR.CODTAB = V.RESIRR"),
         QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = :DCODFIL")};

@@ -295,6 +295,7 @@ class TdmOrder {
     ParametrosDetalhesItens(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED,
                             const QString& DCODFIL, const QString& FILPRE, int CODPRE);
     void Trace(const QString& metodo, const QString& passo);
+    QString UfDasLinhas(bool SemLinhas);
     TCustomConnection* db_;
     TLogPedido* log_;
 };

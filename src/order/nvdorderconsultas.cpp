@@ -89,6 +89,13 @@ void TdmOrder::ContextoNovoPedido(const QString& CODFIL) {
     }
 }
 
+// The customer's state the lines' taxes are read for. A document without lines to read (new,
+// or read empty) takes none: its read is the same whatever the header holds, and so matches the
+// one sent ahead before the new header was made.
+QString TdmOrder::UfDasLinhas(bool SemLinhas) {
+    return SemLinhas ? QString() : Texto(qr_Pedido, "EFAT_SIGEST");
+}
+
 std::pair<QString, std::vector<std::pair<QString, QVariant>>>
 TdmOrder::ConsultaItens(const QString& Filial, const QString& Tipo, const QString& Numero,
                         const QString& FilialPreco, int CodigoPreco, const QString& FilialTela,
@@ -103,7 +110,7 @@ TdmOrder::ConsultaItens(const QString& Filial, const QString& Tipo, const QStrin
         {QStringLiteral("FILPRE"), FilialPreco},
         {QStringLiteral("CODPRE"), CodigoPreco},
         {QStringLiteral("DCODFIL"), FilialTela},
-        {QStringLiteral("UFCLIENTE"), Texto(qr_Pedido, "EFAT_SIGEST")}};
+        {QStringLiteral("UFCLIENTE"), UfDasLinhas(Vazio || Numero.trimmed().isEmpty())}};
     if (!o.SemChave)
         params.insert(params.end(), {{QStringLiteral("CODFIL"), Filial},
                                      {QStringLiteral("TIPPED"), Tipo},
@@ -168,7 +175,7 @@ TdmOrder::ParametrosDetalhesItens(const QString& CODFIL, const QString& TIPPED, 
             {QStringLiteral("TIPPED"), TIPPED},
             {QStringLiteral("NUMPED"), NUMPED},
             {QStringLiteral("DCODFIL"), DCODFIL},
-            {QStringLiteral("UFCLIENTE"), Texto(qr_Pedido, "EFAT_SIGEST")}};
+            {QStringLiteral("UFCLIENTE"), UfDasLinhas(NUMPED.trimmed().isEmpty())}};
 }
 
 void TdmOrder::AqueceConsultas(const QString& FilialPreco, const QString& CodigoPreco,

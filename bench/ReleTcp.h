@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -46,6 +47,12 @@ class TReleTcp {
     TReleTcp(const TReleTcp&) = delete;
     TReleTcp& operator=(const TReleTcp&) = delete;
     int Porta() const { return porta_; }
+    // The turns the relay has seen on all its connections: a client's chunk after an answer came
+    // back to it (what the link makes the client wait for once each).
+    static std::atomic<long>& Voltas() {
+        static std::atomic<long> v{0};
+        return v;
+    }
 
   private:
     using Relogio = std::chrono::steady_clock;
@@ -72,13 +79,16 @@ class TReleTcp {
             ::setsockopt(servidor, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
             abertos_.push_back(cliente);
             abertos_.push_back(servidor);
-            sentidos_.emplace_back([this, cliente, servidor] { Passa(cliente, servidor); });
-            sentidos_.emplace_back([this, cliente, servidor] { Passa(servidor, cliente); });
+            auto respondido = std::make_shared<std::atomic<bool>>(true);
+            sentidos_.emplace_back(
+                [this, cliente, servidor, respondido] { Passa(cliente, servidor, respondido, true); });
+            sentidos_.emplace_back(
+                [this, cliente, servidor, respondido] { Passa(servidor, cliente, respondido, false); });
         }
     }
     // One direction: a reader keeps every chunk with its arrival time, a writer sends it on once
     // the delay has passed, so that chunks in flight overlap as on a real link.
-    void Passa(int de, int para) {
+    void Passa(int de, int para, std::shared_ptr<std::atomic<bool>> respondido, bool doCliente) {
         std::mutex m;
         std::condition_variable cv;
         std::deque<Pedaco> fila;
@@ -93,7 +103,13 @@ class TReleTcp {
                     p = std::move(fila.front());
                     fila.pop_front();
                 }
-                std::this_thread::sleep_until(p.quando + std::chrono::milliseconds(atraso_));
+                // asleep until just before the chunk is due, then waiting awake: a sleeping
+                // thread wakes late by a fraction of a millisecond, which over a step of many
+                // round trips would count against the program
+                const auto devido = p.quando + std::chrono::milliseconds(atraso_);
+                std::this_thread::sleep_until(devido - std::chrono::microseconds(400));
+                while (Relogio::now() < devido)
+                    std::this_thread::yield();
                 size_t feito = 0;
                 while (feito < p.dados.size()) {
                     const ssize_t n =
@@ -101,6 +117,7 @@ class TReleTcp {
                     if (n <= 0) break;
                     feito += size_t(n);
                 }
+                if (!doCliente) respondido->store(true);
             }
             ::shutdown(para, SHUT_WR);
         });
@@ -108,6 +125,7 @@ class TReleTcp {
         for (;;) {
             const ssize_t n = ::recv(de, buffer.data(), buffer.size(), 0);
             if (n <= 0) break;
+            if (doCliente && respondido->exchange(false)) ++Voltas();
             std::lock_guard<std::mutex> l(m);
             fila.push_back({Relogio::now(), std::vector<char>(buffer.begin(), buffer.begin() + n)});
             cv.notify_one();

@@ -507,17 +507,20 @@ class TEstrada {
         }
         envios_.clear();
         DefineRastroEnvios([this](const TEnvioRastreado& e) { envios_.push_back(e); });
+        const long voltasRele = TReleTcp::Voltas().load();
         const auto t0 = std::chrono::steady_clock::now();
         Acao();
         QCoreApplication::processEvents(); // what the window posted for itself is part of its answer
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const long voltasDoPasso = TReleTcp::Voltas().load() - voltasRele;
         DefineRastroEnvios(nullptr);
         int falhas = 0;
         const double piso = nua_->Reproduz(envios_, falhas);
         if (rastro)
-            std::fprintf(stderr, "  (bare %.1f ms, the slowest %.1f ms: %s)\n", piso, nua_->MaisLentaMs,
-                         nua_->MaisLenta.simplified().left(300).toUtf8().constData());
+            std::fprintf(stderr, "  (bare %.1f ms, the slowest %.1f ms: %s; turns through the relay: %ld)\n",
+                         piso, nua_->MaisLentaMs, nua_->MaisLenta.simplified().left(300).toUtf8().constData(),
+                         voltasDoPasso);
         if (rastro)
             for (TCustomConnection* c : Conexoes())
                 c->OnTrace = nullptr;

@@ -210,11 +210,13 @@ struct TEstadoPedido {
     bool FTintasJaFabricadas = false;          // bases of origin "O" already made [FTintasDispensadas]
     bool FTemItemTinta = false;                // holds the configured tint product
     bool FLoteSemEstoqueAceito = false;        // one-shot answer of the lot-shortage question
-    bool FReservarItens = false;               // the authorisation screen asked to reserve the lines
-    bool FAvisoFreteParcelamento = false;      // freight-in-instalments notice shown
-    bool FAvisoLimitePeso = false;             // several-loads notice shown [FAvisouLimitePeso]
-    bool FAcordoAjustado = false;              // a commercial agreement adjusted the line
-    bool FClienteSemAcordos = false;           // re-pricing: the customer has no commercial agreement
+    struct TLinhasMesmoProduto;
+    std::shared_ptr<TLinhasMesmoProduto> FMesmoProduto; // while a TIndiceMesmoProduto lives
+    bool FReservarItens = false;                        // the authorisation screen asked to reserve the lines
+    bool FAvisoFreteParcelamento = false;               // freight-in-instalments notice shown
+    bool FAvisoLimitePeso = false;                      // several-loads notice shown [FAvisouLimitePeso]
+    bool FAcordoAjustado = false;                       // a commercial agreement adjusted the line
+    bool FClienteSemAcordos = false; // re-pricing: the customer has no commercial agreement
     std::unique_ptr<TDadosPrecoLinhas> FDadosPrecoLinhas; // re-pricing: the lines' product data read ahead
     QHash<QString, double> FSubstituicoesLidas; // re-pricing ahead: substitution percentages by classes
     bool FLeiturasAntecipadas = true;           // re-pricing reads all lines ahead (off: line by line)
@@ -564,6 +566,20 @@ class TfrmOrder : public TEstadoPedido {
     double QuantidadeMesmoProduto(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                   const QString& SEQLOT, const QString& FILLOT, double Quantidade, int NUMITE,
                                   int CODMUL, const QString& FILRES);
+    // While a check goes over every line without changing their products, quantities or lots,
+    // QuantidadeMesmoProduto finds a product's lines in this index of the lines, made once,
+    // instead of going over them all for each line.
+    class TIndiceMesmoProduto {
+      public:
+        explicit TIndiceMesmoProduto(TfrmOrder& f);
+        ~TIndiceMesmoProduto();
+        TIndiceMesmoProduto(const TIndiceMesmoProduto&) = delete;
+        TIndiceMesmoProduto& operator=(const TIndiceMesmoProduto&) = delete;
+
+      private:
+        TfrmOrder& f_;
+        bool dono_;
+    };
     // The forecast of a delivery type from a base date.
     QDateTime ChecaPrevisao(const QString& TipoEntrega, const QDateTime& Data);
     void CalculaValorDetalheItem();

@@ -1278,20 +1278,85 @@ void TfrmOrder::CalcEstoque(const QString& Referencia) {
     Tela.DefineColunas(QStringLiteral("gd_Saldo"), colunas);
 }
 
+// One line as QuantidadeMesmoProduto weighs it.
+struct TLinhaMesmoProduto {
+    int NUMITE = 0;
+    double QTDITE = 0;
+    QString FILLOT, SEQLOT;
+};
+
+// The lines that count towards a product's quantity (open or reserved, not of delivery type 6),
+// by product, reserve branch and warehouse.
+struct TfrmOrder::TLinhasMesmoProduto {
+    QHash<QString, std::vector<TLinhaMesmoProduto>> PorProduto;
+};
+
+namespace {
+
+QString ChaveMesmoProduto(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
+                          const QString& FILRES, int CODMUL) {
+    return QStringList{
+        FILMAT, CODMAT, QString::number(CODCOR), QString::number(CODTAM), FILRES, QString::number(CODMUL)}
+        .join(QChar(0x1f));
+}
+
+} // namespace
+
+TfrmOrder::TIndiceMesmoProduto::TIndiceMesmoProduto(TfrmOrder& f) : f_(f), dono_(!f.FMesmoProduto) {
+    if (!dono_) return;
+    const TDataSet& it = f.dm.qr_Item;
+    auto indice = std::make_shared<TLinhasMesmoProduto>();
+    if (it.Active()) {
+        auto valor = [&](int linha, const char* nome) {
+            const TField* c = Campo(it, nome);
+            return c ? it.ValueAt(linha, c) : QVariant();
+        };
+        auto texto = [&](int linha, const char* nome) { return valor(linha, nome).toString(); };
+        for (int i = 0; i < it.RecordCount(); ++i) {
+            if (texto(i, "TIPENT") == QLatin1String("6")) continue;
+            const QString estado = texto(i, "FLGEST");
+            if (estado != QLatin1String("A") && estado != QLatin1String("R")) continue;
+            indice
+                ->PorProduto[ChaveMesmoProduto(texto(i, "FILMAT"), texto(i, "CODMAT"),
+                                               valor(i, "CODCOR").toInt(), valor(i, "CODTAM").toInt(),
+                                               texto(i, "FILRES"), valor(i, "CODMUL").toInt())]
+                .push_back({valor(i, "NUMITE").toInt(), valor(i, "QTDITE").toDouble(),
+                            texto(i, "FILLOT").trimmed(), texto(i, "SEQLOT").trimmed()});
+        }
+    }
+    f.FMesmoProduto = std::move(indice);
+}
+
+TfrmOrder::TIndiceMesmoProduto::~TIndiceMesmoProduto() {
+    if (dono_) f_.FMesmoProduto.reset();
+}
+
 double TfrmOrder::QuantidadeMesmoProduto(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                          const QString& SEQLOT, const QString& FILLOT, double Quantidade,
                                          int NUMITE, int CODMUL, const QString& FILRES) {
     const TDataSet& it = dm.qr_Item;
     if (!TemQuantidade(Quantidade) || !it.Active() || Texto(it, "TIPENT") == QLatin1String("6"))
         return Quantidade;
+    // a line of another lot of the product does not count; a line without a lot does
+    const auto conta = [&](const TLinhaMesmoProduto& l) {
+        return l.NUMITE != NUMITE &&
+               (l.SEQLOT.isEmpty() || (l.FILLOT == FILLOT.trimmed() && l.SEQLOT == SEQLOT.trimmed()));
+    };
+    double total = Quantidade;
+    if (FMesmoProduto) {
+        const auto linhas = FMesmoProduto->PorProduto.constFind(
+            ChaveMesmoProduto(FILMAT, CODMAT, CODCOR, CODTAM, FILRES, CODMUL));
+        if (linhas != FMesmoProduto->PorProduto.constEnd())
+            for (const TLinhaMesmoProduto& l : *linhas)
+                if (conta(l)) total += l.QTDITE;
+        return total;
+    }
     auto valor = [&](int linha, const char* nome) {
         const TField* f = Campo(it, nome);
         return f ? it.ValueAt(linha, f) : QVariant();
     };
     auto texto = [&](int linha, const char* nome) { return valor(linha, nome).toString(); };
-    double total = Quantidade;
     for (int i = 0; i < it.RecordCount(); ++i) {
-        if (valor(i, "NUMITE").toInt() == NUMITE) continue;
         if (texto(i, "FILMAT") != FILMAT || texto(i, "CODMAT") != CODMAT ||
             valor(i, "CODCOR").toInt() != CODCOR || valor(i, "CODTAM").toInt() != CODTAM ||
             texto(i, "FILRES") != FILRES || valor(i, "CODMUL").toInt() != CODMUL)
@@ -1299,10 +1364,9 @@ double TfrmOrder::QuantidadeMesmoProduto(const QString& FILMAT, const QString& C
         if (texto(i, "TIPENT") == QLatin1String("6")) continue;
         const QString estado = texto(i, "FLGEST");
         if (estado != QLatin1String("A") && estado != QLatin1String("R")) continue;
-        const QString seq = texto(i, "SEQLOT").trimmed();
-        if (!seq.isEmpty() && !(texto(i, "FILLOT").trimmed() == FILLOT.trimmed() && seq == SEQLOT.trimmed()))
-            continue;
-        total += valor(i, "QTDITE").toDouble();
+        if (conta({valor(i, "NUMITE").toInt(), valor(i, "QTDITE").toDouble(), texto(i, "FILLOT").trimmed(),
+                   texto(i, "SEQLOT").trimmed()}))
+            total += valor(i, "QTDITE").toDouble();
     }
     return total;
 }
@@ -1422,6 +1486,7 @@ bool TfrmOrder::VerificaLotesPedido() {
     GuardaItemAtual();
     try {
         TControlesDesligados controles(it);
+        TIndiceMesmoProduto indice(*this); // the check changes no product, quantity or lot
         for (it.First(); !it.Eof() && !falta; it.Next())
             falta = VerificaSaldoLote(true);
     } catch (...) {

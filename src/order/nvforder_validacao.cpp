@@ -180,8 +180,10 @@ bool TfrmOrder::ExisteLoteSemEstoque() {
         return false;
     }
     bool falta = false;
-    // lines of the same lot read its balance once
+    // lines of the same lot read its balance once, and find the product's other lines in an index
+    // (the check changes no product, quantity or lot: a shortage ends it before any change)
     TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
+    TIndiceMesmoProduto indice(*this);
     PorLinha(*this, [&](TDataSet&) {
         falta = VerificaSaldoLote(true);
         return !falta;

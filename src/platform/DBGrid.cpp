@@ -52,8 +52,19 @@ class THeaderGrade : public QHeaderView {
         return false;
     }
     int AlturaGrupo() const { return fontMetrics().height() + 4; }
-    // The width a column's title needs, every line of it whole.
-    int LarguraTitulo(int logico) const { return sectionSizeFromContents(logico).width(); }
+    // The width a column's title needs, every line of it whole. Measured once for each title and
+    // font: the grid asks again at every reset of its rows.
+    int LarguraTitulo(int logico) const {
+        const QString titulo = model() ? model()->headerData(logico, orientation()).toString() : QString();
+        const bool seta = isSortIndicatorShown() && sortIndicatorSection() == logico;
+        const QString chaveTitulo =
+            titulo + QChar(0x1f) + font().key() + (seta ? QStringLiteral("^") : QString());
+        const auto it = larguras_.constFind(chaveTitulo);
+        if (it != larguras_.constEnd()) return *it;
+        const int largura = sectionSizeFromContents(logico).width();
+        larguras_.insert(chaveTitulo, largura);
+        return largura;
+    }
     QSize sizeHint() const override {
         QSize s = QHeaderView::sizeHint();
         int linhas = grade_->TitleLines();
@@ -67,6 +78,10 @@ class THeaderGrade : public QHeaderView {
     }
 
   protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) larguras_.clear();
+        QHeaderView::changeEvent(e);
+    }
     void paintSection(QPainter* p, const QRect& rect, int logico) const override {
         const QString grupo = TemGrupos() ? Grupo(logico) : QString();
         if (grupo.isEmpty()) {
@@ -96,6 +111,7 @@ class THeaderGrade : public QHeaderView {
 
   private:
     TwwDBGrid* grade_;
+    mutable QHash<QString, int> larguras_; // title widths measured, by title and font
 };
 
 // The indicator column: an arrow on the current row, "*" on a row being inserted.

@@ -119,8 +119,32 @@ void WriteTextLines(const QString& fileName, const QStringList& lines) {
 
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
+QStringList TIniFile::Linhas() const {
+    return lote_ ? *lote_ : ReadTextLines(fileName_);
+}
+
+void TIniFile::Grava(const QStringList& lines) {
+    if (lote_)
+        *lote_ = lines;
+    else
+        WriteTextLines(fileName_, lines);
+}
+
+void TIniFile::BeginUpdate() {
+    if (nivelLote_++ > 0) return;
+    lote_ = ReadTextLines(fileName_);
+    antesDoLote_ = *lote_;
+}
+
+void TIniFile::EndUpdate() {
+    if (nivelLote_ == 0 || --nivelLote_ > 0) return;
+    const QStringList lines = std::move(*lote_);
+    lote_.reset();
+    if (lines != antesDoLote_) WriteTextLines(fileName_, lines);
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const {
-    QStringList lines = ReadTextLines(fileName_);
+    QStringList lines = Linhas();
     int h = findSection(lines, section);
     if (h < 0) return def;
     int i = findKey(lines, h, ident);
@@ -131,23 +155,23 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 }
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
-    QStringList lines = ReadTextLines(fileName_);
+    QStringList lines = Linhas();
     const QStringList antes = lines;
     putValue(lines, section, ident, value);
     // the same value again leaves the file alone: a write is flushed to disk, slow on a busy one
     if (lines == antes) return;
-    WriteTextLines(fileName_, lines);
+    Grava(lines);
 }
 
 void TIniFile::ReplaceSection(const QString& section,
                               const std::vector<std::pair<QString, QString>>& values) {
-    QStringList lines = ReadTextLines(fileName_);
+    QStringList lines = Linhas();
     const QStringList antes = lines;
     eraseSection(lines, section);
     for (const auto& [ident, value] : values)
         putValue(lines, section, ident, value);
     if (lines == antes) return;
-    WriteTextLines(fileName_, lines);
+    Grava(lines);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int def) const {
@@ -178,7 +202,7 @@ void TIniFile::WriteBool(const QString& section, const QString& ident, bool valu
 
 QStringList TIniFile::ReadSection(const QString& section) const {
     QStringList out;
-    QStringList lines = ReadTextLines(fileName_);
+    QStringList lines = Linhas();
     int h = findSection(lines, section);
     if (h < 0) return out;
     QString k, v;
@@ -194,7 +218,7 @@ void TIniFile::ReadSection(const QString& section, TStrings& strings) const {
 QStringList TIniFile::ReadSections() const {
     QStringList out;
     QString name;
-    for (const QString& l : ReadTextLines(fileName_))
+    for (const QString& l : Linhas())
         if (headerName(l, name)) out << name;
     return out;
 }
@@ -205,7 +229,7 @@ void TIniFile::ReadSections(TStrings& strings) const {
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const {
     QStringList out;
-    QStringList lines = ReadTextLines(fileName_);
+    QStringList lines = Linhas();
     int h = findSection(lines, section);
     if (h < 0) return out;
     QString k, v;
@@ -219,12 +243,12 @@ void TIniFile::ReadSectionValues(const QString& section, TStrings& strings) cons
 }
 
 void TIniFile::EraseSection(const QString& section) {
-    QStringList lines = ReadTextLines(fileName_);
-    if (eraseSection(lines, section)) WriteTextLines(fileName_, lines);
+    QStringList lines = Linhas();
+    if (eraseSection(lines, section)) Grava(lines);
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident) {
-    QStringList lines = ReadTextLines(fileName_);
+    QStringList lines = Linhas();
     int h = findSection(lines, section);
     if (h < 0) return;
     bool changed = false;
@@ -232,15 +256,15 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
         lines.removeAt(i);
         changed = true;
     }
-    if (changed) WriteTextLines(fileName_, lines);
+    if (changed) Grava(lines);
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-    return findSection(ReadTextLines(fileName_), section) >= 0;
+    return findSection(Linhas(), section) >= 0;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
-    QStringList lines = ReadTextLines(fileName_);
+    QStringList lines = Linhas();
     int h = findSection(lines, section);
     return h >= 0 && findKey(lines, h, ident) >= 0;
 }

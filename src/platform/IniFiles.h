@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,9 +48,18 @@ class TIniFile {
     bool ValueExists(const QString& section, const QString& ident) const;
     // Writes are immediate; kept for the callers that flush.
     void UpdateFile() {}
+    // Between these two the file is read once and written once, at the end, and not at all when
+    // the writes leave it as it was (many keys written in a row; reads see the writes made).
+    void BeginUpdate();
+    void EndUpdate();
 
   private:
+    QStringList Linhas() const;
+    void Grava(const QStringList& lines);
     QString fileName_;
+    std::optional<QStringList> lote_;
+    QStringList antesDoLote_;
+    int nivelLote_ = 0;
 };
 
 // The lines of a text file (UTF-8, or Windows-1252 when the bytes are not valid UTF-8; CR LF,

@@ -406,6 +406,7 @@ void TfrmMenu::GravaIniOrder() {
     const QString arquivo = ArquivoIni();
     if (arquivo.isEmpty()) return;
     TIniFile f(arquivo);
+    f.BeginUpdate(); // some sixty keys: the file read and written once
     const TSessao& s = *Sessao;
     auto marcado = [this](const char* item) {
         return ItemPreferencia(QString::fromLatin1(item))->isChecked();
@@ -478,6 +479,7 @@ void TfrmMenu::GravaIniOrder() {
     f.WriteString(preco, QStringLiteral("CodigoUsuario"), s.CodigoUsuarioPreco);
     f.WriteString(preco, QStringLiteral("DataAlteracao"), s.DataAlteracao);
     f.WriteString(preco, QStringLiteral("HoraAlteracao"), s.HoraAlteracao);
+    f.EndUpdate();
 }
 
 void TfrmMenu::GravaIniColunas() {

@@ -136,6 +136,42 @@ TEST_F(IniFile, ReplaceSectionWritesOnceAndOnlyWhenTheFileChanges) {
     EXPECT_EQ(le(arquivo), "; topo\r\n[Z]\r\nz=3\r\n");
 }
 
+// Writes between BeginUpdate and EndUpdate: read back at once, on disk only at the end and only
+// when they change the file, and the same file as writing them one by one.
+TEST_F(IniFile, WritesInOneUpdateGoToTheFileOnceAtTheEnd) {
+    grava(arquivo, "; topo\r\n[A]\r\nx=1\r\n");
+    const QString sequencial = dir.path() + "/sequencial.ini";
+    grava(sequencial, "; topo\r\n[A]\r\nx=1\r\n");
+    const auto escreve = [](TIniFile& f) {
+        f.WriteString("A", "y", "2");
+        f.WriteBool("B", "z", true);
+        f.WriteInteger("a", "X", 7);
+        f.DeleteKey("A", "y");
+        f.WriteString("A", "w", "3");
+    };
+    TIniFile um(sequencial);
+    escreve(um);
+    TIniFile lote(arquivo);
+    lote.BeginUpdate();
+    escreve(lote);
+    EXPECT_EQ(lote.ReadInteger("A", "x", 0), 7);
+    EXPECT_EQ(le(arquivo), "; topo\r\n[A]\r\nx=1\r\n") << "nothing on disk before the end";
+    lote.EndUpdate();
+    EXPECT_EQ(le(arquivo), le(sequencial));
+
+    // the same values again: the file keeps its time
+    const QDateTime antiga(QDate(2020, 1, 1), QTime(8, 0));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antiga, QFileDevice::FileModificationTime));
+    }
+    lote.BeginUpdate();
+    escreve(lote);
+    lote.EndUpdate();
+    EXPECT_EQ(QFileInfo(arquivo).lastModified(), antiga);
+}
+
 TEST_F(IniFile, IntegersAndBooleans) {
     TIniFile ini(arquivo); // the file does not exist yet: reads give the defaults
     EXPECT_EQ(ini.ReadInteger("N", "a", 7), 7);

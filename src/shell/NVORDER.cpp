@@ -7,6 +7,7 @@
 #include "foundation/NVUFuncoesImpressora.h"
 #include "foundation/NVUVersao.h"
 #include "platform/Application.h"
+#include "platform/BibliotecaTardia.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Query.h"
@@ -333,7 +334,8 @@ void RegistraCriacaoShell() {
 
 namespace {
 
-// Starts a timer once the login dialog has been painted, and goes.
+// Starts a timer, and the loading of the database client, once the login dialog has been
+// painted, and goes.
 class TInicioAposLogin : public QObject {
   public:
     explicit TInicioAposLogin(QTimer* Timer) : QObject(Timer), timer_(Timer) {
@@ -342,6 +344,9 @@ class TInicioAposLogin : public QObject {
     bool eventFilter(QObject* Alvo, QEvent* e) override {
         if (e->type() == QEvent::Paint && Alvo->isWidgetType() &&
             dynamic_cast<TfrmSenha*>(static_cast<QWidget*>(Alvo)->window())) {
+            // the database client loads while the user types (the login's first connection
+            // finds it ready)
+            CarregaClienteBancoAoFundo();
             timer_->start();
             deleteLater();
         }

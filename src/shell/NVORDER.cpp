@@ -334,8 +334,7 @@ void RegistraCriacaoShell() {
 
 namespace {
 
-// Starts a timer, and the loading of the database client, once the login dialog has been
-// painted, and goes.
+// Starts a timer once the login dialog has been painted, and goes.
 class TInicioAposLogin : public QObject {
   public:
     explicit TInicioAposLogin(QTimer* Timer) : QObject(Timer), timer_(Timer) {
@@ -344,9 +343,6 @@ class TInicioAposLogin : public QObject {
     bool eventFilter(QObject* Alvo, QEvent* e) override {
         if (e->type() == QEvent::Paint && Alvo->isWidgetType() &&
             dynamic_cast<TfrmSenha*>(static_cast<QWidget*>(Alvo)->window())) {
-            // the database client loads while the user types (the login's first connection
-            // finds it ready)
-            CarregaClienteBancoAoFundo();
             timer_->start();
             deleteLater();
         }
@@ -480,6 +476,9 @@ void TInicioNVORDER::ConcluiPartida() {
     ConectaErrosBanco();
     // a second start finds this window from here on (Executa has it written already)
     if (!handleAoFundo_) GravaHandleRegistro(handle_);
+    // the database client loads while the user types, after what the start-up made (a thread
+    // loading a library holds the loader's lock, which the window's own loading would wait for)
+    CarregaClienteBancoAoFundo();
 }
 
 void TInicioNVORDER::Inicia() {

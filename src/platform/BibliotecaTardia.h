@@ -31,8 +31,9 @@ class TBibliotecaTardia {
     std::atomic<void*> handle_{nullptr};
 };
 
-// The database client (libpq, in ClienteBancoTardio.cpp): loaded by the first connection, or ahead of it by
-// CarregaClienteBancoAoFundo() once the login dialog is on screen.
+// The database client (libpq, in ClienteBancoTardio.cpp): loaded by the first connection, or
+// ahead of it by CarregaClienteBancoAoFundo() once the start-up has made its forms under the
+// login dialog.
 TBibliotecaTardia& ClienteBanco();
 void CarregaClienteBancoAoFundo();
 

@@ -1,5 +1,5 @@
 // The database client's functions that NVORDER calls, each forwarding to libpq, which is loaded on
-// the first of them (or ahead, once the login dialog is on screen): see platform/BibliotecaTardia.h.
+// the first of them (or ahead, while the login dialog waits): see platform/BibliotecaTardia.h.
 // A libpq function not listed here fails to link: add it beside the others, with the header's
 // signature.
 

@@ -1,12 +1,13 @@
 #include "foundation/NVUCRMD5.h"
 #include "platform/CodePage.h"
 
-#include <openssl/evp.h>
+#include <QCryptographicHash>
+#include <cstring>
 
 void MD5Texto(const QString& texto, TMD5Digest& digest) {
     QByteArray bytes = ToWin1252(texto);
-    unsigned int len = 0;
-    EVP_Digest(bytes.constData(), size_t(bytes.size()), digest.data(), &len, EVP_md5(), nullptr);
+    const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    std::memcpy(digest.data(), md5.constData(), digest.size());
 }
 
 QString MD5ParaHexa(const TMD5Digest& digest) {

@@ -1,11 +1,11 @@
 #include "foundation/NVUSEGURDLL.h"
 #include "foundation/NVUCRMD5.h"
+#include "platform/AES128.h"
 #include "platform/CodePage.h"
 #include "platform/Segredos.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
-#include <openssl/evp.h>
 #include <array>
 #include <memory>
 
@@ -55,29 +55,11 @@ bool ConexaoConfere(std::int32_t id, const QString& hash, std::int32_t codemp) {
     return HashComChave(codemp, QString::number(id)) == hash;
 }
 
-struct LiberaContexto {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-
 // Enciphers or deciphers whole blocks under the key of the pass phrase.
 bool Blocos(const QByteArray& entrada, const QString& fraseSenha, bool cifra, QByteArray& saida) {
     TMD5Digest chave{};
     MD5Texto(fraseSenha, chave);
-    std::unique_ptr<EVP_CIPHER_CTX, LiberaContexto> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return false;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, chave.data(), nullptr, cifra ? 1 : 0) != 1)
-        return false;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    saida.resize(entrada.size() + 16);
-    int n = 0, fim = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()), &n,
-                         reinterpret_cast<const unsigned char*>(entrada.constData()),
-                         int(entrada.size())) != 1)
-        return false;
-    if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()) + n, &fim) != 1)
-        return false;
-    saida.resize(n + fim);
-    return true;
+    return BlocosAES128(entrada, chave, cifra, saida);
 }
 
 } // namespace

@@ -8,11 +8,9 @@
 // carries, or, without one, in grams (the scale's three implied decimals). An answer of "I"s
 // (weight not stable), "N"s (negative) or "S"s (over the capacity) is no weight and reads as
 // 0. The ten models share this exchange.
+// The port is driven through the system's terminal interface (termios) directly.
 
 #include <QString>
-#include <memory>
-
-class QSerialPort;
 
 enum class TModeloBalanca {
     balNenhum,
@@ -67,5 +65,5 @@ class TBalanca {
     static double InterpretaResposta(const QByteArray& Resposta);
 
   private:
-    std::unique_ptr<QSerialPort> porta_;
+    int porta_ = -1; // the open device, or -1
 };

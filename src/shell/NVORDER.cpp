@@ -7,6 +7,7 @@
 #include "foundation/NVUFuncoesImpressora.h"
 #include "foundation/NVUVersao.h"
 #include "platform/Application.h"
+#include "platform/BibliotecaTardia.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Query.h"
@@ -475,6 +476,9 @@ void TInicioNVORDER::ConcluiPartida() {
     ConectaErrosBanco();
     // a second start finds this window from here on (Executa has it written already)
     if (!handleAoFundo_) GravaHandleRegistro(handle_);
+    // the database client loads while the user types, after what the start-up made (a thread
+    // loading a library holds the loader's lock, which the window's own loading would wait for)
+    CarregaClienteBancoAoFundo();
 }
 
 void TInicioNVORDER::Inicia() {

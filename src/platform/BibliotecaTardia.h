@@ -1,0 +1,51 @@
+#pragma once
+// Shared libraries that only later screens need (the database client, the spreadsheet writer, the
+// barcode encoder), loaded on their first use instead of at the program's start: every library
+// the executable names is mapped and relocated, with all it depends on, before main() runs, and
+// that delays the login dialog. Each such library gets a file here that defines the C functions
+// the program calls, with the library's own signatures (its header is included), each one
+// forwarding to the library's function, found once.
+// A library that cannot be loaded ends the program with a message naming it (the packages of
+// scripts/setup install them all).
+
+#include <atomic>
+#include <mutex>
+
+class TBibliotecaTardia {
+  public:
+    explicit TBibliotecaTardia(const char* Nome) : nome_(Nome) {}
+    TBibliotecaTardia(const TBibliotecaTardia&) = delete;
+    TBibliotecaTardia& operator=(const TBibliotecaTardia&) = delete;
+
+    // Loads the library now (once; later calls return at once).
+    void Carrega();
+    // Loads it in a thread of its own, so that its first use finds it ready.
+    void CarregaAoFundo();
+    // The library's function of that name, loading the library first when needed.
+    void* Simbolo(const char* Nome);
+    bool Carregada() const { return handle_.load() != nullptr; }
+
+  private:
+    const char* nome_;
+    std::once_flag carga_;
+    std::atomic<void*> handle_{nullptr};
+};
+
+// The database client (libpq, in ClienteBancoTardio.cpp): loaded by the first connection, or
+// ahead of it by CarregaClienteBancoAoFundo() once the start-up has made its forms under the
+// login dialog.
+TBibliotecaTardia& ClienteBanco();
+void CarregaClienteBancoAoFundo();
+
+// The spreadsheet writer (libxlsxwriter) and the barcode encoder (zint), for the grids' exports
+// and the reports' barcodes (PlanilhaCodigoBarrasTardios.cpp).
+TBibliotecaTardia& EscritorPlanilhas();
+TBibliotecaTardia& CodificadorBarras();
+
+// Inside a forwarding function: the library's function of the same name, found on the first call.
+#define NV_FUNCAO_TARDIA(Biblioteca, Funcao)                                                                 \
+    ([]() -> decltype(&::Funcao) {                                                                           \
+        static decltype(&::Funcao) const f =                                                                 \
+            reinterpret_cast<decltype(&::Funcao)>((Biblioteca).Simbolo(#Funcao));                            \
+        return f;                                                                                            \
+    }())

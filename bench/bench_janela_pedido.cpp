@@ -508,19 +508,27 @@ class TEstrada {
         envios_.clear();
         DefineRastroEnvios([this](const TEnvioRastreado& e) { envios_.push_back(e); });
         const long voltasRele = TReleTcp::Voltas().load();
+        timespec cpu0{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
         const auto t0 = std::chrono::steady_clock::now();
         Acao();
         QCoreApplication::processEvents(); // what the window posted for itself is part of its answer
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         const long voltasDoPasso = TReleTcp::Voltas().load() - voltasRele;
+        timespec cpu1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+        const double cpuMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
         DefineRastroEnvios(nullptr);
         int falhas = 0;
         const double piso = nua_->Reproduz(envios_, falhas);
         if (rastro)
-            std::fprintf(stderr, "  (bare %.1f ms, the slowest %.1f ms: %s; turns through the relay: %ld)\n",
-                         piso, nua_->MaisLentaMs, nua_->MaisLenta.simplified().left(300).toUtf8().constData(),
-                         voltasDoPasso);
+            std::fprintf(
+                stderr,
+                "  (%.1f ms, %.1f ms of the program's processor time; bare %.1f ms, the slowest %.1f ms: "
+                "%s; turns through the relay: %ld)\n",
+                ms, cpuMs, piso, nua_->MaisLentaMs,
+                nua_->MaisLenta.simplified().left(300).toUtf8().constData(), voltasDoPasso);
         if (rastro)
             for (TCustomConnection* c : Conexoes())
                 c->OnTrace = nullptr;

@@ -302,6 +302,18 @@ void TField::SetText(const QString& t) {
 // ================= parameters =================
 
 TParam* TParams::FindParam(const QString& name) const {
+    if (items_.size() > 16) {
+        if (indexados_ != items_.size()) {
+            porNome_.clear();
+            for (size_t i = items_.size(); i-- > 0;) // a repeated name finds its first
+                porNome_[items_[i]->Name] = int(i);
+            indexados_ = items_.size();
+        }
+        const auto it = porNome_.constFind(name);
+        // a parameter renamed since is found by the searches below
+        if (it != porNome_.constEnd() && *it < int(items_.size()) && items_[*it]->Name == name)
+            return items_[*it].get();
+    }
     // the name as the statement wrote it first (often the very same text); names never differ
     // only in case
     const qsizetype n = name.size();

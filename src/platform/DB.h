@@ -224,12 +224,20 @@ class TParams {
     TParam* FindParam(const QString& name) const;
     TParam* ParamByName(const QString& name) const; // raises when there is no such parameter
     TParam* Add(const QString& name);
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        porNome_.clear();
+        indexados_ = 0;
+    }
     // Keeps the values of the parameters whose names are in both lists.
     void AssignValues(const TParams& other);
 
   private:
     std::vector<std::unique_ptr<TParam>> items_;
+    // The position of each name as written, for statements of many parameters (a line's write
+    // binds some hundred and fifty by name); made again when parameters were added since.
+    mutable QHash<QString, int> porNome_;
+    mutable size_t indexados_ = 0;
 };
 
 // Finds the named :PARAM markers of a statement: case-insensitive, not inside quotes,

@@ -118,7 +118,10 @@ void TDBEdit::Show() {
     TField* f = link_.Field();
     modified_ = false;
     QLineEdit::setReadOnly(readOnly_ || !link_.CanModify());
-    if (f && f->Size > 0 && (f->DataType == TFieldType::ftString || f->DataType == TFieldType::ftFixedChar))
+    // the length set again puts the text back, with all that follows a change of it: only when
+    // it changes
+    if (f && f->Size > 0 && (f->DataType == TFieldType::ftString || f->DataType == TFieldType::ftFixedChar) &&
+        maxLength() != f->Size)
         setMaxLength(f->Size);
     QString t = !f || !f->DataSet()->Active() || f->DataSet()->IsEmpty() ? QString()
                 : hasFocus()                                             ? f->Text()

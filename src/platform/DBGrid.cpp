@@ -66,7 +66,11 @@ class THeaderGrade : public QHeaderView {
         return largura;
     }
     QSize sizeHint() const override {
-        QSize s = QHeaderView::sizeHint();
+        // the widest title, as the header would measure it, from the widths measured once (the
+        // header measures every title again at each change of the grid); the height below
+        QSize s(0, 0);
+        for (int i = 0; i < count(); ++i)
+            if (!isSectionHidden(i)) s.setWidth(std::max(s.width(), LarguraTitulo(i)));
         int linhas = grade_->TitleLines();
         for (int i = 0; i < grade_->ColumnCount(); ++i)
             linhas = std::max<int>(linhas, int(grade_->Column(i).Title.count(QLatin1Char('~'))) + 1);

@@ -687,7 +687,18 @@ void TfrmAchaGra::AoMostrar() {
     } else {
         pnl_BotaoDireita->setVisible(false);
         pnlEsq->setVisible(true);
+        // what the user types goes into a search box from the start, over the text of the last
+        // search (selected as it takes the focus)
+        caixaInicial_ = CaixaInicial();
+        caixaInicial_->setFocus(Qt::OtherFocusReason);
     }
+}
+
+QLineEdit* TfrmAchaGra::CaixaInicial() const {
+    for (auto [c, e] : {std::pair{CheckBoxRef, edReferencia}, std::pair{ckREFBAS, edREFBAS},
+                        std::pair{ckREFEAN, edREFEAN}, std::pair{ckREFFOR, edREFFOR}})
+        if (c->isChecked()) return e;
+    return buscaAplicacao_ ? ed_IniciaComAplicacao : edGradeInicia;
 }
 
 void TfrmAchaGra::ListaDominio(TMapListCombo& Combo, int Tipo) {
@@ -701,12 +712,19 @@ void TfrmAchaGra::ListaDominio(TMapListCombo& Combo, int Tipo) {
 }
 
 void TfrmAchaGra::AoFechar() {
-    try {
-        GridItens->SaveToIniFile();
-    } catch (const Exception&) {
-        // the layout is a convenience: a file that cannot be written loses only it
+    const TwwIniAttributes& ini = GridItens->IniAttributes;
+    if (ini.Enabled && !ini.SectionName.isEmpty() && ini.FileName == ArquivoIni()) {
+        // the grid's layout and the choices in one write of their file, none when both are as
+        // they were read (written one after the other, each would move the other's section)
+        TIniFile(ArquivoIni()).ReplaceSections({{ini.SectionName, GridItens->ValoresIni()}, SecaoIni()});
+    } else {
+        try {
+            GridItens->SaveToIniFile();
+        } catch (const Exception&) {
+            // the layout is a convenience: a file that cannot be written loses only it
+        }
+        GravaIni();
     }
-    GravaIni();
     regras_.Contexto.TipoServico.clear();
     setWindowTitle(kTitulo);
     dm_->qr_SaldoEstoque.Close();
@@ -721,13 +739,16 @@ void TfrmAchaGra::LeIni() {
     dbOrdenar->setCurrentIndex(ordem >= 0 && ordem < dbOrdenar->count() ? ordem : 0);
 }
 
+TIniFile::TSecao TfrmAchaGra::SecaoIni() const {
+    return {kForm + Apelido() + QStringLiteral("ckGrafia"),
+            {{QStringLiteral("Grafia"), ckGrafia->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+             {QStringLiteral("Ordena"), QString::number(dbOrdenar->currentIndex())}}};
+}
+
 void TfrmAchaGra::GravaIni() {
     // the choices as they were read leave the file alone
-    TIniFile(ArquivoIni())
-        .ReplaceSection(
-            kForm + Apelido() + QStringLiteral("ckGrafia"),
-            {{QStringLiteral("Grafia"), ckGrafia->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-             {QStringLiteral("Ordena"), QString::number(dbOrdenar->currentIndex())}});
+    const TIniFile::TSecao s = SecaoIni();
+    TIniFile(ArquivoIni()).ReplaceSection(s.first, s.second);
 }
 
 // ---- filters ----
@@ -1275,7 +1296,11 @@ bool TfrmAchaGra::TeclaPropria(QKeyEvent* e) {
 }
 
 bool TfrmAchaGra::eventFilter(QObject* o, QEvent* e) {
+    // the opening's box as the window takes the focus, until the first key: what is typed goes
+    // over the last search
+    if (e->type() == QEvent::FocusIn && caixaInicial_ && o == caixaInicial_) caixaInicial_->selectAll();
     if (e->type() == QEvent::KeyPress) {
+        caixaInicial_ = nullptr;
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
         if (ctrl && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {

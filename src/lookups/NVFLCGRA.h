@@ -10,6 +10,7 @@
 #include "lookups/NVFLookup.h"
 #include "lookups/NVUConsultaPlaca.h"
 #include "lookups/NVULCGRA.h"
+#include "platform/IniFiles.h"
 
 #include <QHash>
 #include <QStringList>
@@ -130,6 +131,9 @@ class TfrmAchaGra : public TfrmLookup, public TControlesProduto {
     void CaixaCombo(QCheckBox* Caixa, QWidget* Combo);
     void MostraGrupos(bool Visiveis);
     void DefineColunas();
+    // The box the user types into when the dialog opens: the ticked reference's field, else the
+    // product name's "Inicia com" of the page shown.
+    QLineEdit* CaixaInicial() const;
     void PosPesquisa(TAchaGrade::TResultado Resultado);
     void LinhaAtual();
     void FechaPaineis(bool MantemAplicacao);
@@ -140,6 +144,8 @@ class TfrmAchaGra : public TfrmLookup, public TControlesProduto {
     void DuploClique();
     void LeIni();
     void GravaIni();
+    // The section of the choices kept in the ini file ("Ignora grafia", the sort order).
+    TIniFile::TSecao SecaoIni() const;
     QString Apelido() const;
     QString SecaoGrade(const QString& Usuario) const;
     // A filter combo filled with the options of a domain kind (branches, department, classes,
@@ -162,6 +168,7 @@ class TfrmAchaGra : public TfrmLookup, public TControlesProduto {
     bool mostraConcatenacao_ = false;
     bool buscaAplicacao_ = false;
     bool producaoImposta_ = false;
+    QLineEdit* caixaInicial_ = nullptr; // the box that takes the focus at the opening, until it does
 };
 
 extern TfrmAchaGra* frmAchaGra;

@@ -750,6 +750,9 @@ TdmOrder::TdmOrder(TCustomConnection* Db, TLogPedido* Log) : db_(Db), log_(Log) 
                 " WHERE ITI.CODFIL = :CODFIL AND ITI.SEQUEN = :SEQUEN AND ITI.FLGATI = 'T'\n"
                 " ORDER BY ITI.NUMITE"));
     Prepara(qr_Detalhe, QStringLiteral("qr_Detalhe"), DetalheProduto());
+    // a grade's data by its key: it takes far longer to plan than to run, and its one plan (key
+    // lookups and small tables) is the one every grade gets
+    qr_Detalhe.PlanoUnico = true;
     Prepara(qr_DetalhePreco, QStringLiteral("qr_DetalhePreco"), DadosPrecoProduto());
     Prepara(qr_PesquisaDes, QStringLiteral("qr_PesquisaDes"));
     Prepara(qr_Produtos_Orcamentos, QStringLiteral("qr_Produtos_Orcamentos"),

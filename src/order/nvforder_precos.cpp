@@ -1179,6 +1179,9 @@ void TfrmOrder::TotaisProdutoPromocao(const QString& FILPGT, const QString& CODP
         QStringLiteral("         CROSS JOIN TT_CFG CFG"),
         QStringLiteral("         GROUP BY ITE.NROITE, ITE.QTDITE, PRE.PRECOV, ITE.VLRDES, IPI.RESIPI) T")};
     TCustomQuery& q = dm.qr_SomaPmc;
+    // planned once: the lines go by their keys whatever their number, and planning it took
+    // longer than running it
+    q.PlanoUnico = true;
     // an unchanged statement with unchanged values is not run again
     if (!q.Active() || q.SQL.Text() != sql.join(QLatin1Char('\n')) || UltimosValoresSomaPmc != valores) {
         q.Close();

@@ -612,34 +612,38 @@ void TwwDBGrid::SaveToIniFile() {
     if (!IniAttributes.Enabled || IniAttributes.FileName.isEmpty() || IniAttributes.SectionName.isEmpty())
         return;
     // the layout as it was read leaves the file alone
+    TIniFile(IniAttributes.FileName).ReplaceSection(IniAttributes.SectionName, ValoresIni());
+}
+
+std::vector<std::pair<QString, QString>> TwwDBGrid::ValoresIni() const {
     std::vector<std::pair<QString, QString>> valores{
         {QStringLiteral("Colunas"), QString::number(cols_.size())}};
     for (int i = 0; i < int(cols_.size()); ++i)
         valores.emplace_back(QStringLiteral("Coluna%1").arg(i), ColumnLine(cols_[i]));
     if (TDataSet* ds = DataSet())
         valores.emplace_back(QStringLiteral("Campos"), ds->FieldNames().join(QLatin1Char(',')));
-    TIniFile(IniAttributes.FileName).ReplaceSection(IniAttributes.SectionName, valores);
+    return valores;
 }
 
 void TwwDBGrid::LoadFromIniFile() {
     if (!IniAttributes.Enabled || IniAttributes.FileName.isEmpty() || IniAttributes.SectionName.isEmpty())
         return;
-    TIniFile ini(IniAttributes.FileName);
-    const QString& secao = IniAttributes.SectionName;
-    if (!ini.SectionExists(secao)) return;
-    const int n = ini.ReadInteger(secao, QStringLiteral("Colunas"), -1);
+    // the section read once, its keys taken from it
+    std::vector<std::pair<QString, QString>> secao;
+    if (!TIniFile(IniAttributes.FileName).ReadSectionPairs(IniAttributes.SectionName, secao)) return;
+    const int n = InteiroIni(ValorSecao(secao, QStringLiteral("Colunas")), -1);
     if (n < 0) throw Exception(QStringLiteral("Configuração da grade %1 inválida").arg(objectName()));
     std::vector<TGridColumn> lidas;
     for (int i = 0; i < n; ++i) {
         TGridColumn c;
-        if (!ParseColumnLine(ini.ReadString(secao, QStringLiteral("Coluna%1").arg(i), QString()), c))
+        if (!ParseColumnLine(ValorSecao(secao, QStringLiteral("Coluna%1").arg(i)), c))
             throw Exception(QStringLiteral("Configuração da grade %1 inválida").arg(objectName()));
         lidas.push_back(c);
     }
     if (IniAttributes.CheckNewFields) {
         QSet<QString> conhecidos;
-        for (const QString& f : ini.ReadString(secao, QStringLiteral("Campos"), QString())
-                                    .split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString& f :
+             ValorSecao(secao, QStringLiteral("Campos")).split(QLatin1Char(','), Qt::SkipEmptyParts))
             conhecidos.insert(chave(f));
         for (const TGridColumn& c : lidas)
             conhecidos.insert(chave(c.FieldName));

@@ -113,6 +113,9 @@ class TwwDBGrid : public QTableView {
     // ---- layout in an ini file ----
     TwwIniAttributes IniAttributes;
     void SaveToIniFile();
+    // The keys and values SaveToIniFile writes to its section: for a caller that writes them with
+    // other sections of the same file at once.
+    std::vector<std::pair<QString, QString>> ValoresIni() const;
     // Loads the section's layout; nothing changes when the section holds none; raises Exception
     // when it is damaged (then nothing changes either).
     void LoadFromIniFile();

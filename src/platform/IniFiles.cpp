@@ -165,17 +165,46 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
 
 void TIniFile::ReplaceSection(const QString& section,
                               const std::vector<std::pair<QString, QString>>& values) {
+    ReplaceSections({{section, values}});
+}
+
+void TIniFile::ReplaceSections(const std::vector<TSecao>& sections) {
     QStringList lines = Linhas();
     const QStringList antes = lines;
-    eraseSection(lines, section);
-    for (const auto& [ident, value] : values)
-        putValue(lines, section, ident, value);
+    for (const auto& [section, values] : sections) {
+        eraseSection(lines, section);
+        for (const auto& [ident, value] : values)
+            putValue(lines, section, ident, value);
+    }
     if (lines == antes) return;
     Grava(lines);
 }
 
+bool TIniFile::ReadSectionPairs(const QString& section,
+                                std::vector<std::pair<QString, QString>>& values) const {
+    values.clear();
+    const QStringList lines = Linhas();
+    const int h = findSection(lines, section);
+    if (h < 0) return false;
+    QString k, v;
+    for (int i = h + 1, end = sectionEnd(lines, h); i < end; ++i)
+        if (keyValue(lines[i], k, v)) values.emplace_back(k, v);
+    return true;
+}
+
+QString ValorSecao(const std::vector<std::pair<QString, QString>>& Pares, const QString& Chave,
+                   const QString& Def) {
+    for (const auto& [k, v] : Pares)
+        if (same(k, Chave)) return v;
+    return Def;
+}
+
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int def) const {
-    QString s = ReadString(section, ident, QString()).trimmed();
+    return InteiroIni(ReadString(section, ident, QString()), def);
+}
+
+int InteiroIni(const QString& Valor, int def) {
+    const QString s = Valor.trimmed();
     if (s.isEmpty()) return def;
     bool ok = false;
     int n;

@@ -43,6 +43,14 @@ class TIniFile {
     // The section made of these keys and values alone, in their order: the file EraseSection and
     // a WriteString of each would leave, written once, and not at all when it is already so.
     void ReplaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& values);
+    using TSecao = std::pair<QString, std::vector<std::pair<QString, QString>>>;
+    // Several sections replaced in turn (as ReplaceSection each) and written once, not at all when
+    // the file ends as it was: sections that take each other's place at the end of the file
+    // leave it unchanged when their values are.
+    void ReplaceSections(const std::vector<TSecao>& sections);
+    // The keys and values of a section in one read of the file, in file order; false when the
+    // file has no such section. ValorSecao gives a key's value from them as ReadString reads it.
+    bool ReadSectionPairs(const QString& section, std::vector<std::pair<QString, QString>>& values) const;
     void DeleteKey(const QString& section, const QString& ident);
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;
@@ -61,6 +69,12 @@ class TIniFile {
     QStringList antesDoLote_;
     int nivelLote_ = 0;
 };
+
+// A value read as ReadInteger reads it: decimal, or hexadecimal with "$" or "0x"; else Def.
+int InteiroIni(const QString& Valor, int Def);
+// A key's value among a section's pairs (the first of that key, compared ignoring case), or Def.
+QString ValorSecao(const std::vector<std::pair<QString, QString>>& Pares, const QString& Chave,
+                   const QString& Def = QString());
 
 // The lines of a text file (UTF-8, or Windows-1252 when the bytes are not valid UTF-8; CR LF,
 // LF or CR end a line). A missing file has no lines.

@@ -9,6 +9,7 @@
 
 #include "foundation/NVUFuncoes.h"
 #include "lookups/NVDLCORD.h"
+#include "lookups/NVFLCGRA.h"
 #include "lookups/nvflcord.h"
 #include "order/NVUDialogosItens.h"
 #include "order/NVURegistroPedido.h"
@@ -687,6 +688,51 @@ TEST_F(JanelaPedidoTeste, LinesFromTheGradeSearchTakeTheWaitingLineAndTheTotalFo
     EXPECT_EQ(linhas, (QStringList{"1:ACR-BR-18", "2:CIMENTO-50"})) << Mensagens().toStdString();
     EXPECT_EQ(j->Texto(QStringLiteral("DBTOTITESUB")).trimmed(),
               FormatFloat(QStringLiteral("#,##0.00"), total));
+}
+
+// F4 in the code cell of a new line opens "Pesquisa grade" ready for the product's name: typed at
+// once, without a click, it goes into the name's "Inicia com"; F4 searches and Enter brings the
+// item to the line. Opened again on the next line, the name typed replaces the last search's.
+TEST_F(JanelaPedidoTeste, TheGradeSearchOpensWithTheNameBoxReadyForTyping) {
+    NV_REQUIRE_DB();
+    RegistraDialogosItens(); // the grade search the program opens on F4
+    Ativa();
+    TJanelaPedido* j = NovoNaCelulaDoCodigo();
+    ASSERT_NE(j, nullptr);
+    if (j->Grade(QStringLiteral("gd_Item"))->model()->rowCount() == 0) Tecla(Qt::Key_Down);
+    struct TBusca {
+        QString Foco, Nome;
+    };
+    std::vector<TBusca> buscas;
+    auto busca = [&](const QString& Nome) {
+        dialogos.script.OnModal = [&, Nome](QDialog* janela) {
+            auto* f = dynamic_cast<TfrmAchaGra*>(janela);
+            if (!f) return int(mrCancel);
+            janela->show();
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClicks(foco ? foco : f, Nome);
+            buscas.push_back({foco ? foco->objectName() : QStringLiteral("none"), f->edGradeInicia->text()});
+            TeclaNoFoco(f, Qt::Key_F4);
+            TeclaNoFoco(f, Qt::Key_Return);
+            return f->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        };
+        Tecla(Qt::Key_F4);
+        dialogos.script.OnModal = nullptr;
+        // the search closed: the desktop gives the main window back its activation
+        if (QApplication::activeWindow() != menu.get()) QApplication::setActiveWindow(menu.get());
+        return dm->qr_Item.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed();
+    };
+    EXPECT_EQ(busca(QStringLiteral("ROLO DE")), QStringLiteral("ROLO-23")) << Mensagens().toStdString();
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(busca(QStringLiteral("CIMENTO")), QStringLiteral("CIMENTO-50")) << Mensagens().toStdString();
+    ASSERT_EQ(buscas.size(), 2u);
+    for (const TBusca& b : buscas)
+        EXPECT_EQ(b.Foco, QStringLiteral("edGradeInicia"));
+    EXPECT_EQ(buscas[0].Nome, QStringLiteral("ROLO DE"));
+    EXPECT_EQ(buscas[1].Nome, QStringLiteral("CIMENTO"));
+    EXPECT_EQ(dm->qr_Item.RecordCount(), 2);
 }
 
 // Page "3 - Geral" shows the document's amounts as money ("1.234,56"); page "4 - Parcelamentos"

@@ -172,6 +172,42 @@ TEST_F(IniFile, WritesInOneUpdateGoToTheFileOnceAtTheEnd) {
     EXPECT_EQ(QFileInfo(arquivo).lastModified(), antiga);
 }
 
+// Two sections replaced together end as the two replaced in turn would leave the file, in one
+// write; the same values again leave the file alone, although each section moved behind the
+// other would change it. A section's pairs come in one read, as ReadString and ReadInteger read them.
+TEST_F(IniFile, SectionsReplacedTogetherWriteOnceAndNotAtAllWhenUnchanged) {
+    const std::vector<TIniFile::TSecao> secoes{{"Grade", {{"Colunas", "1"}, {"Coluna0", "REFPRO\t10"}}},
+                                               {"Escolhas", {{"Grafia", "1"}, {"Ordena", "0"}}}};
+    const QByteArray antes = "; topo\r\n[Escolhas]\r\nGrafia=0\r\n[Z]\r\nz=3\r\n";
+    const QString sequencial = dir.path() + "/sequencial.ini";
+    grava(arquivo, antes);
+    grava(sequencial, antes);
+    for (const auto& [secao, valores] : secoes)
+        TIniFile(sequencial).ReplaceSection(secao, valores);
+    TIniFile(arquivo).ReplaceSections(secoes);
+    EXPECT_EQ(le(arquivo), le(sequencial));
+
+    const QDateTime antiga(QDate(2020, 1, 1), QTime(8, 0));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antiga, QFileDevice::FileModificationTime));
+    }
+    TIniFile(arquivo).ReplaceSections(secoes);
+    EXPECT_EQ(QFileInfo(arquivo).lastModified(), antiga);
+    TIniFile(arquivo).ReplaceSection(secoes[0].first, secoes[0].second); // alone, it moves
+    EXPECT_NE(QFileInfo(arquivo).lastModified(), antiga);
+
+    grava(arquivo, "[G]\r\n Colunas = $A \r\ncolunas=2\r\nx\r\n[g]\r\nCampos=B\r\n");
+    std::vector<std::pair<QString, QString>> pares;
+    TIniFile ini(arquivo);
+    ASSERT_TRUE(ini.ReadSectionPairs("g", pares));
+    EXPECT_EQ(InteiroIni(ValorSecao(pares, "COLUNAS"), -1), ini.ReadInteger("G", "Colunas", -1));
+    EXPECT_EQ(ValorSecao(pares, "Campos", "nenhum"), ini.ReadString("G", "Campos", "nenhum"));
+    EXPECT_FALSE(ini.ReadSectionPairs("H", pares));
+    EXPECT_TRUE(pares.empty());
+}
+
 TEST_F(IniFile, IntegersAndBooleans) {
     TIniFile ini(arquivo); // the file does not exist yet: reads give the defaults
     EXPECT_EQ(ini.ReadInteger("N", "a", 7), 7);

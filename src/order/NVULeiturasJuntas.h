@@ -84,6 +84,8 @@ class TLeiturasJuntas {
         if (q->PlanoUnico) c_->PlanoUnico(leituras_.back().Sql);
         consultas_.push_back(std::move(q));
     }
+    // Nothing given (or nothing can be sent ahead).
+    bool Vazia() const { return leituras_.empty(); }
     // Everything given, in one round trip.
     void Envia() {
         if (c_) c_->Antecipa(leituras_);

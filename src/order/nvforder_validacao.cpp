@@ -669,6 +669,7 @@ class TValidacao {
             return true;
         });
         f_.AntecipaLeiturasEstoque(juntas);
+        if (juntas.Vazia()) return; // every product's kit question answered already, too
         std::optional<TTransactionGuard> guarda;
         if (c->InTransaction()) guarda.emplace(c, TTransactionGuard::TMode::Savepoint);
         try {

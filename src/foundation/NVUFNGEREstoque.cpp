@@ -8,6 +8,8 @@
 #include "platform/SysUtils.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 // The balance after a movement row.
@@ -360,77 +362,122 @@ double SaldoLote(TCustomConnection* Conexao, const QString& Filial, const QStrin
     return q.IsEmpty() ? 0.0 : q.FieldByName(QStringLiteral("QTDEST"))->AsFloat();
 }
 
+namespace {
+
+// The reads of a grade item's balance (SaldoDisponivelItem), each with its values bound.
+struct TLeiturasSaldoItem {
+    TCustomConnection* Conexao;
+    const QString &FILMAT, &CODMAT;
+    int Cor, Deposito, Tamanho;
+    const QString &FilialEstoque, &Lote, &FilialDAV, &NumeroDAV, &TipoDAV;
+    bool PorLote, SemReservaDAV;
+
+    std::unique_ptr<TUniQuery> Nova() const {
+        auto q = std::make_unique<TUniQuery>();
+        q->SetConnection(Conexao);
+        return q;
+    }
+    // the grade item's values
+    void DefineGrade(TUniQuery& q) const {
+        q.ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
+        q.ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
+        q.ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(Cor);
+        q.ParamByName(QStringLiteral("CODTAM"))->SetAsInteger(Tamanho);
+    }
+    // the item's kit rows: a kit's balance comes from its components
+    std::unique_ptr<TUniQuery> Kit() const {
+        auto kit = Nova();
+        kit->SQL.Add(QStringLiteral("Select kit.qtdite"));
+        kit->SQL.Add(QStringLiteral("  from tt_gra gra inner join tt_kit kit on kit.filmat = gra.filmat and "
+                                    "kit.codmat = gra.codmat"));
+        kit->SQL.Add(QStringLiteral("                                       and kit.codcor = gra.codcor and "
+                                    "kit.codtam = gra.codtam"));
+        kit->SQL.Add(QStringLiteral(" where gra.filmat = :FILMAT and gra.codmat = :CODMAT"));
+        kit->SQL.Add(QStringLiteral("   and gra.codcor = :CODCOR and gra.codtam = :CODTAM"));
+        DefineGrade(*kit);
+        return kit;
+    }
+    std::unique_ptr<TUniQuery> Saldo(bool EhKit) const {
+        auto q = Nova();
+        q->SQL.Add(EhKit ? QStringLiteral("select SaldoKit(trunc(agora()),filmat,codmat,codcor,codtam,codfil,"
+                                          "codmul) as SALKIT ")
+                         : QStringLiteral("select SALREA     "));
+        q->SQL.Add(PorLote ? QStringLiteral("  from TV_SLE_EXT ") : QStringLiteral("  from TV_SLE     "));
+        q->SQL.Add(QStringLiteral(" where CODFIL = :CODFIL"));
+        q->SQL.Add(QStringLiteral("   and FILMAT = :FILMAT"));
+        q->SQL.Add(QStringLiteral("   and CODMAT = :CODMAT"));
+        q->SQL.Add(QStringLiteral("   and CODCOR = :CODCOR    "));
+        q->SQL.Add(QStringLiteral("   and CODMUL = :CODMUL    "));
+        q->SQL.Add(QStringLiteral("   and TAMORI = :TAMORI    "));
+        if (PorLote) q->SQL.Add(QStringLiteral("   and CODLOT = :CODLOT"));
+        q->ParamByName(QStringLiteral("CODFIL"))->SetAsString(FilialEstoque);
+        q->ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
+        q->ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
+        q->ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(Cor);
+        q->ParamByName(QStringLiteral("CODMUL"))->SetAsInteger(Deposito);
+        q->ParamByName(QStringLiteral("TAMORI"))->SetAsInteger(Tamanho);
+        if (PorLote) q->ParamByName(QStringLiteral("CODLOT"))->SetAsString(Lote);
+        return q;
+    }
+    // while a DAV is edited its own reservations count as available to it; null: not read
+    std::unique_ptr<TUniQuery> ReservaDAV() const {
+        if (FilialDAV.isEmpty() || NumeroDAV.isEmpty() || TipoDAV.isEmpty() || SemReservaDAV) return nullptr;
+        auto r = Nova();
+        r->SQL.Add(QStringLiteral("select coalesce(sum(qtdite),0) as QTDITE  "));
+        r->SQL.Add(QStringLiteral("  from TT_IOR "));
+        r->SQL.Add(QStringLiteral(" where CODFIL = :CODFIL"));
+        r->SQL.Add(QStringLiteral("   and NUMPED = :NUMPED"));
+        r->SQL.Add(QStringLiteral("   and TIPPED = :TIPPED"));
+        r->SQL.Add(QStringLiteral("   and FILMAT = :FILMAT"));
+        r->SQL.Add(QStringLiteral("   and CODMAT = :CODMAT"));
+        r->SQL.Add(QStringLiteral("   and CODCOR = :CODCOR    "));
+        r->SQL.Add(QStringLiteral("   and CODTAM = :CODTAM    "));
+        r->SQL.Add(QStringLiteral("   and FLGEST = 'R' "));
+        r->SQL.Add(QStringLiteral("   and FILRES = :FILRES"));
+        r->ParamByName(QStringLiteral("CODFIL"))->SetAsString(FilialDAV);
+        r->ParamByName(QStringLiteral("NUMPED"))->SetAsString(NumeroDAV);
+        r->ParamByName(QStringLiteral("TIPPED"))->SetAsString(TipoDAV);
+        DefineGrade(*r);
+        r->ParamByName(QStringLiteral("FILRES"))->SetAsString(FilialEstoque);
+        return r;
+    }
+};
+
+} // namespace
+
 double SaldoDisponivelItem(TCustomConnection* Conexao, const QString& FILMAT, const QString& CODMAT, int Cor,
                            int Deposito, int Tamanho, const QString& FilialEstoque, const QString& Lote,
                            const QString& FilialDAV, const QString& NumeroDAV, const QString& TipoDAV,
                            bool PorLote, bool SemReservaDAV) {
-    TUniQuery kit;
-    kit.SetConnection(Conexao);
-    kit.SQL.Add(QStringLiteral("Select kit.qtdite"));
-    kit.SQL.Add(QStringLiteral(
-        "  from tt_gra gra inner join tt_kit kit on kit.filmat = gra.filmat and kit.codmat = gra.codmat"));
-    kit.SQL.Add(QStringLiteral(
-        "                                       and kit.codcor = gra.codcor and kit.codtam = gra.codtam"));
-    kit.SQL.Add(QStringLiteral(" where gra.filmat = :FILMAT and gra.codmat = :CODMAT"));
-    kit.SQL.Add(QStringLiteral("   and gra.codcor = :CODCOR and gra.codtam = :CODTAM"));
-    kit.ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
-    kit.ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
-    kit.ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(Cor);
-    kit.ParamByName(QStringLiteral("CODTAM"))->SetAsInteger(Tamanho);
-    kit.Open();
-    const bool ehKit = !kit.IsEmpty();
-
-    TUniQuery q;
-    q.SetConnection(Conexao);
-    q.SQL.Add(
-        ehKit ? QStringLiteral(
-                    "select SaldoKit(trunc(agora()),filmat,codmat,codcor,codtam,codfil,codmul) as SALKIT ")
-              : QStringLiteral("select SALREA     "));
-    q.SQL.Add(PorLote ? QStringLiteral("  from TV_SLE_EXT ") : QStringLiteral("  from TV_SLE     "));
-    q.SQL.Add(QStringLiteral(" where CODFIL = :CODFIL"));
-    q.SQL.Add(QStringLiteral("   and FILMAT = :FILMAT"));
-    q.SQL.Add(QStringLiteral("   and CODMAT = :CODMAT"));
-    q.SQL.Add(QStringLiteral("   and CODCOR = :CODCOR    "));
-    q.SQL.Add(QStringLiteral("   and CODMUL = :CODMUL    "));
-    q.SQL.Add(QStringLiteral("   and TAMORI = :TAMORI    "));
-    if (PorLote) q.SQL.Add(QStringLiteral("   and CODLOT = :CODLOT"));
-    q.ParamByName(QStringLiteral("CODFIL"))->SetAsString(FilialEstoque);
-    q.ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
-    q.ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
-    q.ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(Cor);
-    q.ParamByName(QStringLiteral("CODMUL"))->SetAsInteger(Deposito);
-    q.ParamByName(QStringLiteral("TAMORI"))->SetAsInteger(Tamanho);
-    if (PorLote) q.ParamByName(QStringLiteral("CODLOT"))->SetAsString(Lote);
-    q.Open();
+    const TLeiturasSaldoItem leituras{Conexao, FILMAT,        CODMAT,       Cor,       Deposito,
+                                      Tamanho, FilialEstoque, Lote,         FilialDAV, NumeroDAV,
+                                      TipoDAV, PorLote,       SemReservaDAV};
+    const auto kit = leituras.Kit();
+    kit->Open();
+    const bool ehKit = !kit->IsEmpty();
+    const auto q = leituras.Saldo(ehKit);
+    q->Open();
     double saldo =
-        q.IsEmpty() ? 0.0
-                    : q.FieldByName(ehKit ? QStringLiteral("SALKIT") : QStringLiteral("SALREA"))->AsFloat();
-
-    if (!FilialDAV.isEmpty() && !NumeroDAV.isEmpty() && !TipoDAV.isEmpty() && !SemReservaDAV) {
-        // while a DAV is edited its own reservations count as available to it
-        TUniQuery r;
-        r.SetConnection(Conexao);
-        r.SQL.Add(QStringLiteral("select coalesce(sum(qtdite),0) as QTDITE  "));
-        r.SQL.Add(QStringLiteral("  from TT_IOR "));
-        r.SQL.Add(QStringLiteral(" where CODFIL = :CODFIL"));
-        r.SQL.Add(QStringLiteral("   and NUMPED = :NUMPED"));
-        r.SQL.Add(QStringLiteral("   and TIPPED = :TIPPED"));
-        r.SQL.Add(QStringLiteral("   and FILMAT = :FILMAT"));
-        r.SQL.Add(QStringLiteral("   and CODMAT = :CODMAT"));
-        r.SQL.Add(QStringLiteral("   and CODCOR = :CODCOR    "));
-        r.SQL.Add(QStringLiteral("   and CODTAM = :CODTAM    "));
-        r.SQL.Add(QStringLiteral("   and FLGEST = 'R' "));
-        r.SQL.Add(QStringLiteral("   and FILRES = :FILRES"));
-        r.ParamByName(QStringLiteral("CODFIL"))->SetAsString(FilialDAV);
-        r.ParamByName(QStringLiteral("NUMPED"))->SetAsString(NumeroDAV);
-        r.ParamByName(QStringLiteral("TIPPED"))->SetAsString(TipoDAV);
-        r.ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
-        r.ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
-        r.ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(Cor);
-        r.ParamByName(QStringLiteral("CODTAM"))->SetAsInteger(Tamanho);
-        r.ParamByName(QStringLiteral("FILRES"))->SetAsString(FilialEstoque);
-        r.Open();
-        saldo += r.FieldByName(QStringLiteral("QTDITE"))->AsFloat();
+        q->IsEmpty() ? 0.0
+                     : q->FieldByName(ehKit ? QStringLiteral("SALKIT") : QStringLiteral("SALREA"))->AsFloat();
+    if (const auto r = leituras.ReservaDAV()) {
+        r->Open();
+        saldo += r->FieldByName(QStringLiteral("QTDITE"))->AsFloat();
     }
     return saldo;
+}
+
+std::vector<std::unique_ptr<TUniQuery>>
+LeiturasSaldoDisponivelItem(TCustomConnection* Conexao, const QString& FILMAT, const QString& CODMAT, int Cor,
+                            int Deposito, int Tamanho, const QString& FilialEstoque, const QString& Lote,
+                            const QString& FilialDAV, const QString& NumeroDAV, const QString& TipoDAV,
+                            bool PorLote, bool SemReservaDAV) {
+    const TLeiturasSaldoItem leituras{Conexao, FILMAT,        CODMAT,       Cor,       Deposito,
+                                      Tamanho, FilialEstoque, Lote,         FilialDAV, NumeroDAV,
+                                      TipoDAV, PorLote,       SemReservaDAV};
+    std::vector<std::unique_ptr<TUniQuery>> r;
+    r.push_back(leituras.Kit());
+    r.push_back(leituras.Saldo(false));
+    if (auto reserva = leituras.ReservaDAV()) r.push_back(std::move(reserva));
+    return r;
 }

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class TUniQuery;
 class TCustomConnection;
 class TwwDBGrid;
@@ -39,3 +42,11 @@ double SaldoDisponivelItem(TCustomConnection* Conexao, const QString& FILMAT, co
                            int Deposito, int Tamanho, const QString& FilialEstoque, const QString& Lote,
                            const QString& FilialDAV, const QString& NumeroDAV, const QString& TipoDAV,
                            bool PorLote, bool SemReservaDAV);
+// The reads SaldoDisponivelItem makes for an item that is not a kit, with the values it makes
+// them with, to be sent ahead (TCustomConnection::Antecipa); a kit's balance is read from its
+// components, once its kit rows are known.
+std::vector<std::unique_ptr<TUniQuery>>
+LeiturasSaldoDisponivelItem(TCustomConnection* Conexao, const QString& FILMAT, const QString& CODMAT, int Cor,
+                            int Deposito, int Tamanho, const QString& FilialEstoque, const QString& Lote,
+                            const QString& FilialDAV, const QString& NumeroDAV, const QString& TipoDAV,
+                            bool PorLote, bool SemReservaDAV);

@@ -78,6 +78,14 @@ class TLeiturasJuntas {
         for (auto& q : Consultas)
             Acrescenta(std::move(q));
     }
+    void Acrescenta(std::unique_ptr<TCustomQuery> q) {
+        if (!c_ || !q) return;
+        leituras_.push_back(q->Instrucao());
+        if (q->PlanoUnico) c_->PlanoUnico(leituras_.back().Sql);
+        consultas_.push_back(std::move(q));
+    }
+    // Nothing given (or nothing can be sent ahead).
+    bool Vazia() const { return leituras_.empty(); }
     // Everything given, in one round trip.
     void Envia() {
         if (c_) c_->Antecipa(leituras_);
@@ -98,13 +106,7 @@ class TLeiturasJuntas {
         q->SQL.SetText(Modelo.SQL.Text());
         return q;
     }
-    void Acrescenta(std::unique_ptr<TUniQuery> q) {
-        if (!c_ || !q) return;
-        leituras_.push_back(q->Instrucao());
-        if (q->PlanoUnico) c_->PlanoUnico(leituras_.back().Sql);
-        consultas_.push_back(std::move(q));
-    }
     TCustomConnection* c_;
-    std::vector<std::unique_ptr<TUniQuery>> consultas_;
+    std::vector<std::unique_ptr<TCustomQuery>> consultas_;
     std::vector<TCustomConnection::TInstrucao> leituras_;
 };

@@ -174,17 +174,23 @@ QString TextoItemLinha(const QString& NUMITE, const QString& DESMAT) {
 
 } // namespace SugestaoProdutos
 
-bool TemSugestaoProdutos(TfrmOrder& Pedido, int NUMITE) {
+std::unique_ptr<TQuery> ConsultaTemSugestaoProdutos(TfrmOrder& Pedido, int NUMITE) {
     const TDataSet& it = Pedido.dm.qr_Item;
-    if (!it.Active() || it.IsEmpty()) return false;
+    if (!it.Active() || it.IsEmpty()) return nullptr;
     QStringList sql{QStringLiteral("SELECT 1 AS EXISTE"), QLatin1String(kLinhasComRegra)};
     if (const QString o = ClausulaLimite(1, 'O'); !o.isEmpty()) sql << o;
     if (const QString p = ClausulaLimite(1, 'P'); !p.isEmpty()) sql << p;
-    auto q = AbreConsulta(Pedido.Conexao(), sql,
-                          {{QStringLiteral("CODFIL"), Pedido.CampoPedido(QStringLiteral("CODFIL"))},
-                           {QStringLiteral("TIPPED"), Pedido.CampoPedido(QStringLiteral("TIPPED"))},
-                           {QStringLiteral("NUMPED"), Pedido.CampoPedido(QStringLiteral("NUMPED"))},
-                           {QStringLiteral("NUMITE"), NUMITE > 0 ? NUMITE : 0}});
+    return CriaConsulta(Pedido.Conexao(), sql,
+                        {{QStringLiteral("CODFIL"), Pedido.CampoPedido(QStringLiteral("CODFIL"))},
+                         {QStringLiteral("TIPPED"), Pedido.CampoPedido(QStringLiteral("TIPPED"))},
+                         {QStringLiteral("NUMPED"), Pedido.CampoPedido(QStringLiteral("NUMPED"))},
+                         {QStringLiteral("NUMITE"), NUMITE > 0 ? NUMITE : 0}});
+}
+
+bool TemSugestaoProdutos(TfrmOrder& Pedido, int NUMITE) {
+    const auto q = ConsultaTemSugestaoProdutos(Pedido, NUMITE);
+    if (!q) return false;
+    q->Open();
     return !q->IsEmpty();
 }
 

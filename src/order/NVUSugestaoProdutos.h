@@ -11,8 +11,11 @@
 
 #include <QString>
 
+#include <memory>
+
 class TDataSet;
 class TfrmOrder;
+class TQuery;
 
 namespace SugestaoProdutos {
 
@@ -46,6 +49,8 @@ QString TextoItemLinha(const QString& NUMITE, const QString& DESMAT);
 // True when the stored lines of the document on screen (line NUMITE only, when above 0) have
 // at least one suggestion rule; false at once when the screen has no lines.
 bool TemSugestaoProdutos(TfrmOrder& Pedido, int NUMITE);
+// Its read, with the values it reads with (null: nothing to read), to be sent ahead.
+std::unique_ptr<TQuery> ConsultaTemSugestaoProdutos(TfrmOrder& Pedido, int NUMITE);
 
 class TSugestaoProdutos {
   public:

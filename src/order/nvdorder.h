@@ -186,6 +186,13 @@ class TdmOrder {
                           const QString& FILPGT, const QString& CODPGT, const QString& FILMAT,
                           const QString& CODMAT, int CODCOR, int CODTAM, const QString& DCODFIL,
                           const QString& UFCLIENTE);
+    // Its values, so that its read can be sent ahead with them (TLeiturasJuntas), and the read
+    // with them.
+    static std::vector<std::pair<QString, QVariant>>
+    ValoresDetalhe(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE, int CODMUL,
+                   const QString& FILPGT, const QString& CODPGT, const QString& FILMAT, const QString& CODMAT,
+                   int CODCOR, int CODTAM, const QString& DCODFIL, const QString& UFCLIENTE);
+    void AbreQueryDetalhe(const std::vector<std::pair<QString, QVariant>>& Valores);
     // The same values read into qr_DetalhePreco (the parameters its statement does not use
     // are left out).
     void AbreQueryDetalhePreco(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE,

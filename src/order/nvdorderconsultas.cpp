@@ -315,10 +315,23 @@ void TdmOrder::AbreQueryDetalhe(const QString& CODFIL, const QString& FILPRE, co
                                 int CODMUL, const QString& FILPGT, const QString& CODPGT,
                                 const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                 const QString& DCODFIL, const QString& UFCLIENTE) {
+    AbreQueryDetalhe(ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT, CODMAT, CODCOR,
+                                       CODTAM, DCODFIL, UFCLIENTE));
+}
+
+std::vector<std::pair<QString, QVariant>>
+TdmOrder::ValoresDetalhe(const QString& CODFIL, const QString& FILPRE, const QString& CODPRE, int CODMUL,
+                         const QString& FILPGT, const QString& CODPGT, const QString& FILMAT,
+                         const QString& CODMAT, int CODCOR, int CODTAM, const QString& DCODFIL,
+                         const QString& UFCLIENTE) {
+    return ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT, CODMAT, CODCOR, CODTAM,
+                             DCODFIL, UFCLIENTE);
+}
+
+void TdmOrder::AbreQueryDetalhe(const std::vector<std::pair<QString, QVariant>>& Valores) {
     // its own long text stays: only the values change from line to line
     qr_Detalhe.Close();
-    DefineParametros(qr_Detalhe, ParametrosDetalhe(CODFIL, FILPRE, CODPRE, CODMUL, FILPGT, CODPGT, FILMAT,
-                                                   CODMAT, CODCOR, CODTAM, DCODFIL, UFCLIENTE));
+    DefineParametros(qr_Detalhe, Valores);
     qr_Detalhe.Open();
 }
 

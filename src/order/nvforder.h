@@ -28,6 +28,7 @@
 #include <qnamespace.h>
 #include <vector>
 
+class TLeiturasJuntas;
 class TBalanca;
 class TItensVendidosList;
 class TValidacaoEstoqueList;
@@ -559,6 +560,11 @@ class TfrmOrder : public TEstadoPedido {
     void CalcEstoque(const QString& Referencia);
     void CalculaAbatimentoLote();
     TValidacaoEstoqueRetorno ValidaEstoquePedido(QStringList& Lista, int Modos);
+    // The reads ValidaEstoquePedido makes for its lines (whether each product is a kit, its
+    // balance), with the values it makes them with, to be sent ahead with others.
+    void AntecipaLeiturasEstoque(TLeiturasJuntas& Juntas);
+    // Whether each product of the stock check is a kit, asked now (F12 keeps the answers).
+    void LeKitsEstoque();
     // Whole-document lot check of the save; true when the save may go on.
     bool VerificaLotesPedido();
     // The line's lot lacks stock for its quantity (and, not silent, the user declined).
@@ -754,6 +760,8 @@ class TfrmOrder : public TEstadoPedido {
     void CopiaDadosPreco(TDataSet* Item, TDataSet* Preco);
     // A commercial agreement of the header's customer applies to the current line.
     bool ExisteAcordoItem();
+    // Its read (with the current line's values), to be sent ahead.
+    void AntecipaAcordoItem(TLeiturasJuntas& Juntas);
     // An online-store order with payment records, or a bonus order: its prices are not touched.
     bool PedidoFechadoPrecos() const;
     // A reserved line goes back to open unless the price row P reserves it again.
@@ -773,6 +781,11 @@ class TfrmOrder : public TEstadoPedido {
     double PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
                                   const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
                                   const QString& CATEG2, const QString& CATEG3, const QString& Filial);
+    // Its read, to be sent ahead.
+    void AntecipaSubstituicao(TLeiturasJuntas& Juntas, const QString& CLASS1, const QString& CLASS2,
+                              const QString& CLASS3, const QString& CLASS4, const QString& DEPART,
+                              const QString& CATEG1, const QString& CATEG2, const QString& CATEG3,
+                              const QString& Filial);
     bool ProdutoRepetido(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                          const QString& Lote, TDataSet* Linhas);
     // The average unit cost of the product at the branch for the mode ("3" or "5"); 0 when none.
@@ -1024,6 +1037,9 @@ class TfrmOrder : public TEstadoPedido {
     bool CarregaComponentesItem(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                 const QString& SEQTIN, const QString& FILTIN, bool Teste);
     bool EhProdutoKit(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM);
+    // The read of EhProdutoKit, to be sent ahead, when this F12 has not asked it yet.
+    void AntecipaKit(TLeiturasJuntas& Juntas, const QString& FILMAT, const QString& CODMAT, int CODCOR,
+                     int CODTAM);
     // While F12 runs: whether each grade item is a kit, read once (no kit changes meanwhile).
     QHash<QString, bool>* FKitsLidos = nullptr;
     void btnDETKITClick(const QString& Sender = QString());

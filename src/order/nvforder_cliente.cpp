@@ -4,6 +4,7 @@
 // the document's three addresses (delivery, billing, invoice) with their lists and defaults.
 
 #include "order/nvforder.h"
+#include "order/NVULeiturasJuntas.h"
 
 #include "order/NVUCamposPedido.h"
 
@@ -69,6 +70,9 @@ void TfrmOrder::cb_CodCliExit(const QString& /*Sender*/) {
         AtualizaParceiro(QString(), QString());
     } else {
         passos.Passo(QStringLiteral("3"));
+        // the lines' reads under the new customer go ahead together, each for all lines in one
+        // round trip, their answers kept while nothing is written
+        TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr);
         ConfirmaParceiro(Tela.Valor(QStringLiteral("cb_FilCli")),
                          PreencheEsquerda(digitado, QLatin1Char(' '), 6));
         DoVerificaEndereco();
@@ -82,9 +86,8 @@ void TfrmOrder::cb_CodCliExit(const QString& /*Sender*/) {
                 TControlesDesligados c(itens);
                 const TTabelaPreco tabela = TabelaUtilizada();
                 const QString filial = Tela.Valor(QStringLiteral("EditFilial"));
-                for (itens.First(); !itens.Eof(); itens.Next()) {
-                    if (Texto(itens, QStringLiteral("FLGEST")) == QLatin1String("C")) continue;
-                    dm.AbreQueryDetalhe(
+                const auto detalhe = [&] {
+                    return TdmOrder::ValoresDetalhe(
                         filial, tabela.Filial, tabela.Codigo,
                         itens.FieldByName(QStringLiteral("CODMUL"))->AsInteger(),
                         Texto(cab, QStringLiteral("FILPGT")), Texto(cab, QStringLiteral("CODPGT")),
@@ -92,6 +95,20 @@ void TfrmOrder::cb_CodCliExit(const QString& /*Sender*/) {
                         itens.FieldByName(QStringLiteral("CODCOR"))->AsInteger(),
                         itens.FieldByName(QStringLiteral("CODTAM"))->AsInteger(), filial,
                         Texto(cab, QStringLiteral("EFAT_SIGEST")));
+                };
+                {
+                    // the product detail and the agreement of each line
+                    TLeiturasJuntas juntas(Conexao());
+                    for (itens.First(); !itens.Eof(); itens.Next()) {
+                        if (Texto(itens, QStringLiteral("FLGEST")) == QLatin1String("C")) continue;
+                        juntas.Valores(dm.qr_Detalhe, detalhe());
+                        AntecipaAcordoItem(juntas);
+                    }
+                    juntas.Envia();
+                }
+                for (itens.First(); !itens.Eof(); itens.Next()) {
+                    if (Texto(itens, QStringLiteral("FLGEST")) == QLatin1String("C")) continue;
+                    dm.AbreQueryDetalhe(detalhe());
                     Edita(itens);
                     CopiaParametrosFiscaisItem(&itens, &dm.qr_Detalhe);
                     TDataSet& det = dm.qr_Detalhe;
@@ -386,21 +403,31 @@ void TfrmOrder::AtualizaParceiro(const QString& Filial, const QString& Codigo) {
         AtualizaPlano(false, true);
     }
 
-    // 18. substitution percentage of the lines for the new customer's categories
+    // 18. substitution percentage of the lines for the new customer's categories (read ahead for
+    // all lines while answers are kept)
     if (itens.Active() && !itens.IsEmpty()) {
         GuardaItemAtual();
         {
             TControlesDesligados c(itens);
+            const auto substituicao = [&](auto&& Faz) {
+                return Faz(Texto(itens, QStringLiteral("CLASS1")), Texto(itens, QStringLiteral("CLASS2")),
+                           Texto(itens, QStringLiteral("CLASS3")), Texto(itens, QStringLiteral("CLASS4")),
+                           Texto(itens, QStringLiteral("DEPART")), Texto(cab, QStringLiteral("CATEG1")),
+                           Texto(cab, QStringLiteral("CATEG2")), Texto(cab, QStringLiteral("CATEG3")),
+                           Tela.Valor(QStringLiteral("EditFilial")));
+            };
+            {
+                TLeiturasJuntas juntas(Conexao());
+                for (itens.First(); !itens.Eof(); itens.Next())
+                    if (Texto(itens, QStringLiteral("FLGEST")) != QLatin1String("C"))
+                        substituicao([&](const auto&... v) { AntecipaSubstituicao(juntas, v...); });
+                juntas.Envia();
+            }
             for (itens.First(); !itens.Eof(); itens.Next()) {
                 if (Texto(itens, QStringLiteral("FLGEST")) == QLatin1String("C")) continue;
                 Edita(itens);
                 Define(itens, QStringLiteral("SUBTSF"),
-                       PercentualSubstituicao(
-                           Texto(itens, QStringLiteral("CLASS1")), Texto(itens, QStringLiteral("CLASS2")),
-                           Texto(itens, QStringLiteral("CLASS3")), Texto(itens, QStringLiteral("CLASS4")),
-                           Texto(itens, QStringLiteral("DEPART")), Texto(cab, QStringLiteral("CATEG1")),
-                           Texto(cab, QStringLiteral("CATEG2")), Texto(cab, QStringLiteral("CATEG3")),
-                           Tela.Valor(QStringLiteral("EditFilial"))));
+                       substituicao([&](const auto&... v) { return PercentualSubstituicao(v...); }));
                 itens.Post();
             }
         }

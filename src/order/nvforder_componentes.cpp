@@ -11,6 +11,7 @@
 #include "order/NVUComponentesItem.h"
 #include "order/NVUDialogosComponentes.h"
 #include "order/NVUFilaDispensa.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/nvforder.h"
 #include "platform/Query.h"
 
@@ -64,6 +65,18 @@ QString ChaveKitLido(const QString& FILMAT, const QString& CODMAT, int CODCOR, i
     return FILMAT + QLatin1Char('|') + CODMAT + QLatin1Char('|') + QString::number(CODCOR) +
            QLatin1Char('|') + QString::number(CODTAM);
 }
+// The read of whether a grade item is a kit.
+std::unique_ptr<TUniQuery> ConsultaContaKit(TCustomConnection* c, const QString& FILMAT,
+                                            const QString& CODMAT, int CODCOR, int CODTAM) {
+    auto q = std::make_unique<TUniQuery>();
+    q->SetConnection(c);
+    q->SQL.SetText(ComponentesItem::SqlContaKit());
+    q->ParamByName(QStringLiteral("FILMAT"))->SetAsString(FILMAT);
+    q->ParamByName(QStringLiteral("CODMAT"))->SetAsString(CODMAT);
+    q->ParamByName(QStringLiteral("CODCOR"))->SetAsInteger(CODCOR);
+    q->ParamByName(QStringLiteral("CODTAM"))->SetAsInteger(CODTAM);
+    return q;
+}
 } // namespace
 
 bool TfrmOrder::CarregaComponentesItem(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
@@ -105,14 +118,17 @@ bool TfrmOrder::CarregaComponentesItem(const QString& FILMAT, const QString& COD
 bool TfrmOrder::EhProdutoKit(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM) {
     const QString chave = ChaveKitLido(FILMAT, CODMAT, CODCOR, CODTAM);
     if (FKitsLidos && FKitsLidos->contains(chave)) return FKitsLidos->value(chave);
-    const auto q = AbreConsulta(Conexao(), {ComponentesItem::SqlContaKit()},
-                                {{QStringLiteral("FILMAT"), FILMAT},
-                                 {QStringLiteral("CODMAT"), CODMAT},
-                                 {QStringLiteral("CODCOR"), CODCOR},
-                                 {QStringLiteral("CODTAM"), CODTAM}});
+    const auto q = ConsultaContaKit(Conexao(), FILMAT, CODMAT, CODCOR, CODTAM);
+    q->Open();
     const bool kit = q->FieldByName(QStringLiteral("QTD"))->AsInteger() > 0;
     if (FKitsLidos) FKitsLidos->insert(chave, kit);
     return kit;
+}
+
+void TfrmOrder::AntecipaKit(TLeiturasJuntas& Juntas, const QString& FILMAT, const QString& CODMAT, int CODCOR,
+                            int CODTAM) {
+    if (FKitsLidos && !FKitsLidos->contains(ChaveKitLido(FILMAT, CODMAT, CODCOR, CODTAM)))
+        Juntas.Acrescenta(ConsultaContaKit(Conexao(), FILMAT, CODMAT, CODCOR, CODTAM));
 }
 
 void TfrmOrder::btnDETKITClick(const QString& /*Sender*/) {

@@ -5,6 +5,7 @@
 #include "order/NVUDetalheItens.h"
 #include "order/NVUDialogosItens.h"
 #include "order/NVUDigitacaoRapida.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/nvforder.h"
 #include "order/NVUBuscasPedido.h"
 
@@ -1549,104 +1550,143 @@ QString ChaveEstoque(const QString& FilMat, const QString& CodMat, int CodCor, i
            QString::number(CodMul).rightJustified(5);
 }
 
+// A line the stock check looks at: a product sold from stock, neither withdrawn nor invoiced,
+// delivered from stock (not quote-only nor a special order), with the check on.
+bool LinhaDaValidacaoEstoque(const TDataSet& it, const TSessao& s) {
+    const QString estado = Texto(it, "FLGEST"), tipent = Texto(it, "TIPENT");
+    return Texto(it, "TIPPRO") == QLatin1String("0") && estado != QLatin1String("C") &&
+           estado != QLatin1String("E") && tipent != QLatin1String("6") && tipent != QLatin1String("7") &&
+           s.ValidaEstoqueOrder;
+}
+
+// Runs Passo on every line of the stock check (controls disabled, the current line kept).
+template <typename F> void PorLinhaDaValidacaoEstoque(TfrmOrder& f, F&& Passo) {
+    TDataSet& it = f.dm.qr_Item;
+    if (!it.Active() || it.IsEmpty() || !Sessao) return;
+    f.GuardaItemAtual();
+    try {
+        TControlesDesligados controles(it);
+        for (it.First(); !it.Eof(); it.Next())
+            if (LinhaDaValidacaoEstoque(it, *Sessao)) Passo(it);
+    } catch (...) {
+        f.RestauraItemAtual();
+        throw;
+    }
+    f.RestauraItemAtual();
+}
+
 } // namespace
+
+void TfrmOrder::AntecipaLeiturasEstoque(TLeiturasJuntas& Juntas) {
+    QSet<QString> saldos;
+    PorLinhaDaValidacaoEstoque(*this, [&](TDataSet& it) {
+        const QString FILMAT = Texto(it, "FILMAT"), CODMAT = Texto(it, "CODMAT");
+        const int CODCOR = Inteiro(it, "CODCOR"), CODTAM = Inteiro(it, "CODTAM");
+        // whether the product is a kit, asked once in the save
+        if (!EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM))
+            AntecipaKit(Juntas, FILMAT, CODMAT, CODCOR, CODTAM);
+        if (Texto(it, "VALEST") != QLatin1String("T")) return;
+        // its balance, read from the first line of each stock key
+        const QString chave =
+            ChaveEstoque(FILMAT, CODMAT, CODCOR, CODTAM, Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
+        if (saldos.contains(chave)) return;
+        saldos.insert(chave);
+        Juntas.Acrescenta(LeiturasSaldoDisponivelItem(
+            Conexao(), FILMAT, CODMAT, CODCOR, Inteiro(it, "CODMUL"), CODTAM, Texto(it, "FILRES"),
+            Texto(it, "NUMFOR"), CampoPedido(QStringLiteral("CODFIL")), CampoPedido(QStringLiteral("NUMPED")),
+            CampoPedido(QStringLiteral("TIPPED")), Sessao->ValidaEstoqueExterno, false));
+    });
+}
+
+void TfrmOrder::LeKitsEstoque() {
+    if (!FKitsLidos) return;
+    PorLinhaDaValidacaoEstoque(*this, [&](TDataSet& it) {
+        const QString FILMAT = Texto(it, "FILMAT"), CODMAT = Texto(it, "CODMAT");
+        const int CODCOR = Inteiro(it, "CODCOR"), CODTAM = Inteiro(it, "CODTAM");
+        if (!EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM)) EhProdutoKit(FILMAT, CODMAT, CODCOR, CODTAM);
+    });
+}
 
 TValidacaoEstoqueRetorno TfrmOrder::ValidaEstoquePedido(QStringList& Lista, int Modos) {
     TPassosLog passos(dm.Log(), QStringLiteral("ValidaEstoquePedido"));
     TValidacaoEstoqueRetorno retorno;
-    TDataSet& it = dm.qr_Item;
     const TSessao& s = *Sessao;
-    if (!it.Active() || it.IsEmpty()) return retorno;
+    if (!dm.qr_Item.Active() || dm.qr_Item.IsEmpty()) return retorno;
     const bool simples = Modos & 1, lotes = Modos & 2, componentes = Modos & 4;
     std::map<QString, TRegistroEstoque> itens, porComponente;
 
-    GuardaItemAtual();
-    try {
-        TControlesDesligados controles(it);
-        for (it.First(); !it.Eof(); it.Next()) {
-            const QString estado = Texto(it, "FLGEST"), tipent = Texto(it, "TIPENT");
-            if (Texto(it, "TIPPRO") != QLatin1String("0") || estado == QLatin1String("C") ||
-                estado == QLatin1String("E") || tipent == QLatin1String("6") ||
-                tipent == QLatin1String("7") || !s.ValidaEstoqueOrder)
-                continue;
-            const bool temComponentes = CarregaComponentesItem(
-                Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
-                Texto(it, "SEQTIN"), Texto(it, "FILTIN"), false);
-            if (componentes && temComponentes) {
-                TDataSet& k = dm.qr_KITXGRA;
-                for (k.First(); k.Active() && !k.Eof(); k.Next()) {
-                    const QString chave =
-                        ChaveEstoque(Texto(k, "FILITE"), Texto(k, "CODITE"), Inteiro(k, "CORITE"),
-                                     Inteiro(k, "TAMITE"), Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
-                    TRegistroEstoque& r = porComponente[chave];
-                    if (r.REFPRO.isEmpty()) {
-                        r.FILMAT = Texto(k, "FILITE");
-                        r.CODMAT = Texto(k, "CODITE");
-                        r.CODCOR = Inteiro(k, "CORITE");
-                        r.CODTAM = Inteiro(k, "TAMITE");
-                        r.REFPRO = Texto(k, "REFPRO");
-                        r.DESMAT = Texto(k, "DESMAT") + QLatin1Char(' ') + Texto(k, "ESPMAT");
-                        r.UNIDADE = Texto(k, "MEDUNI");
-                        r.FILRES = Texto(it, "FILRES");
-                        if (Inteiro(it, "CODMUL") != 0) r.DESMUL = Texto(it, "DESMUL");
-                        r.FILTIN = Texto(it, "FILTIN");
-                        r.SEQTIN = Texto(it, "SEQTIN");
-                        r.NUMITE = Inteiro(it, "NUMITE");
-                        r.Disponivel =
-                            SaldoDisponivelItem(Conexao(), r.FILMAT, r.CODMAT, r.CODCOR,
-                                                Inteiro(it, "CODMUL"), r.CODTAM, r.FILRES, QString(),
-                                                QString(), QString(), QString(), false, true) +
-                            Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
-                    }
-                    r.Requerido += Numero(it, "QTDITE") * Numero(k, "QTDITE");
+    PorLinhaDaValidacaoEstoque(*this, [&](TDataSet& it) {
+        const bool temComponentes =
+            CarregaComponentesItem(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
+                                   Inteiro(it, "CODTAM"), Texto(it, "SEQTIN"), Texto(it, "FILTIN"), false);
+        if (componentes && temComponentes) {
+            TDataSet& k = dm.qr_KITXGRA;
+            for (k.First(); k.Active() && !k.Eof(); k.Next()) {
+                const QString chave =
+                    ChaveEstoque(Texto(k, "FILITE"), Texto(k, "CODITE"), Inteiro(k, "CORITE"),
+                                 Inteiro(k, "TAMITE"), Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
+                TRegistroEstoque& r = porComponente[chave];
+                if (r.REFPRO.isEmpty()) {
+                    r.FILMAT = Texto(k, "FILITE");
+                    r.CODMAT = Texto(k, "CODITE");
+                    r.CODCOR = Inteiro(k, "CORITE");
+                    r.CODTAM = Inteiro(k, "TAMITE");
+                    r.REFPRO = Texto(k, "REFPRO");
+                    r.DESMAT = Texto(k, "DESMAT") + QLatin1Char(' ') + Texto(k, "ESPMAT");
+                    r.UNIDADE = Texto(k, "MEDUNI");
+                    r.FILRES = Texto(it, "FILRES");
+                    if (Inteiro(it, "CODMUL") != 0) r.DESMUL = Texto(it, "DESMUL");
+                    r.FILTIN = Texto(it, "FILTIN");
+                    r.SEQTIN = Texto(it, "SEQTIN");
+                    r.NUMITE = Inteiro(it, "NUMITE");
+                    r.Disponivel = SaldoDisponivelItem(Conexao(), r.FILMAT, r.CODMAT, r.CODCOR,
+                                                       Inteiro(it, "CODMUL"), r.CODTAM, r.FILRES, QString(),
+                                                       QString(), QString(), QString(), false, true) +
+                                   Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
                 }
+                r.Requerido += Numero(it, "QTDITE") * Numero(k, "QTDITE");
             }
-            if (Texto(it, "VALEST") != QLatin1String("T")) continue;
-            const bool comLote = !Texto(it, "NUMLOT").trimmed().isEmpty() &&
-                                 !Texto(it, "FILLOT").trimmed().isEmpty() &&
-                                 !Texto(it, "SEQLOT").trimmed().isEmpty();
-            if (!simples && !(lotes && !s.ValidaEstoqueExterno && comLote)) continue;
-            QString chave = ChaveEstoque(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
-                                         Inteiro(it, "CODTAM"), Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
-            if (!simples)
-                chave += Texto(it, "FILLOT").trimmed().rightJustified(3, QLatin1Char('0')) +
-                         Texto(it, "SEQLOT").trimmed().rightJustified(10);
-            TRegistroEstoque& r = itens[chave];
-            if (r.REFPRO.isEmpty()) {
-                r.FILMAT = Texto(it, "FILMAT");
-                r.CODMAT = Texto(it, "CODMAT");
-                r.CODCOR = Inteiro(it, "CODCOR");
-                r.CODTAM = Inteiro(it, "CODTAM");
-                r.REFPRO = Texto(it, "REFPRO");
-                r.DESMAT = Texto(it, "DESCRI").isEmpty() ? Texto(it, "DESMAT") : Texto(it, "DESCRI");
-                r.UNIDADE = Texto(it, "UNIVEND");
-                r.FILRES = Texto(it, "FILRES");
-                if (Inteiro(it, "CODMUL") != 0) r.DESMUL = Texto(it, "DESMUL");
-                r.TemComponentes = temComponentes;
-                r.FILTIN = Texto(it, "FILTIN");
-                r.SEQTIN = Texto(it, "SEQTIN");
-                r.NUMITE = Inteiro(it, "NUMITE");
-                if (!simples) {
-                    r.FILLOT = Texto(it, "FILLOT");
-                    r.SEQLOT = Texto(it, "SEQLOT");
-                    r.NUMLOT = Texto(it, "NUMLOT");
-                    r.Disponivel = SaldoLote(Conexao(), r.FILRES, r.FILLOT, r.SEQLOT, Inteiro(it, "CODMUL"));
-                } else
-                    r.Disponivel =
-                        SaldoDisponivelItem(
-                            Conexao(), r.FILMAT, r.CODMAT, r.CODCOR, Inteiro(it, "CODMUL"), r.CODTAM,
-                            r.FILRES, Texto(it, "NUMFOR"), CampoPedido(QStringLiteral("CODFIL")),
-                            CampoPedido(QStringLiteral("NUMPED")), CampoPedido(QStringLiteral("TIPPED")),
-                            s.ValidaEstoqueExterno, false) +
-                        Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
-            }
-            r.Requerido += Numero(it, "QTDITE");
         }
-    } catch (...) {
-        RestauraItemAtual();
-        throw;
-    }
-    RestauraItemAtual();
+        if (Texto(it, "VALEST") != QLatin1String("T")) return;
+        const bool comLote = !Texto(it, "NUMLOT").trimmed().isEmpty() &&
+                             !Texto(it, "FILLOT").trimmed().isEmpty() &&
+                             !Texto(it, "SEQLOT").trimmed().isEmpty();
+        if (!simples && !(lotes && !s.ValidaEstoqueExterno && comLote)) return;
+        QString chave = ChaveEstoque(Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"),
+                                     Inteiro(it, "CODTAM"), Texto(it, "FILRES"), Inteiro(it, "CODMUL"));
+        if (!simples)
+            chave += Texto(it, "FILLOT").trimmed().rightJustified(3, QLatin1Char('0')) +
+                     Texto(it, "SEQLOT").trimmed().rightJustified(10);
+        TRegistroEstoque& r = itens[chave];
+        if (r.REFPRO.isEmpty()) {
+            r.FILMAT = Texto(it, "FILMAT");
+            r.CODMAT = Texto(it, "CODMAT");
+            r.CODCOR = Inteiro(it, "CODCOR");
+            r.CODTAM = Inteiro(it, "CODTAM");
+            r.REFPRO = Texto(it, "REFPRO");
+            r.DESMAT = Texto(it, "DESCRI").isEmpty() ? Texto(it, "DESMAT") : Texto(it, "DESCRI");
+            r.UNIDADE = Texto(it, "UNIVEND");
+            r.FILRES = Texto(it, "FILRES");
+            if (Inteiro(it, "CODMUL") != 0) r.DESMUL = Texto(it, "DESMUL");
+            r.TemComponentes = temComponentes;
+            r.FILTIN = Texto(it, "FILTIN");
+            r.SEQTIN = Texto(it, "SEQTIN");
+            r.NUMITE = Inteiro(it, "NUMITE");
+            if (!simples) {
+                r.FILLOT = Texto(it, "FILLOT");
+                r.SEQLOT = Texto(it, "SEQLOT");
+                r.NUMLOT = Texto(it, "NUMLOT");
+                r.Disponivel = SaldoLote(Conexao(), r.FILRES, r.FILLOT, r.SEQLOT, Inteiro(it, "CODMUL"));
+            } else
+                r.Disponivel = SaldoDisponivelItem(
+                                   Conexao(), r.FILMAT, r.CODMAT, r.CODCOR, Inteiro(it, "CODMUL"), r.CODTAM,
+                                   r.FILRES, Texto(it, "NUMFOR"), CampoPedido(QStringLiteral("CODFIL")),
+                                   CampoPedido(QStringLiteral("NUMPED")),
+                                   CampoPedido(QStringLiteral("TIPPED")), s.ValidaEstoqueExterno, false) +
+                               Numero(it, "QTDENT_PEN") - Numero(it, "QTDSAI_PEN");
+        }
+        r.Requerido += Numero(it, "QTDITE");
+    });
 
     auto sufixo = [](const TRegistroEstoque& r) {
         return r.DESMUL.isEmpty() ? QString() : QStringLiteral(" no Estoque: ") + r.DESMUL;

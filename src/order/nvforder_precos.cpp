@@ -5,6 +5,7 @@
 // nvforder_impostos.cpp.
 
 #include "order/nvforder.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/NVUEdicaoCampos.h"
 
 #include "business/NVUItensVendidos.h"
@@ -300,6 +301,16 @@ bool TfrmOrder::ExisteAcordoItem() {
     TdmAchaAcordoComercial acordos(Conexao());
     return acordos.ExisteAcordo(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")),
                                 LinhaAcordo(dm.qr_Pedido, dm.qr_Item)) == 1;
+}
+
+void TfrmOrder::AntecipaAcordoItem(TLeiturasJuntas& Juntas) {
+    if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty() || FClienteSemAcordos) return;
+    auto q = std::make_unique<TUniQuery>();
+    q->SetConnection(Conexao());
+    MontaConsultaAcordo(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")),
+                        LinhaAcordo(dm.qr_Pedido, dm.qr_Item))
+        .AplicaEm(*q);
+    Juntas.Acrescenta(std::move(q));
 }
 
 bool TfrmOrder::PedidoFechadoPrecos() const {
@@ -1309,6 +1320,14 @@ std::unique_ptr<TQuery> ConsultaSubstituicao(TCustomConnection* Conexao, const Q
     return CriaConsulta(Conexao, texto, valores);
 }
 } // namespace
+
+void TfrmOrder::AntecipaSubstituicao(TLeiturasJuntas& Juntas, const QString& CLASS1, const QString& CLASS2,
+                                     const QString& CLASS3, const QString& CLASS4, const QString& DEPART,
+                                     const QString& CATEG1, const QString& CATEG2, const QString& CATEG3,
+                                     const QString& Filial) {
+    Juntas.Acrescenta(ConsultaSubstituicao(Conexao(), CLASS1, CLASS2, CLASS3, CLASS4, DEPART, CATEG1, CATEG2,
+                                           CATEG3, Filial));
+}
 
 double TfrmOrder::PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
                                          const QString& CLASS4, const QString& DEPART, const QString& CATEG1,

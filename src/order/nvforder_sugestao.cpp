@@ -3,6 +3,7 @@
 // the whole document (TT_CFG.TIPSUGPRO 1 or 2). The rules are TSugestaoProdutos'.
 
 #include "order/NVUEdicaoCampos.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/NVUSugestaoProdutos.h"
 #include "order/nvforder.h"
 
@@ -89,6 +90,17 @@ bool TfrmOrder::SugereLinhasGravadas(const std::vector<int>& Linhas) {
     const int tipo = TipoSugestaoProdutos();
     bool adicionou = false;
     TVoltaLinha volta(it);
+    // the questions of the lines written (which they see) sent together, their answers kept
+    // until the next write (a suggestion taken writes its lines: the next lines ask again)
+    TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr);
+    {
+        TLeiturasJuntas juntas(Conexao());
+        juntas.Acrescenta(ConsultaTemSugestaoProdutos(*this, 0));
+        if (tipo == 1)
+            for (const int numite : Linhas)
+                juntas.Acrescenta(ConsultaTemSugestaoProdutos(*this, numite));
+        juntas.Envia();
+    }
     for (const int numite : Linhas) {
         it.CheckBrowseMode();
         if (!it.Locate(QStringLiteral("NUMITE"), numite)) continue;

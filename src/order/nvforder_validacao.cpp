@@ -12,6 +12,7 @@
 #include "foundation/NVUFNGEREstoque.h"
 #include "foundation/NVUFuncoesBanco.h"
 #include "order/NVUCamposPedido.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/NVUNumeracaoPedido.h"
 #include "order/NVURegrasValidacao.h"
 #include "platform/Clock.h"
@@ -20,6 +21,7 @@
 #include "shell/NVUSessao.h"
 
 #include <cmath>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -221,8 +223,7 @@ class TValidacao {
         CartaoESaldo();
         Log(QStringLiteral("7"));
         TabelaEFrete();
-        Linhas();
-        AposLinhas();
+        LinhasEEstoque();
         ServicosAdicionais();
         LimitesPlano();
         Credito();
@@ -641,14 +642,61 @@ class TValidacao {
         return s;
     }
 
+    // 10 and 11. every line, then what the lines make together. What the lines look up (the
+    // product's tax row, the customer's agreements, the server's clock) and the stock check reads
+    // is read once for lines that look up the same, each read for all lines in one round trip
+    // ahead of them; nothing here writes.
+    void LinhasEEstoque() {
+        TRespostasAntecipadas respostas(f_.FLeiturasAntecipadas ? f_.Conexao() : nullptr, true);
+        AntecipaLeituras();
+        Linhas();
+        AposLinhas();
+    }
+
+    // The reads of the lines and of the stock check, with the values they will be made with, sent
+    // together; then whether each product is a kit, answered from them. In the save's transaction
+    // they go under a savepoint: a read that fails there spoils nothing, and the reads then go one
+    // by one as they come. The transaction has written nothing they read (the pending
+    // authorisation requests only), and they lock nothing.
+    void AntecipaLeituras() {
+        TCustomConnection* c = f_.Conexao();
+        if (!f_.FLeiturasAntecipadas || !c || !c->Antecipando()) return;
+        TLeiturasJuntas juntas(c);
+        PorLinha(f_, [&](TDataSet& i) {
+            if (!T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty() &&
+                T(i, "FLGEST") != QLatin1String("C")) {
+                juntas.Textos(f_.dm.qr_IUF, ValoresIuf(i));
+                f_.AntecipaAcordoItem(juntas);
+            }
+            return true;
+        });
+        f_.AntecipaLeiturasEstoque(juntas);
+        if (juntas.Vazia()) return; // every product's kit question answered already, too
+        std::optional<TTransactionGuard> guarda;
+        if (c->InTransaction()) guarda.emplace(c, TTransactionGuard::TMode::Savepoint);
+        try {
+            juntas.Envia();
+            f_.LeKitsEstoque();
+            if (guarda) guarda->Commit();
+        } catch (const std::exception&) {
+            // undone to the savepoint; each read goes to the server when it is made
+        }
+    }
+
+    // The values of the product's tax row of line i (qr_IUF).
+    std::vector<std::pair<QString, QString>> ValoresIuf(const TDataSet& i) const {
+        return {{QStringLiteral("CODFIL"), T(i, "FILRES").trimmed().isEmpty()
+                                               ? f_.Tela.Texto(QStringLiteral("EditFilial"))
+                                               : T(i, "FILRES")},
+                {QStringLiteral("FILMAT"), T(i, "FILMAT")},
+                {QStringLiteral("CODMAT"), T(i, "CODMAT")}};
+    }
+
     // 10. every line
     void Linhas() {
         tabela_ = f_.TabelaUtilizada();
         const QString tipoCabecalho = P("TIPENT");
         const bool consumidor = Consumidor();
-        // what the lines look up (the product's tax row, the customer's agreements, the server's
-        // clock) is read once for lines that look up the same; nothing here writes
-        TRespostasAntecipadas respostas(f_.FLeiturasAntecipadas ? f_.Conexao() : nullptr, true);
         PorLinha(f_, [&](TDataSet& i) {
             // a line without a product is left out by the save
             if (!T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty())
@@ -755,11 +803,8 @@ class TValidacao {
             semImposto_ += QStringLiteral("\r\n") + T(i, "DESMAT") + QStringLiteral(" - ") + T(i, "REFPRO");
         TUniQuery& iuf = f_.dm.qr_IUF;
         iuf.Close();
-        iuf.ParamByName(QStringLiteral("CODFIL"))
-            ->SetAsString(T(i, "FILRES").trimmed().isEmpty() ? f_.Tela.Texto(QStringLiteral("EditFilial"))
-                                                             : T(i, "FILRES"));
-        iuf.ParamByName(QStringLiteral("FILMAT"))->SetAsString(T(i, "FILMAT"));
-        iuf.ParamByName(QStringLiteral("CODMAT"))->SetAsString(T(i, "CODMAT"));
+        for (const auto& [nome, valor] : ValoresIuf(i))
+            iuf.ParamByName(nome)->SetAsString(valor);
         iuf.Open();
         if (!iuf.IsEmpty() && T(iuf, "SUBTRI") == QLatin1String("0") && N(iuf, "RESICM") == 0)
             aliquotaZero_ += QStringLiteral("\r\n") + T(i, "DESMAT") + QStringLiteral(" - ") + T(i, "REFPRO");

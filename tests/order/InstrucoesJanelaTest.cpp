@@ -315,3 +315,225 @@ TEST_F(JanelaPedidoTeste, OpeningAndNewDocumentSendRoundTripsIndependentOfTheLis
         EXPECT_LE(novo.IdasEVoltas, 20u);
     }
 }
+
+// On a stored DAV opened by its number, the header's steps of the road: another customer's code
+// typed and Tab (his own plan declined), the discount typed and Tab (beyond the plan's, the seller
+// goes on) and a line's reference typed and Enter on a new line. Each sends as many statements and
+// round trips for 3 lines as for 50, under its bound.
+TEST_F(JanelaPedidoTeste, CustomerDiscountAndReferenceSendRoundTripsIndependentOfTheNumberOfLines) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TContadorInstrucoes contador{{&Db, &geral->Db, &menu->DBGeral}};
+    TDataSet& p = dm->qr_Pedido;
+    TDataSet& itens = dm->qr_Item;
+    struct TPassoMedido {
+        quint64 Instrucoes = 0, IdasEVoltas = 0;
+        bool operator==(const TPassoMedido&) const = default;
+    };
+    struct TPassosCabecalho {
+        TPassoMedido Cliente, Desconto, Referencia;
+    };
+    auto medido = [&](const std::function<void()>& Acao) {
+        contador.Zera();
+        Acao();
+        return TPassoMedido{contador.Total(), contador.IdasEVoltas()};
+    };
+    auto passos = [&](int Linhas) {
+        TDocumentoTeste d;
+        d.Itens = Linhas;
+        const TChavePedido k = CriaDocumentoTeste(Db, d);
+        TPassosCabecalho r;
+        AbrePorNumeroDigitado(k);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("NUMPED"))->AsString(), k.NUMPED) << Mensagens().toStdString();
+
+        Tecla(Qt::Key_3, Qt::AltModifier);
+        Clica(QStringLiteral("cb_FilCli"));
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escreve(QStringLiteral("001"));
+        Clica(QStringLiteral("cb_CodCli"));
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        dialogos.script.Answers = {mrNo}; // not the customer's own plan
+        r.Cliente = medido([&] {
+            Escreve(QStringLiteral("107"));
+            Tecla(Qt::Key_Tab);
+        });
+        EXPECT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString().trimmed(), QStringLiteral("107"))
+            << Mensagens().toStdString();
+        dialogos.script.Messages.clear();
+
+        // on the plan that takes an entry, the discount typed beyond its own
+        Tecla(Qt::Key_4, Qt::AltModifier);
+        Clica(QStringLiteral("cb_Plano"));
+        Escreve(QStringLiteral("ENTRADA+"));
+        Tecla(Qt::Key_Tab);
+        Clica(QStringLiteral("ed_DescontoPer2"));
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        dialogos.script.Answers = {mrYes}; // beyond the plan's own discount: the seller goes on
+        r.Desconto = medido([&] {
+            Escreve(QStringLiteral("5"));
+            Tecla(Qt::Key_Tab);
+        });
+        EXPECT_GT(p.FieldByName(QStringLiteral("VLRDES_DESC"))->AsFloat(), 0) << Mensagens().toStdString();
+        dialogos.script.Answers.clear();
+        dialogos.script.Messages.clear();
+
+        Tecla(Qt::Key_1, Qt::AltModifier);
+        ClicaCelula(QStringLiteral("gd_Item"), Linhas - 1, QStringLiteral("REFPRO"));
+        Tecla(Qt::Key_Down);
+        r.Referencia = medido([&] {
+            Escreve(QStringLiteral("CIMENTO-50"));
+            Tecla(Qt::Key_Return);
+        });
+        EXPECT_EQ(itens.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed(),
+                  QStringLiteral("CIMENTO-50"))
+            << Mensagens().toStdString();
+        EXPECT_EQ(itens.RecordCount(), Linhas + 1);
+
+        j = DeixaEReabre();
+        EXPECT_NE(j, nullptr);
+        return r;
+    };
+
+    passos(2); // the first of the session reads what every later one finds ready
+    const TPassosCabecalho poucas = passos(3);
+    const TPassosCabecalho muitas = passos(50);
+    EXPECT_EQ(muitas.Cliente, poucas.Cliente) << "the customer's code typed";
+    EXPECT_EQ(muitas.Desconto, poucas.Desconto) << "the discount typed";
+    EXPECT_EQ(muitas.Referencia, poucas.Referencia) << "a reference typed on a new line";
+    EXPECT_LE(poucas.Cliente.Instrucoes, 26u);
+    EXPECT_LE(poucas.Cliente.IdasEVoltas, 24u);
+    EXPECT_LE(poucas.Desconto.Instrucoes, 2u); // worked out on the screen
+    EXPECT_LE(poucas.Referencia.Instrucoes, 16u);
+    EXPECT_LE(poucas.Referencia.IdasEVoltas, 16u);
+}
+
+// F12 on a new DAV typed line by line, through the authorisation screen (the seller, the
+// supervisor releasing what needs him, the password and F10) up to "DAV ... gravado.": as many
+// round trips for 4 lines of 4 grade items as for 2 lines, and statements more only by the
+// lines' own writes (held, they travel together).
+TEST_F(JanelaPedidoTeste, SavingANewDavSendsRoundTripsIndependentOfTheNumberOfLines) {
+    NV_REQUIRE_DB();
+    RegistraDialogosGravacao();
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    TContadorInstrucoes contador{{&Db, &geral->Db, &menu->DBGeral}};
+    TDataSet& p = dm->qr_Pedido;
+    struct TGravacao {
+        quint64 Instrucoes = 0, IdasEVoltas = 0, LinhasEscritas = 0;
+    };
+    bool autorizou = false;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        autorizou = true;
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        auto digita = [&](const char* caixa, const char* texto) {
+            auto* c = f->findChild<QLineEdit*>(QLatin1String(caixa));
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier); // over what the box offers
+            EscreveNoFoco(QLatin1String(texto), f);
+            TeclaNoFoco(f, Qt::Key_Return);
+        };
+        digita("edVendedor", "VENDEDOR");
+        auto* supervisor = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"));
+        const bool comSupervisor = supervisor && supervisor->isVisible();
+        if (comSupervisor) digita("edSupervisor", "SUPERVISOR");
+        digita("edSenha", comSupervisor ? "supervisor" : "vendedor");
+        TeclaNoFoco(f, Qt::Key_F10);
+        return f->result();
+    };
+    auto grava = [&](const QStringList& Referencias) {
+        Tecla(Qt::Key_F10);
+        EXPECT_EQ(p.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
+        Tecla(Qt::Key_3, Qt::AltModifier);
+        Clica(QStringLiteral("cb_FilCli"));
+        Escreve(QStringLiteral("001"));
+        Clica(QStringLiteral("cb_CodCli"));
+        dialogos.script.Answers = {mrNo}; // not the customer's own plan
+        Escreve(QStringLiteral("12"));
+        Tecla(Qt::Key_Tab);
+        dialogos.script.Answers.clear();
+        Tecla(Qt::Key_1, Qt::AltModifier);
+        ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+        for (int k = 0; k < Referencias.size(); ++k) {
+            if (k) {
+                ClicaCelula(QStringLiteral("gd_Item"), k - 1, QStringLiteral("REFPRO"));
+                Tecla(Qt::Key_Down);
+            }
+            DigitaLinha(Referencias[k], QStringLiteral("2"));
+        }
+        EXPECT_EQ(dm->qr_Item.RecordCount(), Referencias.size()) << Mensagens().toStdString();
+        // the plan chosen in its box on "4 - Parcelamentos"
+        Tecla(Qt::Key_4, Qt::AltModifier);
+        Clica(QStringLiteral("cb_Plano"));
+        Escreve(QStringLiteral("ENTRADA+"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001 10"))
+            << Mensagens().toStdString();
+        dialogos.script.Messages.clear();
+        autorizou = false;
+        TGravacao r;
+        contador.Zera();
+        for (TCustomConnection* c : contador.Conexoes)
+            c->OnTrace = [&](const QString& sql) {
+                if (sql.simplified().toUpper().startsWith(QLatin1String("INSERT INTO TT_IOR ")))
+                    ++r.LinhasEscritas;
+            };
+        // F12; again when the save brought the plan and taxes up to date and asks to check them
+        for (int i = 0; i < 2 && !Mensagens().contains(QStringLiteral("gravado")); ++i) {
+            dialogos.script.Messages.clear();
+            Tecla(Qt::Key_F12);
+        }
+        r.Instrucoes = contador.Total();
+        r.IdasEVoltas = contador.IdasEVoltas();
+        for (TCustomConnection* c : contador.Conexoes)
+            c->OnTrace = nullptr;
+        if (QApplication::activeWindow() != menu.get()) QApplication::setActiveWindow(menu.get());
+        const QRegularExpressionMatch gravado =
+            QRegularExpression(QStringLiteral("^DAV (\\d{8}) gravado\\.$")).match(Mensagens());
+        EXPECT_TRUE(gravado.hasMatch()) << Mensagens().toStdString();
+        EXPECT_TRUE(autorizou);
+        // every line typed is stored
+        EXPECT_EQ(Db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM TT_IOR WHERE CODFIL = '001'"
+                                                " AND TIPPED = 'O' AND NUMPED = :N"),
+                                 {{QStringLiteral("N"), gravado.captured(1)}})
+                      .toInt(),
+                  Referencias.size());
+        j = DeixaEReabre();
+        EXPECT_NE(j, nullptr);
+        return r;
+    };
+
+    const QStringList poucas{QStringLiteral("ACR-BR-18"), QStringLiteral("CIMENTO-50")};
+    // grade items with stock (the blue paint and the small can given some, taken back at the end:
+    // the suite's other tests share the database): the seller alone releases both saves, on the
+    // same screen
+    exec(QStringLiteral(
+        "INSERT INTO TT_SAL (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, QTDEST, RESERV)"
+        " VALUES ('001', '001', '  101', 2, 1, 0, 100, 0), ('001', '001', '  101', 1, 2, 0, 100, 0)"));
+    const auto semEstoque = qScopeGuard([&] {
+        exec(QStringLiteral(
+            "DELETE FROM TT_SAL WHERE CODFIL = '001' AND FILMAT = '001' AND CODMAT = '  101'"
+            " AND CODMUL = 0 AND ((CODCOR = 2 AND CODTAM = 1) OR (CODCOR = 1 AND CODTAM = 2))"));
+    });
+    const QStringList muitas = poucas + QStringList{QStringLiteral("ACR-AZ-18"), QStringLiteral("ACR-BR-36")};
+    grava(muitas); // the first of the session reads what every later one finds ready
+    const TGravacao duas = grava(poucas);
+    const TGravacao quatro = grava(muitas);
+    dialogos.script.OnModal = nullptr;
+    EXPECT_EQ(duas.LinhasEscritas, 2u);
+    EXPECT_EQ(quatro.LinhasEscritas, 4u);
+    EXPECT_EQ(quatro.IdasEVoltas, duas.IdasEVoltas) << "round trips of F12";
+    EXPECT_LE(quatro.Instrucoes, duas.Instrucoes + (quatro.LinhasEscritas - duas.LinhasEscritas))
+        << "statements of F12";
+    EXPECT_LE(duas.Instrucoes, 66u);
+    EXPECT_LE(duas.IdasEVoltas, 55u);
+}

@@ -575,6 +575,7 @@ class TfrmOrder : public TEstadoPedido {
     // While a check goes over every line without changing their products, quantities or lots,
     // QuantidadeMesmoProduto finds a product's lines in this index of the lines, made once,
     // instead of going over them all for each line.
+    std::shared_ptr<TLinhasMesmoProduto> IndexaMesmoProduto() const;
     class TIndiceMesmoProduto {
       public:
         explicit TIndiceMesmoProduto(TfrmOrder& f);

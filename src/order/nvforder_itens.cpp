@@ -1303,29 +1303,32 @@ QString ChaveMesmoProduto(const QString& FILMAT, const QString& CODMAT, int CODC
 
 } // namespace
 
-TfrmOrder::TIndiceMesmoProduto::TIndiceMesmoProduto(TfrmOrder& f) : f_(f), dono_(!f.FMesmoProduto) {
-    if (!dono_) return;
-    const TDataSet& it = f.dm.qr_Item;
+// The grid's lines that count towards a product's quantity, by product.
+std::shared_ptr<TfrmOrder::TLinhasMesmoProduto> TfrmOrder::IndexaMesmoProduto() const {
+    const TDataSet& it = dm.qr_Item;
     auto indice = std::make_shared<TLinhasMesmoProduto>();
-    if (it.Active()) {
-        auto valor = [&](int linha, const char* nome) {
-            const TField* c = Campo(it, nome);
-            return c ? it.ValueAt(linha, c) : QVariant();
-        };
-        auto texto = [&](int linha, const char* nome) { return valor(linha, nome).toString(); };
-        for (int i = 0; i < it.RecordCount(); ++i) {
-            if (texto(i, "TIPENT") == QLatin1String("6")) continue;
-            const QString estado = texto(i, "FLGEST");
-            if (estado != QLatin1String("A") && estado != QLatin1String("R")) continue;
-            indice
-                ->PorProduto[ChaveMesmoProduto(texto(i, "FILMAT"), texto(i, "CODMAT"),
-                                               valor(i, "CODCOR").toInt(), valor(i, "CODTAM").toInt(),
-                                               texto(i, "FILRES"), valor(i, "CODMUL").toInt())]
-                .push_back({valor(i, "NUMITE").toInt(), valor(i, "QTDITE").toDouble(),
-                            texto(i, "FILLOT").trimmed(), texto(i, "SEQLOT").trimmed()});
-        }
+    if (!it.Active()) return indice;
+    auto valor = [&](int linha, const char* nome) {
+        const TField* c = Campo(it, nome);
+        return c ? it.ValueAt(linha, c) : QVariant();
+    };
+    auto texto = [&](int linha, const char* nome) { return valor(linha, nome).toString(); };
+    for (int i = 0; i < it.RecordCount(); ++i) {
+        if (texto(i, "TIPENT") == QLatin1String("6")) continue;
+        const QString estado = texto(i, "FLGEST");
+        if (estado != QLatin1String("A") && estado != QLatin1String("R")) continue;
+        indice
+            ->PorProduto[ChaveMesmoProduto(texto(i, "FILMAT"), texto(i, "CODMAT"), valor(i, "CODCOR").toInt(),
+                                           valor(i, "CODTAM").toInt(), texto(i, "FILRES"),
+                                           valor(i, "CODMUL").toInt())]
+            .push_back({valor(i, "NUMITE").toInt(), valor(i, "QTDITE").toDouble(),
+                        texto(i, "FILLOT").trimmed(), texto(i, "SEQLOT").trimmed()});
     }
-    f.FMesmoProduto = std::move(indice);
+    return indice;
+}
+
+TfrmOrder::TIndiceMesmoProduto::TIndiceMesmoProduto(TfrmOrder& f) : f_(f), dono_(!f.FMesmoProduto) {
+    if (dono_) f.FMesmoProduto = f.IndexaMesmoProduto();
 }
 
 TfrmOrder::TIndiceMesmoProduto::~TIndiceMesmoProduto() {
@@ -1343,32 +1346,14 @@ double TfrmOrder::QuantidadeMesmoProduto(const QString& FILMAT, const QString& C
         return l.NUMITE != NUMITE &&
                (l.SEQLOT.isEmpty() || (l.FILLOT == FILLOT.trimmed() && l.SEQLOT == SEQLOT.trimmed()));
     };
+    // outside a check over every line, the lines as they are now
+    const std::shared_ptr<TLinhasMesmoProduto> indice = FMesmoProduto ? FMesmoProduto : IndexaMesmoProduto();
     double total = Quantidade;
-    if (FMesmoProduto) {
-        const auto linhas = FMesmoProduto->PorProduto.constFind(
-            ChaveMesmoProduto(FILMAT, CODMAT, CODCOR, CODTAM, FILRES, CODMUL));
-        if (linhas != FMesmoProduto->PorProduto.constEnd())
-            for (const TLinhaMesmoProduto& l : *linhas)
-                if (conta(l)) total += l.QTDITE;
-        return total;
-    }
-    auto valor = [&](int linha, const char* nome) {
-        const TField* f = Campo(it, nome);
-        return f ? it.ValueAt(linha, f) : QVariant();
-    };
-    auto texto = [&](int linha, const char* nome) { return valor(linha, nome).toString(); };
-    for (int i = 0; i < it.RecordCount(); ++i) {
-        if (texto(i, "FILMAT") != FILMAT || texto(i, "CODMAT") != CODMAT ||
-            valor(i, "CODCOR").toInt() != CODCOR || valor(i, "CODTAM").toInt() != CODTAM ||
-            texto(i, "FILRES") != FILRES || valor(i, "CODMUL").toInt() != CODMUL)
-            continue;
-        if (texto(i, "TIPENT") == QLatin1String("6")) continue;
-        const QString estado = texto(i, "FLGEST");
-        if (estado != QLatin1String("A") && estado != QLatin1String("R")) continue;
-        if (conta({valor(i, "NUMITE").toInt(), valor(i, "QTDITE").toDouble(), texto(i, "FILLOT").trimmed(),
-                   texto(i, "SEQLOT").trimmed()}))
-            total += valor(i, "QTDITE").toDouble();
-    }
+    const auto linhas =
+        indice->PorProduto.constFind(ChaveMesmoProduto(FILMAT, CODMAT, CODCOR, CODTAM, FILRES, CODMUL));
+    if (linhas != indice->PorProduto.constEnd())
+        for (const TLinhaMesmoProduto& l : *linhas)
+            if (conta(l)) total += l.QTDITE;
     return total;
 }
 

@@ -44,8 +44,18 @@
 #include <map>
 #include <memory>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 namespace {
+
+// Turns callgrind's counting on or off (nothing outside valgrind, or without its header).
+void PerfilLiga() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
 
 const QString kBanco = QStringLiteral("nvorder_bench_janela_%1").arg(QCoreApplication::applicationPid());
 const QString kNumero200 = QStringLiteral("89990200");
@@ -510,9 +520,14 @@ class TEstrada {
         const long voltasRele = TReleTcp::Voltas().load();
         timespec cpu0{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+        // NV_BENCH_CALLGRIND=S: under valgrind --tool=callgrind --collect-atstart=no, step S of
+        // each walk is the only code counted
+        const bool perfil = qEnvironmentVariableIntValue("NV_BENCH_CALLGRIND") == int(Passo) + 1;
+        if (perfil) PerfilLiga();
         const auto t0 = std::chrono::steady_clock::now();
         Acao();
         QCoreApplication::processEvents(); // what the window posted for itself is part of its answer
+        if (perfil) PerfilLiga();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         const long voltasDoPasso = TReleTcp::Voltas().load() - voltasRele;

@@ -1143,6 +1143,26 @@ class TfrmOrder : public TEstadoPedido {
     bool criado_ = false;
 };
 
+// A walk over the lines: their controls off and the current line kept. The line is found again
+// before the controls come back on, so the grid and the screen's row rules see no move at all
+// (not the last line and then the kept one), also when the walk fails.
+class TLinhasPercorridas {
+  public:
+    explicit TLinhasPercorridas(TfrmOrder& f) : f_(f), controles_(f.dm.qr_Item) { f_.GuardaItemAtual(); }
+    ~TLinhasPercorridas() {
+        try {
+            f_.RestauraItemAtual();
+        } catch (...) {
+        }
+    }
+    TLinhasPercorridas(const TLinhasPercorridas&) = delete;
+    TLinhasPercorridas& operator=(const TLinhasPercorridas&) = delete;
+
+  private:
+    TfrmOrder& f_;
+    TControlesDesligados controles_;
+};
+
 // The open order screen (null while none is open); other screens test it.
 extern TfrmOrder* frmOrder;
 

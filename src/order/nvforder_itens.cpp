@@ -1548,16 +1548,9 @@ bool LinhaDaValidacaoEstoque(const TDataSet& it, const TSessao& s) {
 template <typename F> void PorLinhaDaValidacaoEstoque(TfrmOrder& f, F&& Passo) {
     TDataSet& it = f.dm.qr_Item;
     if (!it.Active() || it.IsEmpty() || !Sessao) return;
-    f.GuardaItemAtual();
-    try {
-        TControlesDesligados controles(it);
-        for (it.First(); !it.Eof(); it.Next())
-            if (LinhaDaValidacaoEstoque(it, *Sessao)) Passo(it);
-    } catch (...) {
-        f.RestauraItemAtual();
-        throw;
-    }
-    f.RestauraItemAtual();
+    TLinhasPercorridas linhas(f);
+    for (it.First(); !it.Eof(); it.Next())
+        if (LinhaDaValidacaoEstoque(it, *Sessao)) Passo(it);
 }
 
 } // namespace

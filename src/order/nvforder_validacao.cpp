@@ -77,16 +77,9 @@ bool EntregaAtiva(const TfrmOrder& f, const QString& Tipo) {
 template <typename F> void PorLinha(TfrmOrder& f, F Passo) {
     TDataSet& it = f.dm.qr_Item;
     if (!it.Active() || it.IsEmpty()) return;
-    f.GuardaItemAtual();
-    try {
-        TControlesDesligados controles(it);
-        for (it.First(); !it.Eof(); it.Next())
-            if (!Passo(it)) break;
-    } catch (...) {
-        f.RestauraItemAtual();
-        throw;
-    }
-    f.RestauraItemAtual();
+    TLinhasPercorridas linhas(f);
+    for (it.First(); !it.Eof(); it.Next())
+        if (!Passo(it)) break;
 }
 
 bool ClienteConsumidor(const QString& FILCLI, const QString& CODCLI) {

@@ -521,8 +521,9 @@ class TEstrada {
         timespec cpu0{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
         // NV_BENCH_CALLGRIND=S: under valgrind --tool=callgrind --collect-atstart=no, step S of
-        // each walk is the only code counted
-        const bool perfil = qEnvironmentVariableIntValue("NV_BENCH_CALLGRIND") == int(Passo) + 1;
+        // each walk but the first (the session's first reads and settings) is the only code counted
+        const bool perfil =
+            qEnvironmentVariableIntValue("NV_BENCH_CALLGRIND") == int(Passo) + 1 && !Passos[Passo].Ms.empty();
         if (perfil) PerfilLiga();
         const auto t0 = std::chrono::steady_clock::now();
         Acao();

@@ -182,10 +182,11 @@ SELECT CLI.FILCLI, CLI.CODCLI, CLI.NOMCLI, CLI.ULTNOM, CLI.FLGTIP, CLI.NUMDOC
                 WHERE REL.FILPAR = CLI.FILCLI AND REL.CODPAR = CLI.CODCLI AND REL.TIPPAR = 'F');
 
 -- An address as one text: type, street, number, complement, district, city and state.
--- Null when the address does not exist.
+-- Null when the address does not exist, so never called for a missing key (a DAV's lines mostly
+-- have no address of their own, and each call costs far more than the rest of the line).
 CREATE OR REPLACE FUNCTION enderecocompleto(p_filcli varchar, p_codcli varchar, p_codfil varchar,
                                             p_numend numeric) RETURNS varchar
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE STRICT AS $$
   SELECT SUBSTR(
            CONCAT_WS(' - ',
              NULLIF(TRIM(DEND.DESEND), ''),

@@ -2,9 +2,16 @@
 #include "platform/CodePage.h"
 #include "platform/SysUtils.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <sys/stat.h>
+
+#include <memory>
 
 namespace {
 
@@ -117,22 +124,101 @@ void WriteTextLines(const QString& fileName, const QStringList& lines) {
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
 }
 
+namespace {
+
+// What tells one version of a file from another: a write through a new file (WriteTextLines)
+// changes the inode, a write in place the times or the size.
+struct TMarcaArquivo {
+    bool Existe = false;
+    quint64 Dispositivo = 0, Inode = 0;
+    qint64 Tamanho = 0, Modificado = 0, Alterado = 0; // times in nanoseconds
+    bool operator==(const TMarcaArquivo&) const = default;
+};
+
+TMarcaArquivo MarcaArquivo(const QString& fileName) {
+    TMarcaArquivo m;
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return m;
+    m.Existe = true;
+    m.Dispositivo = quint64(st.st_dev);
+    m.Inode = quint64(st.st_ino);
+    m.Tamanho = qint64(st.st_size);
+    m.Modificado = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    m.Alterado = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return m;
+}
+
+// The lines of the ini files read, kept while the file on disk is unchanged: the order screen
+// reads a hundred settings of one file when it opens a document. A file changed less than a
+// clock tick before it was read is not kept (a second change in the same tick could leave the
+// same times and size).
+class TLinhasGuardadas {
+  public:
+    QStringList Le(const QString& fileName) {
+        const TMarcaArquivo marca = MarcaArquivo(fileName);
+        {
+            QMutexLocker trava(&mutex_);
+            const auto it = arquivos_.constFind(fileName);
+            if (it != arquivos_.constEnd() && it->Marca == marca) return it->Linhas;
+        }
+        const QStringList lines = ReadTextLines(fileName);
+        Guarda(fileName, marca, lines, true);
+        return lines;
+    }
+    // What this program has just written (through a new file, so a new inode): the next read of
+    // the unchanged file needs no disk.
+    void Escrito(const QString& fileName, const QStringList& lines) {
+        Guarda(fileName, MarcaArquivo(fileName), lines, false);
+    }
+
+  private:
+    struct TArquivo {
+        TMarcaArquivo Marca;
+        QStringList Linhas;
+    };
+    void Guarda(const QString& fileName, const TMarcaArquivo& marca, const QStringList& lines, bool Lido) {
+        constexpr qint64 kTique = 50 * qint64(1000000);
+        const qint64 agora = QDateTime::currentMSecsSinceEpoch() * 1000000;
+        QMutexLocker trava(&mutex_);
+        if (!marca.Existe || (Lido && agora - std::max(marca.Modificado, marca.Alterado) < kTique)) {
+            arquivos_.remove(fileName);
+            return;
+        }
+        if (arquivos_.size() >= 64 && !arquivos_.contains(fileName)) arquivos_.clear();
+        arquivos_.insert(fileName, TArquivo{marca, lines});
+    }
+    QMutex mutex_;
+    QHash<QString, TArquivo> arquivos_;
+};
+
+TLinhasGuardadas& LinhasGuardadas() {
+    static TLinhasGuardadas guardadas;
+    return guardadas;
+}
+
+} // namespace
+
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
 QStringList TIniFile::Linhas() const {
-    return lote_ ? *lote_ : ReadTextLines(fileName_);
+    return lote_ ? *lote_ : LinhasGuardadas().Le(fileName_);
+}
+
+void TIniFile::Escreve(const QStringList& lines) {
+    WriteTextLines(fileName_, lines);
+    LinhasGuardadas().Escrito(fileName_, lines);
 }
 
 void TIniFile::Grava(const QStringList& lines) {
     if (lote_)
         *lote_ = lines;
     else
-        WriteTextLines(fileName_, lines);
+        Escreve(lines);
 }
 
 void TIniFile::BeginUpdate() {
     if (nivelLote_++ > 0) return;
-    lote_ = ReadTextLines(fileName_);
+    lote_ = LinhasGuardadas().Le(fileName_);
     antesDoLote_ = *lote_;
 }
 
@@ -140,7 +226,7 @@ void TIniFile::EndUpdate() {
     if (nivelLote_ == 0 || --nivelLote_ > 0) return;
     const QStringList lines = std::move(*lote_);
     lote_.reset();
-    if (lines != antesDoLote_) WriteTextLines(fileName_, lines);
+    if (lines != antesDoLote_) Escreve(lines);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const {

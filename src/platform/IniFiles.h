@@ -1,8 +1,9 @@
 #pragma once
 // Ini files in the Windows format: "[Section]" headers and "Key=Value" lines. Sections and keys
 // are found ignoring case, the file keeps its order, comments and blank lines, and values are
-// read and written verbatim (blanks around them trimmed, no escaping). Every read looks at the
-// file on disk and every write goes to disk at once, so several objects on one file, and other
+// read and written verbatim (blanks around them trimmed, no escaping). Every read sees the file
+// on disk as it is (its lines are kept, process-wide, while the file's inode, size and times are
+// unchanged) and every write goes to disk at once, so several objects on one file, and other
 // programs, always see the same content.
 
 #include "platform/Classes.h"
@@ -64,6 +65,7 @@ class TIniFile {
   private:
     QStringList Linhas() const;
     void Grava(const QStringList& lines);
+    void Escreve(const QStringList& lines);
     QString fileName_;
     std::optional<QStringList> lote_;
     QStringList antesDoLote_;

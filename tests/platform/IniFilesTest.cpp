@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,27 @@ TEST_F(IniFile, WritesGoToDiskAtOnceKeepingOrderCommentsAndOtherLines) {
     ini.DeleteKey("Falta", "x"); // nothing to do
     ini.UpdateFile();
     EXPECT_EQ(outro.ReadSections(), (QStringList{"A", "C"}));
+}
+
+// The lines of a file read some time after its last change are kept for the next reads; a change
+// on disk by anyone (in place with the same size, or the file removed) is still seen at once.
+TEST_F(IniFile, ReadsSeeEveryChangeOnDiskAlsoWhileTheLinesAreKept) {
+    grava(arquivo, "[A]\r\nx=1\r\n");
+    QThread::msleep(80); // old enough to be kept
+    TIniFile ini(arquivo);
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+    grava(arquivo, "[A]\r\nx=2\r\n");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "2");
+    QThread::msleep(80);
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "2");
+    TIniFile(arquivo).WriteString("A", "x", "3");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "3");
+    QThread::msleep(20); // another writer a clock tick later, in place
+    grava(arquivo, "[A]\r\nx=4\r\n");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "4");
+    ASSERT_TRUE(QFile::remove(arquivo));
+    EXPECT_EQ(ini.ReadString("A", "x", "sem"), "sem");
 }
 
 TEST_F(IniFile, EraseSectionRemovesEveryCopyOfIt) {

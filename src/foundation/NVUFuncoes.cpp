@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <cfenv>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -56,9 +57,29 @@ QChar PrimeiroCaractere(const QString& Texto) {
 
 // ---- numbers ----
 
+namespace {
+
+// 10 to the power of Decimais, in extended precision: exact from a table up to 10^18, which
+// every amount rounds to (the power function costs more than all the rest of a rounding)
+long double PotenciaDez(int Decimais) {
+    static constexpr auto kPotencias = [] {
+        std::array<long double, 19> p{};
+        long double v = 1.0L;
+        for (long double& x : p) {
+            x = v;
+            v *= 10.0L;
+        }
+        return p;
+    }();
+    return Decimais >= 0 && Decimais < int(kPotencias.size()) ? kPotencias[size_t(Decimais)]
+                                                              : std::pow(10.0L, Decimais);
+}
+
+} // namespace
+
 double ArredondaDecimais(double Valor, int Decimais) {
     // computed in extended precision, as the money of the screens always was
-    const long double p = std::pow(10.0L, Decimais);
+    const long double p = PotenciaDez(Decimais);
     const long double inteira = std::trunc(static_cast<long double>(Valor));
     const long double f = (static_cast<long double>(Valor) - inteira) + 1e-11L;
     const double m = static_cast<double>(f * p);
@@ -70,7 +91,7 @@ double ArredondaDecimais(double Valor, int Decimais) {
 }
 
 double TruncaDecimais(double Valor, int Decimais) {
-    const long double p = std::pow(10.0L, Decimais);
+    const long double p = PotenciaDez(Decimais);
     const long double inteira = std::trunc(static_cast<long double>(Valor));
     const double m = static_cast<double>((static_cast<long double>(Valor) - inteira) * p);
     return static_cast<double>(inteira + std::trunc(m) / p);

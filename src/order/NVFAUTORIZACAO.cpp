@@ -17,6 +17,37 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Fits the grid's rows to their wrapped text once before it is painted, after Muda said that
+// the rows or the widths changed.
+class TAlturasDasMensagens : public QObject {
+  public:
+    explicit TAlturasDasMensagens(QTableView* Grade) : QObject(Grade), grade_(Grade) {
+        grade_->viewport()->installEventFilter(this);
+    }
+    void Muda() {
+        if (mudou_) return;
+        mudou_ = true;
+        grade_->viewport()->update();
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && mudou_) {
+            mudou_ = false;
+            grade_->resizeRowsToContents();
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    QTableView* grade_;
+    bool mudou_ = true;
+};
+
+} // namespace
+
 template <typename F> void TfrmAutorizacao::Ato(F&& Acao) {
     TRespostasAntecipadas lidas(conexao_, true);
     Acao();
@@ -144,7 +175,18 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     // the message takes the room the other columns leave and wraps: each request is read whole
     erros->horizontalHeader()->setStretchLastSection(true);
     erros->setWordWrap(true);
-    erros->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // the rows as tall as their messages, measured again before the grid is painted after the
+    // requests or the message's width changed (a header that fits its rows to their contents
+    // measures every row again at each look at a row's place, hundreds of times a save)
+    auto* alturas = new TAlturasDasMensagens(erros);
+    if (QAbstractItemModel* m = erros->model()) {
+        QObject::connect(m, &QAbstractItemModel::modelReset, alturas, &TAlturasDasMensagens::Muda);
+        QObject::connect(m, &QAbstractItemModel::dataChanged, alturas, &TAlturasDasMensagens::Muda);
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, alturas, &TAlturasDasMensagens::Muda);
+        QObject::connect(m, &QAbstractItemModel::layoutChanged, alturas, &TAlturasDasMensagens::Muda);
+    }
+    QObject::connect(erros->horizontalHeader(), &QHeaderView::sectionResized, alturas,
+                     &TAlturasDasMensagens::Muda);
 
     QWidget* botoes = painel(QStringLiteral("pnlBotoes"), true);
     const struct {

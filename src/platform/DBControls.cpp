@@ -117,7 +117,9 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
 void TDBEdit::Show() {
     TField* f = link_.Field();
     modified_ = false;
-    QLineEdit::setReadOnly(readOnly_ || !link_.CanModify());
+    // every change of the data set shows each box again: only a change of state reaches Qt
+    if (const bool somenteLeitura = readOnly_ || !link_.CanModify(); isReadOnly() != somenteLeitura)
+        QLineEdit::setReadOnly(somenteLeitura);
     // the length set again puts the text back, with all that follows a change of it: only when
     // it changes
     if (f && f->Size > 0 && (f->DataType == TFieldType::ftString || f->DataType == TFieldType::ftFixedChar) &&

@@ -52,13 +52,13 @@ class THeaderGrade : public QHeaderView {
         return false;
     }
     int AlturaGrupo() const { return fontMetrics().height() + 4; }
-    // The width a column's title needs, every line of it whole. Measured once for each title and
-    // font: the grid asks again at every reset of its rows.
+    // The width a column's title needs, every line of it whole. Measured once for each title
+    // (the widths are forgotten when the font or style changes): the grid asks again at every
+    // reset of its rows.
     int LarguraTitulo(int logico) const {
         const QString titulo = model() ? model()->headerData(logico, orientation()).toString() : QString();
         const bool seta = isSortIndicatorShown() && sortIndicatorSection() == logico;
-        const QString chaveTitulo =
-            titulo + QChar(0x1f) + font().key() + (seta ? QStringLiteral("^") : QString());
+        const QString chaveTitulo = seta ? titulo + QChar(0x1f) : titulo;
         const auto it = larguras_.constFind(chaveTitulo);
         if (it != larguras_.constEnd()) return *it;
         const int largura = sectionSizeFromContents(logico).width();
@@ -115,7 +115,7 @@ class THeaderGrade : public QHeaderView {
 
   private:
     TwwDBGrid* grade_;
-    mutable QHash<QString, int> larguras_; // title widths measured, by title and font
+    mutable QHash<QString, int> larguras_; // title widths measured, by title (and sort arrow)
 };
 
 // The indicator column: an arrow on the current row, "*" on a row being inserted.

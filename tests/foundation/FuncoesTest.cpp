@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Funcoes, PaddingNeverCuts) {
     struct Caso {
         const char* texto;
@@ -55,6 +57,20 @@ TEST(Funcoes, RoundingAddsOneHundredBillionthAndRoundsHalvesToEven) {
     // the results are the nearest doubles, so sums of rounded values compare exactly
     EXPECT_EQ(ArredondaDecimais(2.345, 2), 2.35);
     EXPECT_EQ(ArredondaDecimais(0.1 + 0.2, 2), 0.3);
+    // every number of places gives what the extended-precision power of ten gives
+    for (int d = 0; d <= 20; ++d)
+        for (double v : {1.0 / 3.0, -2.718281828459045, 12345.678905, 0.5, 1e6 + 0.125}) {
+            const long double p = std::pow(10.0L, d);
+            const long double inteira = std::trunc(static_cast<long double>(v));
+            const double m = static_cast<double>(((static_cast<long double>(v) - inteira) + 1e-11L) * p);
+            EXPECT_EQ(ArredondaDecimais(v, d), static_cast<double>(inteira + std::nearbyint(m) / p))
+                << v << " / " << d;
+            EXPECT_EQ(TruncaDecimais(v, d),
+                      static_cast<double>(
+                          inteira +
+                          std::trunc(static_cast<double>((static_cast<long double>(v) - inteira) * p)) / p))
+                << v << " / " << d;
+        }
 }
 
 TEST(Funcoes, TruncationTowardZero) {

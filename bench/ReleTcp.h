@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -77,6 +79,10 @@ class TReleTcp {
             int um = 1;
             ::setsockopt(cliente, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
             ::setsockopt(servidor, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+            // the kernel's time of arrival of each chunk: the delay runs from there, not from
+            // when the reading thread got round to it
+            ::setsockopt(cliente, SOL_SOCKET, SO_TIMESTAMPNS, &um, sizeof um);
+            ::setsockopt(servidor, SOL_SOCKET, SO_TIMESTAMPNS, &um, sizeof um);
             abertos_.push_back(cliente);
             abertos_.push_back(servidor);
             auto respondido = std::make_shared<std::atomic<bool>>(true);
@@ -122,12 +128,30 @@ class TReleTcp {
             ::shutdown(para, SHUT_WR);
         });
         std::vector<char> buffer(65536);
+        alignas(cmsghdr) char controle[CMSG_SPACE(sizeof(timespec))];
         for (;;) {
-            const ssize_t n = ::recv(de, buffer.data(), buffer.size(), 0);
+            iovec iov{buffer.data(), buffer.size()};
+            msghdr msg{};
+            msg.msg_iov = &iov;
+            msg.msg_iovlen = 1;
+            msg.msg_control = controle;
+            msg.msg_controllen = sizeof controle;
+            const ssize_t n = ::recvmsg(de, &msg, 0);
             if (n <= 0) break;
+            auto quando = Relogio::now();
+            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec chegada{}, agora{};
+                    std::memcpy(&chegada, CMSG_DATA(c), sizeof chegada);
+                    ::clock_gettime(CLOCK_REALTIME, &agora);
+                    const auto espera = std::chrono::seconds(agora.tv_sec - chegada.tv_sec) +
+                                        std::chrono::nanoseconds(agora.tv_nsec - chegada.tv_nsec);
+                    if (espera > Relogio::duration::zero() && espera < std::chrono::milliseconds(50))
+                        quando -= std::chrono::duration_cast<Relogio::duration>(espera);
+                }
             if (doCliente && respondido->exchange(false)) ++Voltas();
             std::lock_guard<std::mutex> l(m);
-            fila.push_back({Relogio::now(), std::vector<char>(buffer.begin(), buffer.begin() + n)});
+            fila.push_back({quando, std::vector<char>(buffer.begin(), buffer.begin() + n)});
             cv.notify_one();
         }
         {

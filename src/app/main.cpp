@@ -21,11 +21,14 @@
 #include "order/nvforder.h"
 #include "partners/NVUPedidoParceiro.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QEvent>
+#include <QImageReader>
 #include <QScreen>
-#include <QWidget>
+#include <QThreadPool>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,10 +59,23 @@ class TSaidaAoExibir : public QObject {
     bool login_;
 };
 
+// Loads the image plug-ins on a thread of the global pool while the start-up goes on. The first
+// picture read (an icon of the login dialog, the Fusion style's frame of its group box) asks each
+// of them whether it reads the file before Qt's own PNG reader does, and would load them then.
+void CarregaPluginsImagemAoFundo() {
+    QThreadPool::globalInstance()->start([] {
+        // a format no plug-in claims goes through all of them (the device is empty: nothing is read)
+        QBuffer vazio;
+        vazio.open(QIODevice::ReadOnly);
+        QImageReader(&vazio, QByteArrayLiteral("png")).canRead();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
+    CarregaPluginsImagemAoFundo();
     QApplication::setApplicationName(QStringLiteral("NVORDER"));
     const QString sairAoExibir = qEnvironmentVariable("NV_SAIR_AO_EXIBIR");
     if (sairAoExibir == QLatin1String("login"))

@@ -24,6 +24,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QScreen>
 #include <QThreadPool>
@@ -59,10 +60,13 @@ class TSaidaAoExibir : public QObject {
     bool login_;
 };
 
-// Loads the image plug-ins on a thread of the global pool while the start-up goes on. The first
-// picture read (an icon of the login dialog, the Fusion style's frame of its group box) asks each
-// of them whether it reads the file before Qt's own PNG reader does, and would load them then.
-void CarregaPluginsImagemAoFundo() {
+// What the first window needs that the start-up would otherwise do on its way to it, done on
+// threads of the global pool meanwhile: the font database (fontconfig reads its configuration,
+// the fonts are listed), which the first text measured waits for, and the image plug-ins, which
+// the first picture read (an icon of the login dialog, the Fusion style's frame of its group box)
+// asks one by one whether they read the file before Qt's own PNG reader does.
+void PreparaPrimeiraJanelaAoFundo() {
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     QThreadPool::globalInstance()->start([] {
         // a format no plug-in claims goes through all of them (the device is empty: nothing is read)
         QBuffer vazio;
@@ -75,7 +79,7 @@ void CarregaPluginsImagemAoFundo() {
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
-    CarregaPluginsImagemAoFundo();
+    PreparaPrimeiraJanelaAoFundo();
     QApplication::setApplicationName(QStringLiteral("NVORDER"));
     const QString sairAoExibir = qEnvironmentVariable("NV_SAIR_AO_EXIBIR");
     if (sairAoExibir == QLatin1String("login"))

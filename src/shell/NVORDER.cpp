@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QThreadPool>
 #include <QTimer>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <QLocalServer>
@@ -35,7 +36,6 @@
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>

@@ -50,7 +50,8 @@ void CarregaClienteBancoAoFundo();
 TBibliotecaTardia& EscritorPlanilhas();
 TBibliotecaTardia& CodificadorBarras();
 
-// NVORDER's modules (ModulosTardios.cpp): HTTP, printers and charts.
+// NVORDER's modules: HTTP, printers and charts. Their forwarding functions are in
+// ModulosTardios.cpp (printers and charts, with widgets) and BibliotecaTardia.cpp (HTTP).
 TBibliotecaTardia& ModuloRede();
 TBibliotecaTardia& ModuloImpressao();
 TBibliotecaTardia& ModuloGraficos();

@@ -21,11 +21,15 @@
 #include "order/nvforder.h"
 #include "partners/NVUPedidoParceiro.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QScreen>
-#include <QWidget>
+#include <QThreadPool>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,10 +60,26 @@ class TSaidaAoExibir : public QObject {
     bool login_;
 };
 
+// What the first window needs that the start-up would otherwise do on its way to it, done on
+// threads of the global pool meanwhile: the font database (fontconfig reads its configuration,
+// the fonts are listed), which the first text measured waits for, and the image plug-ins, which
+// the first picture read (an icon of the login dialog, the Fusion style's frame of its group box)
+// asks one by one whether they read the file before Qt's own PNG reader does.
+void PreparaPrimeiraJanelaAoFundo() {
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    QThreadPool::globalInstance()->start([] {
+        // a format no plug-in claims goes through all of them (the device is empty: nothing is read)
+        QBuffer vazio;
+        vazio.open(QIODevice::ReadOnly);
+        QImageReader(&vazio, QByteArrayLiteral("png")).canRead();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
+    PreparaPrimeiraJanelaAoFundo();
     QApplication::setApplicationName(QStringLiteral("NVORDER"));
     const QString sairAoExibir = qEnvironmentVariable("NV_SAIR_AO_EXIBIR");
     if (sairAoExibir == QLatin1String("login"))

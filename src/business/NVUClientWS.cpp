@@ -4,18 +4,12 @@
 #include "foundation/NVUSEGURDLL.h"
 #include "foundation/NVUVersao.h"
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/Segredos.h"
 #include "platform/SysUtils.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
-#include <limits>
 
 qint64 SessaoMiddleware = 0;
 
@@ -37,20 +31,6 @@ constexpr qint64 kTempoPadraoSegundos = 600;
 
 // ---- HTTP ----
 
-bool EsperaResposta(QNetworkReply& Resposta, qint64 TempoLimiteMs) {
-    QEventLoop espera;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&Resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
-    limite.start(int(std::min<qint64>(TempoLimiteMs, std::numeric_limits<int>::max())));
-    if (!Resposta.isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-    limite.stop();
-    if (Resposta.isFinished()) return true;
-    Resposta.abort();
-    return false;
-}
-
 TClienteHTTP::TClienteHTTP(qint64 tempoLimiteMs) : FTempoLimiteMs(tempoLimiteMs) {}
 
 QByteArray TClienteHTTP::Autorizacao() {
@@ -63,24 +43,22 @@ QByteArray TClienteHTTP::Post(const QString& url, const QByteArray& corpo, int& 
     status = 0;
     if (!QCoreApplication::instance())
         throw Exception(QStringLiteral("Não há aplicação ativa para a comunicação com o Middleware."));
-    QNetworkAccessManager rede;
-    rede.setProxy(QNetworkProxy::NoProxy); // straight to the middleware, as configured
-    QNetworkRequest pedido{QUrl(url)};
-    pedido.setHeader(QNetworkRequest::ContentTypeHeader, TipoConteudo());
-    pedido.setRawHeader(QByteArrayLiteral("Authorization"), Autorizacao());
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply> resposta(rede.post(pedido, corpo));
-
-    if (!EsperaResposta(*resposta, FTempoLimiteMs))
+    // straight to the middleware, as configured
+    TPedidoHttp pedido;
+    pedido.Metodo = QByteArrayLiteral("POST");
+    pedido.Url = QUrl(url);
+    pedido.TipoConteudo = TipoConteudo();
+    pedido.Cabecalhos = {{QByteArrayLiteral("Authorization"), Autorizacao()}};
+    pedido.Corpo = corpo;
+    pedido.TempoLimiteMs = FTempoLimiteMs;
+    TRespostaHttp resposta = ExecutaHttp(pedido);
+    if (!resposta.NoTempo)
         throw Exception(QStringLiteral("O Middleware não respondeu dentro do tempo limite de %1 segundo(s).")
                             .arg((FTempoLimiteMs + 999) / 1000));
-    const QVariant codigo = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!codigo.isValid()) {
-        // no HTTP answer at all: refused, unknown host, broken connection
-        throw Exception(resposta->errorString());
-    }
-    status = codigo.toInt();
-    return resposta->readAll();
+    // no HTTP answer at all: refused, unknown host, broken connection
+    if (resposta.Status == 0) throw Exception(resposta.Erro);
+    status = resposta.Status;
+    return resposta.Corpo;
 }
 
 // ---- client ----

@@ -11,12 +11,6 @@
 #include <QString>
 #include <memory>
 
-class QNetworkReply;
-
-// Waits for a reply on a local loop that takes no user input, never longer than TempoLimiteMs
-// (a QCoreApplication must exist); a reply still open then is aborted. True when it finished.
-bool EsperaResposta(QNetworkReply& Resposta, qint64 TempoLimiteMs);
-
 // The process-wide middleware session: 0 or less means none. TClientWS::Executa overwrites it
 // with every session it opens.
 extern qint64 SessaoMiddleware;

@@ -11,6 +11,7 @@
 #include "lookups/NVFLookup.h"
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
+#include "platform/Graficos.h"
 #include "platform/MapListCombo.h"
 #include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
@@ -26,13 +27,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLegend>
-#include <QtCharts/QStackedBarSeries>
-#include <QtCharts/QValueAxis>
 
 namespace {
 
@@ -71,19 +65,16 @@ void TfrmHistParc::MontaPaginasFinanceiras() {
     tsGrafico->setObjectName(QStringLiteral("tsGrafico"));
     auto* lg = new QVBoxLayout(tsGrafico);
     lg->setContentsMargins(0, 0, 0, 0);
-    auto* grafico = new QChart;
-    grafico->setAnimationOptions(QChart::NoAnimation);
-    grafico->setTitle(QStringLiteral("Evolução de Movimento Financeiro"));
+    TAparenciaGrafico aparencia;
+    aparencia.Titulo = QStringLiteral("Evolução de Movimento Financeiro");
     QFont titulo(QStringLiteral("Arial"));
     titulo.setBold(true);
     titulo.setPointSize(11);
-    grafico->setTitleFont(titulo);
-    grafico->setTitleBrush(kAzulMarinho);
-    grafico->legend()->setAlignment(Qt::AlignBottom);
-    DBChartBar = new QChartView(grafico);
-    DBChartBar->setObjectName(QStringLiteral("DBChartBar"));
-    DBChartBar->setRenderHint(QPainter::Antialiasing);
-    lg->addWidget(DBChartBar);
+    aparencia.FonteTitulo = titulo;
+    aparencia.CorTitulo = kAzulMarinho;
+    aparencia.AlinhamentoLegenda = Qt::AlignBottom;
+    DBChartBar = NovoGrafico(QStringLiteral("DBChartBar"), aparencia);
+    lg->addWidget(WidgetGrafico(DBChartBar));
     PageControl2->addTab(tsGrafico, QStringLiteral("&Gráfico Financeiro"));
 
     // ---- the summary ----
@@ -225,47 +216,37 @@ void TfrmHistParc::AbreGrafico() {
     f.FilFil = edFilFil->Value().trimmed();
     TdmHistParc& dm = *dm_;
     dm.AbreGrafico(f);
-    QChart* grafico = DBChartBar->chart();
-    grafico->removeAllSeries();
-    for (QAbstractAxis* eixo : grafico->axes())
-        grafico->removeAxis(eixo), delete eixo;
     // one bar per row, each of its own colour: a stacked series of one set per row
-    auto* serie = new QStackedBarSeries;
-    serie->setName(QStringLiteral("Movimento Financeiro"));
-    serie->setBarWidth(0.8);
-    QStringList categorias;
+    TGraficoDados d;
+    TGraficoSerie serie;
+    serie.Tipo = TTipoSerieGrafico::BarrasEmpilhadas;
+    serie.Nome = QStringLiteral("Movimento Financeiro");
+    serie.LarguraBarra = 0.8;
     const int linhas = dm.DimGrafico.RecordCount();
     int i = 0;
     for (dm.DimGrafico.First(); !dm.DimGrafico.Eof(); dm.DimGrafico.Next(), ++i) {
         const QString mes = dm.DimGrafico.FieldByName(QStringLiteral("MESANO"))->AsString().trimmed();
         const double valor = dm.DimGrafico.FieldByName(QStringLiteral("VALOR"))->AsFloat();
-        categorias << mes;
-        auto* barra =
-            new QBarSet(mes + QStringLiteral(": ") + FormatFloat(QStringLiteral("###,##0.00"), valor));
+        d.Categorias << mes;
+        TGraficoConjunto barra;
+        barra.Titulo = mes + QStringLiteral(": ") + FormatFloat(QStringLiteral("###,##0.00"), valor);
         QLinearGradient gradiente(0, 0, 1, 0);
         gradiente.setCoordinateMode(QGradient::ObjectBoundingMode);
         const QColor cor = kCoresBarras[size_t(i) % std::size(kCoresBarras)];
         gradiente.setColorAt(0, cor.lighter(140));
         gradiente.setColorAt(1, cor);
-        barra->setBrush(gradiente);
-        barra->setColor(cor);
+        barra.Pincel = QBrush(gradiente);
+        barra.Cor = cor;
         for (int j = 0; j < linhas; ++j)
-            barra->append(j == i ? valor : 0);
-        serie->append(barra);
+            barra.Valores.push_back(j == i ? valor : 0);
+        serie.Conjuntos.push_back(std::move(barra));
     }
     dm.DimGrafico.First();
-    grafico->addSeries(serie);
-    auto* eixoX = new QBarCategoryAxis;
-    eixoX->append(categorias);
-    eixoX->setLabelsAngle(-90);
-    grafico->addAxis(eixoX, Qt::AlignBottom);
-    serie->attachAxis(eixoX);
-    auto* eixoY = new QValueAxis;
-    eixoY->setLabelFormat(QStringLiteral("%.2f"));
-    grafico->addAxis(eixoY, Qt::AlignLeft);
-    serie->attachAxis(eixoY);
-    eixoY->applyNiceNumbers();
-    grafico->legend()->setVisible(linhas > 0);
+    d.Series.push_back(std::move(serie));
+    d.AnguloCategorias = -90;
+    d.FormatoValores = QStringLiteral("%.2f");
+    d.Legenda = linhas > 0;
+    DesenhaGrafico(DBChartBar, d);
 }
 
 // ---- the summary ----

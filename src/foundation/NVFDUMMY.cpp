@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -42,6 +45,19 @@ bool TemEntrada(const QString& arquivo) {
 #endif
 }
 
+// One size of an icon from a PNG of the icon set, read by Qt's own PNG reader. QIcon::addFile
+// would first ask every image plug-in whether it reads the file (loading each of them, with the
+// libraries behind them) before it comes to that reader.
+void AdicionaPng(QIcon& icone, const QString& arquivo, int tamanho) {
+    QImageReader leitor(arquivo, QByteArrayLiteral("png"));
+    leitor.setAutoDetectImageFormat(false);
+    QImage imagem;
+    if (leitor.read(&imagem) && imagem.size() == QSize(tamanho, tamanho))
+        icone.addPixmap(QPixmap::fromImage(std::move(imagem)));
+    else
+        icone.addFile(arquivo, QSize(tamanho, tamanho)); // a picture of another size: QIcon's own way
+}
+
 QIcon Icone(const char* nome) {
     QIcon icone;
     const QString pasta = PastaIcones();
@@ -50,7 +66,7 @@ QIcon Icone(const char* nome) {
     for (int t : kTamanhos)
         for (const QString& contexto : Contextos(pasta, t))
             if (const QString arquivo = contexto + png; TemEntrada(arquivo)) {
-                icone.addFile(arquivo, QSize(t, t));
+                AdicionaPng(icone, arquivo, t);
                 break;
             }
     return icone;

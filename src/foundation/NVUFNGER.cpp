@@ -116,12 +116,16 @@ bool ConfiguraDiretorioPrivadoBDE() {
     const QString pasta = temp + QStringLiteral("Paradox/") + nome + QLatin1Char('/');
     if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta)) return false;
     QDir dir(pasta);
-    const QStringList restos = dir.entryList({QStringLiteral("PARADOX.LCK"), QStringLiteral("PDOXUSRS.LCK"),
-                                              QStringLiteral("SQL*.LOG"), QStringLiteral("BDES*.*"),
-                                              QStringLiteral("DEL*.MB"), QStringLiteral("DEL*.DB")},
-                                             QDir::Files | QDir::Hidden);
-    for (const QString& f : restos)
-        dir.remove(f);
+    // the leftovers of an earlier run (a folder without files, the usual case, is not matched
+    // against their names)
+    if (!dir.isEmpty(QDir::Files | QDir::Hidden)) {
+        const QStringList restos = dir.entryList(
+            {QStringLiteral("PARADOX.LCK"), QStringLiteral("PDOXUSRS.LCK"), QStringLiteral("SQL*.LOG"),
+             QStringLiteral("BDES*.*"), QStringLiteral("DEL*.MB"), QStringLiteral("DEL*.DB")},
+            QDir::Files | QDir::Hidden);
+        for (const QString& f : restos)
+            dir.remove(f);
+    }
     pastaPrivadaBDE = pasta;
     return true;
 }

@@ -1,8 +1,6 @@
 #include "foundation/NVUFuncoesImpressora.h"
-
-#include <QPrinterInfo>
+#include "platform/Impressoras.h"
 
 bool TFuncoesImpressora::ExisteImpressoraPadrao() {
-    QPrinterInfo p = QPrinterInfo::defaultPrinter();
-    return !p.isNull() && !p.printerName().isEmpty();
+    return ::ExisteImpressoraPadrao();
 }

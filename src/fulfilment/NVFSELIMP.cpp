@@ -1,11 +1,11 @@
 #include "fulfilment/NVFSELIMP.h"
 
 #include "fulfilment/NVDETQPR.h"
+#include "platform/Impressoras.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrinterInfo>
 #include <QVBoxLayout>
 
 TfrmSelecaoImp::TfrmSelecaoImp(QWidget* parent) : QDialog(parent) {
@@ -20,9 +20,9 @@ TfrmSelecaoImp::TfrmSelecaoImp(QWidget* parent) : QDialog(parent) {
     l->addWidget(cl_Impressoras, 1);
     l->addWidget(pnRodape);
     resize(420, 260);
-    Impressoras = QPrinterInfo::availablePrinterNames();
+    Impressoras = NomesImpressoras();
     Atual = ImpressoraEtiquetasUsuario();
-    if (Atual.isEmpty()) Atual = QPrinterInfo::defaultPrinterName();
+    if (Atual.isEmpty()) Atual = NomeImpressoraPadrao();
     if (Atual.isEmpty()) Atual = QStringLiteral("Nenhuma impressora Padrão foi detectada");
     connect(cl_Impressoras, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { Marca(i); });
     connect(cl_Impressoras, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* i) { Marca(i); });

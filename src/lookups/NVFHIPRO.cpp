@@ -18,6 +18,8 @@
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/Graficos.h"
+#include "platform/Impressoras.h"
 #include "platform/IniFiles.h"
 #include "platform/MapListCombo.h"
 #include "platform/RtfText.h"
@@ -40,8 +42,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -52,13 +52,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 
 namespace {
 
@@ -84,32 +77,26 @@ QWidget* Aba(QTabWidget* pagina, const char* nome, const QString& titulo) {
 }
 
 QChartView* Grafico(const char* nome) {
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    chart->setLocalizeNumbers(true);
-    auto* v = Nomeado(new QChartView(chart), nome);
-    v->setRenderHint(QPainter::Antialiasing);
-    return v;
+    TAparenciaGrafico a;
+    a.AlinhamentoLegenda = Qt::AlignBottom;
+    a.NumerosBrasileiros = true;
+    return NovoGrafico(QLatin1String(nome), a);
 }
 
-// Draws a chart's series over the rows of a data set (labels from TITULO).
-void PreencheGrafico(QChart* chart, const TConfiguracaoGrafico& c, TDataSet& ds, double PassoEsquerdo = 0) {
-    chart->removeAllSeries();
-    for (QAbstractAxis* eixo : chart->axes())
-        chart->removeAxis(eixo), delete eixo;
-    chart->setTitle(c.Titulo);
-    if (!ds.Active()) return;
+// Draws a chart's series over the rows of a data set (labels from TITULO): the lines in their
+// order, then the bars together.
+void PreencheGrafico(QChartView* grafico, const TConfiguracaoGrafico& c, TDataSet& ds,
+                     double PassoEsquerdo = 0) {
+    TGraficoDados d;
+    d.Titulo = c.Titulo;
+    if (!ds.Active()) {
+        d.SemEixos = true;
+        DesenhaGrafico(grafico, d);
+        return;
+    }
     TField* titulo = ds.FindField(QStringLiteral("TITULO"));
-    QStringList categorias;
     for (int i = 0; i < ds.RecordCount(); ++i)
-        categorias << (titulo ? ds.ValueAt(i, titulo).toString() : QString::number(i + 1));
-    auto* eixoX = new QBarCategoryAxis;
-    eixoX->append(categorias);
-    auto* eixoY = new QValueAxis;
-    chart->addAxis(eixoX, Qt::AlignBottom);
-    chart->addAxis(eixoY, Qt::AlignLeft);
+        d.Categorias << (titulo ? ds.ValueAt(i, titulo).toString() : QString::number(i + 1));
     auto valores = [&ds](const QString& campo) {
         std::vector<double> r;
         TField* f = ds.FindField(campo);
@@ -118,45 +105,33 @@ void PreencheGrafico(QChart* chart, const TConfiguracaoGrafico& c, TDataSet& ds,
         return r;
     };
     double menor = 0, maior = 0;
-    QBarSeries* barras = nullptr;
+    TGraficoSerie barras;
+    barras.Tipo = TTipoSerieGrafico::Barras;
     for (const TSerieGrafico& s : c.Series) {
-        const std::vector<double> v = valores(s.Campo);
+        std::vector<double> v = valores(s.Campo);
         if (s.Visivel)
             for (double x : v)
                 menor = std::min(menor, x), maior = std::max(maior, x);
+        TGraficoConjunto conjunto;
+        conjunto.Titulo = s.Titulo;
+        conjunto.Cor = s.Cor;
+        conjunto.Valores = std::move(v);
         if (!s.Linha) {
-            if (!barras) barras = new QBarSeries;
-            auto* conjunto = new QBarSet(s.Titulo);
-            conjunto->setColor(s.Cor);
-            conjunto->setBorderColor(Qt::black);
-            for (double x : v)
-                conjunto->append(x);
-            barras->append(conjunto);
+            conjunto.Borda = Qt::black;
+            barras.Conjuntos.push_back(std::move(conjunto));
             continue;
         }
-        auto* linha = new QLineSeries;
-        linha->setName(s.Titulo);
-        linha->setColor(s.Cor);
-        for (int i = 0; i < int(v.size()); ++i)
-            linha->append(i, v[size_t(i)]);
-        chart->addSeries(linha);
-        linha->attachAxis(eixoX);
-        linha->attachAxis(eixoY);
-        linha->setVisible(s.Visivel);
+        TGraficoSerie linha;
+        linha.Tipo = TTipoSerieGrafico::Linha;
+        linha.Nome = s.Titulo;
+        linha.Visivel = s.Visivel;
+        linha.Conjuntos.push_back(std::move(conjunto));
+        d.Series.push_back(std::move(linha));
     }
-    if (barras) {
-        chart->addSeries(barras);
-        barras->attachAxis(eixoX);
-        barras->attachAxis(eixoY);
-    }
-    eixoY->setRange(menor, maior > menor ? maior * 1.05 : menor + 1);
-    if (PassoEsquerdo > 0 && (maior - menor) / PassoEsquerdo <= 40) {
-        eixoY->setTickType(QValueAxis::TicksDynamic);
-        eixoY->setTickAnchor(0);
-        eixoY->setTickInterval(PassoEsquerdo);
-    } else {
-        eixoY->applyNiceNumbers();
-    }
+    if (!barras.Conjuntos.empty()) d.Series.push_back(std::move(barras));
+    d.Faixa = std::make_pair(menor, maior > menor ? maior * 1.05 : menor + 1);
+    if (PassoEsquerdo > 0 && (maior - menor) / PassoEsquerdo <= 40) d.Passo = PassoEsquerdo;
+    DesenhaGrafico(grafico, d);
 }
 
 const QColor kBtnShadow(160, 160, 160), kBtnFace(240, 240, 240);
@@ -332,7 +307,7 @@ TFrmhispro::TFrmhispro(TDmhispro* Dm, QWidget* parent)
         GiroBar = Grafico("GiroBar");
         GiroLin = Grafico("GiroLin");
         for (QChartView* v : {DBChartBar, DBChartLin, GiroBar, GiroLin})
-            NotebookGra->addWidget(v);
+            NotebookGra->addWidget(WidgetGrafico(v));
         l->addWidget(NotebookGra, 1);
     }
     // 1 "Preços"
@@ -583,7 +558,7 @@ void TFrmhispro::FormShow() {
             const QSignalBlocker b(TipoGrafico);
             TipoGrafico->setCurrentIndex(0);
         }
-        NotebookGra->setCurrentWidget(DBChartBar);
+        NotebookGra->setCurrentWidget(WidgetGrafico(DBChartBar));
         lbDivisao->clear();
         lbSubDivisao->clear();
         CarregaComboDominio(*ComboFil, 31);
@@ -917,27 +892,27 @@ void TFrmhispro::MostraLog() {
 
 void TFrmhispro::MostraGraficos() {
     // the turnover charts are drawn once per load; the movement charts by ConfiguraSeries
-    PreencheGrafico(GiroBar->chart(), ::ConfiguraSeries(0, 2), dm_->qrDin_Giro, 0.05);
-    PreencheGrafico(GiroLin->chart(), ::ConfiguraSeries(1, 2), dm_->qrDin_Giro, 0.05);
+    PreencheGrafico(GiroBar, ::ConfiguraSeries(0, 2), dm_->qrDin_Giro, 0.05);
+    PreencheGrafico(GiroLin, ::ConfiguraSeries(1, 2), dm_->qrDin_Giro, 0.05);
     ConfiguraSeries();
 }
 
 void TFrmhispro::ConfiguraSeries() {
     const int exibir = TipoValores->checkedId() == 1 ? 1 : 0;
-    PreencheGrafico(DBChartBar->chart(), ::ConfiguraSeries(0, exibir), dm_->qrDin_Grafico);
-    PreencheGrafico(DBChartLin->chart(), ::ConfiguraSeries(1, exibir), dm_->qrDin_Grafico);
+    PreencheGrafico(DBChartBar, ::ConfiguraSeries(0, exibir), dm_->qrDin_Grafico);
+    PreencheGrafico(DBChartLin, ::ConfiguraSeries(1, exibir), dm_->qrDin_Grafico);
 }
 
 void TFrmhispro::TipoGraficoChange() {
     const QString pagina = ::ConfiguraSeries(TipoGrafico->currentIndex(), TipoValores->checkedId()).Pagina;
     if (pagina == QLatin1String("Linhas"))
-        NotebookGra->setCurrentWidget(DBChartLin);
+        NotebookGra->setCurrentWidget(WidgetGrafico(DBChartLin));
     else if (pagina == QLatin1String("GiroBar"))
-        NotebookGra->setCurrentWidget(GiroBar);
+        NotebookGra->setCurrentWidget(WidgetGrafico(GiroBar));
     else if (pagina == QLatin1String("GiroLin"))
-        NotebookGra->setCurrentWidget(GiroLin);
+        NotebookGra->setCurrentWidget(WidgetGrafico(GiroLin));
     else
-        NotebookGra->setCurrentWidget(DBChartBar);
+        NotebookGra->setCurrentWidget(WidgetGrafico(DBChartBar));
     ConfiguraSeries();
 }
 
@@ -964,12 +939,11 @@ void TFrmhispro::btimprimeClick() {
             if (linhas) return std::make_unique<TFrmimpLin>(*dm, referencia);
             return std::make_unique<TFrmimpBar>(*dm, referencia);
         };
-        QPrinter impressora;
-        QPrintDialog configuracao(&impressora, this);
-        configuracao.setObjectName(QStringLiteral("Configuracao"));
-        configuracao.setOption(QAbstractPrintDialog::PrintPageRange);
-        if (Dialogs().ShowModal(&configuracao) != mrOk) return;
-        const int copias = std::max(1, impressora.copyCount());
+        const TEscolhaImpressora impressora =
+            EscolheImpressora(this, QStringLiteral("Configuracao"), true,
+                              [](QDialog& d) { return Dialogs().ShowModal(&d) == mrOk; });
+        if (!impressora.Aceita) return;
+        const int copias = std::max(1, impressora.Copias);
         // a period without movements prints nothing
         if (!dm_->qrDin_Grafico.Active() || dm_->qrDin_Grafico.IsEmpty()) return;
         for (int i = 0; i < copias; ++i) {
@@ -979,7 +953,7 @@ void TFrmhispro::btimprimeClick() {
                                   QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                                   QString(), false, true, QString());
             previa.Report()->Copies = 1;
-            previa.Report()->PrinterName = impressora.printerName();
+            previa.Report()->PrinterName = impressora.Impressora;
             Dialogs().ShowModal(&previa);
         }
     });

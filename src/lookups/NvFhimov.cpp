@@ -13,6 +13,7 @@
 #include "platform/DBControls.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/Impressoras.h"
 #include "platform/MapListCombo.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
@@ -25,8 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -308,16 +307,16 @@ void TFrmhismov::BtimprimirClick() {
                 QStringLiteral("Aviso"), 1);
             return;
         }
-        QPrinter impressora;
-        QPrintDialog Imprime(&impressora, this);
-        Imprime.setObjectName(QStringLiteral("Imprime"));
-        if (Dialogs().ShowModal(&Imprime) != mrOk) return;
+        const TEscolhaImpressora impressora =
+            EscolheImpressora(this, QStringLiteral("Imprime"), false,
+                              [](QDialog& d) { return Dialogs().ShowModal(&d) == mrOk; });
+        if (!impressora.Aceita) return;
         TReportForm* relatorio = nullptr;
         TFRMRELATORIOS janela(
             this, [this] { return std::unique_ptr<TReportForm>(new TrelHisMov(regras_)); }, relatorio,
             QStringLiteral("QuickRep1"), QString(), QString(), QString(), QString(), QString(), QString(),
             QString(), QString(), false, true, QString());
-        janela.Report()->PrinterName = impressora.printerName();
+        janela.Report()->PrinterName = impressora.Impressora;
         Dialogs().ShowModal(&janela);
     });
 }

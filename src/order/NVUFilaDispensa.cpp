@@ -5,14 +5,12 @@
 #include "foundation/NVUFuncoes.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Http.h"
 #include "platform/Query.h"
 #include "platform/SysUtils.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QUrl>
 #include <memory>
 
@@ -101,25 +99,18 @@ QString TClienteHttpQt::Get(const QString& Caminho) {
     const int q = int(Caminho.indexOf(QLatin1Char('?')));
     url.setPath(q < 0 ? Caminho : Caminho.left(q));
     if (q >= 0) url.setQuery(Caminho.mid(q + 1));
-    QNetworkAccessManager rede;
-    rede.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest pedido(url);
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
-
-    if (!EsperaResposta(*resposta, tempoLimiteMs_))
+    TPedidoHttp pedido;
+    pedido.Url = url;
+    pedido.TempoLimiteMs = tempoLimiteMs_;
+    const TRespostaHttp resposta = ExecutaHttp(pedido);
+    if (!resposta.NoTempo)
         throw Exception(
             QStringLiteral("O Norvel Vantis Web não respondeu dentro do tempo limite de %1 segundo(s).")
                 .arg((tempoLimiteMs_ + 999) / 1000));
-    const QVariant codigo = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!codigo.isValid()) throw Exception(resposta->errorString());
-    const int status = codigo.toInt();
-    if (status < 200 || status > 299)
-        throw Exception(QStringLiteral("HTTP %1 %2")
-                            .arg(status)
-                            .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                            .trimmed());
-    return QString::fromUtf8(resposta->readAll());
+    if (resposta.Status == 0) throw Exception(resposta.Erro);
+    if (resposta.Status < 200 || resposta.Status > 299)
+        throw Exception(QStringLiteral("HTTP %1 %2").arg(resposta.Status).arg(resposta.Motivo).trimmed());
+    return QString::fromUtf8(resposta.Corpo);
 }
 
 // ---- status without a window ----

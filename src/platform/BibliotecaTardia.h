@@ -7,13 +7,20 @@
 // forwarding to the library's function, found once.
 // A library that cannot be loaded ends the program with a message naming it (the packages of
 // scripts/setup install them all).
+// NVORDER's own modules are loaded the same way (TOrigemBiblioteca::Modulo): small shared
+// libraries built with the program, each over a Qt module that only later screens use (Qt
+// Network, Qt PrintSupport, Qt Charts: platform/Http.h, Impressoras.h, Graficos.h). A module is
+// looked for beside the executable, then in the build's folder of modules (the test programs).
 
 #include <atomic>
 #include <mutex>
 
+enum class TOrigemBiblioteca { Sistema, Modulo };
+
 class TBibliotecaTardia {
   public:
-    explicit TBibliotecaTardia(const char* Nome) : nome_(Nome) {}
+    explicit TBibliotecaTardia(const char* Nome, TOrigemBiblioteca Origem = TOrigemBiblioteca::Sistema)
+        : nome_(Nome), origem_(Origem) {}
     TBibliotecaTardia(const TBibliotecaTardia&) = delete;
     TBibliotecaTardia& operator=(const TBibliotecaTardia&) = delete;
 
@@ -27,6 +34,7 @@ class TBibliotecaTardia {
 
   private:
     const char* nome_;
+    TOrigemBiblioteca origem_;
     std::once_flag carga_;
     std::atomic<void*> handle_{nullptr};
 };
@@ -41,6 +49,15 @@ void CarregaClienteBancoAoFundo();
 // and the reports' barcodes (PlanilhaCodigoBarrasTardios.cpp).
 TBibliotecaTardia& EscritorPlanilhas();
 TBibliotecaTardia& CodificadorBarras();
+
+// NVORDER's modules: HTTP, printers and charts. Their forwarding functions are in
+// ModulosTardios.cpp (printers and charts, with widgets) and BibliotecaTardia.cpp (HTTP).
+TBibliotecaTardia& ModuloRede();
+TBibliotecaTardia& ModuloImpressao();
+TBibliotecaTardia& ModuloGraficos();
+
+// A module's entry points are C functions with default visibility (the rest of it is hidden).
+#define NV_ENTRADA_MODULO extern "C" __attribute__((visibility("default")))
 
 // Inside a forwarding function: the library's function of the same name, found on the first call.
 #define NV_FUNCAO_TARDIA(Biblioteca, Funcao)                                                                 \

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DB.h"
 #include "platform/Dialogs.h"
+#include "platform/Impressoras.h"
 #include "platform/Paths.h"
 #include "platform/ReportBarcode.h"
 #include "platform/ReportRender.h"
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -819,11 +817,6 @@ std::shared_ptr<const TReportDocument> TReport::Document() {
     return doc_;
 }
 
-void TReport::PrintToPrinter(QPrinter& printer) {
-    printer.setCopyCount(std::max(1, Copies));
-    PaintReportDocument(*Generate(), printer);
-}
-
 bool TReport::Print() {
     OutputFiles.clear();
     const QString dev = DeviceType;
@@ -832,29 +825,39 @@ bool TReport::Print() {
         return true;
     }
     if (dev.compare(QLatin1String("Printer"), Qt::CaseInsensitive) == 0) {
-        QPrinter printer(QPrinter::HighResolution);
+        TTrabalhoImpressao trabalho;
         const QString name = PrinterName.trimmed();
-        QString found;
         if (!name.isEmpty()) {
-            for (const QString& n : QPrinterInfo::availablePrinterNames())
-                if (n.compare(name, Qt::CaseInsensitive) == 0) found = n;
-            if (found.isEmpty() && !ShowPrintDialog)
+            for (const QString& n : NomesImpressoras())
+                if (n.compare(name, Qt::CaseInsensitive) == 0) trabalho.Impressora = n;
+            if (trabalho.Impressora.isEmpty() && !ShowPrintDialog)
                 throw EReportError(QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(name));
         } else if (!ShowPrintDialog) {
-            found = QPrinterInfo::defaultPrinterName();
-            if (found.isEmpty())
+            trabalho.Impressora = NomeImpressoraPadrao();
+            if (trabalho.Impressora.isEmpty())
                 throw EReportError(QStringLiteral("Nenhuma impressora padrão está configurada."));
         }
-        if (!found.isEmpty()) printer.setPrinterName(found);
         std::shared_ptr<const TReportDocument> doc = Generate();
-        SetReportPrinterPage(*doc, printer);
-        printer.setCopyCount(std::max(1, Copies));
-        if (ShowPrintDialog) {
-            QPrintDialog dlg(&printer);
-            if (Dialogs().ShowModal(&dlg) != mrOk) return false;
+        trabalho.Pagina = ReportPageLayout(*doc);
+        trabalho.Copias = Copies;
+        if (ShowPrintDialog)
+            trabalho.Dialogo = [](QDialog& dlg) { return Dialogs().ShowModal(&dlg) == mrOk; };
+        trabalho.Paginas = doc->PageCount();
+        trabalho.Pinta = [&doc](QPainter& p, int page, double pxPerMm) {
+            PaintReportPage(p, *doc, page, pxPerMm);
+        };
+        const TResultadoImpressao r = Imprime(trabalho);
+        switch (r.Estado) {
+        case TResultadoImpressao::TEstado::Cancelado:
+            return false;
+        case TResultadoImpressao::TEstado::NaoIniciado:
+            throw EReportError(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(r.Destino));
+        case TResultadoImpressao::TEstado::Interrompido:
+            throw EReportError(QStringLiteral("A impressão foi interrompida."));
+        case TResultadoImpressao::TEstado::Impresso:
+            break;
         }
-        PaintReportDocument(*doc, printer);
-        if (!printer.outputFileName().isEmpty()) OutputFiles << printer.outputFileName();
+        if (!r.Arquivo.isEmpty()) OutputFiles << r.Arquivo;
         return true;
     }
     if (TextFileName.trimmed().isEmpty())

@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
 class TDataSet;
 class TReport;
 
@@ -141,7 +140,6 @@ class TReport {
     // Prints to the device chosen. Raises EReportError when the printer or file cannot be used;
     // returns false when the user cancelled the print dialog.
     bool Print();
-    void PrintToPrinter(QPrinter& printer);
     // Files written by the last Print to a file device.
     QStringList OutputFiles;
 

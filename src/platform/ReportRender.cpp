@@ -12,7 +12,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <cmath>
 
 namespace {
@@ -441,20 +440,6 @@ void WriteReportText(const TReportDocument& doc, const QString& fileName) {
         throw EReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file));
 }
 
-void SetReportPrinterPage(const TReportDocument& doc, QPrinter& printer) {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(doc.PageSizeMm(0)));
-}
-
-void PaintReportDocument(const TReportDocument& doc, QPrinter& printer) {
-    QPainter p;
-    if (!p.begin(&printer))
-        throw EReportError(
-            QStringLiteral("Não foi possível iniciar a impressão em %1.")
-                .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
-    for (int i = 0; i < doc.PageCount(); ++i) {
-        if (i > 0 && !printer.newPage()) throw EReportError(QStringLiteral("A impressão foi interrompida."));
-        PaintReportPage(p, doc, i, printer.resolution() / 25.4);
-    }
-    p.end();
+QPageLayout ReportPageLayout(const TReportDocument& doc) {
+    return pageLayoutOf(doc.PageSizeMm(0));
 }

@@ -6,7 +6,7 @@
 
 class QFont;
 class QPainter;
-class QPrinter;
+class QPageLayout;
 
 // Pages are painted in units of 1/1200 inch, so layout and measurement do not depend on the
 // device; a character cell of the text layouts is 2.54 by 4.23 mm (10 columns, 6 lines an inch).
@@ -38,7 +38,5 @@ QStringList WriteReportHtml(const TReportDocument& doc, const QString& fileName,
 void WriteReportText(const TReportDocument& doc, const QString& fileName);
 QString ReportPageFileName(const QString& fileName, int page);
 
-// Paints every page on a printer (its page layout already set).
-void PaintReportDocument(const TReportDocument& doc, QPrinter& printer);
-// Gives the printer the paper of the document, with no margins of its own.
-void SetReportPrinterPage(const TReportDocument& doc, QPrinter& printer);
+// The paper of the document's first page, with no margins.
+QPageLayout ReportPageLayout(const TReportDocument& doc);

@@ -61,6 +61,11 @@ void TfrmSenha::DefineArgumentos(std::optional<QStringList> Argumentos) {
 }
 
 TfrmSenha::TfrmSenha(QWidget* owner) : QDialog(owner) {
+    // the buttons' glyphs (FormCreate) are read before any text is measured: reading them needs
+    // no font, and at the program's start the font database is still being filled on a thread of
+    // its own (app/main.cpp), which the first text measured waits for
+    for (int glifo : {Glifo::Ok, Glifo::Sair})
+        DUMMY().img_forms_cor_16.Icon(glifo);
     setObjectName(QStringLiteral("frmSenha"));
     setWindowTitle(QStringLiteral("Inicialização"));
     setModal(true);

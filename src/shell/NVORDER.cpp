@@ -19,20 +19,29 @@
 #include "shell/NVURegistroTelas.h"
 
 #include <QApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QLockFile>
 #include <QScreen>
 #include <QSettings>
 #include <QThreadPool>
 #include <QTimer>
+#include <cstring>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#else
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -73,7 +82,14 @@ class TTravaArquivo {
 TInstanciaUnica::TInstanciaUnica(const QString& Nome) : nome_(Nome) {}
 
 TInstanciaUnica::~TInstanciaUnica() {
+#ifdef Q_OS_WIN
     if (servidor_) servidor_->close();
+#else
+    if (servidor_ >= 0) {
+        ::close(servidor_);
+        ::unlink(QFile::encodeName(caminhoSocket_).constData());
+    }
+#endif
 }
 
 QString TInstanciaUnica::ArquivoTrava(const QString& Nome) {
@@ -91,6 +107,47 @@ QString TInstanciaUnica::NomeServidor(const QString& Nome) {
 #endif
 }
 
+namespace {
+
+// The request of a second instance and the first one's answer, one line each.
+constexpr char kPedidoAtivacao[] = "ATIVA ";
+constexpr char kRespostaAtivacao[] = "OK\n";
+
+// The first instance's answer to a request line: the handle asked for is brought forward.
+void RespondePedido(TInstanciaUnica& Instancia, const QByteArray& Linha) {
+    if (!Linha.startsWith(kPedidoAtivacao)) return;
+    const qint64 handle = Linha.mid(qsizetype(std::strlen(kPedidoAtivacao))).toLongLong();
+    if (Instancia.AoPedirAtivacao) Protegido(&Instancia, [&] { Instancia.AoPedirAtivacao(handle); });
+}
+
+#ifndef Q_OS_WIN
+// The address of a Unix-domain socket; false when the path does not fit in it.
+bool EnderecoSocket(const QString& Caminho, sockaddr_un& Endereco) {
+    const QByteArray c = QFile::encodeName(Caminho);
+    std::memset(&Endereco, 0, sizeof Endereco);
+    Endereco.sun_family = AF_UNIX;
+    if (c.isEmpty() || size_t(c.size()) >= sizeof Endereco.sun_path) return false;
+    std::memcpy(Endereco.sun_path, c.constData(), size_t(c.size()));
+    return true;
+}
+
+// Waits until the socket can be read (or written); false when the wait passed first.
+bool EsperaSocket(int Fd, short Evento, int EsperaMs) {
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        const qint64 resta = EsperaMs - relogio.elapsed();
+        if (resta <= 0) return false;
+        pollfd p{Fd, Evento, 0};
+        const int r = ::poll(&p, 1, int(resta));
+        if (r > 0) return true;
+        if (r == 0 || errno != EINTR) return false;
+    }
+}
+#endif
+
+} // namespace
+
 bool TInstanciaUnica::Adquire() {
     const QString arquivo = ArquivoTrava(nome_);
     if (arquivo.isEmpty()) return true; // without a private folder there is nothing to guard with
@@ -102,13 +159,6 @@ bool TInstanciaUnica::Adquire() {
         const QLockFile::LockError e = trava->error();
         return e == QLockFile::PermissionError || e == QLockFile::UnknownError;
     }
-#else
-    // held for the whole run
-    auto trava = std::make_unique<TTravaArquivo>(arquivo);
-    // a lock file that cannot be written at all does not keep the program from running
-    if (trava->Estado() == TTravaArquivo::TEstado::Inacessivel) return true;
-    if (trava->Estado() == TTravaArquivo::TEstado::Ocupada) return false;
-#endif
     trava_ = std::move(trava);
     const QString servidor = NomeServidor(nome_);
     servidor_ = new QLocalServer(this);
@@ -120,31 +170,146 @@ bool TInstanciaUnica::Adquire() {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             connect(s, &QLocalSocket::readyRead, s, [this, s] {
                 if (!s->canReadLine()) return;
-                const QByteArray linha = s->readLine().trimmed();
-                if (linha.startsWith("ATIVA ")) {
-                    const qint64 handle = linha.mid(6).toLongLong();
-                    if (AoPedirAtivacao) Protegido(this, [&] { AoPedirAtivacao(handle); });
-                }
-                s->write("OK\n");
+                RespondePedido(*this, s->readLine().trimmed());
+                s->write(kRespostaAtivacao);
                 s->flush();
                 s->disconnectFromServer();
             });
         }
     });
+#else
+    // held for the whole run
+    auto trava = std::make_unique<TTravaArquivo>(arquivo);
+    // a lock file that cannot be written at all does not keep the program from running
+    if (trava->Estado() == TTravaArquivo::TEstado::Inacessivel) return true;
+    if (trava->Estado() == TTravaArquivo::TEstado::Ocupada) return false;
+    trava_ = std::move(trava);
+    // the socket: a second instance's requests, answered from the message loop (a socket that
+    // cannot be made leaves the program running without that service)
+    sockaddr_un endereco;
+    caminhoSocket_ = NomeServidor(nome_);
+    if (!EnderecoSocket(caminhoSocket_, endereco)) return true;
+    const QByteArray caminho = QFile::encodeName(caminhoSocket_);
+    ::unlink(caminho.constData()); // left by a run that ended without closing it
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    // made for its owner alone from the start
+    const mode_t mascara = ::umask(0077);
+    const bool ligado = ::bind(fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) == 0;
+    ::umask(mascara);
+    if (!ligado || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        if (ligado) ::unlink(caminho.constData());
+        return true;
+    }
+    servidor_ = fd;
+    auto* aviso = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(aviso, &QSocketNotifier::activated, this, [this] {
+        for (;;) {
+            const int c = ::accept4(servidor_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (c < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            AtendeConexao(c);
+        }
+    });
+#endif
     return true;
 }
+
+#ifndef Q_OS_WIN
+void TInstanciaUnica::AtendeConexao(int Fd) {
+    // the connection's notifier owns it: the socket is closed when the notifier goes
+    auto* aviso = new QSocketNotifier(qintptr(Fd), QSocketNotifier::Read, this);
+    auto lido = std::make_shared<QByteArray>();
+    // the notifier is stopped first: the answer may turn the message loop
+    auto encerra = [aviso, Fd] {
+        ::close(Fd);
+        aviso->deleteLater();
+    };
+    connect(aviso, &QSocketNotifier::activated, this, [this, aviso, Fd, lido, encerra] {
+        char bloco[256];
+        for (;;) {
+            const ssize_t n = ::read(Fd, bloco, sizeof bloco);
+            if (n > 0) {
+                lido->append(bloco, qsizetype(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            const bool fim = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            const qsizetype quebra = lido->indexOf('\n');
+            if (quebra >= 0) {
+                aviso->setEnabled(false);
+                RespondePedido(*this, lido->left(quebra + 1).trimmed());
+                (void)::send(Fd, kRespostaAtivacao, std::strlen(kRespostaAtivacao), MSG_NOSIGNAL);
+                encerra();
+            } else if (fim) {
+                aviso->setEnabled(false);
+                encerra(); // the other side went without a whole line
+            }
+            return;
+        }
+    });
+}
+#endif
 
 bool TInstanciaUnica::PedeAtivacao(const QString& Nome, qint64 Handle, int EsperaMs) {
     const QString servidor = NomeServidor(Nome);
     if (servidor.isEmpty()) return false;
+    const QByteArray pedido = kPedidoAtivacao + QByteArray::number(Handle) + '\n';
+#ifdef Q_OS_WIN
     QLocalSocket s;
     s.connectToServer(servidor);
     if (!s.waitForConnected(EsperaMs)) return false;
-    s.write("ATIVA " + QByteArray::number(Handle) + "\n");
+    s.write(pedido);
     if (!s.waitForBytesWritten(EsperaMs)) return false;
     while (!s.canReadLine())
         if (!s.waitForReadyRead(EsperaMs)) return false;
-    return s.readLine().trimmed() == "OK";
+    return s.readLine().trimmed() == QByteArray(kRespostaAtivacao).trimmed();
+#else
+    sockaddr_un endereco;
+    if (!EnderecoSocket(servidor, endereco)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const auto fecha = qScopeGuard([fd] { ::close(fd); });
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) != 0) {
+        // a full queue of connections is waited for; anything else (no socket there) is an answer
+        if (errno != EAGAIN && errno != EINPROGRESS) return false;
+        if (!EsperaSocket(fd, POLLOUT, EsperaMs)) return false;
+        int erro = 0;
+        socklen_t tamanho = sizeof erro;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &tamanho) != 0 || erro != 0) return false;
+    }
+    for (qsizetype enviado = 0; enviado < pedido.size();) {
+        const ssize_t n =
+            ::send(fd, pedido.constData() + enviado, size_t(pedido.size() - enviado), MSG_NOSIGNAL);
+        if (n > 0) {
+            enviado += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!EsperaSocket(fd, POLLOUT, EsperaMs)) return false;
+        } else {
+            return false;
+        }
+    }
+    QByteArray resposta;
+    while (!resposta.contains('\n')) {
+        char bloco[64];
+        const ssize_t n = ::read(fd, bloco, sizeof bloco);
+        if (n > 0) {
+            resposta.append(bloco, qsizetype(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!EsperaSocket(fd, POLLIN, EsperaMs)) return false;
+        } else {
+            return false; // closed without an answer
+        }
+    }
+    return resposta.left(resposta.indexOf('\n')).trimmed() == QByteArray(kRespostaAtivacao).trimmed();
+#endif
 }
 
 // ---- registry-backed ini ----

@@ -19,7 +19,8 @@ class TfrmEspera;
 class TfrmMenu;
 
 // The program's named lock: a per-user lock file in the private temporary folder and a
-// local socket beside it, through which a second instance asks the first to come forward.
+// local socket beside it, through which a second instance asks the first to come forward (on
+// Unix a Unix-domain socket watched by the message loop, so the start needs no Qt Network).
 class TInstanciaUnica : public QObject {
   public:
     explicit TInstanciaUnica(const QString& Nome);
@@ -39,10 +40,14 @@ class TInstanciaUnica : public QObject {
     QString nome_;
 #ifdef Q_OS_WIN
     std::unique_ptr<QLockFile> trava_;
-#else
-    std::unique_ptr<TTravaArquivo> trava_;
-#endif
     QLocalServer* servidor_ = nullptr;
+#else
+    // A connection of a second instance: the bytes read so far, until its line is whole.
+    void AtendeConexao(int Fd);
+    std::unique_ptr<TTravaArquivo> trava_;
+    int servidor_ = -1;
+    QString caminhoSocket_;
+#endif
 };
 
 // The registry-backed ini "NORVEL2000.INI", value "Handle" of the module's section.

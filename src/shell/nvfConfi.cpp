@@ -11,6 +11,7 @@
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/DialogsQt.h"
+#include "platform/Impressoras.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
 #include "platform/Segredos.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -437,7 +437,7 @@ void TfrmConfigura::FormCreate() {
             HandleException(this, e);
         }
     }
-    grdImpressaoAutomatica->setProperty("Impressoras", QPrinterInfo::availablePrinterNames());
+    grdImpressaoAutomatica->setProperty("Impressoras", NomesImpressoras());
     vt_ImpressaoAutomatica.Open();
     // template up to ";", printer up to "|"
     QString parte, modelo;

@@ -5,7 +5,8 @@
 // NV_BENCH_FRIO=1 the system's file cache is dropped before each run (needs root), so the
 // executable and its libraries are read from disk as after a reboot.
 // The floor is a bare Qt Widgets program (dialogo_nu: one dialog with two line edits) started the
-// same way in the same run: the login dialog's goal is 1.5 times its median. The login to the
+// same way in the same run, also once just before each run up to the login dialog: the login
+// dialog's goal is 1.5 times the median of all its runs. The login to the
 // main window ("LoginAJanelaPrincipal", goal 500 ms) is each run up to the main window less the
 // median of the runs up to the login dialog (the same start-up).
 // The programs run offscreen; NV_BENCH_QPA=xcb runs them on the X display of DISPLAY (Xvfb or a
@@ -89,7 +90,14 @@ void Partida(benchmark::State& state, TMedida Medida) {
     int frias = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        frias += LimpaCache() ? 1 : 0;
+        const bool fria = LimpaCache();
+        frias += fria ? 1 : 0;
+        // the bare program again just before each run up to the login dialog: the floor spans
+        // the same minutes as the runs it is read against, on a machine whose load moves
+        if (Medida == TMedida::AteLogin && !fria) {
+            const double n = Executa(QString::fromUtf8(NV_EXE_DIALOGO_NU), QStringLiteral("login"), false);
+            if (n > 0) nu.push_back(n);
+        }
         state.ResumeTiming();
         const double s =
             Executa(programa, comLogin ? QStringLiteral("principal") : QStringLiteral("login"), comLogin);
@@ -131,7 +139,7 @@ void LoginAJanelaPrincipal(benchmark::State& state) {
 
 // in this order: each goal is read against the runs before it
 BENCHMARK(QtNuAteDialogo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(AteLogin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(AteLogin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 BENCHMARK(AteJanelaPrincipal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(LoginAJanelaPrincipal)
     ->UseManualTime()

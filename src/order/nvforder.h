@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <qnamespace.h>
 #include <vector>
 
@@ -1145,11 +1146,22 @@ class TfrmOrder : public TEstadoPedido {
 
 // A walk over the lines: their controls off and the current line kept. The line is found again
 // before the controls come back on, so the grid and the screen's row rules see no move at all
-// (not the last line and then the kept one), also when the walk fails.
+// (not the last line and then the kept one). Termina ends the walk (a failure to find the line
+// reaches the caller); a walk left by an exception comes back to the line quietly.
 class TLinhasPercorridas {
   public:
-    explicit TLinhasPercorridas(TfrmOrder& f) : f_(f), controles_(f.dm.qr_Item) { f_.GuardaItemAtual(); }
+    explicit TLinhasPercorridas(TfrmOrder& f) : f_(f) {
+        controles_.emplace(f.dm.qr_Item);
+        f_.GuardaItemAtual();
+    }
+    void Termina() {
+        if (!andando_) return;
+        andando_ = false;
+        f_.RestauraItemAtual();
+        controles_.reset();
+    }
     ~TLinhasPercorridas() {
+        if (!andando_) return;
         try {
             f_.RestauraItemAtual();
         } catch (...) {
@@ -1160,7 +1172,8 @@ class TLinhasPercorridas {
 
   private:
     TfrmOrder& f_;
-    TControlesDesligados controles_;
+    std::optional<TControlesDesligados> controles_;
+    bool andando_ = true;
 };
 
 // The open order screen (null while none is open); other screens test it.

@@ -1551,6 +1551,7 @@ template <typename F> void PorLinhaDaValidacaoEstoque(TfrmOrder& f, F&& Passo) {
     TLinhasPercorridas linhas(f);
     for (it.First(); !it.Eof(); it.Next())
         if (LinhaDaValidacaoEstoque(it, *Sessao)) Passo(it);
+    linhas.Termina();
 }
 
 } // namespace

@@ -80,6 +80,7 @@ template <typename F> void PorLinha(TfrmOrder& f, F Passo) {
     TLinhasPercorridas linhas(f);
     for (it.First(); !it.Eof(); it.Next())
         if (!Passo(it)) break;
+    linhas.Termina();
 }
 
 bool ClienteConsumidor(const QString& FILCLI, const QString& CODCLI) {

@@ -265,15 +265,11 @@ namespace {
 void ParaCadaLinha(TfrmOrder& f, const std::function<void(TDataSet&)>& Passo) {
     TDataSet& it = f.dm.qr_Item;
     if (!it.Active()) return;
-    TControlesDesligados controles(it);
-    f.GuardaItemAtual();
-    struct TVolta {
-        TfrmOrder& f;
-        ~TVolta() { f.RestauraItemAtual(); }
-    } volta{f};
+    TLinhasPercorridas linhas(f);
     it.CheckBrowseMode();
     for (it.First(); !it.Eof(); it.Next())
         Passo(it);
+    linhas.Termina();
 }
 
 void Marca(TfrmOrder& f, const std::function<QString(const QString&)>& Novo) {

@@ -5,8 +5,10 @@
 SET search_path = public, oracle, pg_catalog;
 SET client_min_messages = warning;
 
--- A sale counts in the financial history once it is posted ("T").
+-- A sale counts in the financial history once it is posted ("T"), as it is when written. The
+-- renegotiation's schema may have made the column already, without its default.
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS LANVEN CHAR(1) DEFAULT 'T';
+ALTER TABLE TT_VEN ALTER COLUMN LANVEN SET DEFAULT 'T';
 
 -- Purchases as the chart reads them: its state, net value and date appended.
 CREATE OR REPLACE VIEW TV_CMP AS

@@ -11,8 +11,6 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-
 namespace {
 
 QString decode(const QByteArray& bytes) {

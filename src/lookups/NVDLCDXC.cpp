@@ -81,15 +81,13 @@ void TdmAchaAcordoComercial::AbreConsulta(const QString& FilCli, const QString& 
 
 int TdmAchaAcordoComercial::ExisteAcordo(const QString& FilCli, const QString& CodCli,
                                          const TLinhaAcordo& l) {
-    try {
-        AbreConsulta(FilCli, CodCli, l);
-    } catch (...) {
-        qrDXC.Close();
-        throw;
-    }
-    const int r = qrDXC.IsEmpty() ? 0 : 1;
     qrDXC.Close();
-    return r;
+    return ExisteAcordoComercial(db_ ? db_ : (dmGeral ? &dmGeral->Db : nullptr), FilCli, CodCli, l) ? 1 : 0;
+}
+
+bool ExisteAcordoComercial(TCustomConnection* Db, const QString& FilCli, const QString& CodCli,
+                           const TLinhaAcordo& Linha) {
+    return TemLinhas(Db, MontaConsultaAcordo(FilCli, CodCli, Linha));
 }
 
 int TdmAchaAcordoComercial::EscolheAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& l,

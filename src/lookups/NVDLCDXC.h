@@ -32,6 +32,9 @@ struct TAcordo {
 enum TStatusAcordo : int { saAplicado = 1, saCancelado = 2, saSemDados = 3, saNenhum = 5 };
 
 TComandoSQL MontaConsultaAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& Linha);
+// Whether an agreement applies to the line (answered ahead when its statement was read ahead).
+bool ExisteAcordoComercial(TCustomConnection* Db, const QString& FilCli, const QString& CodCli,
+                           const TLinhaAcordo& Linha);
 
 class TdmAchaAcordoComercial {
   public:

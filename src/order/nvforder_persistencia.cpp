@@ -72,13 +72,25 @@ bool IgualAoGravado(TDataSet& i) {
     return true;
 }
 
+// The columns the line's update writes, found once for a pass over the lines (null: the data set
+// lacks one, and every line is written).
+std::vector<const TField*> CamposGravados(const TDataSet& i) {
+    static const QStringList campos = CamposGravadosItem();
+    std::vector<const TField*> r;
+    r.reserve(size_t(campos.size()));
+    for (const QString& nome : campos) {
+        const TField* c = i.FindField(nome);
+        if (!c) return {nullptr};
+        r.push_back(c);
+    }
+    return r;
+}
+
 // Every column the line's update writes still holds what was read or last written (the save went
 // over the line and changed nothing it stores; an amount counts as the column keeps it, to its
 // decimals): there is nothing to write, and its version stays as it is.
-bool NadaAGravar(TDataSet& i) {
-    static const QStringList campos = CamposGravadosItem();
-    for (const QString& nome : campos) {
-        const TField* c = i.FindField(nome);
+bool NadaAGravar(const std::vector<const TField*>& Campos) {
+    for (const TField* c : Campos) {
         if (!c) return false;
         const QVariant v = c->Value(), o = c->OldValue();
         if (v.isNull() != o.isNull()) return false;
@@ -191,6 +203,7 @@ TLinhasAplicadas AplicaLinhas(TfrmOrder& f, bool Confere) {
         f.RestauraItemAtual();
     }
     {
+        const std::vector<const TField*> gravados = CamposGravados(i);
         TTratamentoLinhas tratamento(i, [&](TDataSet* ds, TUpdateKind k, TUpdateAction& a) {
             const int numite = ds->FieldByName(QStringLiteral("NUMITE"))->AsInteger();
             switch (k) {
@@ -203,7 +216,7 @@ TLinhasAplicadas AplicaLinhas(TfrmOrder& f, bool Confere) {
                     a = TUpdateAction::uaDefer;
                     return;
                 }
-                if (NadaAGravar(*ds)) {
+                if (ds == &i && NadaAGravar(gravados)) {
                     a = TUpdateAction::uaApplied;
                     return;
                 }

@@ -298,9 +298,9 @@ TLinhaAcordo LinhaAcordo(const TDataSet& Cab, const TDataSet& Linha) {
 
 bool TfrmOrder::ExisteAcordoItem() {
     if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty() || FClienteSemAcordos) return false;
-    TdmAchaAcordoComercial acordos(Conexao());
-    return acordos.ExisteAcordo(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")),
-                                LinhaAcordo(dm.qr_Pedido, dm.qr_Item)) == 1;
+    return ExisteAcordoComercial(Conexao(), CampoPedido(QStringLiteral("FILCLI")),
+                                 CampoPedido(QStringLiteral("CODCLI")),
+                                 LinhaAcordo(dm.qr_Pedido, dm.qr_Item));
 }
 
 void TfrmOrder::AntecipaAcordoItem(TLeiturasJuntas& Juntas) {

@@ -239,6 +239,12 @@ class TValidacao {
     double saldo_ = 0;
     QString semImposto_, aliquotaZero_, duplicados_;
     QStringList lotesVistos_, lotesReportados_;
+    QDateTime servidor_; // the server's time, read once for the whole check
+
+    QDateTime Servidor() {
+        if (!servidor_.isValid()) servidor_ = TNumeracaoPedido(f_.Conexao()).DataHoraServidor();
+        return servidor_;
+    }
     TTabelaPreco tabela_;
 
     void Log(const QString& Passo) { f_.GravaLogPedido(QStringLiteral("CheckPedido"), Passo); }
@@ -525,7 +531,7 @@ class TValidacao {
         const TTabelaPreco tabela = f_.TabelaUtilizada();
         QDateTime datmin, datmax;
         if (f_.dmAutorizacao().VigenciaTabela(tabela.Filial, tabela.Codigo, datmin, datmax) &&
-            datmax.isValid() && TNumeracaoPedido(f_.Conexao()).DataHoraServidor() > datmax)
+            datmax.isValid() && Servidor() > datmax)
             Pede(69, QStringLiteral("Tabela de preços fora do prazo de vigência (") +
                          DateToStr(datmin.date()) + QStringLiteral(" - ") + DateToStr(datmax.date()) +
                          QStringLiteral(")"));
@@ -915,7 +921,7 @@ class TValidacao {
             f_.PreencheEntregaItem();
             if (i.State() == TDataSetState::dsEdit || i.State() == TDataSetState::dsInsert) i.Post();
         }
-        const QDateTime servidor = TNumeracaoPedido(f_.Conexao()).DataHoraServidor();
+        const QDateTime servidor = Servidor();
         QDate prevista;
         if (f_.FNovoPedido)
             prevista = f_.ChecaPrevisao(tipo, servidor).date();

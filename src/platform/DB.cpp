@@ -952,8 +952,10 @@ QVariant TDataSet::GetFieldValue(const TField* f) const {
 QVariant TDataSet::GetOldValue(const TField* f) const {
     Record* r = ActiveBuffer();
     if (!r || f->index_ >= int(r->values.size())) return QVariant();
-    // the edit buffer holds a copy; its old values are those of the row. A row never edited
-    // since it was loaded has no copy: its values are the old ones.
+    // the edit buffer of a row holds its values only: the old values are the row's. A row never
+    // edited since it was loaded has no copy: its values are the old ones.
+    if (r == editBuf_.get())
+        if (Record* linha = CurrentRecord(); linha && linha->id == r->id) r = linha;
     return r->old.empty() ? r->values[f->index_] : r->old[f->index_];
 }
 
@@ -1113,11 +1115,15 @@ void TDataSet::Edit() {
     RunEvent(BeforeEdit);
     Record* r = CurrentRecord();
     AntigosGuardados(r);
-    editBuf_ = std::make_unique<Record>(*r);
-    std::fill(editBuf_->changed.begin(), editBuf_->changed.end(), false);
-    // keep which fields the pending cached change already touched
-    for (size_t i = 0; i < r->changed.size(); ++i)
-        editBuf_->changed[i] = r->changed[i];
+    // the edit buffer takes the row's values and which fields the pending cached change already
+    // touched; the old values stay with the row alone (GetOldValue reads them there)
+    editBuf_ = std::make_unique<Record>();
+    editBuf_->values = r->values;
+    editBuf_->changed = r->changed;
+    editBuf_->status = r->status;
+    editBuf_->id = r->id;
+    editBuf_->appliedTx = r->appliedTx;
+    editBuf_->appliedMark = r->appliedMark;
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     RunEvent(AfterEdit);

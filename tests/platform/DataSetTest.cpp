@@ -240,6 +240,30 @@ TEST(DataSet, EventsAbortAndDisableControls) {
     c.FieldByName("QTD")->SetAsInteger(4);
     c.Post();
     EXPECT_DOUBLE_EQ(c.FieldByName("TOTAL")->AsFloat(), 10.0);
+
+    // while a row is edited its old values are those of the row, also for a calculated field
+    TVirtualTable o;
+    o.AddField("PRECO", TFieldType::ftFloat);
+    o.AddField("ANTES", TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
+    o.OnCalcFields = [](TDataSet* d) {
+        d->FieldByName("ANTES")->SetValue(d->FieldByName("PRECO")->OldValue());
+    };
+    o.Open();
+    o.Append();
+    o.FieldByName("PRECO")->SetAsFloat(2.5);
+    o.Post();
+    o.CachedUpdates = true;
+    o.Edit();
+    o.FieldByName("PRECO")->SetAsFloat(3);
+    EXPECT_DOUBLE_EQ(o.FieldByName("PRECO")->OldValue().toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(o.FieldByName("ANTES")->AsFloat(), 2.5);
+    o.Post();
+    o.Edit();
+    o.FieldByName("PRECO")->SetAsFloat(4);
+    EXPECT_DOUBLE_EQ(o.FieldByName("PRECO")->OldValue().toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(o.FieldByName("ANTES")->AsFloat(), 2.5);
+    o.Cancel();
+    EXPECT_DOUBLE_EQ(o.FieldByName("PRECO")->AsFloat(), 3);
 }
 
 TEST(DataSet, CachedUpdatesStatusAndUpdateRecord) {

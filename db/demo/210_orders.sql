@@ -5,6 +5,8 @@
 -- pending lines the stock balances count (reserved 5, open 3, future delivery 3 to deliver).
 SET search_path = public, oracle, pg_catalog;
 SET client_encoding = 'UTF8';
+-- The documents of today (some hours ago) stay on today's date when the demo is made in the first
+-- hours of a day, a few seconds after midnight and in the same order.
 
 -- ---------------------------------------------------------------------------
 -- Headers
@@ -63,16 +65,16 @@ VALUES
      0, 'R', 1, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 25.30, 25.00, '001', 1, 3, NULL, NULL, 'F', 'F', 6),
     -- 7: awaiting approval, wholesale table
-    ('001', 'O', '00000007', '001', '   101', LOCALTIMESTAMP(0) - INTERVAL '4 hours', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
-     LOCALTIMESTAMP(0) - INTERVAL '4 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
+    ('001', 'O', '00000007', '001', '   101', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '4 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '3 seconds'), DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '4 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '3 seconds'), NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      2925.00, 0, 0, 0, 0, 3, 975.00, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '30 days',
      DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '60 days', '001', '  3',
      '001', 2, '001', '  2', '001', '  2', '001', 1, '001', 2, '001', 2,
      0, 'E', 1, '1', NULL, NULL, NULL, 'F', 'T', '1', NULL,
      'D', NULL, NULL, NULL, 5020.00, 5000.00, '001', 2, 2, NULL, NULL, 'F', 'F', 7),
     -- 8: of another seller
-    ('001', 'O', '00000008', '001', '    13', LOCALTIMESTAMP(0) - INTERVAL '5 hours', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
-     LOCALTIMESTAMP(0) - INTERVAL '5 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
+    ('001', 'O', '00000008', '001', '    13', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '5 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '2 seconds'), DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', 'A',
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '5 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '2 seconds'), NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      94.90, 0, 0, 0, 94.90, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  4', '001', '  4', '001', 1, '001', 1, '001', 1,
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
@@ -85,8 +87,8 @@ VALUES
      0, NULL, NULL, '1', 'ANA PAULA RIBEIRO', '11', '991230000', 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 75.90, 75.00, '001', 1, 2, NULL, NULL, 'F', 'F', 9),
     -- branch 002
-    ('002', 'O', '00000001', '001', '   101', LOCALTIMESTAMP(0) - INTERVAL '6 hours', NULL, 'A',
-     LOCALTIMESTAMP(0) - INTERVAL '6 hours', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
+    ('002', 'O', '00000001', '001', '   101', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '6 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '1 seconds'), NULL, 'A',
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '6 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '1 seconds'), NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      162.50, 0, 0, 0, 162.50, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  4', '001', '  4', '001', 1, '001', 1, '001', 1,
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
@@ -99,8 +101,8 @@ VALUES
      0, NULL, NULL, '1', NULL, NULL, NULL, 'F', 'F', '2', NULL,
      'D', NULL, NULL, NULL, 8.00, 7.20, '001', 1, 2, NULL, NULL, 'F', 'F', 10),
     -- a pre-sale of comanda 12 for a buyer without registration
-    ('001', 'P', '00000001', '001', '     1', LOCALTIMESTAMP(0) - INTERVAL '30 minutes', NULL, 'A',
-     LOCALTIMESTAMP(0) - INTERVAL '30 minutes', NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
+    ('001', 'P', '00000001', '001', '     1', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '30 minutes', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '4 seconds'), NULL, 'A',
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '30 minutes', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '4 seconds'), NULL, DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '10 days',
      65.00, 0, 0, 0, 65.00, 0, 0, NULL, NULL, '001', '  1',
      '001', 1, '001', '  2', '001', '  2', '001', 1, '001', 1, '001', 1,
      0, NULL, NULL, '1', 'CLIENTE DO BALCÃO', NULL, NULL, 'F', 'F', '2', NULL,
@@ -146,17 +148,17 @@ VALUES
      'N', 'F', 'F', '001', '        11', NULL, NULL, '001', '  3', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', 3, 'F', 'F', NULL, NULL, NULL, NULL),
     ('001', '00000007', 'O', 1, 1, '001', '  501', 0, 0, 100, 0, 'A', '001', 1, 0, 29.25, 29.25, 2925.00, 2925.00,
-     0, 'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', LOCALTIMESTAMP(0) - INTERVAL '4 hours',
-     LOCALTIMESTAMP(0) - INTERVAL '4 hours', 2, 'F', 'F', NULL, NULL, NULL, NULL),
+     0, 'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '4 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '3 seconds'),
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '4 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '3 seconds'), 2, 'F', 'F', NULL, NULL, NULL, NULL),
     ('001', '00000008', 'O', 1, 1, '001', '  101', 2, 1, 1, 0, 'A', '001', 0, 0, 94.90, 94.90, 94.90, 94.90, 0,
-     'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  4', LOCALTIMESTAMP(0) - INTERVAL '5 hours',
-     LOCALTIMESTAMP(0) - INTERVAL '5 hours', 2, 'F', 'F', 3, NULL, NULL, NULL),
+     'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  4', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '5 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '2 seconds'),
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '5 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '2 seconds'), 2, 'F', 'F', 3, NULL, NULL, NULL),
     ('001', '00000009', 'O', 1, 1, '001', '  401', 0, 0, 3, 0, 'A', '001', 0, 0, 45.00, 45.00, 135.00, 135.00, 0,
      'N', 'F', 'F', '001', '        10', NULL, NULL, '001', '  2', TIMESTAMP '2026-08-01 10:00:00',
      TIMESTAMP '2026-08-01 10:00:00', 2, 'F', 'F', NULL, NULL, NULL, NULL),
     ('002', '00000001', 'O', 1, 1, '001', '  501', 0, 0, 5, 0, 'A', '002', 0, 0, 32.50, 32.50, 162.50, 162.50, 0,
-     'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  4', LOCALTIMESTAMP(0) - INTERVAL '6 hours',
-     LOCALTIMESTAMP(0) - INTERVAL '6 hours', 2, 'F', 'F', NULL, NULL, NULL, NULL),
+     'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  4', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '6 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '1 seconds'),
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '6 hours', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '1 seconds'), 2, 'F', 'F', NULL, NULL, NULL, NULL),
     ('001', '00000001', 'S', 1, 1, '001', '  101', 1, 2, 2, 0, 'A', '001', 0, 0, 24.90, 24.90, 49.80, 49.80, 0,
      'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', 2, 'F', 'F', 1, NULL, NULL, NULL),
@@ -167,8 +169,8 @@ VALUES
      0, 'N', 'F', 'F', NULL, NULL, 1, NULL, '001', '  2', LOCALTIMESTAMP(0) - INTERVAL '1 day',
      LOCALTIMESTAMP(0) - INTERVAL '1 day', 2, 'F', 'F', NULL, NULL, NULL, NULL),
     ('001', '00000001', 'P', 1, 1, '001', '  501', 0, 0, 2, 0, 'A', '001', 0, 0, 32.50, 32.50, 65.00, 65.00, 0,
-     'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', LOCALTIMESTAMP(0) - INTERVAL '30 minutes',
-     LOCALTIMESTAMP(0) - INTERVAL '30 minutes', 2, 'F', 'F', NULL, NULL, NULL, NULL)
+     'N', 'F', 'F', NULL, NULL, NULL, NULL, '001', '  2', GREATEST(LOCALTIMESTAMP(0) - INTERVAL '30 minutes', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '4 seconds'),
+     GREATEST(LOCALTIMESTAMP(0) - INTERVAL '30 minutes', DATE_TRUNC('day', LOCALTIMESTAMP(0)) + INTERVAL '4 seconds'), 2, 'F', 'F', NULL, NULL, NULL, NULL)
 ON CONFLICT DO NOTHING;
 
 -- The observation of a line and the taxes of the open document's lines.

@@ -1649,7 +1649,9 @@ void TDataSet::CommitUpdates(quint64 transacao) {
                 continue;
             }
             r->status = TUpdateStatus::usUnmodified;
-            r->old = r->values;
+            // the values written are the old ones now: a row without old values reads them there
+            r->old.clear();
+            r->old.shrink_to_fit();
             std::fill(r->changed.begin(), r->changed.end(), false);
             r->appliedTx = 0;
         }

@@ -299,6 +299,11 @@ TEST(DataSet, CachedUpdatesStatusAndUpdateRecord) {
     EXPECT_EQ(applied, QStringList({"M1:Tinta Acrílica", "D2:Pincel", "I11:"}));
     EXPECT_FALSE(t.UpdatesPending());
     EXPECT_EQ(tb.codes(), QStringList({"1", "3", "10", "11"}));
+    // what was written is the rows' old values now
+    t.First();
+    EXPECT_EQ(t.FieldByName("NOME")->OldValue().toString(), "Tinta Epóxi");
+    t.Last();
+    EXPECT_EQ(t.FieldByName("CODIGO")->OldValue().toString().trimmed(), "11");
 
     // CancelUpdates restores values read and drops inserted rows
     t.First();

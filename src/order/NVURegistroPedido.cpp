@@ -30,6 +30,7 @@
 #include "shell/NVUSessao.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QTimer>
 #include <memory>
@@ -102,8 +103,23 @@ void RegistraDialogosServicos() {
         return dialogo.Escolhe(Marcados, Escolhidos);
     };
     DialogoSrvAdicionais() = [](TSugestaoSrvAdicionais& Sugestao) {
-        TfrmSugestaoServicosAdicionais dialogo(Sugestao, Sessao ? Sessao->FormPedidoAtivo : nullptr);
-        return dialogo.Escolhe();
+        QWidget* tela = Sessao ? Sessao->FormPedidoAtivo : nullptr;
+        // the suggestion comes up while a cell's quantity is taken: when it closes the focus goes
+        // back to the screen (else it would fall on the main window's first button once the
+        // cell's box closes, and the screen's keys, F12 among them, would go nowhere)
+        const QPointer<QWidget> foco = QApplication::focusWidget();
+        bool escolheu = false;
+        {
+            TfrmSugestaoServicosAdicionais dialogo(Sugestao, tela);
+            escolheu = dialogo.Escolhe();
+        }
+        // the box of a grid's cell closes once the cell's value is taken: the grid keeps the focus
+        auto* grade = tela ? tela->findChild<QWidget*>(QStringLiteral("gd_Item")) : nullptr;
+        if (grade && grade->isVisible() && (!foco || grade->isAncestorOf(foco) || !foco->isVisible()))
+            grade->setFocus();
+        else if (foco && foco->isVisible() && foco->isEnabled())
+            foco->setFocus();
+        return escolheu;
     };
 }
 

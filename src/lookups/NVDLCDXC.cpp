@@ -5,59 +5,74 @@
 #include "foundation/NVUMensagens.h"
 #include "platform/SysUtils.h"
 
+#include <QHash>
+
 TdmAchaAcordoComercial* dmAchaAcordoComercial = nullptr;
+
+namespace {
+// The statement's lines for the restrictions a line has (one bit each: branch, the four classes,
+// plan, product), made once: a save asks it for every line.
+const QStringList& LinhasConsultaAcordo(unsigned Restricoes) {
+    thread_local QHash<unsigned, QStringList> feitas;
+    auto it = feitas.constFind(Restricoes);
+    if (it != feitas.constEnd()) return *it;
+    QStringList c;
+    c << QStringLiteral("SELECT DXC.TIPACO, DXC.ACORDO,") << QStringLiteral("DXC.FILPGT, DXC.CODPGT,")
+      << QStringLiteral("DTIPACO.DESDOM AS DESTIPACO,") << QStringLiteral("PGT.APEPGT AS DESPGT, DXC.VLRVEN")
+      << QStringLiteral("FROM TT_DESXCLI DXC")
+      << QStringLiteral("LEFT JOIN TT_DOM DTIPACO ON DTIPACO.CODARQ = 'DSC'")
+      << QStringLiteral("AND DTIPACO.NOMCPO = 'TIPACO'") << QStringLiteral("AND DTIPACO.CODCHR = DXC.TIPACO")
+      << QStringLiteral("LEFT JOIN TT_PLA PGT ON DXC.FILPGT = PGT.FILPGT")
+      << QStringLiteral("AND DXC.CODPGT = PGT.CODPGT") << QStringLiteral("WHERE DXC.FILCLI = :FILCLI")
+      << QStringLiteral("AND DXC.CODCLI = :CODCLI") << QStringLiteral("AND DXC.VLRVEN <= :VLRTOT")
+      << QStringLiteral("AND (   (DXC.TIPACO = 'V' AND ((ABS(DXC.ACORDO) < :VLRUNI AND DXC.ACORDO < 0) OR "
+                        "(DXC.ACORDO > 0)) )")
+      << QStringLiteral("OR (DXC.TIPACO = 'F' AND DXC.ACORDO > 0 )")
+      << QStringLiteral("OR (DXC.TIPACO NOT IN ('V','F') AND DXC.ACORDO <> 0 ) )")
+      << QStringLiteral("AND ( DXC.DATVAL IS NULL OR TRUNC(DXC.DATVAL) >= TRUNC(Agora()) )");
+    if (Restricoes & 1) c << QStringLiteral("AND ( DXC.FILVEN IS NULL OR DXC.FILVEN = :FILVEN )");
+    for (int i = 0; i < 4; ++i)
+        if (Restricoes & (2u << i))
+            c << QStringLiteral("AND ( DXC.CLASS%1 IS NULL OR DXC.CLASS%1 = :CLASS%1 )").arg(i + 1);
+    if (Restricoes & 32)
+        c << QStringLiteral("AND ( DXC.FILPGT IS NULL OR (DXC.FILPGT = :FILPGT AND DXC.CODPGT = :CODPGT) )");
+    if (Restricoes & 64)
+        c << QStringLiteral("AND ( DXC.FILMAT IS NULL OR (DXC.FILMAT = :FILMAT AND DXC.CODMAT = :CODMAT")
+          << QStringLiteral("AND DXC.CODCOR = :CODCOR AND DXC.CODTAM = :CODTAM) )");
+    return *feitas.insert(Restricoes, c);
+}
+} // namespace
 
 TComandoSQL MontaConsultaAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& l) {
     TComandoSQL c;
-    c.Add(QStringLiteral("SELECT DXC.TIPACO, DXC.ACORDO,"));
-    c.Add(QStringLiteral("DXC.FILPGT, DXC.CODPGT,"));
-    c.Add(QStringLiteral("DTIPACO.DESDOM AS DESTIPACO,"));
-    c.Add(QStringLiteral("PGT.APEPGT AS DESPGT, DXC.VLRVEN"));
-    c.Add(QStringLiteral("FROM TT_DESXCLI DXC"));
-    c.Add(QStringLiteral("LEFT JOIN TT_DOM DTIPACO ON DTIPACO.CODARQ = 'DSC'"));
-    c.Add(QStringLiteral("AND DTIPACO.NOMCPO = 'TIPACO'"));
-    c.Add(QStringLiteral("AND DTIPACO.CODCHR = DXC.TIPACO"));
-    c.Add(QStringLiteral("LEFT JOIN TT_PLA PGT ON DXC.FILPGT = PGT.FILPGT"));
-    c.Add(QStringLiteral("AND DXC.CODPGT = PGT.CODPGT"));
-    c.Add(QStringLiteral("WHERE DXC.FILCLI = :FILCLI"));
-    c.Add(QStringLiteral("AND DXC.CODCLI = :CODCLI"));
-    c.Add(QStringLiteral("AND DXC.VLRVEN <= :VLRTOT"));
-    c.Add(QStringLiteral("AND (   (DXC.TIPACO = 'V' AND ((ABS(DXC.ACORDO) < :VLRUNI AND DXC.ACORDO < 0) OR "
-                         "(DXC.ACORDO > 0)) )"));
-    c.Add(QStringLiteral("OR (DXC.TIPACO = 'F' AND DXC.ACORDO > 0 )"));
-    c.Add(QStringLiteral("OR (DXC.TIPACO NOT IN ('V','F') AND DXC.ACORDO <> 0 ) )"));
-    c.Add(QStringLiteral("AND ( DXC.DATVAL IS NULL OR TRUNC(DXC.DATVAL) >= TRUNC(Agora()) )"));
     c.Parametro(QStringLiteral("FILCLI"), FilCli);
     c.Parametro(QStringLiteral("CODCLI"), CodCli);
     c.Parametro(QStringLiteral("VLRTOT"), l.ValorTotal);
     c.Parametro(QStringLiteral("VLRUNI"), l.ValorUnitario);
-    auto restricao = [&](const QString& valor, const QString& linha, const char* nome) {
-        if (valor.trimmed().isEmpty()) return;
-        c.Add(linha);
-        c.Parametro(QLatin1String(nome), valor);
-    };
-    restricao(l.FilVen, QStringLiteral("AND ( DXC.FILVEN IS NULL OR DXC.FILVEN = :FILVEN )"), "FILVEN");
+    unsigned restricoes = 0;
+    if (!l.FilVen.trimmed().isEmpty()) {
+        restricoes |= 1;
+        c.Parametro(QStringLiteral("FILVEN"), l.FilVen);
+    }
     const QString* classes[] = {&l.Class1, &l.Class2, &l.Class3, &l.Class4};
     for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
         if (classes[i]->trimmed().isEmpty()) continue;
-        c.Add(QStringLiteral("AND ( DXC.CLASS%1 IS NULL OR DXC.CLASS%1 = :CLASS%1 )").arg(n));
-        c.Parametro(QStringLiteral("CLASS") + n, classes[i]->trimmed().toInt());
+        restricoes |= 2u << i;
+        c.Parametro(QStringLiteral("CLASS") + QString::number(i + 1), classes[i]->trimmed().toInt());
     }
     if (!l.FilPgt.trimmed().isEmpty()) {
-        c.Add(
-            QStringLiteral("AND ( DXC.FILPGT IS NULL OR (DXC.FILPGT = :FILPGT AND DXC.CODPGT = :CODPGT) )"));
+        restricoes |= 32;
         c.Parametro(QStringLiteral("FILPGT"), l.FilPgt);
         c.Parametro(QStringLiteral("CODPGT"), l.CodPgt);
     }
     if (!l.FilMat.trimmed().isEmpty()) {
-        c.Add(QStringLiteral("AND ( DXC.FILMAT IS NULL OR (DXC.FILMAT = :FILMAT AND DXC.CODMAT = :CODMAT"));
-        c.Add(QStringLiteral("AND DXC.CODCOR = :CODCOR AND DXC.CODTAM = :CODTAM) )"));
+        restricoes |= 64;
         c.Parametro(QStringLiteral("FILMAT"), l.FilMat);
         c.Parametro(QStringLiteral("CODMAT"), l.CodMat);
         c.Parametro(QStringLiteral("CODCOR"), l.CodCor);
         c.Parametro(QStringLiteral("CODTAM"), l.CodTam);
     }
+    c.Linhas = LinhasConsultaAcordo(restricoes);
     return c;
 }
 

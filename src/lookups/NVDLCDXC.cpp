@@ -88,7 +88,7 @@ TdmAchaAcordoComercial::~TdmAchaAcordoComercial() {
 void TdmAchaAcordoComercial::AbreConsulta(const QString& FilCli, const QString& CodCli,
                                           const TLinhaAcordo& l) {
     qrDXC.Close();
-    qrDXC.SetConnection(db_ ? db_ : (dmGeral ? &dmGeral->Db : nullptr));
+    qrDXC.SetConnection(Conexao());
     MontaConsultaAcordo(FilCli, CodCli, l).AplicaEm(qrDXC);
     qrDXC.Open();
     FormataCampoNumerico(qrDXC.FieldByName(QStringLiteral("ACORDO")), 18, 4);
@@ -97,12 +97,19 @@ void TdmAchaAcordoComercial::AbreConsulta(const QString& FilCli, const QString& 
 int TdmAchaAcordoComercial::ExisteAcordo(const QString& FilCli, const QString& CodCli,
                                          const TLinhaAcordo& l) {
     qrDXC.Close();
-    return ExisteAcordoComercial(db_ ? db_ : (dmGeral ? &dmGeral->Db : nullptr), FilCli, CodCli, l) ? 1 : 0;
+    return ExisteAcordoComercial(Conexao(), FilCli, CodCli, l) ? 1 : 0;
+}
+
+TCustomConnection* TdmAchaAcordoComercial::Conexao() const {
+    return db_ ? db_ : (dmGeral ? &dmGeral->Db : nullptr);
 }
 
 bool ExisteAcordoComercial(TCustomConnection* Db, const QString& FilCli, const QString& CodCli,
                            const TLinhaAcordo& Linha) {
-    return TemLinhas(Db, MontaConsultaAcordo(FilCli, CodCli, Linha));
+    if (!Db) throw EDatabaseError(QStringLiteral("Conexão não definida"));
+    // the statement and values a query of it would send: an answer read ahead is taken
+    const TComandoSQL c = MontaConsultaAcordo(FilCli, CodCli, Linha);
+    return Db->ExecuteNamed(c.Texto(), c.Parametros)->Rows() > 0;
 }
 
 int TdmAchaAcordoComercial::EscolheAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& l,

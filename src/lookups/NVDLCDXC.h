@@ -57,6 +57,7 @@ class TdmAchaAcordoComercial {
     std::function<bool()> MostraDialogo;
 
   private:
+    TCustomConnection* Conexao() const;
     void AbreConsulta(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& Linha);
     TCustomConnection* db_;
 };

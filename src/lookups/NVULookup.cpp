@@ -1,7 +1,5 @@
 #include "lookups/NVULookup.h"
 
-#include <algorithm>
-
 #include "foundation/NVDDB.h"
 #include "foundation/NVUMensagens.h"
 #include "platform/IniFiles.h"
@@ -83,42 +81,17 @@ QVariant TComandoSQL::ValorParametro(const QString& Nome) const {
     return {};
 }
 
-namespace {
-void DefineValor(TParam& p, const QVariant& valor) {
-    if (valor.typeId() == QMetaType::QDate)
-        p.SetAsDate(valor.toDate());
-    else if (valor.typeId() == QMetaType::QDateTime)
-        p.SetAsDateTime(valor.toDateTime());
-    else
-        p.SetValue(valor);
-}
-} // namespace
-
 void TComandoSQL::AplicaEm(TCustomQuery& Query) const {
     Query.SQL.Assign(Linhas);
-    for (const auto& [nome, valor] : Parametros)
-        DefineValor(*Query.ParamByName(nome), valor);
-}
-
-bool TemLinhas(TCustomConnection* Db, const TComandoSQL& Comando) {
-    if (!Db) throw EDatabaseError(QStringLiteral("Conexão não definida"));
-    QString posicional;
-    const QStringList nomes = ParseSQLParams(Comando.Texto(), &posicional);
-    std::vector<TParam> valores;
-    valores.reserve(size_t(nomes.size()));
-    for (const QString& n : nomes) {
-        const auto it =
-            std::find_if(Comando.Parametros.begin(), Comando.Parametros.end(),
-                         [&](const auto& p) { return p.first.compare(n, Qt::CaseInsensitive) == 0; });
-        if (it == Comando.Parametros.end())
-            throw EDatabaseError(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(n));
-        valores.emplace_back(n);
-        DefineValor(valores.back(), it->second);
+    for (const auto& [nome, valor] : Parametros) {
+        TParam* p = Query.ParamByName(nome);
+        if (valor.typeId() == QMetaType::QDate)
+            p->SetAsDate(valor.toDate());
+        else if (valor.typeId() == QMetaType::QDateTime)
+            p->SetAsDateTime(valor.toDateTime());
+        else
+            p->SetValue(valor);
     }
-    std::vector<const TParam*> ordem;
-    for (const TParam& v : valores)
-        ordem.push_back(&v);
-    return Db->Execute(posicional, ordem)->Rows() > 0;
 }
 
 QString ApelidoUsuarioModelo(TCustomConnection* Db, const QString& Apelido, const QString& FilialUsuario,

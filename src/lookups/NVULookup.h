@@ -102,10 +102,6 @@ struct TComandoSQL {
     void AplicaEm(TCustomQuery& Query) const;
 };
 
-// Whether the statement gives any row: run as a query of the statement would run it (the same
-// text and values, so an answer read ahead is taken), without a data set to hold the rows.
-bool TemLinhas(TCustomConnection* Db, const TComandoSQL& Comando);
-
 // The login name of the user whose screen layouts the user follows (his template user); empty
 // when he has none or the query fails.
 QString ApelidoUsuarioModelo(TCustomConnection* Db, const QString& Apelido, const QString& FilialUsuario,

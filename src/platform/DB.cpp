@@ -1117,13 +1117,9 @@ void TDataSet::Edit() {
     AntigosGuardados(r);
     // the edit buffer takes the row's values and which fields the pending cached change already
     // touched; the old values stay with the row alone (GetOldValue reads them there)
-    editBuf_ = std::make_unique<Record>();
-    editBuf_->values = r->values;
-    editBuf_->changed = r->changed;
-    editBuf_->status = r->status;
-    editBuf_->id = r->id;
-    editBuf_->appliedTx = r->appliedTx;
-    editBuf_->appliedMark = r->appliedMark;
+    std::vector<QVariant> antigos = std::move(r->old);
+    editBuf_ = std::make_unique<Record>(*r);
+    r->old = std::move(antigos);
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     RunEvent(AfterEdit);

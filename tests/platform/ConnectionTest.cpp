@@ -102,3 +102,35 @@ TEST_F(ConnectionTest, ABackslashInAQuotedValueIsAnOrdinaryCharacter) {
     EXPECT_EQ(nova.SelectValue("SELECT 'C:\\dados\\' || 'x'").toString(), "C:\\dados\\x");
     Db.ExecSQL(QStringLiteral("ALTER DATABASE %1 RESET standard_conforming_strings").arg(database_->Name));
 }
+
+// Named values meet the statement's names whatever their case; a name with no value and a value
+// with no name are each refused by name, before anything is sent.
+TEST_F(ConnectionTest, NamedValuesMeetTheirNamesWhateverTheCase) {
+    c.ExecSQL("INSERT INTO tt_tst VALUES ('1', 'um'), ('2', 'dois')");
+    const QString sql =
+        QStringLiteral("SELECT nome FROM tt_tst WHERE codigo = :COD OR nome = :Nome ORDER BY 1");
+    auto r = c.ExecuteNamed(sql, {{"nome", "dois"}, {"cod", "1"}});
+    ASSERT_EQ(r->Rows(), 2);
+    EXPECT_EQ(r->Value(0, 0).toString(), "dois");
+    EXPECT_EQ(r->Value(1, 0).toString(), "um");
+    // the same name twice: the first value counts, and neither is left over
+    auto repetido = c.ExecuteNamed(sql, {{"COD", "2"}, {"NOME", "x"}, {"Cod", "1"}});
+    ASSERT_EQ(repetido->Rows(), 1);
+    EXPECT_EQ(repetido->Value(0, 0).toString(), "dois");
+    const struct {
+        std::vector<std::pair<QString, QVariant>> valores;
+        QString mensagem;
+    } casos[] = {
+        {{{"COD", "1"}}, QStringLiteral("Nenhum valor para o parâmetro 'Nome'")},
+        {{{"COD", "1"}, {"NOM", "x"}}, QStringLiteral("Nenhum valor para o parâmetro 'Nome'")},
+        {{{"COD", "1"}, {"NOME", "x"}, {"CODX", "2"}}, QStringLiteral("Parâmetro 'CODX' não encontrado")},
+    };
+    for (const auto& caso : casos) {
+        try {
+            c.ExecuteNamed(sql, caso.valores);
+            ADD_FAILURE() << "accepted: " << caso.mensagem.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, caso.mensagem);
+        }
+    }
+}

@@ -197,6 +197,7 @@ class TReproducaoNua {
 
 // One step of the road: its name, its goal and what each walk measured.
 struct TPasso {
+    TPasso(const char* Nome_, double MetaMs_) : Nome(Nome_), MetaMs(MetaMs_) {}
     const char* Nome;
     double MetaMs;
     std::string NomeCompleto; // the name shown, when not Nome
@@ -246,7 +247,8 @@ class TEstrada {
         RegistraDialogosItens();
         RegistraDialogosGravacao();
         menu_->activateWindow();
-        QTest::qWaitForWindowActive(menu_.get());
+        // not waited on further: a key that does not reach the window fails its step
+        (void)QTest::qWaitForWindowActive(menu_.get());
     }
     ~TEstrada() {
         DefineRastroEnvios(nullptr);

@@ -20,7 +20,7 @@ TfrmLucratividade::TfrmLucratividade(TfrmOrder& Pedido, QWidget* parent)
     gd_Luc->SetTitleLines(3);
     for (const auto& c : TdmLucratividade::Colunas())
         gd_Luc->Selected.Add(TwwDBGrid::ColumnLine(
-            {QLatin1String(c.Campo), c.Largura, QString::fromUtf8(c.Titulo), false, QString()}));
+            {QLatin1String(c.Campo), c.Largura, QString::fromUtf8(c.Titulo), false, QString(), QString()}));
     gd_Luc->SetDataSource(&dsluc_);
 
     auto* formulas = new QGroupBox(QStringLiteral("Fórmulas"), this);

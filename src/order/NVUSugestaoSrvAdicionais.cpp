@@ -11,14 +11,6 @@ QVariant Valor(const TDataSet& q, const char* c) {
     const TField* f = q.FindField(QLatin1String(c));
     return f && !f->IsNull() ? f->Value() : QVariant();
 }
-QString Texto(const TDataSet& q, const char* c) {
-    const TField* f = q.FindField(QLatin1String(c));
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-double Numero(const TDataSet& q, const char* c) {
-    const TField* f = q.FindField(QLatin1String(c));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
 
 TValoresSQL ValoresGrade(const TGradeServico& g) {
     return {{QStringLiteral("FILMAT"), g.FILMAT},

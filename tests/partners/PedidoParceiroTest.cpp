@@ -178,12 +178,13 @@ TEST_F(PedidoParceiro, APartnerRegisteredFromTheOrdersCustomerSearchBecomesItsCu
         TJanelaPedido* j = novoDocumento();
         ASSERT_NE(j, nullptr);
         // the server restarted meanwhile: every other session of the workstation was ended
-        if (!externo)
+        if (!externo) {
             ASSERT_GT(Db.SelectValue("SELECT COUNT(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity"
                                      " WHERE datname = current_database() AND pid <> pg_backend_pid()"
                                      "   AND backend_type = 'client backend'")
                           .toInt(),
                       0);
+        }
         // "Geral", the customer's code, F4: the partner search; F10 there registers a new partner
         j->AtivaPagina(QStringLiteral("FichaDados"));
         auto* codigo = j->Controle<QLineEdit>(QStringLiteral("cb_CodCli"));

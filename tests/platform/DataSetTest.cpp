@@ -323,7 +323,8 @@ TEST(DataSetModel, ShowsRowsAndWritesEdits) {
     Tabela tb;
     TDataSource src(&tb.t);
     TDataSetModel m(&src);
-    m.SetColumns({{"CODIGO", 6, "Código", true, ""}, {"NOME", 30, "Descrição~do produto", false, ""}});
+    m.SetColumns(
+        {{"CODIGO", 6, "Código", true, "", ""}, {"NOME", 30, "Descrição~do produto", false, "", ""}});
     EXPECT_EQ(m.rowCount(), 4);
     EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Descrição\ndo produto");
     EXPECT_EQ(m.data(m.index(2, 1), Qt::DisplayRole).toString(), "Rolo de lã");
@@ -341,7 +342,7 @@ TEST(DataSetModel, ARowBeingAppendedLeavesTheRowItCameFromAsStored) {
     Tabela tb;
     TDataSource src(&tb.t);
     TDataSetModel m(&src);
-    m.SetColumns({{"CODIGO", 6, "Código", true, ""}, {"NOME", 30, "Descrição", false, ""}});
+    m.SetColumns({{"CODIGO", 6, "Código", true, "", ""}, {"NOME", 30, "Descrição", false, "", ""}});
     tb.t.Last();
     tb.t.Append();
     tb.t.FieldByName("NOME")->SetAsString("Lixa");

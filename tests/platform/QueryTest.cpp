@@ -129,9 +129,13 @@ TEST_F(QueryTest, RepeatedValuesOfAColumnLoadAsTheirOwn) {
     for (const TLinha& e : esperado) {
         const int n = q.FieldByName("N")->AsInteger();
         EXPECT_EQ(q.FieldByName("T")->IsNull(), e.t.isNull()) << n;
-        if (!e.t.isNull()) EXPECT_EQ(q.FieldByName("T")->AsString(), e.t.toString()) << n;
+        if (!e.t.isNull()) {
+            EXPECT_EQ(q.FieldByName("T")->AsString(), e.t.toString()) << n;
+        }
         EXPECT_EQ(q.FieldByName("V")->IsNull(), e.v.isNull()) << n;
-        if (!e.v.isNull()) EXPECT_DOUBLE_EQ(q.FieldByName("V")->AsFloat(), e.v.toDouble()) << n;
+        if (!e.v.isNull()) {
+            EXPECT_DOUBLE_EQ(q.FieldByName("V")->AsFloat(), e.v.toDouble()) << n;
+        }
         EXPECT_EQ(q.FieldByName("D")->AsDateTime().date(), e.d) << n;
         q.Next();
     }

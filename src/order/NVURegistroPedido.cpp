@@ -30,8 +30,8 @@
 #include "shell/NVUSessao.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 

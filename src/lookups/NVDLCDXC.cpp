@@ -7,9 +7,23 @@
 
 #include <QHash>
 
+#include <cstring>
+
 TdmAchaAcordoComercial* dmAchaAcordoComercial = nullptr;
 
 namespace {
+// What makes an agreement apply to a sale of the total and unit values given (parameters or
+// columns): its minimum sale value, a value off the unit value can take, and its validity.
+QStringList CondicoesValorAcordo(const QString& Total, const QString& Unitario) {
+    return {QStringLiteral("AND DXC.VLRVEN <= %1").arg(Total),
+            QStringLiteral("AND (   (DXC.TIPACO = 'V' AND ((ABS(DXC.ACORDO) < %1 AND DXC.ACORDO < 0) OR "
+                           "(DXC.ACORDO > 0)) )")
+                .arg(Unitario),
+            QStringLiteral("OR (DXC.TIPACO = 'F' AND DXC.ACORDO > 0 )"),
+            QStringLiteral("OR (DXC.TIPACO NOT IN ('V','F') AND DXC.ACORDO <> 0 ) )"),
+            QStringLiteral("AND ( DXC.DATVAL IS NULL OR TRUNC(DXC.DATVAL) >= TRUNC(Agora()) )")};
+}
+
 // The statement's lines for the restrictions a line has (one bit each: branch, the four classes,
 // plan, product), made once: a save asks it for every line.
 const QStringList& LinhasConsultaAcordo(unsigned Restricoes) {
@@ -24,12 +38,8 @@ const QStringList& LinhasConsultaAcordo(unsigned Restricoes) {
       << QStringLiteral("AND DTIPACO.NOMCPO = 'TIPACO'") << QStringLiteral("AND DTIPACO.CODCHR = DXC.TIPACO")
       << QStringLiteral("LEFT JOIN TT_PLA PGT ON DXC.FILPGT = PGT.FILPGT")
       << QStringLiteral("AND DXC.CODPGT = PGT.CODPGT") << QStringLiteral("WHERE DXC.FILCLI = :FILCLI")
-      << QStringLiteral("AND DXC.CODCLI = :CODCLI") << QStringLiteral("AND DXC.VLRVEN <= :VLRTOT")
-      << QStringLiteral("AND (   (DXC.TIPACO = 'V' AND ((ABS(DXC.ACORDO) < :VLRUNI AND DXC.ACORDO < 0) OR "
-                        "(DXC.ACORDO > 0)) )")
-      << QStringLiteral("OR (DXC.TIPACO = 'F' AND DXC.ACORDO > 0 )")
-      << QStringLiteral("OR (DXC.TIPACO NOT IN ('V','F') AND DXC.ACORDO <> 0 ) )")
-      << QStringLiteral("AND ( DXC.DATVAL IS NULL OR TRUNC(DXC.DATVAL) >= TRUNC(Agora()) )");
+      << QStringLiteral("AND DXC.CODCLI = :CODCLI")
+      << CondicoesValorAcordo(QStringLiteral(":VLRTOT"), QStringLiteral(":VLRUNI"));
     if (Restricoes & 1) c << QStringLiteral("AND ( DXC.FILVEN IS NULL OR DXC.FILVEN = :FILVEN )");
     for (int i = 0; i < 4; ++i)
         if (Restricoes & (2u << i))
@@ -45,32 +55,37 @@ const QStringList& LinhasConsultaAcordo(unsigned Restricoes) {
 
 TComandoSQL MontaConsultaAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& l) {
     TComandoSQL c;
-    c.Parametro(QStringLiteral("FILCLI"), FilCli);
-    c.Parametro(QStringLiteral("CODCLI"), CodCli);
-    c.Parametro(QStringLiteral("VLRTOT"), l.ValorTotal);
-    c.Parametro(QStringLiteral("VLRUNI"), l.ValorUnitario);
+    // each name once: the values go straight in, a save builds this for every line twice
+    c.Parametros.reserve(13);
+    const auto valor = [&c](QString Nome, const QVariant& Valor) {
+        c.Parametros.emplace_back(std::move(Nome), Valor);
+    };
+    valor(QStringLiteral("FILCLI"), FilCli);
+    valor(QStringLiteral("CODCLI"), CodCli);
+    valor(QStringLiteral("VLRTOT"), l.ValorTotal);
+    valor(QStringLiteral("VLRUNI"), l.ValorUnitario);
     unsigned restricoes = 0;
     if (!l.FilVen.trimmed().isEmpty()) {
         restricoes |= 1;
-        c.Parametro(QStringLiteral("FILVEN"), l.FilVen);
+        valor(QStringLiteral("FILVEN"), l.FilVen);
     }
     const QString* classes[] = {&l.Class1, &l.Class2, &l.Class3, &l.Class4};
     for (int i = 0; i < 4; ++i) {
         if (classes[i]->trimmed().isEmpty()) continue;
         restricoes |= 2u << i;
-        c.Parametro(QStringLiteral("CLASS") + QString::number(i + 1), classes[i]->trimmed().toInt());
+        valor(QStringLiteral("CLASS") + QString::number(i + 1), classes[i]->trimmed().toInt());
     }
     if (!l.FilPgt.trimmed().isEmpty()) {
         restricoes |= 32;
-        c.Parametro(QStringLiteral("FILPGT"), l.FilPgt);
-        c.Parametro(QStringLiteral("CODPGT"), l.CodPgt);
+        valor(QStringLiteral("FILPGT"), l.FilPgt);
+        valor(QStringLiteral("CODPGT"), l.CodPgt);
     }
     if (!l.FilMat.trimmed().isEmpty()) {
         restricoes |= 64;
-        c.Parametro(QStringLiteral("FILMAT"), l.FilMat);
-        c.Parametro(QStringLiteral("CODMAT"), l.CodMat);
-        c.Parametro(QStringLiteral("CODCOR"), l.CodCor);
-        c.Parametro(QStringLiteral("CODTAM"), l.CodTam);
+        valor(QStringLiteral("FILMAT"), l.FilMat);
+        valor(QStringLiteral("CODMAT"), l.CodMat);
+        valor(QStringLiteral("CODCOR"), l.CodCor);
+        valor(QStringLiteral("CODTAM"), l.CodTam);
     }
     c.Linhas = LinhasConsultaAcordo(restricoes);
     return c;
@@ -110,6 +125,110 @@ bool ExisteAcordoComercial(TCustomConnection* Db, const QString& FilCli, const Q
     // the statement and values a query of it would send: an answer read ahead is taken
     const TComandoSQL c = MontaConsultaAcordo(FilCli, CodCli, Linha);
     return Db->ExecuteNamed(c.Texto(), c.Parametros)->Rows() > 0;
+}
+
+TComandoSQL MontaConsultaAcordos(const QString& FilCli, const QString& CodCli,
+                                 const std::vector<TLinhaAcordo>& Linhas) {
+    QVariantList vlrtot, vlruni, filven, class1, class2, class3, class4, filpgt, codpgt, filmat, codmat,
+        codcor, codtam, linha;
+    QVariantList* classes[] = {&class1, &class2, &class3, &class4};
+    // a value left empty goes as null: the line is not restricted by it
+    const auto valorOuNulo = [](const QString& Valor, const QVariant& Dado) {
+        return Valor.trimmed().isEmpty() ? QVariant() : Dado;
+    };
+    for (size_t i = 0; i < Linhas.size(); ++i) {
+        const TLinhaAcordo& l = Linhas[i];
+        vlrtot << l.ValorTotal;
+        vlruni << l.ValorUnitario;
+        filven << valorOuNulo(l.FilVen, l.FilVen);
+        const QString* c[] = {&l.Class1, &l.Class2, &l.Class3, &l.Class4};
+        for (int k = 0; k < 4; ++k)
+            *classes[k] << valorOuNulo(*c[k], c[k]->trimmed().toInt());
+        filpgt << valorOuNulo(l.FilPgt, l.FilPgt);
+        codpgt << l.CodPgt;
+        filmat << valorOuNulo(l.FilMat, l.FilMat);
+        codmat << l.CodMat;
+        codcor << l.CodCor;
+        codtam << l.CodTam;
+        linha << int(i);
+    }
+    TComandoSQL c;
+    c.Add(QStringLiteral("SELECT L.NV_LINHA"));
+    c.Add(QStringLiteral(
+        "  FROM UNNEST(CAST(:VLRTOT AS NUMERIC[]), CAST(:VLRUNI AS NUMERIC[]),"
+        " CAST(:FILVEN AS VARCHAR[]), CAST(:CLASS1 AS NUMERIC[]), CAST(:CLASS2 AS NUMERIC[]),"
+        " CAST(:CLASS3 AS NUMERIC[]), CAST(:CLASS4 AS NUMERIC[]), CAST(:FILPGT AS VARCHAR[]),"
+        " CAST(:CODPGT AS VARCHAR[]), CAST(:FILMAT AS VARCHAR[]), CAST(:CODMAT AS VARCHAR[]),"
+        " CAST(:CODCOR AS NUMERIC[]), CAST(:CODTAM AS NUMERIC[]), CAST(:NV_LINHA AS INT4[]))"));
+    c.Add(
+        QStringLiteral("       AS L (VLRTOT, VLRUNI, FILVEN, CLASS1, CLASS2, CLASS3, CLASS4, FILPGT, CODPGT,"
+                       " FILMAT, CODMAT, CODCOR, CODTAM, NV_LINHA)"));
+    c.Add(QStringLiteral(" WHERE EXISTS (SELECT 1 FROM TT_DESXCLI DXC"));
+    c.Add(QStringLiteral("WHERE DXC.FILCLI = :FILCLI"));
+    c.Add(QStringLiteral("AND DXC.CODCLI = :CODCLI"));
+    c.Linhas << CondicoesValorAcordo(QStringLiteral("L.VLRTOT"), QStringLiteral("L.VLRUNI"));
+    c.Add(QStringLiteral("AND ( L.FILVEN IS NULL OR DXC.FILVEN IS NULL OR DXC.FILVEN = L.FILVEN )"));
+    for (int i = 1; i <= 4; ++i)
+        c.Add(QStringLiteral("AND ( L.CLASS%1 IS NULL OR DXC.CLASS%1 IS NULL OR DXC.CLASS%1 = L.CLASS%1 )")
+                  .arg(i));
+    c.Add(QStringLiteral("AND ( L.FILPGT IS NULL OR DXC.FILPGT IS NULL"
+                         " OR (DXC.FILPGT = L.FILPGT AND DXC.CODPGT = L.CODPGT) )"));
+    c.Add(QStringLiteral(
+        "AND ( L.FILMAT IS NULL OR DXC.FILMAT IS NULL OR (DXC.FILMAT = L.FILMAT"
+        " AND DXC.CODMAT = L.CODMAT AND DXC.CODCOR = L.CODCOR AND DXC.CODTAM = L.CODTAM) ) )"));
+    c.Add(QStringLiteral(" ORDER BY L.NV_LINHA"));
+    c.Parametros = {{QStringLiteral("FILCLI"), FilCli}, {QStringLiteral("CODCLI"), CodCli},
+                    {QStringLiteral("VLRTOT"), vlrtot}, {QStringLiteral("VLRUNI"), vlruni},
+                    {QStringLiteral("FILVEN"), filven}, {QStringLiteral("CLASS1"), class1},
+                    {QStringLiteral("CLASS2"), class2}, {QStringLiteral("CLASS3"), class3},
+                    {QStringLiteral("CLASS4"), class4}, {QStringLiteral("FILPGT"), filpgt},
+                    {QStringLiteral("CODPGT"), codpgt}, {QStringLiteral("FILMAT"), filmat},
+                    {QStringLiteral("CODMAT"), codmat}, {QStringLiteral("CODCOR"), codcor},
+                    {QStringLiteral("CODTAM"), codtam}, {QStringLiteral("NV_LINHA"), linha}};
+    return c;
+}
+
+QString ChaveAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& l) {
+    // the numbers by their bits, the texts as they are, each text closed by a separator: made for
+    // every line of a save twice, so nothing is formatted
+    QString k;
+    k.reserve(80);
+    const auto numero = [&k](auto Valor) {
+        quint64 bits = 0;
+        static_assert(sizeof(Valor) <= sizeof(bits));
+        std::memcpy(&bits, &Valor, sizeof(Valor));
+        for (int i = 0; i < 4; ++i)
+            k += QChar(char16_t(bits >> (16 * i)));
+    };
+    const auto texto = [&k](const QString& Texto) {
+        k += Texto;
+        k += QChar(0x1f);
+    };
+    numero(l.ValorTotal);
+    numero(l.ValorUnitario);
+    numero(qint64(l.CodCor));
+    numero(qint64(l.CodTam));
+    for (const QString* t : {&FilCli, &CodCli, &l.FilMat, &l.CodMat, &l.Class1, &l.Class2, &l.Class3,
+                             &l.Class4, &l.FilVen, &l.FilPgt, &l.CodPgt})
+        texto(*t);
+    return k;
+}
+
+QHash<QString, bool> AcordosDasLinhas(TCustomConnection* Db, const QString& FilCli, const QString& CodCli,
+                                      const std::vector<TLinhaAcordo>& Linhas) {
+    QHash<QString, bool> respostas;
+    if (!Db || Linhas.empty()) return respostas;
+    const TComandoSQL c = MontaConsultaAcordos(FilCli, CodCli, Linhas);
+    const auto r = Db->ExecuteNamed(c.Texto(), c.Parametros);
+    std::vector<char> com(Linhas.size(), 0);
+    for (int i = 0; i < r->Rows(); ++i) {
+        const int linha = r->Value(i, 0).toInt();
+        if (linha >= 0 && size_t(linha) < com.size()) com[size_t(linha)] = 1;
+    }
+    respostas.reserve(qsizetype(Linhas.size()));
+    for (size_t i = 0; i < Linhas.size(); ++i)
+        respostas.insert(ChaveAcordo(FilCli, CodCli, Linhas[i]), com[i] != 0);
+    return respostas;
 }
 
 int TdmAchaAcordoComercial::EscolheAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& l,

@@ -7,7 +7,10 @@
 #include "lookups/NVULookup.h"
 #include "platform/Query.h"
 
+#include <QHash>
+
 #include <functional>
+#include <vector>
 
 // The line an agreement is sought for.
 struct TLinhaAcordo {
@@ -35,6 +38,18 @@ TComandoSQL MontaConsultaAcordo(const QString& FilCli, const QString& CodCli, co
 // Whether an agreement applies to the line (answered ahead when its statement was read ahead).
 bool ExisteAcordoComercial(TCustomConnection* Db, const QString& FilCli, const QString& CodCli,
                            const TLinhaAcordo& Linha);
+
+// The same question for many lines of one customer in one statement: the lines' values go as
+// arrays, a value left empty restricts nothing, as in the statement of one line. The statement
+// gives the place (NV_LINHA, from 0) of each line an agreement applies to.
+TComandoSQL MontaConsultaAcordos(const QString& FilCli, const QString& CodCli,
+                                 const std::vector<TLinhaAcordo>& Linhas);
+// What identifies a line's question: two lines of the same key have the same answer.
+QString ChaveAcordo(const QString& FilCli, const QString& CodCli, const TLinhaAcordo& Linha);
+// The answers of the lines by their keys (ChaveAcordo), all read by one statement (taken from the
+// answers read ahead when it was).
+QHash<QString, bool> AcordosDasLinhas(TCustomConnection* Db, const QString& FilCli, const QString& CodCli,
+                                      const std::vector<TLinhaAcordo>& Linhas);
 
 class TdmAchaAcordoComercial {
   public:

@@ -23,6 +23,17 @@ inline double Numero(const TDataSet& ds, const QString& campo) {
     TField* f = ds.FindField(campo);
     return f ? f->AsFloat() : 0;
 }
+// The same by a name written in the program: found without making a string of it.
+inline QString Texto(const TDataSet& ds, QLatin1String campo) {
+    if (!ds.Active()) return QString();
+    TField* f = ds.FindField(campo);
+    return f ? f->AsString() : QString();
+}
+inline double Numero(const TDataSet& ds, QLatin1String campo) {
+    if (!ds.Active()) return 0;
+    TField* f = ds.FindField(campo);
+    return f ? f->AsFloat() : 0;
+}
 // The program's own write: a field read-only for the user (a computed column of the lines) is
 // written all the same.
 inline void Define(TDataSet& ds, const QString& campo, const QVariant& valor) {

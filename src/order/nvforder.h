@@ -34,6 +34,7 @@ class TBalanca;
 class TItensVendidosList;
 class TValidacaoEstoqueList;
 struct TTermoSrvAdicional;
+struct TLinhaAcordo;
 
 // ---- shared types of the screen ----
 
@@ -764,6 +765,13 @@ class TfrmOrder : public TEstadoPedido {
     bool ExisteAcordoItem();
     // Its read (with the current line's values), to be sent ahead.
     void AntecipaAcordoItem(TLeiturasJuntas& Juntas);
+    // The agreement question of the current line: the header's customer and the line's values.
+    // False when the header has no customer, or the customer has no agreement to look up.
+    bool PerguntaAcordoItem(TLinhaAcordo& Linha) const;
+    // The questions of many lines in one statement: sent ahead with Juntas, or answered (by each
+    // line's key, ChaveAcordo) for ExisteAcordoItem while FAcordosLidos points to the answers.
+    void AntecipaAcordosItens(TLeiturasJuntas& Juntas, const std::vector<TLinhaAcordo>& Linhas);
+    QHash<QString, bool> AcordosItens(const std::vector<TLinhaAcordo>& Linhas);
     // An online-store order with payment records, or a bonus order: its prices are not touched.
     bool PedidoFechadoPrecos() const;
     // A reserved line goes back to open unless the price row P reserves it again.
@@ -1044,6 +1052,8 @@ class TfrmOrder : public TEstadoPedido {
                      int CODTAM);
     // While F12 runs: whether each grade item is a kit, read once (no kit changes meanwhile).
     QHash<QString, bool>* FKitsLidos = nullptr;
+    // the agreement answers of the lines a save checks, read together (AcordosItens)
+    const QHash<QString, bool>* FAcordosLidos = nullptr;
     void btnDETKITClick(const QString& Sender = QString());
     void EnviaTintasFilaDispensa(const QString& CODFIL, const QString& NUMPED, int Sistema,
                                  const QString& TIPPED);

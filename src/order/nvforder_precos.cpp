@@ -298,9 +298,35 @@ TLinhaAcordo LinhaAcordo(const TDataSet& Cab, const TDataSet& Linha) {
 
 bool TfrmOrder::ExisteAcordoItem() {
     if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty() || FClienteSemAcordos) return false;
-    return ExisteAcordoComercial(Conexao(), CampoPedido(QStringLiteral("FILCLI")),
-                                 CampoPedido(QStringLiteral("CODCLI")),
-                                 LinhaAcordo(dm.qr_Pedido, dm.qr_Item));
+    const QString filcli = CampoPedido(QStringLiteral("FILCLI")),
+                  codcli = CampoPedido(QStringLiteral("CODCLI"));
+    const TLinhaAcordo linha = LinhaAcordo(dm.qr_Pedido, dm.qr_Item);
+    // answered with the other lines of the save's checks, while the line is as it was then
+    if (FAcordosLidos) {
+        const auto lida = FAcordosLidos->constFind(ChaveAcordo(filcli, codcli, linha));
+        if (lida != FAcordosLidos->constEnd()) return *lida;
+    }
+    return ExisteAcordoComercial(Conexao(), filcli, codcli, linha);
+}
+
+bool TfrmOrder::PerguntaAcordoItem(TLinhaAcordo& Linha) const {
+    if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty() || FClienteSemAcordos) return false;
+    Linha = LinhaAcordo(dm.qr_Pedido, dm.qr_Item);
+    return true;
+}
+
+void TfrmOrder::AntecipaAcordosItens(TLeiturasJuntas& Juntas, const std::vector<TLinhaAcordo>& Linhas) {
+    if (Linhas.empty()) return;
+    auto q = std::make_unique<TUniQuery>();
+    q->SetConnection(Conexao());
+    MontaConsultaAcordos(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")), Linhas)
+        .AplicaEm(*q);
+    Juntas.Acrescenta(std::move(q));
+}
+
+QHash<QString, bool> TfrmOrder::AcordosItens(const std::vector<TLinhaAcordo>& Linhas) {
+    return AcordosDasLinhas(Conexao(), CampoPedido(QStringLiteral("FILCLI")),
+                            CampoPedido(QStringLiteral("CODCLI")), Linhas);
 }
 
 void TfrmOrder::AntecipaAcordoItem(TLeiturasJuntas& Juntas) {

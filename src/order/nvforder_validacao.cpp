@@ -11,6 +11,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUFNGEREstoque.h"
 #include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVDLCDXC.h"
 #include "order/NVUCamposPedido.h"
 #include "order/NVULeiturasJuntas.h"
 #include "order/NVUNumeracaoPedido.h"
@@ -19,6 +20,8 @@
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 #include "shell/NVUSessao.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 #include <optional>
@@ -662,14 +665,16 @@ class TValidacao {
         TCustomConnection* c = f_.Conexao();
         if (!f_.FLeiturasAntecipadas || !c || !c->Antecipando()) return;
         TLeiturasJuntas juntas(c);
+        std::vector<TLinhaAcordo> acordos;
         PorLinha(f_, [&](TDataSet& i) {
-            if (!T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty() &&
-                T(i, "FLGEST") != QLatin1String("C")) {
+            if (ComProdutoEmAberto(i)) {
                 juntas.Textos(f_.dm.qr_IUF, ValoresIuf(i));
-                f_.AntecipaAcordoItem(juntas);
+                if (TLinhaAcordo l; f_.PerguntaAcordoItem(l)) acordos.push_back(std::move(l));
             }
             return true;
         });
+        // every line's agreement in one statement, which Linhas reads again from the answers
+        f_.AntecipaAcordosItens(juntas, acordos);
         f_.AntecipaLeiturasEstoque(juntas);
         if (juntas.Vazia()) return; // every product's kit question answered already, too
         std::optional<TTransactionGuard> guarda;
@@ -681,6 +686,12 @@ class TValidacao {
         } catch (const std::exception&) {
             // undone to the savepoint; each read goes to the server when it is made
         }
+    }
+
+    // A line with a product, not withdrawn: what the lines' checks look up is read for it.
+    static bool ComProdutoEmAberto(const TDataSet& i) {
+        return !T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty() &&
+               T(i, "FLGEST") != QLatin1String("C");
     }
 
     // The values of the product's tax row of line i (qr_IUF).
@@ -697,6 +708,18 @@ class TValidacao {
         tabela_ = f_.TabelaUtilizada();
         const QString tipoCabecalho = P("TIPENT");
         const bool consumidor = Consumidor();
+        // the agreements of all lines asked at once (as AntecipaLeituras sent them ahead): each line
+        // takes its answer while its values are those asked
+        std::vector<TLinhaAcordo> perguntas;
+        PorLinha(f_, [&](TDataSet& i) {
+            if (ComProdutoEmAberto(i))
+                if (TLinhaAcordo l; f_.PerguntaAcordoItem(l)) perguntas.push_back(std::move(l));
+            return true;
+        });
+        const QHash<QString, bool> acordos = f_.AcordosItens(perguntas);
+        const QHash<QString, bool>* antes = f_.FAcordosLidos;
+        f_.FAcordosLidos = &acordos;
+        const auto volta = qScopeGuard([&] { f_.FAcordosLidos = antes; });
         PorLinha(f_, [&](TDataSet& i) {
             // a line without a product is left out by the save
             if (!T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty())

@@ -1898,24 +1898,31 @@ std::unique_ptr<TPgResult>
 TCustomConnection::ExecuteNamed(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
     QString positional;
     QStringList names = ParseSQLParams(sql, &positional);
+    // the values by their names folded, the first of a name kept: a statement of a dozen names
+    // meets its values in one look each, not in a comparison of every name with every value
+    QHash<QString, size_t> porNome;
+    porNome.reserve(qsizetype(params.size()));
+    for (size_t i = params.size(); i-- > 0;) // backwards: the first of a name is the one left
+        porNome.insert(params[i].first.toCaseFolded(), i);
+    std::vector<char> usado(params.size(), 0);
     std::vector<std::unique_ptr<TParam>> owned;
     std::vector<const TParam*> ordered;
+    owned.reserve(size_t(names.size()));
+    ordered.reserve(size_t(names.size()));
     for (const QString& name : names) {
-        auto it = std::find_if(params.begin(), params.end(),
-                               [&](auto& p) { return p.first.compare(name, Qt::CaseInsensitive) == 0; });
-        if (it == params.end())
+        const auto it = porNome.constFind(name.toCaseFolded());
+        if (it == porNome.constEnd())
             throw EDatabaseError(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(name));
+        usado[*it] = 1;
         auto p = std::make_unique<TParam>(name);
-        p->SetValue(it->second);
+        p->SetValue(params[*it].second);
         ordered.push_back(p.get());
         owned.push_back(std::move(p));
     }
-    for (auto& p : params) {
-        bool used = std::any_of(names.begin(), names.end(), [&](const QString& n) {
-            return n.compare(p.first, Qt::CaseInsensitive) == 0;
-        });
-        if (!used) throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(p.first));
-    }
+    // a value whose name the statement does not have is refused (a repeated name counts as used)
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!usado[i] && !usado[porNome.value(params[i].first.toCaseFolded())])
+            throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(params[i].first));
     return Execute(positional, ordered);
 }
 

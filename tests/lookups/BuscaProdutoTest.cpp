@@ -292,6 +292,68 @@ TEST_F(BuscaProduto, CommercialAgreementCases) {
     EXPECT_FALSE(acordos.qrDXC.Active());
 }
 
+// A save asks the agreements of all its lines in one statement: each line gets the answer its own
+// statement gives, whatever restricts it (branch, classes, plan, product) or is left empty.
+TEST_F(BuscaProduto, CommercialAgreementsOfManyLinesAnswerAsEachLine) {
+    NV_REQUIRE_DB();
+    auto linha = [](double unitario, double total, const char* codmat, int cor = 1, const char* class1 = "",
+                    const char* codpgt = "", const char* filven = "001") {
+        TLinhaAcordo l;
+        l.ValorUnitario = unitario;
+        l.ValorTotal = total;
+        if (*codmat) {
+            l.FilMat = "001";
+            l.CodMat = codmat;
+            l.CodCor = l.CodTam = cor;
+        }
+        l.Class1 = class1;
+        if (*codpgt) l.FilPgt = "001";
+        l.CodPgt = codpgt;
+        l.FilVen = filven;
+        return l;
+    };
+    // each line's own statement is the answer each line of the set must give
+    auto confere = [&](const QString& Cliente, const std::vector<TLinhaAcordo>& Linhas) {
+        const QHash<QString, bool> juntas = AcordosDasLinhas(&Db, "001", Cliente, Linhas);
+        std::vector<bool> respostas;
+        for (size_t i = 0; i < Linhas.size(); ++i) {
+            const QString chave = ChaveAcordo("001", Cliente, Linhas[i]);
+            const bool sozinha = ExisteAcordoComercial(&Db, "001", Cliente, Linhas[i]);
+            EXPECT_TRUE(juntas.contains(chave)) << i;
+            EXPECT_EQ(juntas.value(chave), sozinha) << i;
+            respostas.push_back(sozinha);
+        }
+        return respostas;
+    };
+    // the demo customer's agreements (the white paint's, the roller's on plan 1, 5% from 100.00)
+    const std::vector<bool> demo = confere("    12", {
+                                                         linha(89.90, 89.90, "  101"),
+                                                         linha(10, 10, "  101"),
+                                                         linha(89.90, 89.90, "  101", 1, "", "", "002"),
+                                                         linha(1234.56, 1234.56, "  101"),
+                                                         linha(32.5, 99.99, "  501"),
+                                                         linha(32.5, 100, "  501"),
+                                                         linha(24.9, 24.9, "  201", 0),
+                                                         linha(24.9, 24.9, "  201", 0, "", "  2"),
+                                                         linha(24.9, 24.9, "  201", 0, "", "  1"),
+                                                         linha(24.9, 24.9, "  201", 1, "", "  1"),
+                                                         linha(50, 500, ""),
+                                                         linha(89.90, 89.90, "  101"),
+                                                     });
+    // some lines take an agreement and some do not
+    EXPECT_GT(std::count(demo.begin(), demo.end(), true), 2);
+    EXPECT_GT(std::count(demo.begin(), demo.end(), false), 2);
+    // a customer whose one agreement is for the products of class 2
+    Db.StartTransaction();
+    Db.ExecSQL("INSERT INTO TT_DESXCLI (FILCLI, CODCLI, SEQUEN, TIPACO, ACORDO, VLRVEN, CLASS1)"
+               " VALUES ('001', '    13', 90, 'P', 3, 0, 2)");
+    const std::vector<bool> classes =
+        confere("    13", {linha(50, 50, "", 1, "2"), linha(50, 50, "", 1, "3"), linha(50, 50, "", 1, " ")});
+    EXPECT_EQ(classes, (std::vector<bool>{true, false, true}));
+    Db.Rollback();
+    EXPECT_TRUE(AcordosDasLinhas(&Db, "001", "    12", {}).isEmpty());
+}
+
 TEST_F(BuscaProduto, BatchesSimilarItemsAndClassifications) {
     NV_REQUIRE_DB();
     TdmLotes lotes{&Db};

@@ -22,6 +22,7 @@
 #include "shell/NVUSessao.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -666,9 +667,13 @@ class TValidacao {
         if (!f_.FLeiturasAntecipadas || !c || !c->Antecipando()) return;
         TLeiturasJuntas juntas(c);
         std::vector<TLinhaAcordo> acordos;
+        QSet<QString> iufs; // a product's tax row read once for all its lines
         PorLinha(f_, [&](TDataSet& i) {
             if (ComProdutoEmAberto(i)) {
-                juntas.Textos(f_.dm.qr_IUF, ValoresIuf(i));
+                const auto iuf = ValoresIuf(i);
+                const qsizetype lidas = iufs.size();
+                iufs.insert(iuf[0].second + QChar(0x1f) + iuf[1].second + QChar(0x1f) + iuf[2].second);
+                if (iufs.size() > lidas) juntas.Textos(f_.dm.qr_IUF, iuf);
                 if (TLinhaAcordo l; f_.PerguntaAcordoItem(l)) acordos.push_back(std::move(l));
             }
             return true;

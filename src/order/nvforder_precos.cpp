@@ -297,10 +297,10 @@ TLinhaAcordo LinhaAcordo(const TDataSet& Cab, const TDataSet& Linha) {
 } // namespace
 
 bool TfrmOrder::ExisteAcordoItem() {
-    if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty() || FClienteSemAcordos) return false;
+    TLinhaAcordo linha;
+    if (!PerguntaAcordoItem(linha)) return false;
     const QString filcli = CampoPedido(QStringLiteral("FILCLI")),
                   codcli = CampoPedido(QStringLiteral("CODCLI"));
-    const TLinhaAcordo linha = LinhaAcordo(dm.qr_Pedido, dm.qr_Item);
     // answered with the other lines of the save's checks, while the line is as it was then
     if (FAcordosLidos) {
         const auto lida = FAcordosLidos->constFind(ChaveAcordo(filcli, codcli, linha));
@@ -315,13 +315,21 @@ bool TfrmOrder::PerguntaAcordoItem(TLinhaAcordo& Linha) const {
     return true;
 }
 
+namespace {
+// An agreement statement of the header's customer, sent ahead with the other reads.
+void AntecipaConsultaAcordo(TLeiturasJuntas& Juntas, TCustomConnection* Conexao, const TComandoSQL& Comando) {
+    auto q = std::make_unique<TUniQuery>();
+    q->SetConnection(Conexao);
+    Comando.AplicaEm(*q);
+    Juntas.Acrescenta(std::move(q));
+}
+} // namespace
+
 void TfrmOrder::AntecipaAcordosItens(TLeiturasJuntas& Juntas, const std::vector<TLinhaAcordo>& Linhas) {
     if (Linhas.empty()) return;
-    auto q = std::make_unique<TUniQuery>();
-    q->SetConnection(Conexao());
-    MontaConsultaAcordos(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")), Linhas)
-        .AplicaEm(*q);
-    Juntas.Acrescenta(std::move(q));
+    AntecipaConsultaAcordo(Juntas, Conexao(),
+                           MontaConsultaAcordos(CampoPedido(QStringLiteral("FILCLI")),
+                                                CampoPedido(QStringLiteral("CODCLI")), Linhas));
 }
 
 QHash<QString, bool> TfrmOrder::AcordosItens(const std::vector<TLinhaAcordo>& Linhas) {
@@ -330,13 +338,11 @@ QHash<QString, bool> TfrmOrder::AcordosItens(const std::vector<TLinhaAcordo>& Li
 }
 
 void TfrmOrder::AntecipaAcordoItem(TLeiturasJuntas& Juntas) {
-    if (CampoPedido(QStringLiteral("FILCLI")).trimmed().isEmpty() || FClienteSemAcordos) return;
-    auto q = std::make_unique<TUniQuery>();
-    q->SetConnection(Conexao());
-    MontaConsultaAcordo(CampoPedido(QStringLiteral("FILCLI")), CampoPedido(QStringLiteral("CODCLI")),
-                        LinhaAcordo(dm.qr_Pedido, dm.qr_Item))
-        .AplicaEm(*q);
-    Juntas.Acrescenta(std::move(q));
+    TLinhaAcordo linha;
+    if (!PerguntaAcordoItem(linha)) return;
+    AntecipaConsultaAcordo(Juntas, Conexao(),
+                           MontaConsultaAcordo(CampoPedido(QStringLiteral("FILCLI")),
+                                               CampoPedido(QStringLiteral("CODCLI")), linha));
 }
 
 bool TfrmOrder::PedidoFechadoPrecos() const {

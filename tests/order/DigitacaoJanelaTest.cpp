@@ -49,14 +49,8 @@ TEST_F(JanelaPedidoTeste, ATypicalQuoteTypedIntoTheWindow) {
     ASSERT_EQ(p.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
 
     // the customer, on "3 - Geral": its branch and its code
-    Tecla(Qt::Key_3, Qt::AltModifier);
+    DigitaCliente(QStringLiteral("12"));
     ASSERT_EQ(j->PaginaAtiva(QStringLiteral("Fichario")), QStringLiteral("FichaDados")) << Estado(j);
-    Clica(QStringLiteral("cb_FilCli"));
-    Escreve(QStringLiteral("001"));
-    Clica(QStringLiteral("cb_CodCli"));
-    dialogos.script.Answers = {mrNo}; // not the customer's own plan
-    Escreve(QStringLiteral("12"));
-    Tecla(Qt::Key_Tab);
     EXPECT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("    12"));
     EXPECT_EQ(j->Texto(QStringLiteral("ed_NomeCliente")).trimmed(), QStringLiteral("MARIA DA SILVA"))
         << Mensagens().toStdString();
@@ -104,24 +98,8 @@ TEST_F(JanelaPedidoTeste, ATypicalQuoteTypedIntoTheWindow) {
     } limpa;
     bool autorizacao = false;
     dialogos.script.OnModal = [&](QDialog* janela) {
-        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
-        if (!f) return int(mrCancel);
-        autorizacao = true;
-        janela->show();
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-        auto digita = [&](const char* caixa, const char* texto) {
-            f->findChild<QLineEdit*>(QLatin1String(caixa))->setFocus();
-            Escreve(QLatin1String(texto));
-            Tecla(Qt::Key_Return);
-        };
-        digita("edVendedor", "VENDEDOR");
-        auto* supervisor = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"));
-        const bool comSupervisor = supervisor && supervisor->isVisible();
-        if (comSupervisor) digita("edSupervisor", "SUPERVISOR");
-        digita("edSenha", comSupervisor ? "supervisor" : "vendedor");
-        Tecla(Qt::Key_F10);
-        return f->result();
+        autorizacao = autorizacao || dynamic_cast<TfrmAutorizacao*>(janela);
+        return DigitaAutorizacao(janela);
     };
     SalvaDAVEImprime();
     EXPECT_TRUE(autorizacao);
@@ -756,4 +734,56 @@ TEST_F(JanelaPedidoTeste, TheGeneralPageShowsItsAmountsAsMoneyAndThePaymentLists
     Tecla(Qt::Key_4, Qt::AltModifier);
     for (const char* n : {"cb_Financeira", "cb_TIPPAG", "db_CODCCC"})
         EXPECT_GE(j->Itens(QLatin1String(n)).size(), 2) << n;
+}
+
+// A customer's commercial agreement prices the line as it is typed, and the save's checks find the
+// agreement again (all lines' agreements are asked together): the price below the table's is no
+// request for the supervisor.
+TEST_F(JanelaPedidoTeste, AnAgreementPriceIsSavedWithoutARequestForTheTypedPrice) {
+    NV_REQUIRE_DB();
+    Ativa();
+    ASSERT_NE(AbreComTipo(QStringLiteral("O")), nullptr);
+    TDataSet& p = dm->qr_Pedido;
+    Tecla(Qt::Key_F10);
+    ASSERT_EQ(p.State(), TDataSetState::dsInsert) << Mensagens().toStdString();
+    DigitaCliente(QStringLiteral("12"));
+    ASSERT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("    12"));
+    // one gallon of the white paint: the customer's -15,00 on it is the only agreement that applies
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+    DigitaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(dm->qr_Item.FieldByName(QStringLiteral("VLRITE"))->AsFloat(), 74.90)
+        << Mensagens().toStdString();
+    dialogos.script.Messages.clear();
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    ASSERT_EQ(p.FieldByName(QStringLiteral("FILCODPLA"))->AsString(), QStringLiteral("001  1"));
+    Tecla(Qt::Key_Tab);
+
+    RegistraDialogosGravacao();
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    dialogos.script.OnModal = [&](QDialog* janela) { return DigitaAutorizacao(janela); };
+    // the first F12 may bring the plan and taxes up to date and ask for a check
+    Tecla(Qt::Key_F12);
+    if (Mensagens().contains(QStringLiteral("desatualizados"))) {
+        dialogos.script.Messages.clear();
+        Tecla(Qt::Key_F12);
+    }
+    const QRegularExpressionMatch gravado =
+        QRegularExpression(QStringLiteral("DAV (\\d{8}) gravado\\.")).match(Mensagens());
+    ASSERT_TRUE(gravado.hasMatch()) << Mensagens().toStdString();
+    const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("N"), gravado.captured(1)}};
+    EXPECT_EQ(
+        Db.SelectValue(QStringLiteral("SELECT CONCAT(IOR.VLRITE, '|', COUNT(AUT.SEQUEN))"
+                                      "  FROM TT_IOR IOR LEFT JOIN TT_AUT AUT ON AUT.FILPED = IOR.CODFIL"
+                                      " AND AUT.TIPPED = IOR.TIPPED AND AUT.NUMPED = IOR.NUMPED"
+                                      " AND AUT.COMPLE LIKE '%preço informado%'"
+                                      " WHERE IOR.CODFIL = '001' AND IOR.TIPPED = 'O' AND IOR.NUMPED = :N"
+                                      " GROUP BY IOR.VLRITE"),
+                       chave)
+            .toString(),
+        QStringLiteral("74.9000|0"));
 }

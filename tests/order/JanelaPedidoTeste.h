@@ -219,6 +219,38 @@ class JanelaPedidoTeste : public DbTest {
         QTest::keyClick(impressora, Qt::Key_Return); // Impressora Não-fiscal
         QCoreApplication::processEvents();
     }
+    // The customer typed on "3 - Geral": the branch 001 and its code, then Tab (not the
+    // customer's own plan when asked).
+    void DigitaCliente(const QString& Codigo) {
+        Tecla(Qt::Key_3, Qt::AltModifier);
+        Clica(QStringLiteral("cb_FilCli"));
+        Escreve(QStringLiteral("001"));
+        Clica(QStringLiteral("cb_CodCli"));
+        dialogos.script.Answers = {mrNo};
+        Escreve(Codigo);
+        Tecla(Qt::Key_Tab);
+    }
+    // The authorisation screen as the seller keys it: the seller, the supervisor when a request
+    // needs him, the password and F10; its answer (Cancel for another dialog).
+    int DigitaAutorizacao(QDialog* Janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(Janela);
+        if (!f) return int(mrCancel);
+        Janela->show();
+        Janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Janela));
+        auto digita = [&](const char* caixa, const char* texto) {
+            f->findChild<QLineEdit*>(QLatin1String(caixa))->setFocus();
+            Escreve(QLatin1String(texto));
+            Tecla(Qt::Key_Return);
+        };
+        digita("edVendedor", "VENDEDOR");
+        auto* supervisor = f->findChild<QLineEdit*>(QStringLiteral("edSupervisor"));
+        const bool comSupervisor = supervisor && supervisor->isVisible();
+        if (comSupervisor) digita("edSupervisor", "SUPERVISOR");
+        digita("edSenha", comSupervisor ? "supervisor" : "vendedor");
+        Tecla(Qt::Key_F10);
+        return f->result();
+    }
     // A click into a control of the screen (a box takes the focus).
     void Clica(const QString& Controle) {
         ASSERT_TRUE(ClicaControle(janela(), Controle)) << Controle.toStdString();

@@ -421,11 +421,13 @@ ALTER TABLE TT_CFG ADD COLUMN IF NOT EXISTS PLURALDEC VARCHAR(20);  -- "centavos
 -- ---------------------------------------------------------------------------
 
 -- A boolean configuration parameter: "T" when its most specific active value (series, then
--- fiscal printer, then branch, then the general one) is "T", "F" otherwise.
+-- fiscal printer, then branch, then the general one) is "T", "F" otherwise. PL/pgSQL keeps the
+-- plan of its read for the session (a SQL function planned it again in every statement).
 CREATE OR REPLACE FUNCTION leparametroboo(p_nome varchar, p_filial varchar, p_filecf varchar,
                                           p_numecf varchar, p_serie varchar) RETURNS varchar
-LANGUAGE sql STABLE AS $$
-  SELECT COALESCE((
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN COALESCE((
     SELECT CASE WHEN IPC.VLRBOO = 'T' THEN 'T' ELSE 'F' END
       FROM TT_IPC IPC INNER JOIN TT_PCS PCS ON PCS.ID_PCS = IPC.ID_PCS
      WHERE PCS.NOMPCS = TRIM(p_nome) AND PCS.PCSATI = 'T' AND IPC.IPCATI = 'T'
@@ -439,7 +441,8 @@ LANGUAGE sql STABLE AS $$
                    WHEN IPC.FILECF IS NOT NULL THEN 2
                    WHEN IPC.FILIPC IS NOT NULL THEN 3
                    ELSE 4 END
-     LIMIT 1), 'F')
+     LIMIT 1), 'F');
+END
 $$;
 
 -- Balance of an item in a branch and warehouse at the end of a day: after its last stock

@@ -192,6 +192,33 @@ QString JuncaoEstoque(const QString& g, const QString& filres, const QString& co
         .arg(kReferenciaKit.arg(QStringLiteral("V")), filres, g, codmul, Lidos);
 }
 
+// A document line's item as the pending quantities are asked for it: reserve branch, grade and
+// location, written as a row's text (a null and an empty text stay apart).
+QString ChavePendentes(const QString& g) {
+    return QStringLiteral(
+               "CAST(ROW(%1.FILRES, %1.FILMAT, %1.CODMAT, %1.CODCOR, %1.CODTAM, %1.CODMUL) AS TEXT)")
+        .arg(g);
+}
+
+// The pending quantities of each item of the document :CODFIL/:TIPPED/:NUMPED, asked once per
+// item however many lines repeat it (a paint base tinted in many colours): a map from
+// ChavePendentes to [ENTRADAS, SAIDAS], computed once per statement, that each line G reads.
+// The map answers every line, so the values are those PEDIDOSPENDENTES gives the line itself.
+QString JuncaoEstoqueDocumento(const QString& g, const QString& Lidos) {
+    const QString mapa =
+        QStringLiteral("(SELECT JSONB_OBJECT_AGG(%1, JSONB_BUILD_ARRAY(P.ENTRADAS, P.SAIDAS))"
+                       " FROM (SELECT DISTINCT D.FILRES, D.FILMAT, D.CODMAT, D.CODCOR, D.CODTAM, D.CODMUL"
+                       " FROM TT_IOR D WHERE D.CODFIL = :CODFIL AND D.TIPPED = :TIPPED"
+                       " AND D.NUMPED = :NUMPED AND D.SERITE IS NULL) K"
+                       " CROSS JOIN LATERAL PEDIDOSPENDENTES(K.FILRES, K.FILMAT, K.CODMAT, K.CODCOR,"
+                       " K.CODTAM, 'R', 'F', K.CODMUL, 'F') P)")
+            .arg(ChavePendentes(QStringLiteral("K")));
+    return QStringLiteral("  LEFT OUTER JOIN LATERAL (SELECT %1 AS KITREF,"
+                          " CAST(PEN.V ->> 0 AS NUMERIC) AS ENTRADAS, CAST(PEN.V ->> 1 AS NUMERIC) AS SAIDAS"
+                          " FROM (SELECT %2 -> %3 AS V OFFSET 0) PEN OFFSET 0) %4 ON 1 = 1")
+        .arg(kReferenciaKit.arg(QStringLiteral("V")), mapa, ChavePendentes(g), Lidos);
+}
+
 // Expense percentages of the product V under the price table, for a branch; federal columns
 // of the product with the branch's own PIS and COFINS rates first.
 QStringList ColunasDespesas(const QString& filial) {
@@ -718,8 +745,9 @@ QString Itens(const TOpcoesItens& o) {
         QStringLiteral("  LEFT OUTER JOIN TT_CPM CPM ON CPM.FILCPM = IOR.FILCPM AND CPM.SEQUEN = IOR.SEQCPM"),
         QStringLiteral("  LEFT OUTER JOIN TD_FIL FIL ON FIL.CODFIL = :DCODFIL"),
         QStringLiteral("  LEFT OUTER JOIN TT_CFG CFG ON 1 = 1"),
-        JuncaoEstoque(QStringLiteral("IOR"), QStringLiteral("IOR.FILRES"), QStringLiteral("IOR.CODMUL"),
-                      QStringLiteral("PND")),
+        o.SemChave ? JuncaoEstoque(QStringLiteral("IOR"), QStringLiteral("IOR.FILRES"),
+                                   QStringLiteral("IOR.CODMUL"), QStringLiteral("PND"))
+                   : JuncaoEstoqueDocumento(QStringLiteral("IOR"), QStringLiteral("PND")),
         JuncaoDespesas(o.SemChave ? QStringLiteral("''") : QStringLiteral(":CODFIL"))};
     if (o.SemChave)
         inner << QStringLiteral(" WHERE 1 = 0");

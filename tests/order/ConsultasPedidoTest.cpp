@@ -343,6 +343,54 @@ TEST_F(Consultas, ProductDetailStockExpensesAndPendingOfEveryGrade) {
     EXPECT_GT(despesas, 0);
 }
 
+// A document's lines read their pending quantities as PEDIDOPENDENTE gives each line, also where
+// lines repeat an item (asked once for all of them) and where they differ only in the reserve
+// branch or the location, empty ones included.
+TEST_F(Consultas, PendingQuantitiesOfRepeatedItemsAreEachLinesOwn) {
+    TTransactionGuard tx(&Db);
+    Db.ExecSQL(
+        "UPDATE TT_IPC SET VLRBOO = 'T', IPCATI = 'T' WHERE ID_PCS IN"
+        " (SELECT ID_PCS FROM TT_PCS WHERE NOMPCS IN ('CONSID_ENTPEN_SALREA', 'CONSID_SAIPEN_SALREA'))");
+    // the open quote's paint (line 1) and putty (line 4) again, as new lines 11 to 17
+    const struct {
+        int Origem, Numite;
+        const char *Filres, *Codmul; // as SQL values
+    } linhas[] = {{1, 11, "'001'", "0"},   {1, 12, "NULL", "0"}, {1, 13, "'001'", "1"},
+                  {1, 14, "'002'", "0"},   {1, 15, "NULL", "0"}, {1, 16, "'001'", "NULL"},
+                  {4, 17, "'001'", "NULL"}};
+    Db.ExecSQL("CREATE TEMP TABLE NOVAS ON COMMIT DROP AS SELECT * FROM TT_IOR WHERE FALSE");
+    for (const auto& l : linhas) {
+        Db.ExecSQL(QStringLiteral("INSERT INTO NOVAS SELECT * FROM TT_IOR WHERE CODFIL = '001'"
+                                  " AND TIPPED = 'O' AND NUMPED = '00000301' AND NUMITE = %1")
+                       .arg(l.Origem));
+        Db.ExecSQL(QStringLiteral("UPDATE NOVAS SET NUMITE = %1, FILRES = %2, CODMUL = %3 WHERE NUMITE = %4")
+                       .arg(l.Numite)
+                       .arg(QLatin1String(l.Filres), QLatin1String(l.Codmul))
+                       .arg(l.Origem));
+    }
+    Db.ExecSQL("INSERT INTO TT_IOR SELECT * FROM NOVAS");
+    auto esperados = Db.Execute(
+        "SELECT NUMITE,"
+        " PEDIDOPENDENTE(FILRES, FILMAT, CODMAT, CODCOR, CODTAM, 'R', 'F', 'E', CODMUL, 'F'),"
+        " PEDIDOPENDENTE(FILRES, FILMAT, CODMAT, CODCOR, CODTAM, 'R', 'F', 'S', CODMUL, 'F')"
+        " FROM TT_IOR WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = '00000301' AND SERITE IS NULL",
+        {});
+    ASSERT_EQ(esperados->Rows(), 12);
+    Le("001", "O", "00000301");
+    ASSERT_EQ(dm->qr_Item.RecordCount(), 12);
+    int ambos = 0;
+    for (int i = 0; i < esperados->Rows(); ++i) {
+        const int n = esperados->Value(i, 0).toInt();
+        const double e = esperados->Value(i, 1).toDouble(), sai = esperados->Value(i, 2).toDouble();
+        ASSERT_TRUE(VaiParaItem(n)) << n;
+        EXPECT_DOUBLE_EQ(Item("QTDENT_PEN").toDouble(), e) << n;
+        EXPECT_DOUBLE_EQ(Item("QTDSAI_PEN").toDouble(), sai) << n;
+        EXPECT_DOUBLE_EQ(Item("QTDPEN").toDouble(), std::abs(e - sai)) << n;
+        ambos += e > 0 && sai > 0;
+    }
+    EXPECT_GE(ambos, 3); // the paint's own reserve branch and location, repeated
+}
+
 // What pricing a line again reads of a grade, alone or with the grades of many lines at once
 // (in two parts), is the full detail's own: under the same names the same values, for every
 // demo grade, for a customer of the store's state and one of another; the stock, kit and

@@ -343,15 +343,20 @@ TEST_F(Consultas, ProductDetailStockExpensesAndPendingOfEveryGrade) {
     EXPECT_GT(despesas, 0);
 }
 
-// A document's lines read their pending quantities as PEDIDOPENDENTE gives each line, also where
-// lines repeat an item (asked once for all of them) and where they differ only in the reserve
-// branch or the location, empty ones included.
-TEST_F(Consultas, PendingQuantitiesOfRepeatedItemsAreEachLinesOwn) {
+// A document's lines read their pending quantities as PEDIDOPENDENTE gives each line and their
+// operating expenses as DESPESAOPERACIONAL gives each line's classification, also where lines
+// repeat an item or a classification (asked once for all of them) and where they differ only in
+// the reserve branch or the location, empty ones included.
+TEST_F(Consultas, PendingQuantitiesAndExpensesOfRepeatedItemsAreEachLinesOwn) {
     TTransactionGuard tx(&Db);
     Db.ExecSQL(
         "UPDATE TT_IPC SET VLRBOO = 'T', IPCATI = 'T' WHERE ID_PCS IN"
         " (SELECT ID_PCS FROM TT_PCS WHERE NOMPCS IN ('CONSID_ENTPEN_SALREA', 'CONSID_SAIPEN_SALREA'))");
-    // the open quote's paint (line 1) and putty (line 4) again, as new lines 11 to 17
+    // besides the general ones and those of class 1: class 2's, and department 3's under the
+    // document's price table
+    Db.ExecSQL("INSERT INTO TT_DPO (CODFIL, SEQUEN, FILPRE, CODPRE, CLASS1, DEPART, PERFIX, PERVAR) VALUES"
+               " ('001', 802, NULL, NULL, 2, NULL, 7, 3), ('001', 803, '001', 1, NULL, 3, 5, NULL)");
+    // the open quote's paint (line 1) and putty (line 4) again, as new lines 11 to 18
     const struct {
         int Origem, Numite;
         const char *Filres, *Codmul; // as SQL values
@@ -368,17 +373,33 @@ TEST_F(Consultas, PendingQuantitiesOfRepeatedItemsAreEachLinesOwn) {
                        .arg(QLatin1String(l.Filres), QLatin1String(l.Codmul))
                        .arg(l.Origem));
     }
+    // and the paint in a colour whose grade is gone: a line without a classification
+    Db.ExecSQL("INSERT INTO NOVAS SELECT * FROM TT_IOR WHERE CODFIL = '001' AND TIPPED = 'O'"
+               " AND NUMPED = '00000301' AND NUMITE = 1");
+    Db.ExecSQL("UPDATE NOVAS SET NUMITE = 18, CODCOR = 99 WHERE NUMITE = 1");
     Db.ExecSQL("INSERT INTO TT_IOR SELECT * FROM NOVAS");
     auto esperados = Db.Execute(
-        "SELECT NUMITE,"
-        " PEDIDOPENDENTE(FILRES, FILMAT, CODMAT, CODCOR, CODTAM, 'R', 'F', 'E', CODMUL, 'F'),"
-        " PEDIDOPENDENTE(FILRES, FILMAT, CODMAT, CODCOR, CODTAM, 'R', 'F', 'S', CODMUL, 'F')"
-        " FROM TT_IOR WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = '00000301' AND SERITE IS NULL",
+        "SELECT IOR.NUMITE,"
+        " PEDIDOPENDENTE(IOR.FILRES, IOR.FILMAT, IOR.CODMAT, IOR.CODCOR, IOR.CODTAM, 'R', 'F', 'E',"
+        "   IOR.CODMUL, 'F'),"
+        " PEDIDOPENDENTE(IOR.FILRES, IOR.FILMAT, IOR.CODMAT, IOR.CODCOR, IOR.CODTAM, 'R', 'F', 'S',"
+        "   IOR.CODMUL, 'F'),"
+        " DESPESAOPERACIONAL('F', ORC.FILPRE, ORC.CODPRE, V.CLASS1, V.CLASS2, V.CLASS3, V.CLASS4, V.DEPART,"
+        "   IOR.CODFIL),"
+        " DESPESAOPERACIONAL('V', ORC.FILPRE, ORC.CODPRE, V.CLASS1, V.CLASS2, V.CLASS3, V.CLASS4, V.DEPART,"
+        "   IOR.CODFIL)"
+        " FROM TT_IOR IOR INNER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.CODFIL AND ORC.TIPPED = IOR.TIPPED"
+        "   AND ORC.NUMPED = IOR.NUMPED"
+        " LEFT JOIN TV_IPR_FAST V ON V.FILMAT = IOR.FILMAT AND V.CODMAT = IOR.CODMAT"
+        "   AND V.CODCOR = IOR.CODCOR AND V.CODTAM = IOR.CODTAM"
+        " WHERE IOR.CODFIL = '001' AND IOR.TIPPED = 'O' AND IOR.NUMPED = '00000301'"
+        "   AND IOR.SERITE IS NULL",
         {});
-    ASSERT_EQ(esperados->Rows(), 12);
+    ASSERT_EQ(esperados->Rows(), 13);
     Le("001", "O", "00000301");
-    ASSERT_EQ(dm->qr_Item.RecordCount(), 12);
+    ASSERT_EQ(dm->qr_Item.RecordCount(), 13);
     int ambos = 0;
+    QSet<QString> despesas;
     for (int i = 0; i < esperados->Rows(); ++i) {
         const int n = esperados->Value(i, 0).toInt();
         const double e = esperados->Value(i, 1).toDouble(), sai = esperados->Value(i, 2).toDouble();
@@ -386,9 +407,13 @@ TEST_F(Consultas, PendingQuantitiesOfRepeatedItemsAreEachLinesOwn) {
         EXPECT_DOUBLE_EQ(Item("QTDENT_PEN").toDouble(), e) << n;
         EXPECT_DOUBLE_EQ(Item("QTDSAI_PEN").toDouble(), sai) << n;
         EXPECT_DOUBLE_EQ(Item("QTDPEN").toDouble(), std::abs(e - sai)) << n;
+        EXPECT_EQ(Item("PERFIX").toString(), esperados->Value(i, 3).toString()) << n;
+        EXPECT_EQ(Item("PERVAR").toString(), esperados->Value(i, 4).toString()) << n;
         ambos += e > 0 && sai > 0;
+        despesas << esperados->Value(i, 3).toString() + QLatin1Char('/') + esperados->Value(i, 4).toString();
     }
-    EXPECT_GE(ambos, 3); // the paint's own reserve branch and location, repeated
+    EXPECT_GE(ambos, 3);           // the paint's own reserve branch and location, repeated
+    EXPECT_EQ(despesas.size(), 4); // classes 1 and 2, department 3, no classification
 }
 
 // What pricing a line again reads of a grade, alone or with the grades of many lines at once

@@ -67,22 +67,7 @@ void PopulaLoja(TCustomConnection& c) {
     c.ExecSQL(QStringLiteral("INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, ULTNOM, FLGTIP, SIGNAT) "
                              "SELECT '001', 'B' || LPAD(N::TEXT, 5, '0'), 'CLIENTE ' || N, 'BENCH', 0, 1 "
                              "  FROM GENERATE_SERIES(0, 99999) N"));
-    c.ExecSQL(
-        QStringLiteral("INSERT INTO TT_PRO (FILMAT, CODMAT, DESMAT, ESPMAT, REFBAS, CODDEP, CODCL1, "
-                       "CODGRA, TIPPRO, QTDMUL, SIGNAT) "
-                       "SELECT 'BNC', LPAD(G::TEXT, 5, ' '), 'PRODUTO DE LOJA ' || G, 'LINHA ' || (G % 97),"
-                       "       'BNC-' || G, 1 + G % 3, 1 + G % 2, 0, '0', 1, 2 "
-                       "  FROM GENERATE_SERIES(0, 19999) G"));
-    c.ExecSQL(QStringLiteral(
-        "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL, ITEDIV, ITESUB, DESGRA, SIGNAT) "
-        "SELECT PRO.FILMAT, PRO.CODMAT, COR, 0, 'BNC-' || TRIM(PRO.CODMAT) || '-' || COR, '001', "
-        "       'COR ' || COR, '', 'COR ' || COR, 1 "
-        "  FROM TT_PRO PRO CROSS JOIN GENERATE_SERIES(1, 2) COR WHERE PRO.FILMAT = 'BNC'"));
-    c.ExecSQL(
-        QStringLiteral("INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, FLGEST) "
-                       "SELECT CFG.FILPRE, CFG.CODPRE, GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM, "
-                       "       10 + LENGTH(GRA.REFPRO), 'A' "
-                       "  FROM TT_GRA GRA CROSS JOIN TT_CFG CFG WHERE GRA.FILMAT = 'BNC'"));
+    PopulaCatalogoLoja(c);
     c.ExecSQL(QStringLiteral(
         "INSERT INTO TT_ORC (CODFIL, TIPPED, NUMPED, FILCLI, CODCLI, PED_EM, FLGEST, VLRTOT, VLRDES,"
         "                    SINAL, QTDPAR, VLRPAR, FILPGT, CODPGT, FILVEN, CODVEN, SIGNAT) "

@@ -1,8 +1,9 @@
 // Opening a document of 200 lines through the order data module (header, lines with their
-// detail lines and campaign links, tasks, display formats), against the same statements sent
-// bare through the connection; and the first opening of a session, on a new connection readied
-// in the idle time after the login, straight away or after the DAV window's own empty opening,
-// beside the same opening on a connection not readied.
+// detail lines and campaign links, tasks, display formats), the demo's four items in turn or 200
+// different items of a store's catalogue, against the same statements sent bare through the
+// connection; and the first opening of a session, on a new connection readied in the idle time
+// after the login, straight away or after the DAV window's own empty opening, beside the same
+// opening on a connection not readied.
 
 #include "BancoBench.h"
 #include "order/nvdorder.h"
@@ -35,14 +36,39 @@ struct Banco {
     }
 };
 
+// The same in a store: 200 lines of 200 different items of the store's catalogue (none of them
+// among the first in its indexes), written in a transaction that is never committed.
+struct BancoLoja {
+    TCustomConnection c;
+    std::optional<TTransactionGuard> transacao;
+    TChavePedido chave;
+    BancoLoja() {
+        ConfiguraConexaoBench(c);
+        c.Connect();
+        transacao.emplace(&c);
+        PopulaCatalogoLoja(c);
+        c.ExecSQL(QStringLiteral("ANALYZE TT_PRO, TT_GRA, TT_PRE"));
+        TDocumentoTeste d;
+        d.Itens = kLinhas;
+        d.NUMPED = QStringLiteral("89999002"); // not the number Banco's document, uncommitted, holds
+        for (int i = 1; i <= kLinhas; ++i)
+            d.Grades.push_back({QStringLiteral("BNC"), QStringLiteral("%1").arg(i * 97, 5), 1, 0});
+        chave = CriaDocumentoTeste(c, d);
+    }
+    static BancoLoja& Um() {
+        static BancoLoja b;
+        return b;
+    }
+};
+
 void Abre(TdmOrder& dm, const TChavePedido& k) {
     dm.AbreQueryPedido(k.CODFIL, k.TIPPED, k.NUMPED);
     dm.AbreQueryItens(k.CODFIL, k.TIPPED, k.NUMPED, QStringLiteral("001"), QStringLiteral("1"), k.CODFIL);
     dm.AbreQueryTarefas(k.CODFIL, k.TIPPED, k.NUMPED);
 }
 
-void DataModule(benchmark::State& state) {
-    Banco& b = Banco::Um();
+// Opens the document of the database B again and again through one data module.
+template <class B> void AbreDocumento(benchmark::State& state, B& b) {
     TdmOrder dm(&b.c);
     TContagemInstrucoes contagem(b.c);
     TMedicaoBanco medicao(state, b.c, 300);
@@ -52,7 +78,14 @@ void DataModule(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLinhas);
 }
+void DataModule(benchmark::State& state) {
+    AbreDocumento(state, Banco::Um());
+}
+void DataModuleItensDaLoja(benchmark::State& state) {
+    AbreDocumento(state, BancoLoja::Um());
+}
 BENCHMARK(DataModule)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataModuleItensDaLoja)->Unit(benchmark::kMillisecond);
 
 // The first opening in a new session: a connection of its own, no statement prepared yet, each
 // one parsed and planned. The document must be seen by that session, so this one is committed

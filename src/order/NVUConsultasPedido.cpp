@@ -693,6 +693,9 @@ QString Itens(const TOpcoesItens& o) {
       << QStringLiteral("IOR.QTDITE AS OLD_QTDITE") << QStringLiteral("IOR.QTDITE AS AUX_QTDITE")
       << QStringLiteral("IOR.FLGENC AS OLD_FLGENC");
 
+    // Each line's price is looked up by its key (LATERAL ... OFFSET 0): the plan made once for
+    // every document expects a line or two, and would otherwise merge the lines with the price
+    // table's index read from its start, thousands of prices for a store's own items.
     QStringList inner{
         QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       ")),
         QStringLiteral("  FROM TT_IOR IOR"),
@@ -701,9 +704,9 @@ QString Itens(const TOpcoesItens& o) {
         QStringLiteral("  LEFT OUTER JOIN TV_IPR_FAST V ON V.FILMAT = IOR.FILMAT AND V.CODMAT = IOR.CODMAT"
                        " AND V.CODCOR = IOR.CODCOR AND V.CODTAM = IOR.CODTAM"),
         QStringLiteral("  LEFT OUTER JOIN TT_PLA PLA ON PLA.FILPGT = ORC.FILPGT AND PLA.CODPGT = ORC.CODPGT"),
-        QStringLiteral("  LEFT OUTER JOIN TT_PRE PRE ON PRE.FILMAT = IOR.FILMAT AND PRE.CODMAT = IOR.CODMAT"
-                       " AND PRE.CODCOR = IOR.CODCOR AND PRE.CODTAM = IOR.CODTAM"
-                       " AND PRE.FILPRE = :FILPRE AND PRE.CODPRE = :CODPRE"),
+        QStringLiteral("  LEFT OUTER JOIN LATERAL (SELECT P.* FROM TT_PRE P WHERE P.FILMAT = IOR.FILMAT"
+                       " AND P.CODMAT = IOR.CODMAT AND P.CODCOR = IOR.CODCOR AND P.CODTAM = IOR.CODTAM"
+                       " AND P.FILPRE = :FILPRE AND P.CODPRE = :CODPRE OFFSET 0) PRE ON 1 = 1"),
         QStringLiteral("  LEFT OUTER JOIN LATERAL (SELECT B.ID, B.FILTIN, B.SEQTIN FROM TT_BSC B"
                        " WHERE B.FILPED = IOR.CODFIL AND B.TIPPED = IOR.TIPPED AND B.NUMPED = IOR.NUMPED"
                        " AND B.ITEPED = IOR.NUMITE ORDER BY CASE WHEN B.FLGEST = 'C' THEN 1 ELSE 0 END,"

@@ -674,8 +674,8 @@ class TValidacao {
                 const qsizetype lidas = iufs.size();
                 iufs.insert(iuf[0].second + QChar(0x1f) + iuf[1].second + QChar(0x1f) + iuf[2].second);
                 if (iufs.size() > lidas) juntas.Textos(f_.dm.qr_IUF, iuf);
-                if (TLinhaAcordo l; f_.PerguntaAcordoItem(l)) acordos.push_back(std::move(l));
             }
+            PerguntaAcordo(i, acordos);
             return true;
         });
         // every line's agreement in one statement, which Linhas reads again from the answers
@@ -698,6 +698,11 @@ class TValidacao {
         return !T(i, "FILMAT").trimmed().isEmpty() && !T(i, "CODMAT").trimmed().isEmpty() &&
                T(i, "FLGEST") != QLatin1String("C");
     }
+    // The agreement question of the current line i, when it has one, added to Perguntas.
+    void PerguntaAcordo(const TDataSet& i, std::vector<TLinhaAcordo>& Perguntas) const {
+        if (!ComProdutoEmAberto(i)) return;
+        if (TLinhaAcordo l; f_.PerguntaAcordoItem(l)) Perguntas.push_back(std::move(l));
+    }
 
     // The values of the product's tax row of line i (qr_IUF).
     std::vector<std::pair<QString, QString>> ValoresIuf(const TDataSet& i) const {
@@ -717,8 +722,7 @@ class TValidacao {
         // takes its answer while its values are those asked
         std::vector<TLinhaAcordo> perguntas;
         PorLinha(f_, [&](TDataSet& i) {
-            if (ComProdutoEmAberto(i))
-                if (TLinhaAcordo l; f_.PerguntaAcordoItem(l)) perguntas.push_back(std::move(l));
+            PerguntaAcordo(i, perguntas);
             return true;
         });
         const QHash<QString, bool> acordos = f_.AcordosItens(perguntas);

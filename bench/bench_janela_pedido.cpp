@@ -498,8 +498,10 @@ class TEstrada {
         if (rastro) {
             std::fprintf(stderr, "---- %s\n", Passos[Passo].Nome);
             for (TCustomConnection* c : Conexoes())
-                c->OnTrace = [](const QString& sql) {
-                    std::fprintf(stderr, "  %s\n", sql.simplified().left(160).toUtf8().constData());
+                // each statement after the number of round trips the connection had made before it
+                c->OnTrace = [c](const QString& sql) {
+                    std::fprintf(stderr, "  %3llu %s\n", (unsigned long long)c->Estatisticas().IdasEVoltas,
+                                 sql.simplified().left(160).toUtf8().constData());
                 };
         }
         envios_.clear();

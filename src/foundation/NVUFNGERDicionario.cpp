@@ -184,20 +184,30 @@ QString SQLFormatosLayout() {
         "   and ARQ.CODTAB = :CODTAB");
 }
 
-namespace {
-void FormataCampos(TCustomQuery* Query, const QString& Tabela, const QString& ColunaNome) {
+std::vector<TFormatoLayout> LeFormatosLayout(TCustomConnection* Conexao, const QString& Tabela,
+                                             const QString& ColunaNome) {
     TQuery lay;
-    lay.SetConnection(Query->Connection());
+    lay.SetConnection(Conexao);
     lay.SQL.Add(SQLFormatosLayout());
     lay.ParamByName(QStringLiteral("CODTAB"))->SetAsString(Tabela.trimmed());
     lay.Open();
+    std::vector<TFormatoLayout> formatos;
     TField* nome = lay.FieldByName(ColunaNome);
-    for (lay.First(); !lay.Eof(); lay.Next()) {
-        if (TField* campo = Query->FindField(nome->AsString()))
-            FormataCampoNumerico(campo, std::uint8_t(lay.FieldByName(QStringLiteral("TAMCPO"))->AsInteger()),
-                                 std::uint8_t(lay.FieldByName(QStringLiteral("NUMDEC"))->AsInteger()), false,
-                                 0);
-    }
+    for (lay.First(); !lay.Eof(); lay.Next())
+        formatos.push_back({nome->AsString(), lay.FieldByName(QStringLiteral("TAMCPO"))->AsInteger(),
+                            lay.FieldByName(QStringLiteral("NUMDEC"))->AsInteger()});
+    return formatos;
+}
+
+void AplicaFormatosLayout(TCustomQuery* Query, const std::vector<TFormatoLayout>& Formatos) {
+    for (const TFormatoLayout& f : Formatos)
+        if (TField* campo = Query->FindField(f.Coluna))
+            FormataCampoNumerico(campo, std::uint8_t(f.Tamanho), std::uint8_t(f.Decimais), false, 0);
+}
+
+namespace {
+void FormataCampos(TCustomQuery* Query, const QString& Tabela, const QString& ColunaNome) {
+    AplicaFormatosLayout(Query, LeFormatosLayout(Query->Connection(), Tabela, ColunaNome));
 }
 } // namespace
 

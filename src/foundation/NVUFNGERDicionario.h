@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TCustomConnection;
 class TDataSet;
 class TQuery;
@@ -35,6 +37,16 @@ void AbreDetalheEvento(const QString& Prefixo, TCustomQuery* Query, const QStrin
 // ("NOMCPO" or "NOMUSU") tells how the query names its columns.
 void FormataCamposLayout(TQuery* Query, const QString& Tabela, const QString& ColunaNome);
 void FormataCamposLayoutUni(TUniQuery* Query, const QString& Tabela, const QString& ColunaNome);
+// The same in two parts, for a caller that reads a table's formats once and formats its query
+// at every opening: the formats as read, then applied to the columns Query has.
+struct TFormatoLayout {
+    QString Coluna;
+    int Tamanho = 0;
+    int Decimais = 0;
+};
+std::vector<TFormatoLayout> LeFormatosLayout(TCustomConnection* Conexao, const QString& Tabela,
+                                             const QString& ColunaNome);
+void AplicaFormatosLayout(TCustomQuery* Query, const std::vector<TFormatoLayout>& Formatos);
 // The statement those two read the display formats of a table with (parameter CODTAB).
 QString SQLFormatosLayout();
 

@@ -306,6 +306,9 @@ void TfrmAutorizacao::keyPressEvent(QKeyEvent* e) {
 TRespostaTelaAutorizacao MostraAutorizacao(TfrmOrder& Pedido, const TParametrosAutorizacao& Parametros) {
     TRespostaTelaAutorizacao r;
     r.Resultado = ExibeAutorizacao([&] {
+        // the showing is one scope for the reads: the settings, the approval reasons and a user
+        // typed again in another box are read once while it shows (a write drops them)
+        TRespostasAntecipadas lidas(Pedido.Conexao(), true);
         TfrmAutorizacao tela(Pedido);
         tela.Ato([&] {
             tela.Regras.Prepara(Parametros);

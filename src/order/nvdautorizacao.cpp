@@ -81,11 +81,7 @@ TdmAutorizacao::TdmAutorizacao(TCustomConnection* Db) : db_(Db) {
                         " WHERE FILPED = :OLD_FILPED AND TIPPED = :OLD_TIPPED AND NUMPED = :OLD_NUMPED\n"
                         "   AND FILVEN = :OLD_FILVDD AND CODVEN = :OLD_CODVDD"));
 
-    Prepara(qr_Usu, db_,
-            QStringLiteral("SELECT PERMISSOESUSUARIO(USU.FILUSU, USU.CODUSU) AS PERMIS, USU.*,\n"
-                           "       COALESCE(USU.SIGNAT, 0) AS ATIVO\n"
-                           "  FROM TT_USU USU\n"
-                           " WHERE USU.FILUSU = :FILUSU AND USU.CODUSU = :CODUSU"));
+    qr_Usu.SetConnection(db_);
     Prepara(qrCFG, db_,
             QStringLiteral("SELECT CFG.SUP_APROVA_RESTRICAO, CFG.MULT_VENDEDORES, CFG.RESERVA_ENT_FUT\n"
                            "  FROM TT_CFG CFG"));
@@ -137,18 +133,19 @@ TUsuarioAutorizacao TdmAutorizacao::LocalizaUsuario(const QString& Texto_, bool&
     bool digitos = true;
     for (const QChar c : texto)
         digitos = digitos && c.isDigit();
-    const auto chave =
-        digitos
-            ? AbreConsulta(db_, {QStringLiteral("SELECT FILUSU, CODUSU FROM TT_USU WHERE CODEXT = :CODEXT")},
-                           {{QStringLiteral("CODEXT"), PreencheEsquerda(texto, QLatin1Char('0'), 10)}})
-            : AbreConsulta(db_, {QStringLiteral("SELECT FILUSU, CODUSU FROM TT_USU WHERE APEUSU = :APEUSU")},
-                           {{QStringLiteral("APEUSU"), texto.toUpper()}});
-    if (chave->IsEmpty()) return u;
-    Encontrado = true;
+    // digits are the user's external code, anything else his login name (both unique): the user
+    // and his permissions in one read
     qr_Usu.Close();
-    qr_Usu.ParamByName(QStringLiteral("FILUSU"))->SetAsString(Texto(*chave, "FILUSU"));
-    qr_Usu.ParamByName(QStringLiteral("CODUSU"))->SetAsString(Texto(*chave, "CODUSU"));
+    qr_Usu.SQL.SetText(QStringLiteral("SELECT PERMISSOESUSUARIO(USU.FILUSU, USU.CODUSU) AS PERMIS, USU.*,\n"
+                                      "       COALESCE(USU.SIGNAT, 0) AS ATIVO\n"
+                                      "  FROM TT_USU USU\n") +
+                       (digitos ? QStringLiteral(" WHERE USU.CODEXT = :CHAVE")
+                                : QStringLiteral(" WHERE USU.APEUSU = :CHAVE")));
+    qr_Usu.ParamByName(QStringLiteral("CHAVE"))
+        ->SetAsString(digitos ? PreencheEsquerda(texto, QLatin1Char('0'), 10) : texto.toUpper());
     qr_Usu.Open();
+    if (qr_Usu.IsEmpty()) return u;
+    Encontrado = true;
     u.FILUSU = Texto(qr_Usu, "FILUSU");
     u.CODUSU = Texto(qr_Usu, "CODUSU");
     u.APEUSU = Texto(qr_Usu, "APEUSU");

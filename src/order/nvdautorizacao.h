@@ -32,7 +32,7 @@ class TdmAutorizacao {
     TUniUpdateSQL updAut;
     TUniQuery qr_Vdd; // further sellers of one document (FILPED, TIPPED, NUMPED)
     TUniUpdateSQL up_Vdd;
-    TUniQuery qr_Usu;       // one user with PERMIS and ATIVO (FILUSU, CODUSU)
+    TUniQuery qr_Usu;       // one user with PERMIS and ATIVO (by login name or external code)
     TUniQuery qrCFG;        // SUP_APROVA_RESTRICAO, MULT_VENDEDORES, RESERVA_ENT_FUT
     TUniQuery qr_Aprovacao; // reasons of one approval state (APROVA)
     TUniQuery qr_Fil;       // every branch, for the allocation

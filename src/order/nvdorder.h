@@ -17,10 +17,12 @@
 // workstation saved meanwhile is not overwritten. The document is read again after its save
 // commits.
 
+#include "foundation/NVUFNGERDicionario.h"
 #include "order/NVULogPedido.h"
 #include "platform/Query.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <functional>
 
 // Disables a data set's controls for its lifetime; they come back also when the work fails.
@@ -248,6 +250,9 @@ class TdmOrder {
     std::function<void()> AntesFormatarItens, DepoisFormatarItens;
     void FormataCamposItens();
     void FormataCamposPedido();
+    // The layout formats of header (ORC) and lines (IOR), read at their first opening in the
+    // session and kept: every later opening formats its columns without asking the server.
+    const std::vector<TFormatoLayout>& FormatosLayout(const QString& Tabela);
 
     // (Valor + 1) mod 100000, the version rule of header and lines.
     static int ProximoSignat(int Valor);
@@ -305,6 +310,7 @@ class TdmOrder {
     QString UfDasLinhas(bool SemLinhas);
     TCustomConnection* db_;
     TLogPedido* log_;
+    QHash<QString, std::vector<TFormatoLayout>> formatosLayout_;
 };
 
 // The one order data module of the program (created with the session's connection).

@@ -530,11 +530,18 @@ void TdmOrder::CalculaPesoEntrega() {
     qr_Pedido.FieldByName(QStringLiteral("PESBRU_ENT"))->SetAsFloat(peso);
 }
 
+const std::vector<TFormatoLayout>& TdmOrder::FormatosLayout(const QString& Tabela) {
+    auto it = formatosLayout_.find(Tabela);
+    if (it == formatosLayout_.end())
+        it = formatosLayout_.insert(Tabela, LeFormatosLayout(db_, Tabela, QStringLiteral("NOMCPO")));
+    return *it;
+}
+
 void TdmOrder::FormataCamposItens() {
     if (AntesFormatarItens) AntesFormatarItens();
     try {
         TControlesDesligados c(qr_Item);
-        FormataCamposLayoutUni(&qr_Item, QStringLiteral("IOR"), QStringLiteral("NOMCPO"));
+        AplicaFormatosLayout(&qr_Item, FormatosLayout(QStringLiteral("IOR")));
         Formata(qr_Item, {"QTDITE", "TAXDES", "VLRDES_DESC", "VLRDES_ACRE", "PRECOV", "PERMCP"}, 12, 4, true);
         if (UsaPAPHOTO) Formata(qr_Item, {"QTDORI"}, 12, 4, true);
         Formata(qr_Item,
@@ -564,7 +571,7 @@ void TdmOrder::FormataCamposItens() {
 
 void TdmOrder::FormataCamposPedido() {
     TControlesDesligados c(qr_Pedido);
-    FormataCamposLayoutUni(&qr_Pedido, QStringLiteral("ORC"), QStringLiteral("NOMCPO"));
+    AplicaFormatosLayout(&qr_Pedido, FormatosLayout(QStringLiteral("ORC")));
     Formata(qr_Pedido,
             {"TOTITE", "TOTSUB", "OLD_TOTSUB", "TOTVLRIPIFRE", "TOTITESUB", "TOTDESITE", "TOTENTITE",
              "VLRTOT", "SINAL", "VLRTOTPAR"},

@@ -903,11 +903,19 @@ void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
         }
     }
     log("22");
-    for (TUniQuery* q : {&f.dm.qrParentes, &f.dm.qrContatos}) {
-        q->Close();
-        q->ParamByName(QStringLiteral("FILCLI"))->SetAsString(Txt(p, "FILCLI"));
-        q->ParamByName(QStringLiteral("CODCLI"))->SetAsString(Txt(p, "CODCLI"));
-        q->Open();
+    {
+        // the customer's relatives and contacts, both in one round trip
+        TRespostasAntecipadas respostas(f.FLeiturasAntecipadas ? f.Conexao() : nullptr);
+        std::vector<TCustomConnection::TInstrucao> leituras;
+        for (TUniQuery* q : {&f.dm.qrParentes, &f.dm.qrContatos}) {
+            q->Close();
+            q->ParamByName(QStringLiteral("FILCLI"))->SetAsString(Txt(p, "FILCLI"));
+            q->ParamByName(QStringLiteral("CODCLI"))->SetAsString(Txt(p, "CODCLI"));
+            leituras.push_back(q->Instrucao());
+        }
+        if (f.FLeiturasAntecipadas) f.Conexao()->Antecipa(leituras);
+        f.dm.qrParentes.Open();
+        f.dm.qrContatos.Open();
     }
     log("23");
 }

@@ -16,6 +16,7 @@
 #include "order/NVULeiturasJuntas.h"
 #include "order/NVUNumeracaoPedido.h"
 #include "order/NVURegrasValidacao.h"
+#include "order/NVUTotaisPlano.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -1069,8 +1070,10 @@ class TValidacao {
     void Credito() {
         const TTotalParcelas soma = f_.SomaParcelas();
         const bool hoje = Data(p_, "DATPRI").date() == Clock().Now().date();
-        const bool contaCorrente = hoje && f_.checaPagamento(P("FILPGT"), P("CODPGT"), true);
-        const bool credito = f_.checaPagamento(P("FILPGT"), P("CODPGT"), false);
+        // the plan's means read once for both questions
+        const auto meios = f_.dm.MeiosPlano(P("FILPGT"), P("CODPGT"));
+        const bool contaCorrente = hoje && TotaisPlano::VendaAPrazo(meios, true);
+        const bool credito = TotaisPlano::VendaAPrazo(meios, false);
         bool tomado = false;
         const double valor =
             RegrasValidacao::ValorCredito(hoje, contaCorrente, credito, soma.Total, soma.SemPrimeira, tomado);

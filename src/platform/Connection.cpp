@@ -686,6 +686,7 @@ void TCustomConnection::Connect() {
         throw e;
     }
     inTx_ = false;
+    beginAdiado_ = false;
     cache_->Esquece();
     cache_->aquecimento.reset();
     ConfiguraSessao();
@@ -752,6 +753,7 @@ void TCustomConnection::Disconnect() {
     PQfinish(conn_);
     conn_ = nullptr;
     inTx_ = false;
+    beginAdiado_ = false;
     pending_.clear();
     pontos_.clear();
     cache_->Esquece();
@@ -796,19 +798,48 @@ void TCustomConnection::RaiseError(pg_result* r, const QString& sql) {
 
 void TCustomConnection::RunSimple(const char* sql) {
     Prepara();
+    QByteArray texto(sql);
+    if (beginAdiado_) {
+        // the transaction's BEGIN in the same message: one round trip
+        RastreiaBegin();
+        beginAdiado_ = false;
+        ++estatisticas_.Instrucoes;
+        texto.prepend("BEGIN; ");
+    }
     RastreiaEnvio(*this, QString::fromLatin1(sql));
     ++estatisticas_.Instrucoes;
     ++estatisticas_.IdasEVoltas;
-    PGresult* r = PQexec(conn_, sql);
+    PGresult* r = PQexec(conn_, texto.constData());
     ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) RaiseError(r, QString::fromLatin1(sql));
     PQclear(r);
 }
 
+// The transaction's BEGIN shown to the monitor once, before the first statement that goes with it.
+void TCustomConnection::RastreiaBegin() {
+    if (!beginAdiado_ || beginRastreado_) return;
+    beginRastreado_ = true;
+    RastreiaEnvio(*this, QStringLiteral("BEGIN"));
+}
+
+void TCustomConnection::EnviaBeginAdiado() {
+    if (!beginAdiado_) return;
+    RastreiaBegin();
+    beginAdiado_ = false;
+    ++estatisticas_.Instrucoes;
+    ++estatisticas_.IdasEVoltas;
+    PGresult* r = PQexec(conn_, "BEGIN");
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) RaiseError(r, QStringLiteral("BEGIN"));
+    PQclear(r);
+}
+
 void TCustomConnection::StartTransaction() {
     if (inTx_) throw EDatabaseError(QStringLiteral("Já existe uma transação ativa"));
-    RunSimple("BEGIN");
+    // a session the server ended while idle is found out now: the transaction opens on a new one
+    Prepara();
     inTx_ = true;
+    beginAdiado_ = true;
+    beginRastreado_ = false;
     txNumber_ = ++txCounter_;
     pontos_.clear();
 }
@@ -828,6 +859,17 @@ void TCustomConnection::Commit() {
         throw;
     }
     if (cache_->EmVoo()) cache_->Colhe(*this, nullptr);
+    if (beginAdiado_) {
+        // nothing of the transaction reached the server: nothing to commit there
+        beginAdiado_ = false;
+        inTx_ = false;
+        pontos_.clear();
+        std::vector<TDataSet*> done;
+        done.swap(pending_);
+        for (TDataSet* ds : done)
+            ds->CommitUpdates(txNumber_);
+        return;
+    }
     RastreiaEnvio(*this, QStringLiteral("COMMIT"));
     ++estatisticas_.Instrucoes;
     ++estatisticas_.IdasEVoltas;
@@ -860,6 +902,10 @@ void TCustomConnection::Rollback() {
     pending_.clear();
     pontos_.clear();
     inTx_ = false;
+    if (beginAdiado_) {
+        beginAdiado_ = false; // nothing reached the server
+        return;
+    }
     if (Connected()) RunSimple("ROLLBACK");
 }
 
@@ -1042,7 +1088,7 @@ QByteArray ChavePreparo(const QString& sql, const std::vector<unsigned int>& tip
 void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
                                  const std::function<void(size_t, pg_result*)>& recebe) {
     using Relogio = std::chrono::steady_clock;
-    enum class TTipo { Descarte, Prepara, Descreve, Ajuste, Executa, Sync };
+    enum class TTipo { Begin, Descarte, Prepara, Descreve, Ajuste, Executa, Sync };
     struct TEsperado {
         TTipo tipo;
         size_t envio;
@@ -1070,6 +1116,15 @@ void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
         }
         cache_->descartar.clear();
     }
+    // the transaction's BEGIN goes first, in the same round trip
+    const bool comBegin = beginAdiado_ && !falhou;
+    if (comBegin) {
+        RastreiaBegin();
+        beginAdiado_ = false;
+        ++estatisticas_.Instrucoes;
+        envia(PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0), {TTipo::Begin, 0});
+    }
+    TResultadoPg begin;
     for (size_t k = 0; k < envios.size() && !falhou; ++k) {
         TEnvio& e = envios[k];
         const TValores& v = *e.valores;
@@ -1124,6 +1179,9 @@ void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
             PQclear(resto);
         const auto agora = Relogio::now();
         switch (e.tipo) {
+        case TTipo::Begin:
+            begin.reset(r);
+            break;
         case TTipo::Prepara:
             prepara[e.envio].reset(r);
             break;
@@ -1152,6 +1210,8 @@ void TCustomConnection::Pipeline(std::vector<TEnvio>& envios, bool isoladas,
         pontos_.clear();
         throw ConexaoPerdida(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
     }
+    if (comBegin && (!begin || PQresultStatus(begin.get()) != PGRES_COMMAND_OK))
+        RaiseError(begin.release(), QStringLiteral("BEGIN"));
     for (size_t k = 0; k < envios.size(); ++k) {
         TEnvio& e = envios[k];
         if (e.prepara) {
@@ -1381,6 +1441,7 @@ std::unique_ptr<TPgResult> TCustomConnection::Execute(const QString& sql,
         if (!SoLeitura(sql)) EsqueceAntecipadas();
     }
     Prepara();
+    RastreiaBegin();
     RastreiaEnvio(*this, sql, &t);
     for (int tentativa = 0;; ++tentativa) {
         std::vector<TEnvio> envios(1);
@@ -1439,6 +1500,7 @@ TCustomConnection::ExecuteJuntas(const std::vector<TInstrucao>& instrucoes) {
     if (envios.empty()) return out;
     Prepara();
     for (TEnvio& e : envios) {
+        RastreiaBegin();
         RastreiaEnvio(*this, *e.sql, e.valores);
         EscolhePreparo(e);
     }
@@ -1502,6 +1564,7 @@ void TCustomConnection::Escreve(const QString& sql, const std::vector<const TPar
     Prepara();
     EsqueceAntecipadas();
     fila_.push_back({sql, Converte(params), Confere, Contexto});
+    RastreiaBegin();
     RastreiaEnvio(*this, sql, &fila_.back().valores);
     // a long run of writes goes in parts, so that neither side waits on a full buffer
     if (fila_.size() >= 256) EnviaEscritas();
@@ -1604,6 +1667,10 @@ void TCustomConnection::EsqueceAntecipadas() {
 void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
     if (!antecipando_ || leituras.empty()) return;
     EnviaEscritas();
+    if (beginAdiado_) {
+        Prepara();
+        EnviaBeginAdiado(); // the reads go ahead inside the transaction
+    }
     // the reads by text, each with the values not answered yet (the same values once)
     struct TGrupo {
         const QString* sql;

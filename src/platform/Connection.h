@@ -89,7 +89,9 @@ class TCustomConnection {
     // which runs on a new session; a transaction open at that moment is lost: every statement and
     // the commit report it until its owner rolls it back.
 
-    // Transactions. Outside a transaction every statement commits by itself.
+    // Transactions. Outside a transaction every statement commits by itself. The BEGIN goes to
+    // the server with the transaction's first statement, in its round trip; a transaction that
+    // sent nothing ends without reaching the server.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -243,6 +245,10 @@ class TCustomConnection {
     int guardando_ = 0;
     pg_conn* conn_ = nullptr;
     bool inTx_ = false;
+    bool beginAdiado_ = false; // the transaction is open here, not yet on the server
+    bool beginRastreado_ = false;
+    void RastreiaBegin();
+    void EnviaBeginAdiado();
     quint64 txNumber_ = 0;
     struct PontoSalvamento {
         QString nome;

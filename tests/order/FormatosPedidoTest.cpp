@@ -37,6 +37,15 @@ TEST_F(FormatosPedido, TheOriginalQuantityKeepsTheDictionaryFormatUnlessPhotoIsU
     EXPECT_NE(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat, dicionario);
     EXPECT_EQ(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat,
               dm->qr_Item.FieldByName("QTDITE")->DisplayFormat);
+    // the dictionary's formats were read at the first opening: a later one formats its columns
+    // with them without asking the server again
+    int leituras = 0;
+    Db.OnTrace = [&](const QString& sql) { leituras += sql.contains(QLatin1String("TT_LAY")) ? 1 : 0; };
+    dm->UsaPAPHOTO = false;
+    Le("001", "O", "00000002");
+    Db.OnTrace = nullptr;
+    EXPECT_EQ(leituras, 0);
+    EXPECT_EQ(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat, dicionario);
 }
 
 TEST_F(FormatosPedido, AFailureStillGivesTheGridItsHandlersBack) {
@@ -48,7 +57,9 @@ TEST_F(FormatosPedido, AFailureStillGivesTheGridItsHandlersBack) {
     EXPECT_EQ(depois, 1);
 
     TTransactionGuard tx(&Db);
-    Db.ExecSQL("ALTER TABLE TT_LAY RENAME TO TT_LAY_FORA");
+    // the settings the unit price's decimals come from cannot be read
+    Db.ExecSQL("ALTER TABLE TT_CFG RENAME TO TT_CFG_FORA");
+    dm->qr_CFG.Close();
     dm->qr_Item.DisableControls();
     EXPECT_THROW(dm->FormataCamposItens(), EDBError);
     EXPECT_EQ(antes, 2);

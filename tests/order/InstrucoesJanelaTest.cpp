@@ -534,6 +534,6 @@ TEST_F(JanelaPedidoTeste, SavingANewDavSendsRoundTripsIndependentOfTheNumberOfLi
     EXPECT_EQ(quatro.IdasEVoltas, duas.IdasEVoltas) << "round trips of F12";
     EXPECT_LE(quatro.Instrucoes, duas.Instrucoes + (quatro.LinhasEscritas - duas.LinhasEscritas))
         << "statements of F12";
-    EXPECT_LE(duas.Instrucoes, 66u);
-    EXPECT_LE(duas.IdasEVoltas, 55u);
+    EXPECT_LE(duas.Instrucoes, 55u);
+    EXPECT_LE(duas.IdasEVoltas, 42u);
 }

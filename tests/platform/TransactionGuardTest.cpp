@@ -104,4 +104,75 @@ TEST_F(TransactionGuardTest, NestedSavepointsAndAnExplicitRollback) {
               "1,2,4");
 }
 
+// A transaction's BEGIN rides with its first statement: no round trip of its own, and none at all
+// for a transaction that sent nothing. It is still a transaction: another session sees its writes
+// only once committed, a rollback undoes them, a failed first statement leaves nothing behind.
+TEST_F(TransactionGuardTest, TheBeginGoesWithTheFirstStatement) {
+    TCustomConnection outra;
+    database_->Configure(outra);
+    outra.Connect();
+    const auto ids = [&](TCustomConnection& c) {
+        return c.SelectValue("SELECT COALESCE(string_agg(id::text, ',' ORDER BY id), '') FROM tt_guarda")
+            .toString();
+    };
+    QStringList enviados;
+    Db.OnTrace = [&](const QString& sql) { enviados << sql.section(QLatin1Char(' '), 0, 0).toUpper(); };
+    const auto idas = [&](auto&& passo) {
+        enviados.clear();
+        Db.ZeraEstatisticas();
+        passo();
+        return Db.Estatisticas().IdasEVoltas;
+    };
+
+    // nothing sent: neither the BEGIN nor the end reach the server
+    EXPECT_EQ(idas([&] {
+                  Db.StartTransaction();
+                  EXPECT_TRUE(Db.InTransaction());
+                  Db.Commit();
+                  Db.StartTransaction();
+                  Db.Rollback();
+              }),
+              0u);
+    EXPECT_TRUE(enviados.isEmpty()) << enviados.join(',').toStdString();
+    EXPECT_FALSE(Db.InTransaction());
+
+    // a write and the commit: two round trips; the other session sees the row only after the commit
+    EXPECT_EQ(idas([&] {
+                  Db.StartTransaction();
+                  Db.ExecSQL("INSERT INTO tt_guarda VALUES (1)");
+                  EXPECT_EQ(ids(outra), "");
+                  Db.Commit();
+              }),
+              2u);
+    EXPECT_EQ((QStringList{"BEGIN", "INSERT", "COMMIT"}), enviados);
+    EXPECT_EQ(ids(outra), "1");
+
+    // rolled back: undone
+    Db.StartTransaction();
+    Db.ExecSQL("INSERT INTO tt_guarda VALUES (2)");
+    Db.Rollback();
+    EXPECT_EQ(ids(outra), "1");
+
+    // a savepoint first: with the BEGIN in one message, and usable
+    EXPECT_EQ(idas([&] {
+                  TTransactionGuard g(&Db);
+                  Db.Savepoint("sp1");
+                  Db.ExecSQL("INSERT INTO tt_guarda VALUES (3)");
+                  Db.RollbackToSavepoint("sp1");
+                  Db.ExecSQL("INSERT INTO tt_guarda VALUES (4)");
+                  g.Commit();
+              }),
+              5u);
+    EXPECT_EQ(enviados.first(), "BEGIN");
+    EXPECT_EQ(ids(outra), "1,4");
+
+    // the first statement refused: nothing kept, the session usable and out of the transaction
+    Db.StartTransaction();
+    EXPECT_THROW(Db.ExecSQL("INSERT INTO tt_guarda VALUES (1)"), EDBError);
+    Db.Rollback();
+    EXPECT_FALSE(Db.InTransaction());
+    Db.ExecSQL("INSERT INTO tt_guarda VALUES (5)"); // outside a transaction: kept at once
+    EXPECT_EQ(ids(outra), "1,4,5");
+}
+
 } // namespace

@@ -51,8 +51,10 @@ class TLeiturasJuntas {
         TdmOrder::DefineParametros(*q, Valores);
         Acrescenta(std::move(q));
     }
-    // The display formats of a table's columns (FormataCamposLayoutUni).
-    void Formatos(const QString& Tabela) {
+    // The display formats of a table's columns, unless the data module has them already
+    // (TdmOrder::FormatosLayout).
+    void Formatos(const TdmOrder& Dm, const QString& Tabela) {
+        if (Dm.TemFormatosLayout(Tabela)) return;
         Linhas({SQLFormatosLayout()}, {{QStringLiteral("CODTAB"), Tabela}});
     }
     // The lines of a document with their details and campaigns, as TdmOrder::AbreQueryItens reads
@@ -66,7 +68,7 @@ class TLeiturasJuntas {
         const auto [sql, valores] = Dm.ConsultaItens(Filial, Tipo, Numero, FilialPreco, ok ? codigoPreco : 0,
                                                      FilialTela, Ordem, Vazio);
         Comando(sql, valores, true);
-        Formatos(QStringLiteral("IOR"));
+        Formatos(Dm, QStringLiteral("IOR"));
         Valores(Dm.qr_IORXDET, Dm.ParametrosDetalhesItens(Filial, Tipo, Numero, FilialTela, FilialPreco,
                                                           ok ? codigoPreco : 0));
         Valores(Dm.qr_IORXCPR, {{QStringLiteral("CODFIL"), Filial},

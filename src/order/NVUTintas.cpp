@@ -248,12 +248,21 @@ int TConsultasTinta::LiberaProducoesNaoGravadas(const QString& FILPED, const QSt
         " AND ORC.NUMPED = :NUMPED)");
     const QString doDocumento =
         QStringLiteral(" WHERE FILPED = :FILPED AND TIPPED = :TIPPED AND NUMPED = :NUMPED");
+    // one statement: the colorants and the bases go free together or not at all
+    const QStringList sql{QStringLiteral("WITH CORANTES AS (UPDATE TT_CSC"),
+                          kLinksNulos,
+                          doDocumento,
+                          naoGravado,
+                          QStringLiteral(" RETURNING 1)"),
+                          QStringLiteral("UPDATE TT_BSC"),
+                          kLinksNulos,
+                          doDocumento,
+                          QStringLiteral("   AND FLGORI = 'S'"),
+                          naoGravado};
+    if (!db_->InTransaction()) return ExecutaSQL(db_, sql, chave);
+    // inside the caller's transaction, a failure undoes this step alone
     TTransactionGuard escrita(db_, TTransactionGuard::TMode::Savepoint);
-    ExecutaSQL(db_, {QStringLiteral("UPDATE TT_CSC"), kLinksNulos, doDocumento, naoGravado}, chave);
-    const int bases = ExecutaSQL(db_,
-                                 {QStringLiteral("UPDATE TT_BSC"), kLinksNulos, doDocumento,
-                                  QStringLiteral("   AND FLGORI = 'S'"), naoGravado},
-                                 chave);
+    const int bases = ExecutaSQL(db_, sql, chave);
     escrita.Commit();
     return bases;
 }

@@ -253,6 +253,7 @@ class TdmOrder {
     // The layout formats of header (ORC) and lines (IOR), read at their first opening in the
     // session and kept: every later opening formats its columns without asking the server.
     const std::vector<TFormatoLayout>& FormatosLayout(const QString& Tabela);
+    bool TemFormatosLayout(const QString& Tabela) const { return formatosLayout_.contains(Tabela); }
 
     // (Valor + 1) mod 100000, the version rule of header and lines.
     static int ProximoSignat(int Valor);

@@ -705,6 +705,19 @@ void TfrmOrder::LimpaDocumento() {
     TUniQuery& p = dm.qr_Pedido;
     if (EmEdicao(p)) p.Cancel();
     p.Close();
+    // the empty document's header, lines, their details and services in one round trip
+    TRespostasAntecipadas respostas(Conexao());
+    {
+        TLeiturasJuntas juntas(Conexao());
+        juntas.Comando(ConsultasPedido::Cabecalho(true), {}, true);
+        juntas.Formatos(dm, QStringLiteral("ORC"));
+        juntas.Itens(dm, QString(), QString(), QString(), Sessao->FilialPreco, Sessao->CodigoPreco, QString(),
+                     QStringLiteral("IOR.NUMITE"), true);
+        juntas.Valores(dm.qr_SrvAdicionais, {{QStringLiteral("FILPED"), QString()},
+                                             {QStringLiteral("TIPPED"), QString()},
+                                             {QStringLiteral("NUMPED"), QString()}});
+        juntas.Envia();
+    }
     AbreQueryPedidoSimples();
     FDocumentoLojaOnline = !NuloEm(p, "FLGECO") && !p.IsEmpty();
     FPossuiRecebimentoLojaOnline = false;
@@ -744,7 +757,7 @@ void TfrmOrder::AntecipaLeiturasNovo() {
                                                                 Tela.Valor(QStringLiteral("EditFilial"))));
     // the empty document: header, lines, tinting bases and their colours
     juntas.Comando(ConsultasPedido::Cabecalho(true), {}, true);
-    juntas.Formatos(QStringLiteral("ORC"));
+    juntas.Formatos(dm, QStringLiteral("ORC"));
     const QString filial = Tela.Valor(QStringLiteral("EditFilial")).trimmed().isEmpty()
                                ? Tela.Texto(QStringLiteral("EditFilial")).trimmed()
                                : Tela.Valor(QStringLiteral("EditFilial")).trimmed();

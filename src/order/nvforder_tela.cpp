@@ -221,7 +221,7 @@ void TfrmOrder::FormCreate() {
         juntas.Linhas(ConsultaTiposEntrega());
         // the empty document: header, lines and tasks
         juntas.Comando(ConsultasPedido::Cabecalho(true));
-        juntas.Formatos(QStringLiteral("ORC"));
+        juntas.Formatos(dm, QStringLiteral("ORC"));
         juntas.Itens(dm, QString(), QString(), QString(), s.FilialPreco, s.CodigoPreco, s.FilialAtual,
                      QStringLiteral("IOR.NUMITE"), false);
         juntas.Valores(dm.qr_SrvAdicionais, {{QStringLiteral("FILPED"), QString()},

@@ -32,30 +32,27 @@ TParametros ChaveDocumento(const QString& CODFIL, const QString& TIPPED, const Q
 
 const QString SituacoesSeparacao = QStringLiteral("('P', 'E', 'O', 'D')");
 
-} // namespace
-
-int TConsultasCarga::DividasAbertas(const QString& FILCLI, const QString& CODCLI) {
-    return Primeiro(conexao_,
-                    QStringLiteral("SELECT COUNT(*) AS CONTAR FROM TT_DEV\n"
-                                   " WHERE REGEXC IS NULL AND FILCLI = :FILCLI AND CODCLI = :CODCLI"),
-                    {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}})
-        .toInt();
+const QString& SqlDividas() {
+    static const QString sql =
+        QStringLiteral("SELECT COUNT(*) AS CONTAR FROM TT_DEV\n"
+                       " WHERE REGEXC IS NULL AND FILCLI = :FILCLI AND CODCLI = :CODCLI");
+    return sql;
 }
 
-bool TConsultasCarga::ExisteSeparacao(const QString& FILPED, const QString& NUMPED, const QString& TIPPED,
-                                      int NUMITE) {
-    const TParametros p{{QStringLiteral("FILPED"), FILPED},
-                        {QStringLiteral("NUMPED"), NUMPED},
-                        {QStringLiteral("TIPPED"), TIPPED},
-                        {QStringLiteral("NUMITE"), NUMITE}};
-    const QString direta =
+// The separation rows of the document itself, and those reached through the sale line that
+// invoiced its line.
+const QString& SqlSeparacaoDireta() {
+    static const QString sql =
         QStringLiteral("SELECT IVO.* FROM TT_IVO IVO\n"
                        " WHERE IVO.FILPED = :FILPED AND IVO.NUMPED = :NUMPED AND IVO.TIPPED = :TIPPED\n"
                        "   AND (CAST(:NUMITE AS INTEGER) = 0 OR IVO.NUMITE = :NUMITE)\n"
                        "   AND IVO.FLGEST IN ") +
         SituacoesSeparacao;
-    if (!Abre(conexao_, direta, p)->Eof()) return true;
-    const QString venda =
+    return sql;
+}
+
+const QString& SqlSeparacaoVenda() {
+    static const QString sql =
         QStringLiteral("SELECT 1 FROM TT_IOR IOR\n"
                        " INNER JOIN TT_IVE IVE ON IVE.CODFIL = IOR.FILIVE AND IVE.SEQUEN = IOR.SEQIVE\n"
                        "                      AND IVE.NUMITE = IOR.NUMIVE\n"
@@ -65,18 +62,60 @@ bool TConsultasCarga::ExisteSeparacao(const QString& FILPED, const QString& NUMP
                        "   AND (CAST(:NUMITE AS INTEGER) = 0 OR IOR.NUMITE = :NUMITE)\n"
                        "   AND IVO.FLGEST IN ") +
         SituacoesSeparacao;
-    return !Abre(conexao_, venda, p)->Eof();
+    return sql;
+}
+
+TParametros ChaveSeparacao(const QString& FILPED, const QString& NUMPED, const QString& TIPPED, int NUMITE) {
+    return {{QStringLiteral("FILPED"), FILPED},
+            {QStringLiteral("NUMPED"), NUMPED},
+            {QStringLiteral("TIPPED"), TIPPED},
+            {QStringLiteral("NUMITE"), NUMITE}};
+}
+
+const QString& SqlTabelaAtiva() {
+    static const QString sql =
+        QStringLiteral("SELECT DESPRE FROM TT_TPR\n"
+                       " WHERE CODFIL = :CODFIL AND CAST(CODPRE AS VARCHAR(10)) = TRIM(:CODPRE)\n"
+                       "   AND COALESCE(SIGNAT, 0) >= 0");
+    return sql;
+}
+
+} // namespace
+
+int TConsultasCarga::DividasAbertas(const QString& FILCLI, const QString& CODCLI) {
+    return Primeiro(conexao_, SqlDividas(),
+                    {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}})
+        .toInt();
+}
+
+bool TConsultasCarga::ExisteSeparacao(const QString& FILPED, const QString& NUMPED, const QString& TIPPED,
+                                      int NUMITE) {
+    const TParametros p = ChaveSeparacao(FILPED, NUMPED, TIPPED, NUMITE);
+    if (!Abre(conexao_, SqlSeparacaoDireta(), p)->Eof()) return true;
+    return !Abre(conexao_, SqlSeparacaoVenda(), p)->Eof();
 }
 
 bool TConsultasCarga::TabelaAtiva(const QString& CODFIL, const QString& CODPRE, QString& DESPRE) {
-    auto q = Abre(conexao_,
-                  QStringLiteral("SELECT DESPRE FROM TT_TPR\n"
-                                 " WHERE CODFIL = :CODFIL AND CAST(CODPRE AS VARCHAR(10)) = TRIM(:CODPRE)\n"
-                                 "   AND COALESCE(SIGNAT, 0) >= 0"),
+    auto q = Abre(conexao_, SqlTabelaAtiva(),
                   {{QStringLiteral("CODFIL"), CODFIL}, {QStringLiteral("CODPRE"), CODPRE}});
     if (q->Eof()) return false;
     DESPRE = q->Fields(0)->AsString();
     return true;
+}
+
+std::vector<std::unique_ptr<TQuery>>
+TConsultasCarga::LeiturasDocumento(const QString& FILPED, const QString& NUMPED, const QString& TIPPED,
+                                   int NUMITE, const QString& FILCLI, const QString& CODCLI,
+                                   const QString& FILPRE, const QString& CODPRE) {
+    std::vector<std::unique_ptr<TQuery>> v;
+    const TParametros separacao = ChaveSeparacao(FILPED, NUMPED, TIPPED, NUMITE);
+    v.push_back(CriaConsulta(conexao_, {SqlSeparacaoDireta()}, separacao));
+    v.push_back(CriaConsulta(conexao_, {SqlSeparacaoVenda()}, separacao));
+    v.push_back(CriaConsulta(conexao_, {SqlTabelaAtiva()},
+                             {{QStringLiteral("CODFIL"), FILPRE}, {QStringLiteral("CODPRE"), CODPRE}}));
+    v.push_back(CriaConsulta(conexao_, {SqlDividas()},
+                             {{QStringLiteral("FILCLI"), FILCLI}, {QStringLiteral("CODCLI"), CODCLI}}));
+    return v;
 }
 
 QString TConsultasCarga::ReferenciaBasica(const QString& FILMAT, const QString& CODMAT) {

@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
+
+class TQuery;
 
 class TConsultasCarga {
   public:
@@ -22,6 +25,12 @@ class TConsultasCarga {
     bool ExisteSeparacao(const QString& FILPED, const QString& NUMPED, const QString& TIPPED, int NUMITE);
     // DESPRE of an active price table; false when there is none.
     bool TabelaAtiva(const QString& CODFIL, const QString& CODPRE, QString& DESPRE);
+    // The statements of DividasAbertas, ExisteSeparacao and TabelaAtiva for a stored document, not
+    // run: sent ahead with the document's other reads, the calls are answered from them.
+    std::vector<std::unique_ptr<TQuery>> LeiturasDocumento(const QString& FILPED, const QString& NUMPED,
+                                                           const QString& TIPPED, int NUMITE,
+                                                           const QString& FILCLI, const QString& CODCLI,
+                                                           const QString& FILPRE, const QString& CODPRE);
     // REFBAS of the product of a grade (branch trimmed, code right-aligned to 5).
     QString ReferenciaBasica(const QString& FILMAT, const QString& CODMAT);
     // DESPGT of the active sale plan whose branch and code joined are Chave.

@@ -76,9 +76,9 @@ class TLeiturasJuntas {
                                 {QStringLiteral("NUMPED"), Numero}});
     }
     // Statements made ready elsewhere, their values bound.
-    void Acrescenta(std::vector<std::unique_ptr<TUniQuery>> Consultas) {
+    template <class Q> void Acrescenta(std::vector<std::unique_ptr<Q>> Consultas) {
         for (auto& q : Consultas)
-            Acrescenta(std::move(q));
+            Acrescenta(std::unique_ptr<TCustomQuery>(std::move(q)));
     }
     void Acrescenta(std::unique_ptr<TCustomQuery> q) {
         if (!c_ || !q) return;

@@ -139,11 +139,33 @@ TFormulaTinta TConsultasTinta::Formula(const QString& FILTIN, const QString& SEQ
     return f;
 }
 
+namespace {
+
+QStringList SqlExisteFormula() {
+    return MontaSQLPrimeiros(QStringLiteral("CODFIL, SEQUEN"),
+                             {QStringLiteral("SELECT CODFIL, SEQUEN FROM TT_TIN")},
+                             QStringLiteral("CODFIL, SEQUEN"), 1);
+}
+
+const QStringList& SqlBaseFabricada() {
+    static const QStringList sql{
+        QStringLiteral("SELECT COUNT(*) AS QTD FROM TT_BSC"),
+        QStringLiteral(" WHERE FILPED = :FILPED AND NUMPED = :NUMPED AND TIPPED = :TIPPED"),
+        QStringLiteral("   AND FLGORI = 'O' AND FLGEST = 'F'")};
+    return sql;
+}
+
+TValoresSQL ChaveBaseFabricada(const QString& FILPED, const QString& NUMPED, const QString& TIPPED) {
+    return {{QStringLiteral("FILPED"), FILPED},
+            {QStringLiteral("NUMPED"), NUMPED},
+            {QStringLiteral("TIPPED"), TIPPED}};
+}
+
+} // namespace
+
 bool TConsultasTinta::ExisteFormula() const {
     try {
-        auto q = AbreConsulta(db_, MontaSQLPrimeiros(QStringLiteral("CODFIL, SEQUEN"),
-                                                     {QStringLiteral("SELECT CODFIL, SEQUEN FROM TT_TIN")},
-                                                     QStringLiteral("CODFIL, SEQUEN"), 1));
+        auto q = AbreConsulta(db_, SqlExisteFormula());
         return !q->Eof();
     } catch (const std::exception&) {
         return false;
@@ -152,15 +174,17 @@ bool TConsultasTinta::ExisteFormula() const {
 
 bool TConsultasTinta::ExisteBaseFabricada(const QString& FILPED, const QString& NUMPED,
                                           const QString& TIPPED) const {
-    auto q =
-        AbreConsulta(db_,
-                     {QStringLiteral("SELECT COUNT(*) AS QTD FROM TT_BSC"),
-                      QStringLiteral(" WHERE FILPED = :FILPED AND NUMPED = :NUMPED AND TIPPED = :TIPPED"),
-                      QStringLiteral("   AND FLGORI = 'O' AND FLGEST = 'F'")},
-                     {{QStringLiteral("FILPED"), FILPED},
-                      {QStringLiteral("NUMPED"), NUMPED},
-                      {QStringLiteral("TIPPED"), TIPPED}});
+    auto q = AbreConsulta(db_, SqlBaseFabricada(), ChaveBaseFabricada(FILPED, NUMPED, TIPPED));
     return Numero(*q, "QTD") > 0;
+}
+
+std::vector<std::unique_ptr<TQuery>> TConsultasTinta::LeiturasDocumento(const QString& FILPED,
+                                                                        const QString& NUMPED,
+                                                                        const QString& TIPPED) const {
+    std::vector<std::unique_ptr<TQuery>> v;
+    v.push_back(CriaConsulta(db_, SqlExisteFormula()));
+    v.push_back(CriaConsulta(db_, SqlBaseFabricada(), ChaveBaseFabricada(FILPED, NUMPED, TIPPED)));
+    return v;
 }
 
 double TConsultasTinta::BasePorUnidade(const QString& FILTIN, const QString& SEQTIN) const {

@@ -15,6 +15,7 @@
 #include "foundation/NVUEnumeradores.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TCustomConnection;
@@ -77,6 +78,8 @@ struct TProdutoTintaConfigurado {
     QString REFPRO;
 };
 
+class TQuery;
+
 class TConsultasTinta {
   public:
     explicit TConsultasTinta(TCustomConnection* Db) : db_(Db) {}
@@ -91,6 +94,10 @@ class TConsultasTinta {
     bool ExisteFormula() const;
     // The document has a base made for it already mixed by the dispensing system.
     bool ExisteBaseFabricada(const QString& FILPED, const QString& NUMPED, const QString& TIPPED) const;
+    // The statements of ExisteFormula and ExisteBaseFabricada, not run: sent ahead with a
+    // document's other reads, the calls are answered from them.
+    std::vector<std::unique_ptr<TQuery>> LeiturasDocumento(const QString& FILPED, const QString& NUMPED,
+                                                           const QString& TIPPED) const;
     // The base quantity per unit of paint of a formula: its first active base component (1 when
     // the formula has none).
     double BasePorUnidade(const QString& FILTIN, const QString& SEQTIN) const;

@@ -279,6 +279,9 @@ class TdmOrder {
                            double Quantidade = -1);
     // ORCIMP of the stored header (empty when none) and its printed mark.
     QString EstadoImpressao(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
+    // Its statement, not run (sent ahead with the document's other reads).
+    std::unique_ptr<TQuery> LeituraEstadoImpressao(const QString& CODFIL, const QString& TIPPED,
+                                                   const QString& NUMPED);
     void MarcaImpresso(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED);
     // The partner's document (NUMDOC, else DOCVIN), empty when none.
     QString DocumentoParceiro(const QString& FILCLI, const QString& CODCLI);

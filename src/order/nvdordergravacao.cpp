@@ -100,11 +100,17 @@ void TdmOrder::ProcessaEncomenda(const QString& CODFIL, const QString& TIPPED, c
 }
 
 QString TdmOrder::EstadoImpressao(const QString& CODFIL, const QString& TIPPED, const QString& NUMPED) {
-    return DoPedido(db_,
-                    QStringLiteral("SELECT ORCIMP FROM TT_ORC\n"
-                                   " WHERE CODFIL = :CODFIL AND TIPPED = :TIPPED AND NUMPED = :NUMPED"),
-                    CODFIL, TIPPED, NUMPED)
-        .toString();
+    auto q = LeituraEstadoImpressao(CODFIL, TIPPED, NUMPED);
+    q->Open();
+    return q->Eof() ? QString() : q->Fields(0)->Value().toString();
+}
+
+std::unique_ptr<TQuery> TdmOrder::LeituraEstadoImpressao(const QString& CODFIL, const QString& TIPPED,
+                                                         const QString& NUMPED) {
+    return CriaConsulta(db_,
+                        {QStringLiteral("SELECT ORCIMP FROM TT_ORC\n"
+                                        " WHERE CODFIL = :CODFIL AND TIPPED = :TIPPED AND NUMPED = :NUMPED")},
+                        Chave(CODFIL, TIPPED, NUMPED));
 }
 
 // The printed mark is a change of the document: it advances the version like any other.

@@ -393,6 +393,12 @@ class TfrmOrder : public TEstadoPedido {
     void HabilitaDados(bool Editando, bool SomenteLeitura);
     // Hands the reads of a new document (F10) that depend on nothing before them to the connection.
     void AntecipaLeiturasNovo();
+    // Hands the reads of opening a stored document to the connection: before its header, the
+    // look-ups that depend on nothing and the header itself; once the header is read, the
+    // document's lines, details, productions, tasks, sellers, services, instalments, log and its
+    // customer's data.
+    void AntecipaLeiturasAbertura(const QString& Filial, const QString& Tipo, const QString& Numero);
+    void AntecipaLeiturasDocumento(const QString& Filial, const QString& Tipo, const QString& Numero);
     void BtnNovoClick(const QString& Sender = QString());
     // Abandons the document; asks first unless Sender is "gd_Item" or "btnOk".
     void BtnDesfazClick(const QString& Sender = QString());
@@ -1111,6 +1117,8 @@ class TfrmOrder : public TEstadoPedido {
                                 const QString& NumIli);
     void PreencheEntregaItem();
     bool UsaListaPresente();
+    // Its statement, not run (sent ahead with a document's other reads).
+    std::unique_ptr<TQuery> LeituraListaPresente();
     void btnInserirItemListaPresenteClick(const QString& Sender = QString());
     // VAREJO of the active price table ("1" wholesale, "3" resale, anything else retail); empty
     // when a key part is empty or there is no such table.

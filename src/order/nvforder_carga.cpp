@@ -11,6 +11,7 @@
 #include "order/NVUConsultasCarga.h"
 #include "order/NVUConsultasPedido.h"
 #include "order/NVULeiturasJuntas.h"
+#include "order/NVUTintas.h"
 #include "order/NVUNumeracaoPedido.h"
 #include "order/nvforder.h"
 #include "order/NVUVerificaRestricao.h"
@@ -219,6 +220,13 @@ bool TfrmOrder::LePedido(bool Novo) {
         }
     }
     FTabelaPedido = {s.FilialPreco, s.CodigoPreco};
+    // a stored document's reads go to the server in two round trips, before and after its header;
+    // a read repeated while it loads is answered once
+    std::optional<TRespostasAntecipadas> respostas;
+    if (!Novo) {
+        respostas.emplace(Conexao(), true);
+        AntecipaLeiturasAbertura(filial, tipo, numero);
+    }
     AbreQueryEnderecos(QString(), QString());
     dm.qr_Plano.Close();
     dm.qr_Plano.ParamByName(QStringLiteral("FILSEL"))->SetAsString(s.FilialAtual);
@@ -328,6 +336,7 @@ bool TfrmOrder::LePedido(bool Novo) {
                                     "Permissão: 262 - Abrir orçamentos de outros vendedores");
         }
         if (recusa.isEmpty()) {
+            AntecipaLeiturasDocumento(filial, tipo, numero);
             if (!LeDocumentoExistente(filial, tipo, numero, somenteLeitura, repreca)) return true;
         } else {
             // nothing of a refused document stays on the screen
@@ -784,6 +793,69 @@ void TfrmOrder::AntecipaLeiturasNovo() {
     for (const char* coluna : {"APEUSU", "NOMUSU"})
         juntas.Linhas(SQLCampoUsuario(QLatin1String(coluna)), {{QStringLiteral("FILUSU"), s.FilialUsuario},
                                                                {QStringLiteral("CODUSU"), s.CodigoUsuario}});
+    juntas.Envia();
+}
+
+void TfrmOrder::AntecipaLeiturasAbertura(const QString& Filial, const QString& Tipo, const QString& Numero) {
+    const TSessao& s = *Sessao;
+    TLeiturasJuntas juntas(Conexao());
+    const std::vector<std::pair<QString, QVariant>> semCliente{{QStringLiteral("FILCLI"), QString()},
+                                                               {QStringLiteral("CODCLI"), QString()}};
+    for (const TUniQuery* e : {&dm.qr_Endereco, &dm.qr_endcob, &dm.qr_EndFat})
+        juntas.Valores(*e, semCliente);
+    juntas.Textos(dm.qr_Plano, {{QStringLiteral("FILSEL"), s.FilialAtual}});
+    juntas.Acrescenta(TFabricaParamCfgSistema::ConsultasLeitura(Conexao(), NomesParametrosFilial(),
+                                                                Tela.Valor(QStringLiteral("EditFilial"))));
+    juntas.Comando(ConsultasPedido::Cabecalho(false),
+                   {{QStringLiteral("CODFIL"), Filial},
+                    {QStringLiteral("TIPPED"), Tipo},
+                    {QStringLiteral("NUMPED"), Numero}},
+                   true);
+    juntas.Formatos(dm, QStringLiteral("ORC"));
+    juntas.Envia();
+}
+
+void TfrmOrder::AntecipaLeiturasDocumento(const QString& Filial, const QString& Tipo, const QString& Numero) {
+    const TSessao& s = *Sessao;
+    TLeiturasJuntas juntas(Conexao());
+    const TDataSet& p = dm.qr_Pedido;
+    const QString filcli = TextoDe(p, "FILCLI"), codcli = TextoDe(p, "CODCLI");
+    juntas.Textos(dm.Enderecos, {{QStringLiteral("FILCLI"), filcli}, {QStringLiteral("CODCLI"), codcli}});
+    juntas.Textos(dm.qr_Cliente, {{QStringLiteral("FILPAR"), filcli}, {QStringLiteral("CODPAR"), codcli}});
+    const QString filped = TextoDe(p, "CODFIL"), tipped = TextoDe(p, "TIPPED"), numped = TextoDe(p, "NUMPED");
+    const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("FILPED"), filped},
+                                                          {QStringLiteral("TIPPED"), tipped},
+                                                          {QStringLiteral("NUMPED"), numped}};
+    juntas.Valores(dm.qr_BSC, chave);
+    juntas.Valores(dm.qr_CSC, chave);
+    juntas.Textos(dm.qr_TabPre, {{QStringLiteral("CODFIL"), s.FilialAtual}});
+    juntas.Textos(dm.qr_Log, {{QStringLiteral("CODFIL"), Filial},
+                              {QStringLiteral("TIPPED"), Tipo},
+                              {QStringLiteral("NUMPED"), Numero}});
+    const std::vector<std::pair<QString, QVariant>> cliente{{QStringLiteral("FILCLI"), filcli},
+                                                            {QStringLiteral("CODCLI"), codcli}};
+    for (const TUniQuery* e : {&dm.qr_Endereco, &dm.qr_endcob, &dm.qr_EndFat})
+        juntas.Valores(*e, cliente);
+    if (!numped.trimmed().isEmpty()) juntas.Comando(ConsultasPedido::Tarefas(false), chave);
+    juntas.Textos(dm.qr_MultVendedor, {{QStringLiteral("FILPED"), filped},
+                                       {QStringLiteral("TIPPED"), tipped},
+                                       {QStringLiteral("NUMPED"), numped}});
+    juntas.Valores(dm.qr_SrvAdicionais, chave);
+    juntas.Valores(dm.qr_Parcelas, {{QStringLiteral("CODFIL"), filped},
+                                    {QStringLiteral("TIPPED"), tipped},
+                                    {QStringLiteral("NUMPED"), numped}});
+    // the look-ups of its own: separation rows, the price table's description, the customer's
+    // debts, the printed mark, whether tints are made here and whether gift lists exist
+    juntas.Acrescenta(TConsultasCarga(Conexao()).LeiturasDocumento(
+        Filial, Numero, Tipo, 0, filcli, codcli, TextoDe(p, "FILPRE"), TextoDe(p, "CODPRE")));
+    juntas.Acrescenta(TConsultasTinta(Conexao()).LeiturasDocumento(Filial, Numero, Tipo));
+    juntas.Acrescenta(dm.LeituraEstadoImpressao(filped, tipped, numped));
+    juntas.Acrescenta(LeituraListaPresente());
+    // the lines last: the server takes longest over them, and what comes before them is answered
+    // while it does
+    const TTabelaPreco tabela = TabelaUtilizada();
+    juntas.Itens(dm, Filial, Tipo, Numero, tabela.Filial, tabela.Codigo, Filial, QStringLiteral("IOR.NUMITE"),
+                 false);
     juntas.Envia();
 }
 

@@ -231,15 +231,18 @@ void TfrmOrder::MarcaItemListaPresente(bool Marca, const QString& FilIli, const 
 // At least one gift list exists; a failing look-up answers false.
 bool TfrmOrder::UsaListaPresente() {
     try {
-        auto q = AbreConsulta(Conexao(),
-                              MontaSQLPrimeiros(QStringLiteral("CODFIL, SEQUEN"),
-                                                {QStringLiteral("SELECT CODFIL, SEQUEN FROM TT_LIS")},
-                                                QStringLiteral("CODFIL, SEQUEN"), 1),
-                              {});
+        auto q = LeituraListaPresente();
+        q->Open();
         return !q->Eof();
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::unique_ptr<TQuery> TfrmOrder::LeituraListaPresente() {
+    return CriaConsulta(Conexao(), MontaSQLPrimeiros(QStringLiteral("CODFIL, SEQUEN"),
+                                                     {QStringLiteral("SELECT CODFIL, SEQUEN FROM TT_LIS")},
+                                                     QStringLiteral("CODFIL, SEQUEN"), 1));
 }
 
 // The items chosen in the gift-list search become lines linked to their list items; a product

@@ -33,7 +33,7 @@ struct TContadorInstrucoes {
 
 // The statements of the steps taken on one stored DAV.
 struct TInstrucoesPassos {
-    quint64 Abre = 0, Quantidade = 0, Grava = 0, LinhasEscritas = 0;
+    quint64 Abre = 0, AbreIdas = 0, Quantidade = 0, Grava = 0, LinhasEscritas = 0;
 };
 
 } // namespace
@@ -63,6 +63,7 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
         contador.Zera();
         AbrePorNumeroDigitado(k);
         r.Abre = contador.Total();
+        r.AbreIdas = contador.IdasEVoltas();
         EXPECT_EQ(p.FieldByName(QStringLiteral("NUMPED"))->AsString(), k.NUMPED) << Mensagens().toStdString();
         EXPECT_EQ(itens.RecordCount(), Linhas);
         Tecla(Qt::Key_1, Qt::AltModifier);
@@ -118,6 +119,7 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
     const TInstrucoesPassos poucas = passos(3);
     const TInstrucoesPassos muitas = passos(50);
     EXPECT_EQ(muitas.Abre, poucas.Abre) << "opening a DAV by its number";
+    EXPECT_EQ(muitas.AbreIdas, poucas.AbreIdas) << "opening a DAV by its number";
     EXPECT_EQ(muitas.Quantidade, poucas.Quantidade) << "a line's quantity typed in the grid";
     // F12 after one line changed writes that line, and on the long document only the few lines
     // whose stored amounts the change moves, never every line
@@ -125,6 +127,9 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
     EXPECT_LT(muitas.LinhasEscritas, 10u);
     EXPECT_LT(muitas.Grava, poucas.Grava + 5 * muitas.LinhasEscritas);
     EXPECT_LE(poucas.Abre, 60u);
+    // its reads go to the server together: before the header, after it, and the promotional
+    // totals of the lines read
+    EXPECT_LE(poucas.AbreIdas, 4u) << poucas.AbreIdas;
     EXPECT_LE(poucas.Quantidade, 10u);
 }
 

@@ -25,7 +25,11 @@ TField* TFieldDataLink::Field() const {
 void TFieldDataLink::DataEvent(TDataEvent ev, TField* field) {
     switch (ev) {
     case TDataEvent::deFieldChange:
-        if (field && field == Field() && OnDataChange) OnDataChange();
+        // every link of the source hears of each field set: the name tells most of them apart
+        // before the field is looked up
+        if (field && OnDataChange && field->FieldName.compare(FieldName, Qt::CaseInsensitive) == 0 &&
+            field == Field())
+            OnDataChange();
         break;
     case TDataEvent::deUpdateState: {
         TDataSet* ds = DataSet();

@@ -577,6 +577,9 @@ class TfrmOrder : public TEstadoPedido {
     bool VerificaLotesPedido();
     // The line's lot lacks stock for its quantity (and, not silent, the user declined).
     bool VerificaSaldoLote(bool Silencioso);
+    // While the lot check goes over every line: the balances read, by reserve branch, lot and
+    // multiple, so that a lot of several lines is read once (the check writes nothing).
+    QHash<QString, double>* FSaldosLote = nullptr;
     double QuantidadeMesmoProduto(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                   const QString& SEQLOT, const QString& FILLOT, double Quantidade, int NUMITE,
                                   int CODMUL, const QString& FILRES);

@@ -1428,8 +1428,14 @@ bool TfrmOrder::VerificaSaldoLote(bool Silencioso) {
                      kAviso, 2);
         return false;
     }
-    const double saldo = SaldoLote(Conexao(), Texto(it, "FILRES"), Texto(it, "FILLOT"), Texto(it, "SEQLOT"),
-                                   Inteiro(it, "CODMUL"));
+    const QString filres = Texto(it, "FILRES"), fillot = Texto(it, "FILLOT"), seqlot = Texto(it, "SEQLOT");
+    const int codmul = Inteiro(it, "CODMUL");
+    const QString lote = filres + QChar(1) + fillot + QChar(1) + seqlot + QChar(1) + QString::number(codmul);
+    const auto lido = FSaldosLote ? FSaldosLote->constFind(lote) : QHash<QString, double>::const_iterator();
+    const double saldo = FSaldosLote && lido != FSaldosLote->constEnd()
+                             ? *lido
+                             : SaldoLote(Conexao(), filres, fillot, seqlot, codmul);
+    if (FSaldosLote) FSaldosLote->insert(lote, saldo);
     const double necessario = QuantidadeMesmoProduto(
         Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
         Texto(it, "SEQLOT"), Texto(it, "FILLOT"), Numero(it, "QTDITE"), Inteiro(it, "NUMITE"),

@@ -185,6 +185,9 @@ bool TfrmOrder::ExisteLoteSemEstoque() {
     // (the check changes no product, quantity or lot: a shortage ends it before any change)
     TRespostasAntecipadas respostas(FLeiturasAntecipadas ? Conexao() : nullptr, true);
     TIndiceMesmoProduto indice(*this);
+    QHash<QString, double> saldos;
+    FSaldosLote = &saldos;
+    const auto solta = qScopeGuard([&] { FSaldosLote = nullptr; });
     PorLinha(*this, [&](TDataSet&) {
         falta = VerificaSaldoLote(true);
         return !falta;

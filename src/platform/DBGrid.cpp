@@ -329,7 +329,10 @@ TwwDBGrid::TwwDBGrid(QWidget* parent) : QTableView(parent) {
 }
 
 TwwDBGrid::~TwwDBGrid() {
-    setModel(nullptr);
+    // the link first, then the model: the view and its headers take the model's going as Qt's
+    // views do (an empty model in its place), without laying themselves out again for no model
+    link_.reset();
+    model_.reset();
 }
 
 // Through the link: a data source that goes before the grid leaves it without one.

@@ -139,6 +139,32 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void TDataSetModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const {
+    TDataSet* ds = DataSet();
+    TField* f = FieldAt(index.column());
+    bool cores = false;
+    QColor fg, bg;
+    QFont font;
+    for (QModelRoleData& r : roleDataSpan) {
+        const int role = r.role();
+        if (!ds || !f || !OnCellColors ||
+            (role != Qt::ForegroundRole && role != Qt::BackgroundRole && role != Qt::FontRole)) {
+            r.setData(data(index, role));
+            continue;
+        }
+        if (!cores) {
+            OnCellColors(index.row(), f, fg, bg, font);
+            cores = true;
+        }
+        if (role == Qt::ForegroundRole)
+            r.setData(fg.isValid() ? QVariant(fg) : QVariant());
+        else if (role == Qt::BackgroundRole)
+            r.setData(bg.isValid() ? QVariant(bg) : QVariant());
+        else
+            r.setData(font);
+    }
+}
+
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     TDataSet* ds = DataSet();
     TField* f = FieldAt(index.column());

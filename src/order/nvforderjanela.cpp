@@ -1025,7 +1025,8 @@ void TJanelaPedido::Habilita(const QString& Controle, bool Sim) {
     if (auto* a = qobject_cast<QAction*>(o)) return a->setEnabled(Sim);
     if (auto* t = qobject_cast<QTimer*>(o)) return Sim ? t->start() : t->stop();
     QTabWidget* abas = nullptr;
-    if (int i = Aba(o, &abas); i >= 0) abas->setTabEnabled(i, Sim);
+    // a tab bar lays its tabs out again at each change it is given: only a change is given
+    if (int i = Aba(o, &abas); i >= 0 && abas->isTabEnabled(i) != Sim) abas->setTabEnabled(i, Sim);
     if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(Sim);
 }
 
@@ -1043,7 +1044,10 @@ void TJanelaPedido::Mostra(const QString& Controle, bool Sim) {
     if (auto* a = qobject_cast<QAction*>(o)) return a->setVisible(Sim);
     if (qobject_cast<QTimer*>(o) || qobject_cast<QMenu*>(o)) return;
     QTabWidget* abas = nullptr;
-    if (int i = Aba(o, &abas); i >= 0) return abas->setTabVisible(i, Sim);
+    if (int i = Aba(o, &abas); i >= 0) {
+        if (abas->isTabVisible(i) != Sim) abas->setTabVisible(i, Sim);
+        return;
+    }
     qobject_cast<QWidget*>(o)->setVisible(Sim);
     // a control's label goes with it
     if (QLabel* l = rotulos_.value(Controle)) l->setVisible(Sim);

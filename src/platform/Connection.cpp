@@ -452,8 +452,13 @@ void TPgResult::Describe(int c, TFieldType& type, int& size, int& precision, int
 
 QVariant TPgResult::Value(int r, int c) const {
     if (IsNull(r, c)) return QVariant();
-    const char* v = PQgetvalue(r_, r + l0_, c + c0_);
-    switch (ColumnType(c)) {
+    return Converte(ColumnType(c), Bytes(r, c));
+}
+
+// The text is the server's, followed by a null as the library keeps every value.
+QVariant TPgResult::Converte(unsigned Tipo, QByteArrayView Texto) {
+    const char* v = Texto.data();
+    switch (Tipo) {
     case OID_BOOL:
         return QVariant(v[0] == 't');
     case OID_INT2:
@@ -464,9 +469,9 @@ QVariant TPgResult::Value(int r, int c) const {
     case OID_FLOAT4:
     case OID_FLOAT8:
     case OID_NUMERIC:
-        return QVariant(QByteArrayView(v, PQgetlength(r_, r + l0_, c + c0_)).toDouble());
+        return QVariant(Texto.toDouble());
     case OID_DATE: {
-        QDate d = DataServidor(QByteArrayView(v, PQgetlength(r_, r + l0_, c + c0_)));
+        QDate d = DataServidor(Texto);
         if (!d.isValid()) d = QDate::fromString(QString::fromLatin1(v), Qt::ISODate);
         return QVariant(QDateTime(d, QTime(0, 0)));
     }
@@ -493,7 +498,7 @@ QVariant TPgResult::Value(int r, int c) const {
         return QVariant(b);
     }
     default:
-        return QVariant(QString::fromUtf8(v, PQgetlength(r_, r + l0_, c + c0_)));
+        return QVariant(QString::fromUtf8(v, Texto.size()));
     }
 }
 

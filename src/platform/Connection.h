@@ -36,6 +36,9 @@ class TPgResult {
     QByteArray RawValue(int r, int c) const;
     QByteArrayView Bytes(int r, int c) const; // the value's text as the server sent it, not copied
     QVariant Value(int r, int c) const;       // converted by column type
+    // A value's text (not null) converted by the type of its column, the type read once by the
+    // caller for every row (ColumnType).
+    static QVariant Converte(unsigned Tipo, QByteArrayView Texto);
     int RowsAffected() const;
     // Field type, size, precision and scale of a column as the data sets see them.
     void Describe(int c, TFieldType& type, int& size, int& precision, int& scale) const;

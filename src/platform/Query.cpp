@@ -232,6 +232,9 @@ void TCustomQuery::CarregaLinhas(const TPgResult& r, int Linhas) {
     // row shares the value before (a text shares its string), which keeps large results of
     // repeated descriptions, dates and codes from allocating each of them anew.
     std::vector<QByteArrayView> acima(cols);
+    std::vector<unsigned> tipos(cols);
+    for (int c = 0; c < cols; ++c)
+        tipos[c] = r.ColumnType(c);
     for (int row = 0; row < Linhas; ++row) {
         for (int c = 0; c < cols; ++c) {
             if (r.IsNull(row, c)) {
@@ -244,7 +247,7 @@ void TCustomQuery::CarregaLinhas(const TPgResult& r, int Linhas) {
             if (!antes.isNull() && texto.size() == antes.size() &&
                 std::memcmp(texto.data(), antes.data(), size_t(texto.size())) == 0)
                 continue;
-            values[c] = r.Value(row, c);
+            values[c] = TPgResult::Converte(tipos[c], texto);
             acima[c] = texto;
         }
         LoadRow(values);

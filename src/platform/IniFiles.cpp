@@ -20,48 +20,64 @@ QString decode(const QByteArray& bytes) {
     return utf8.hasError() ? FromWin1252(bytes) : text;
 }
 
-bool headerName(const QString& line, QString& name) {
-    QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('['))) return false;
-    int close = t.indexOf(QLatin1Char(']'));
+// The lines are looked at through views: finding a key makes no string of any line.
+bool headerName(QStringView line, QStringView& name) {
+    const QStringView t = line.trimmed();
+    if (!t.startsWith(u'[')) return false;
+    const qsizetype close = t.indexOf(u']');
     if (close < 0) return false;
     name = t.mid(1, close - 1).trimmed();
     return true;
 }
 
-bool keyValue(const QString& line, QString& key, QString& value) {
-    QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('['))) return false;
-    int eq = t.indexOf(QLatin1Char('='));
+bool headerName(const QString& line, QString& name) {
+    QStringView v;
+    if (!headerName(QStringView(line), v)) return false;
+    name = v.toString();
+    return true;
+}
+
+bool keyValue(QStringView line, QStringView& key, QStringView& value) {
+    const QStringView t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'[')) return false;
+    const qsizetype eq = t.indexOf(u'=');
     if (eq <= 0) return false;
     key = t.left(eq).trimmed();
     value = t.mid(eq + 1).trimmed();
     return !key.isEmpty();
 }
 
-bool same(const QString& a, const QString& b) {
+bool keyValue(const QString& line, QString& key, QString& value) {
+    QStringView k, v;
+    if (!keyValue(QStringView(line), k, v)) return false;
+    key = k.toString();
+    value = v.toString();
+    return true;
+}
+
+bool same(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 int findSection(const QStringList& lines, const QString& section, int from = 0) {
-    QString name;
+    QStringView name;
     for (int i = from; i < lines.size(); ++i)
-        if (headerName(lines[i], name) && same(name, section)) return i;
+        if (headerName(QStringView(lines[i]), name) && same(name, section)) return i;
     return -1;
 }
 
 int sectionEnd(const QStringList& lines, int header) {
-    QString name;
+    QStringView name;
     for (int i = header + 1; i < lines.size(); ++i)
-        if (headerName(lines[i], name)) return i;
+        if (headerName(QStringView(lines[i]), name)) return i;
     return int(lines.size());
 }
 
 int findKey(const QStringList& lines, int header, const QString& ident) {
-    QString k, v;
-    int end = sectionEnd(lines, header);
+    QStringView k, v;
+    const int end = sectionEnd(lines, header);
     for (int i = header + 1; i < end; ++i)
-        if (keyValue(lines[i], k, v) && same(k, ident)) return i;
+        if (keyValue(QStringView(lines[i]), k, v) && same(k, ident)) return i;
     return -1;
 }
 
@@ -73,13 +89,15 @@ QString oneLine(const QString& s) {
 }
 
 // A key's value put in the lines: replaced where the key is, else at the end of its section
-// (before its trailing blank lines), else in a new section at the end.
-void putValue(QStringList& lines, const QString& section, const QString& ident, const QString& value) {
+// (before its trailing blank lines), else in a new section at the end. False when the key's line
+// was already the one it would become (the lines left as they were).
+bool putValue(QStringList& lines, const QString& section, const QString& ident, const QString& value) {
     QString line = ident.trimmed() + QLatin1Char('=') + oneLine(value);
     int h = findSection(lines, section);
     if (h < 0) {
         lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
     } else if (int i = findKey(lines, h, ident); i >= 0) {
+        if (lines.at(i) == line) return false;
         lines[i] = line;
     } else {
         int pos = sectionEnd(lines, h);
@@ -87,6 +105,7 @@ void putValue(QStringList& lines, const QString& section, const QString& ident, 
             --pos;
         lines.insert(pos, line);
     }
+    return true;
 }
 
 // Every block of the section taken out of the lines; false when there was none.
@@ -239,11 +258,14 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 }
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    // within an update the lines kept are changed in place
+    if (lote_) {
+        putValue(*lote_, section, ident, value);
+        return;
+    }
     QStringList lines = Linhas();
-    const QStringList antes = lines;
-    putValue(lines, section, ident, value);
     // the same value again leaves the file alone: a write is flushed to disk, slow on a busy one
-    if (lines == antes) return;
+    if (!putValue(lines, section, ident, value)) return;
     Grava(lines);
 }
 

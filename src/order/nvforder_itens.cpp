@@ -1431,11 +1431,13 @@ bool TfrmOrder::VerificaSaldoLote(bool Silencioso) {
     const QString filres = Texto(it, "FILRES"), fillot = Texto(it, "FILLOT"), seqlot = Texto(it, "SEQLOT");
     const int codmul = Inteiro(it, "CODMUL");
     const QString lote = filres + QChar(1) + fillot + QChar(1) + seqlot + QChar(1) + QString::number(codmul);
-    const auto lido = FSaldosLote ? FSaldosLote->constFind(lote) : QHash<QString, double>::const_iterator();
-    const double saldo = FSaldosLote && lido != FSaldosLote->constEnd()
-                             ? *lido
-                             : SaldoLote(Conexao(), filres, fillot, seqlot, codmul);
-    if (FSaldosLote) FSaldosLote->insert(lote, saldo);
+    double saldo = 0;
+    if (FSaldosLote && FSaldosLote->contains(lote)) {
+        saldo = FSaldosLote->value(lote);
+    } else {
+        saldo = SaldoLote(Conexao(), filres, fillot, seqlot, codmul);
+        if (FSaldosLote) FSaldosLote->insert(lote, saldo);
+    }
     const double necessario = QuantidadeMesmoProduto(
         Texto(it, "FILMAT"), Texto(it, "CODMAT"), Inteiro(it, "CODCOR"), Inteiro(it, "CODTAM"),
         Texto(it, "SEQLOT"), Texto(it, "FILLOT"), Numero(it, "QTDITE"), Inteiro(it, "NUMITE"),

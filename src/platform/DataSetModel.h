@@ -44,8 +44,8 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
     void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // The roles a cell is painted with, asked together: its colours and font, and its icon, made
-    // once for the cell instead of once for each role.
+    // The roles a cell is painted with, asked together: its colours and font made once for the
+    // cell instead of once for each of the three roles.
     void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;

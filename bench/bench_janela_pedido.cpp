@@ -19,6 +19,7 @@
 #include "order/NVURegistroPedido.h"
 #include "order/nvdorder.h"
 #include "order/nvforderjanela.h"
+#include "platform/Application.h"
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -56,6 +58,33 @@ void PerfilLiga() {
     CALLGRIND_TOGGLE_COLLECT;
 #endif
 }
+
+// Paint events counted by the widget's class and name while a step is traced.
+class TContaPinturas : public QObject {
+  public:
+    TContaPinturas() { qApp->installEventFilter(this); }
+    ~TContaPinturas() override { qApp->removeEventFilter(this); }
+    TContaPinturas(const TContaPinturas&) = delete;
+    TContaPinturas& operator=(const TContaPinturas&) = delete;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            QString nome = QString::fromLatin1(o->metaObject()->className());
+            if (!o->objectName().isEmpty()) nome += QLatin1Char(' ') + o->objectName();
+            // a viewport is named by the view it belongs to
+            else if (o->parent() && !o->parent()->objectName().isEmpty())
+                nome += QStringLiteral(" in ") + o->parent()->objectName();
+            ++contagem_[nome];
+        }
+        return false;
+    }
+    void Lista() const {
+        for (auto it = contagem_.cbegin(); it != contagem_.cend(); ++it)
+            std::fprintf(stderr, "      painted %dx %s\n", it.value(), it.key().toUtf8().constData());
+    }
+
+  private:
+    QMap<QString, int> contagem_;
+};
 
 const QString kBanco = QStringLiteral("nvorder_bench_janela_%1").arg(QCoreApplication::applicationPid());
 const QString kNumero200 = QStringLiteral("89990200");
@@ -504,6 +533,9 @@ class TEstrada {
                                  sql.simplified().left(160).toUtf8().constData());
                 };
         }
+        // with the trace, the widgets painted in the step: how often and how many of each
+        std::unique_ptr<TContaPinturas> pinturas;
+        if (rastro) pinturas = std::make_unique<TContaPinturas>();
         envios_.clear();
         DefineRastroEnvios([this](const TEnvioRastreado& e) { envios_.push_back(e); });
         const long voltasRele = TReleTcp::Voltas().load();
@@ -534,6 +566,7 @@ class TEstrada {
                 "%s; turns through the relay: %ld)\n",
                 ms, cpuMs, piso, nua_->MaisLentaMs,
                 nua_->MaisLenta.simplified().left(300).toUtf8().constData(), voltasDoPasso);
+        if (pinturas) pinturas->Lista();
         if (rastro)
             for (TCustomConnection* c : Conexoes())
                 c->OnTrace = nullptr;
@@ -581,6 +614,7 @@ class TEstrada {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PreparaFonteAplicacao(); // as the program's application object does
     benchmark::Initialize(&argc, argv);
     CriaBancoBench(kBanco);
     int status = 0;

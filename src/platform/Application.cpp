@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -54,7 +55,15 @@ bool CarregaTraducoesQt() {
     return true;
 }
 
+void PreparaFonteAplicacao() {
+    QFont f = QApplication::font();
+    if (f.styleStrategy() & QFont::PreferNoShaping) return;
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    QApplication::setFont(f);
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    PreparaFonteAplicacao();
     CarregaTraducoesQt();
     InstallQtDialogs();
 }

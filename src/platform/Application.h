@@ -22,6 +22,11 @@ bool Protegido(QObject* sender, const std::function<void()>& trabalho);
 // translations of the system; true when they were found. TApplication loads them at start.
 bool CarregaTraducoesQt();
 
+// Text in the program's scripts is drawn without the shaping engine (no ligatures or kerning,
+// which Latin text does not need): a grid of a few hundred cells paints in a fraction of the
+// time. Scripts that need shaping still get it. TApplication does this at start.
+void PreparaFonteAplicacao();
+
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);

@@ -526,11 +526,17 @@ class TEstrada {
         const bool rastro = voltaRastreada > 0 && int(Passos[Passo].Ms.size()) == voltaRastreada - 1;
         if (rastro) {
             std::fprintf(stderr, "---- %s\n", Passos[Passo].Nome);
+            const auto inicio = std::chrono::steady_clock::now();
             for (TCustomConnection* c : Conexoes())
-                // each statement after the number of round trips the connection had made before it
-                c->OnTrace = [c](const QString& sql) {
-                    std::fprintf(stderr, "  %3llu %s\n", (unsigned long long)c->Estatisticas().IdasEVoltas,
-                                 sql.simplified().left(160).toUtf8().constData());
+                // each statement after the milliseconds since the step began and the number of
+                // round trips the connection had made before it
+                c->OnTrace = [c, inicio](const QString& sql) {
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+                            .count();
+                    std::fprintf(stderr, "  %6.1f %3llu %s\n", ms,
+                                 (unsigned long long)c->Estatisticas().IdasEVoltas,
+                                 sql.simplified().left(150).toUtf8().constData());
                 };
         }
         // with the trace, the widgets painted in the step: how often and how many of each

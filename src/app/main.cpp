@@ -136,6 +136,14 @@ int main(int argc, char** argv) {
         if (aoExibir) aoExibir();
         AgendaPreparoPedido();
     };
-    TInicioNVORDER inicio(opcoes);
-    return inicio.Executa();
+    int resultado = 0;
+    {
+        TInicioNVORDER inicio(opcoes);
+        resultado = inicio.Executa();
+    }
+    // the work started in the background (fonts, image plug-ins, the window's handle written) ends
+    // while the application still stands: a second start ends at once, and the fonts read by a
+    // pool thread while the application's platform goes away could hang it
+    QThreadPool::globalInstance()->waitForDone();
+    return resultado;
 }

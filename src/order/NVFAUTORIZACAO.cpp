@@ -150,9 +150,10 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
 
     QWidget* vdd = painel(QStringLiteral("pn_Vdd"), true);
     auto* gdVdd = Cria<TwwDBGrid>(QStringLiteral("gd_Vdd"), vdd);
+    // the columns first: bound before them, the grid would lay out every field of the data set
     gdVdd->Selected.SetText(QStringLiteral("CHAVE\t10\tVendedores\tF"));
-    gdVdd->SetDataSource(dsVdd_.get());
     gdVdd->ApplySelected();
+    gdVdd->SetDataSource(dsVdd_.get());
     auto* cbVdd = Cria<TMapListCombo>(QStringLiteral("cb_Vdd"), vdd);
     QObject::connect(cbVdd, &QComboBox::activated, this,
                      [this, cbVdd] { Ato([&] { Regras.cb_VddEscolhe(cbVdd->Value()); }); });
@@ -169,8 +170,8 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     auto* erros = Cria<TwwDBGrid>(QStringLiteral("GridErros"), inferior);
     erros->Selected.SetText(
         QStringLiteral("FLGEST_NOVO\t4\tSit.\tF\nAPEUSU\t10\tUsuário\tF\nCOMPLE\t60\tMensagem\tF"));
-    erros->SetDataSource(dsAut_.get());
     erros->ApplySelected();
+    erros->SetDataSource(dsAut_.get());
     erros->SetReadOnly(true);
     // the message takes the room the other columns leave and wraps: each request is read whole
     erros->horizontalHeader()->setStretchLastSection(true);

@@ -474,17 +474,14 @@ SELECT GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM, GRA.REFPRO, GRA.DESGRA,
 -- Server functions about products
 -- ---------------------------------------------------------------------------
 
--- The plain text of a rich-text value: control words, groups of the header and braces
--- removed, paragraph marks as line breaks; a text that is not RTF comes back unchanged.
-CREATE OR REPLACE FUNCTION rtf2txt(p_texto text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
+-- The plain text of an RTF value: control words, groups of the header and braces removed,
+-- paragraph marks as line breaks.
+CREATE OR REPLACE FUNCTION rtf2txt_rtf(p_texto text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT AS $$
 DECLARE
   t text := p_texto;
   c text;
 BEGIN
-  IF t IS NULL OR LEFT(LTRIM(t), 5) <> '{\rtf' THEN
-    RETURN t;
-  END IF;
   -- header groups that carry no text
   t := REGEXP_REPLACE(t, '\{\\(fonttbl|colortbl|stylesheet|info|\*)[^{}]*(\{[^{}]*\}[^{}]*)*\}', '', 'g');
   t := REGEXP_REPLACE(t, '\\(par|line)\y ?', E'\n', 'g');
@@ -501,6 +498,14 @@ BEGIN
   t := REPLACE(REPLACE(REPLACE(t, chr(1), '{'), chr(2), '}'), chr(3), '\');
   RETURN BTRIM(t, E' \r\n');
 END
+$$;
+
+-- The plain text of a rich-text value; a text that is not RTF (or none) comes back unchanged.
+-- Written in SQL so that a query inlines it: the lines of a document read their notes, mostly
+-- empty or plain, without a call for each.
+CREATE OR REPLACE FUNCTION rtf2txt(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN LEFT(LTRIM(p_texto), 5) = '{\rtf' THEN rtf2txt_rtf(p_texto) ELSE p_texto END
 $$;
 
 -- The full name of a grade item: the coupon's description (else the product's), the

@@ -90,6 +90,19 @@ int TDataSetModel::CurrentRow() const {
     return ds->RecNo() - 1;
 }
 
+namespace {
+// A cell's colours and font as OnCellColors gives them, and the value of each of their roles.
+struct TCoresCelula {
+    QColor fg, bg;
+    QFont font;
+    QVariant Papel(int role) const {
+        if (role == Qt::ForegroundRole) return fg.isValid() ? QVariant(fg) : QVariant();
+        if (role == Qt::BackgroundRole) return bg.isValid() ? QVariant(bg) : QVariant();
+        return font;
+    }
+};
+} // namespace
+
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     TDataSet* ds = DataSet();
     TField* f = FieldAt(index.column());
@@ -127,12 +140,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
     case Qt::FontRole: {
         if (!OnCellColors) return QVariant();
-        QColor fg, bg;
-        QFont font;
-        OnCellColors(index.row(), f, fg, bg, font);
-        if (role == Qt::ForegroundRole) return fg.isValid() ? QVariant(fg) : QVariant();
-        if (role == Qt::BackgroundRole) return bg.isValid() ? QVariant(bg) : QVariant();
-        return font;
+        TCoresCelula c;
+        OnCellColors(index.row(), f, c.fg, c.bg, c.font);
+        return c.Papel(role);
     }
     default:
         return QVariant();
@@ -143,8 +153,7 @@ void TDataSetModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleD
     TDataSet* ds = DataSet();
     TField* f = FieldAt(index.column());
     bool cores = false;
-    QColor fg, bg;
-    QFont font;
+    TCoresCelula c;
     for (QModelRoleData& r : roleDataSpan) {
         const int role = r.role();
         if (!ds || !f || !OnCellColors ||
@@ -153,15 +162,10 @@ void TDataSetModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleD
             continue;
         }
         if (!cores) {
-            OnCellColors(index.row(), f, fg, bg, font);
+            OnCellColors(index.row(), f, c.fg, c.bg, c.font);
             cores = true;
         }
-        if (role == Qt::ForegroundRole)
-            r.setData(fg.isValid() ? QVariant(fg) : QVariant());
-        else if (role == Qt::BackgroundRole)
-            r.setData(bg.isValid() ? QVariant(bg) : QVariant());
-        else
-            r.setData(font);
+        r.setData(c.Papel(role));
     }
 }
 

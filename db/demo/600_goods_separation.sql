@@ -29,7 +29,7 @@ SELECT '001', 'O', D.NUMPED, '001', D.CODCLI, LOCALTIMESTAMP(0) - INTERVAL '1 da
        LOCALTIMESTAMP(0) - INTERVAL '1 day', DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '9 days', D.VLRTOT,
        '001', '  1', '001', '  2', '001', '  2', 1, 2, '001', 1,
        DATE_TRUNC('day', LOCALTIMESTAMP) + INTERVAL '2 days', DATE_TRUNC('day', LOCALTIMESTAMP), D.VLRTOT
-  FROM (VALUES ('00000301', '    12', 'A', 1069.40), ('00000302', '    20', 'A', 179.80),
+  FROM (VALUES ('00000301', '    12', 'A', 944.20), ('00000302', '    20', 'A', 179.80),
                ('00000303', '   101', 'A', 110.00), ('00000304', '    12', 'E', 89.90),
                ('00000305', '    13', 'C', 45.00)) D (NUMPED, CODCLI, FLGEST, VLRTOT)
 ON CONFLICT DO NOTHING;

@@ -694,13 +694,21 @@ QString Itens(const TOpcoesItens& o) {
       << QStringLiteral("IOR.FLGENC AS OLD_FLGENC");
 
     // Each line's price is looked up by its key (LATERAL ... OFFSET 0): the plan made once for
-    // every document expects a line or two, and would otherwise merge the lines with the price
-    // table's index read from its start, thousands of prices for a store's own items.
+    // every document would otherwise merge the lines with the price table's index read from its
+    // start, thousands of prices for a store's own items.
+    // A stored document's lines come from LINHASDOCUMENTO, which the server counts as a long
+    // document's: the one plan then looks up the small tables by hashing them once instead of
+    // scanning them again for each line (a key read straight from TT_IOR counts as a line or
+    // two), and reaches products and grades by their keys wherever they lie in their indexes.
+    // The header is read by the same key, one row for all the lines.
     QStringList inner{
         QStringLiteral("SELECT ") + c.join(QStringLiteral(",\n       ")),
-        QStringLiteral("  FROM TT_IOR IOR"),
-        QStringLiteral("  INNER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.CODFIL AND ORC.TIPPED = IOR.TIPPED"
-                       " AND ORC.NUMPED = IOR.NUMPED"),
+        o.SemChave ? QStringLiteral("  FROM TT_IOR IOR")
+                   : QStringLiteral("  FROM LINHASDOCUMENTO(:CODFIL, :TIPPED, :NUMPED) IOR"),
+        o.SemChave ? QStringLiteral("  INNER JOIN TT_ORC ORC ON ORC.CODFIL = IOR.CODFIL"
+                                    " AND ORC.TIPPED = IOR.TIPPED AND ORC.NUMPED = IOR.NUMPED")
+                   : QStringLiteral("  INNER JOIN TT_ORC ORC ON ORC.CODFIL = :CODFIL AND ORC.TIPPED = :TIPPED"
+                                    " AND ORC.NUMPED = :NUMPED"),
         QStringLiteral("  LEFT OUTER JOIN TV_IPR_FAST V ON V.FILMAT = IOR.FILMAT AND V.CODMAT = IOR.CODMAT"
                        " AND V.CODCOR = IOR.CODCOR AND V.CODTAM = IOR.CODTAM"),
         QStringLiteral("  LEFT OUTER JOIN TT_PLA PLA ON PLA.FILPGT = ORC.FILPGT AND PLA.CODPGT = ORC.CODPGT"),
@@ -752,12 +760,7 @@ QString Itens(const TOpcoesItens& o) {
                                    QStringLiteral("IOR.CODMUL"), QStringLiteral("PND"))
                    : JuncaoEstoqueDocumento(QStringLiteral("IOR"), QStringLiteral("PND")),
         JuncaoDespesas(o.SemChave ? QStringLiteral("''") : QStringLiteral(":CODFIL"))};
-    if (o.SemChave)
-        inner << QStringLiteral(" WHERE 1 = 0");
-    else
-        inner << QStringLiteral(" WHERE IOR.CODFIL = :CODFIL")
-              << QStringLiteral("   AND IOR.TIPPED = :TIPPED")
-              << QStringLiteral("   AND IOR.NUMPED = :NUMPED") << QStringLiteral("   AND IOR.SERITE IS NULL");
+    if (o.SemChave) inner << QStringLiteral(" WHERE 1 = 0");
 
     const TImpostos imp = Impostos(QStringLiteral("IOR"), QStringLiteral("IOR.UFLOJA"),
                                    QStringLiteral("IOR.REGESP"), QStringLiteral("IOR.CODCID"));

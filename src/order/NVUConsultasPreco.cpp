@@ -11,6 +11,12 @@ QString ComIPI(const QString& preco) {
 }
 } // namespace
 
+QString CampanhaEmVigor() {
+    return QStringLiteral("(((SELECT AGORA()) BETWEEN COALESCE(CPM.DATINI, CPM.DATINC) AND CPM.DATVAL)"
+                          " OR (TRUNC((SELECT AGORA())) BETWEEN COALESCE(CPM.DATINI, TRUNC(CPM.DATINC))"
+                          " AND CPM.DATVAL))");
+}
+
 QString Preco(bool Promocao, const TOpcoes& o) {
     QStringList in;
     in << QStringLiteral("SELECT PRE.FILPRE, PRE.CODPRE,")
@@ -36,9 +42,7 @@ QString Preco(bool Promocao, const TOpcoes& o) {
               "  LEFT OUTER JOIN TT_CPM CPM ON CPM.FILPRE = PRE.FILPRE AND CPM.CODPRE = PRE.CODPRE")
        << QStringLiteral("       AND CPM.FILMAT = PRE.FILMAT AND CPM.CODMAT = PRE.CODMAT")
        << QStringLiteral("       AND CPM.CODCOR = PRE.CODCOR AND CPM.CODTAM = PRE.CODTAM")
-       << QStringLiteral(
-              "       AND ((AGORA() BETWEEN COALESCE(CPM.DATINI, CPM.DATINC) AND CPM.DATVAL)"
-              " OR (TRUNC(AGORA()) BETWEEN COALESCE(CPM.DATINI, TRUNC(CPM.DATINC)) AND CPM.DATVAL))")
+       << QStringLiteral("       AND ") + CampanhaEmVigor()
        << QStringLiteral("       AND ((CPM.FILPGT = :FILPGT AND CPM.CODPGT = :CODPGT) OR CPM.FILPGT IS NULL)")
        << QStringLiteral("       AND (CPM.FILPRO IS NULL OR CPM.FILPRO = :FILPRO)");
     if (o.Lote)

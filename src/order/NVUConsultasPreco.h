@@ -14,6 +14,10 @@ struct TOpcoes {
     bool Retira = true;      // the customer takes the goods (TIPENT empty, "0" or "3")
 };
 
+// The condition that a campaign price CPM is in force now. The clock is read once for the
+// statement, not once for each campaign row it weighs: every row is judged at the same moment.
+QString CampanhaEmVigor();
+
 // Parameters FILMAT, CODMAT, CODCOR, CODTAM, FILPRE, CODPRE, FILPGT, CODPGT, FILPRO (the
 // working branch), CODFIL (the order's branch); FILLOT, SEQLOT with Lote; QUANTIDADE with
 // Quantidade. Promocao: the promotion query (marks and prices only); otherwise the sale-price

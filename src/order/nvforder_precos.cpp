@@ -1211,9 +1211,7 @@ void TfrmOrder::TotaisProdutoPromocao(const QString& FILPGT, const QString& CODP
         QStringLiteral("               AND (CPM.FILPRO IS NULL OR CPM.FILPRO = :FILPRO)"),
         QStringLiteral(
             "               AND ((CPM.FILPGT = :FILPGT AND CPM.CODPGT = :CODPGT) OR CPM.FILPGT IS NULL)"),
-        QStringLiteral(
-            "               AND ((AGORA() BETWEEN COALESCE(CPM.DATINI, CPM.DATINC) AND CPM.DATVAL)"
-            " OR (TRUNC(AGORA()) BETWEEN COALESCE(CPM.DATINI, TRUNC(CPM.DATINC)) AND CPM.DATVAL))"),
+        QStringLiteral("               AND ") + ConsultasPreco::CampanhaEmVigor(),
         QStringLiteral("         INNER JOIN TT_GRA GRA ON GRA.FILMAT = PRE.FILMAT AND GRA.CODMAT = PRE.CODMAT"
                        " AND GRA.CODCOR = PRE.CODCOR AND GRA.CODTAM = PRE.CODTAM"),
         QStringLiteral(

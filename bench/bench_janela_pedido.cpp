@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMap>
@@ -39,6 +40,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -57,6 +59,23 @@ void PerfilLiga() {
 #ifdef CALLGRIND_TOGGLE_COLLECT
     CALLGRIND_TOGGLE_COLLECT;
 #endif
+}
+
+// A dialog the program opened, shown and made active as the user sees it before typing into it:
+// its events processed until it is the active window. QTest::qWaitForWindowActive naps 10 ms
+// whenever one pass of events has not made it active, which a user does not wait and the step
+// would count as the program's.
+bool AtivaJanela(QWidget* Janela) {
+    Janela->show();
+    Janela->activateWindow();
+    QWindow* w = Janela->window()->windowHandle();
+    QDeadlineTimer prazo(5000);
+    while (!w || !w->isActive()) {
+        if (prazo.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        w = Janela->window()->windowHandle();
+    }
+    return true;
 }
 
 // Paint events counted by the widget's class and name while a step is traced.
@@ -363,9 +382,7 @@ class TEstrada {
         dialogos_.script.OnModal = [&](QDialog* janela) {
             auto* f = dynamic_cast<TfrmAchaGra*>(janela);
             if (!f) return int(mrCancel);
-            janela->show();
-            janela->activateWindow();
-            if (!QTest::qWaitForWindowActive(janela)) return int(mrCancel);
+            if (!AtivaJanela(janela)) return int(mrCancel);
             QTest::mouseClick(f->edGradeInicia, Qt::LeftButton);               // "Nome do produto"
             QTest::keyClick(f->edGradeInicia, Qt::Key_A, Qt::ControlModifier); // over the last name
             EscreveNoFoco(kNomeBusca, f);
@@ -462,9 +479,7 @@ class TEstrada {
         auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
         if (!f) return int(mrCancel);
         autorizou_ = true;
-        janela->show();
-        janela->activateWindow();
-        if (!QTest::qWaitForWindowActive(janela)) return int(mrCancel);
+        if (!AtivaJanela(janela)) return int(mrCancel);
         auto digita = [&](const char* caixa, const char* texto) {
             // over what the box offers
             if (auto* c = f->findChild<QLineEdit*>(QLatin1String(caixa))) {

@@ -32,7 +32,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMap>
@@ -40,7 +39,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -59,23 +57,6 @@ void PerfilLiga() {
 #ifdef CALLGRIND_TOGGLE_COLLECT
     CALLGRIND_TOGGLE_COLLECT;
 #endif
-}
-
-// A dialog the program opened, shown and made active as the user sees it before typing into it:
-// its events processed until it is the active window. QTest::qWaitForWindowActive naps 10 ms
-// whenever one pass of events has not made it active, which a user does not wait and the step
-// would count as the program's.
-bool AtivaJanela(QWidget* Janela) {
-    Janela->show();
-    Janela->activateWindow();
-    QWindow* w = Janela->window()->windowHandle();
-    QDeadlineTimer prazo(5000);
-    while (!w || !w->isActive()) {
-        if (prazo.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        w = Janela->window()->windowHandle();
-    }
-    return true;
 }
 
 // Paint events counted by the widget's class and name while a step is traced.

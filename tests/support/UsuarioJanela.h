@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QWindow>
 
 // The seller's session at branch 001 of the demo store, logged in, with every right.
 inline void DefineSessaoVendedor(TSessao& s) {
@@ -43,6 +45,23 @@ inline void EscreveNoFoco(const QString& Texto, QWidget* Janela) {
 inline void TeclaNoFoco(QWidget* Janela, Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
     QWidget* w = QApplication::focusWidget();
     QTest::keyClick(w ? w : Janela, Key, Mods);
+}
+
+// A dialog the program opened, shown and made active as the user sees it before typing into it:
+// its events processed until it is the active window. QTest::qWaitForWindowActive naps 10 ms
+// whenever one pass of events has not made it active, which a user does not wait and
+// a timed step would count as the program's.
+inline bool AtivaJanela(QWidget* Janela) {
+    Janela->show();
+    Janela->activateWindow();
+    QWindow* w = Janela->window()->windowHandle();
+    QDeadlineTimer prazo(5000);
+    while (!w || !w->isActive()) {
+        if (prazo.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        w = Janela->window()->windowHandle();
+    }
+    return true;
 }
 
 // A click into a control of the window (a box takes the focus; a click on a list would open it,

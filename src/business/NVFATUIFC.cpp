@@ -27,7 +27,7 @@
 #include <algorithm>
 
 TfrmAtualizaIFC::TfrmAtualizaIFC(QWidget* owner, TdmAtualizaIFC* modulo)
-    : QDialog(owner), dm(modulo ? modulo : dmAtualizaIFC) {
+    : TFormulario<QDialog>(owner), dm(modulo ? modulo : dmAtualizaIFC) {
     if (!dm) {
         FDmProprio = std::make_unique<TdmAtualizaIFC>();
         dm = FDmProprio.get();

@@ -3,6 +3,7 @@
 // calculated supplier taxes (TT_IFC) through the tax calculation service, in one transaction.
 
 #include "business/NVUAtualizaIFC.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -17,7 +18,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class TdmAtualizaIFC;
 
-class TfrmAtualizaIFC : public QDialog {
+class TfrmAtualizaIFC : public TFormulario<QDialog> {
   public:
     // Null data module: the one created at program start.
     explicit TfrmAtualizaIFC(QWidget* owner = nullptr, TdmAtualizaIFC* dm = nullptr);

@@ -34,7 +34,7 @@ const TStatus kStatus[] = {{'A', 35, false}, {'I', 76, false}, {'S', 50, false},
 } // namespace
 
 TfrmAtualizaFinanc::TfrmAtualizaFinanc(TdmAtualizaFinanc* Dm, QWidget* parent)
-    : QDialog(parent),
+    : TFormulario<QDialog>(parent),
       proprio_(Dm || dmAtualizaFinanc
                    ? nullptr
                    : std::make_unique<TdmAtualizaFinanc>(frmMenu ? &frmMenu->DBGeral : nullptr)),

@@ -7,6 +7,7 @@
 
 #include "credit/NVDATUFIN.h"
 #include "platform/Timer.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <memory>
@@ -17,7 +18,7 @@ class QPushButton;
 class QWidget;
 class TwwDBGrid;
 
-class TfrmAtualizaFinanc : public QDialog {
+class TfrmAtualizaFinanc : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     // Dm: the data module (null: the process-wide one, else one of its own on the main window's

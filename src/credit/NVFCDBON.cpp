@@ -73,7 +73,8 @@ bool Editando(const TDataSet& ds) {
 } // namespace
 
 TfrmResgateBonus::TfrmResgateBonus(TdmResgateBonus* Dm, QWidget* parent)
-    : QWidget(parent), proprio_(Dm || dmResgateBonus ? nullptr : std::make_unique<TdmResgateBonus>()),
+    : TFormulario<QWidget>(parent),
+      proprio_(Dm || dmResgateBonus ? nullptr : std::make_unique<TdmResgateBonus>()),
       dm_(Dm               ? Dm
           : dmResgateBonus ? dmResgateBonus
                            : proprio_.get()) {

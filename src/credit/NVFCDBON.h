@@ -5,6 +5,7 @@
 // wait until the partner code is left again. Opened by name ("frmResgateBonus").
 
 #include "credit/NVDCDBON.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -21,7 +22,7 @@ class TMapListCombo;
 class TwwDBGrid;
 class TField;
 
-class TfrmResgateBonus : public QWidget {
+class TfrmResgateBonus : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // Dm: the data module (null: the process-wide one, else one of the screen's own on the

@@ -27,7 +27,7 @@ template <class T> T* Nomeado(T* w, const char* nome) {
 } // namespace
 
 TFrmDatPro::TFrmDatPro(TdmDataPromessa* Dm, QWidget* parent)
-    : QDialog(parent),
+    : TFormulario<QDialog>(parent),
       proprio_(Dm || dmDataPromessa
                    ? nullptr
                    : std::make_unique<TdmDataPromessa>(frmMenu ? &frmMenu->DBGeral : nullptr)),

@@ -4,6 +4,7 @@
 // when there is none) and puts the instalment on a call, in one transaction.
 
 #include "credit/nvddatpro.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ class QLabel;
 class QPushButton;
 class TDataFiltro;
 
-class TFrmDatPro : public QDialog {
+class TFrmDatPro : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     // Dm: the data module (null: the process-wide one, else one of its own on the main window's

@@ -52,7 +52,7 @@ const QString kValor = QStringLiteral("###,###,###,##0.00");
 } // namespace
 
 TFrmSimulaRec::TFrmSimulaRec(TdmSimulaRec* Dm, QWidget* parent)
-    : QWidget(parent),
+    : TFormulario<QWidget>(parent),
       proprio_(Dm || dmSimulaRec ? nullptr
                                  : std::make_unique<TdmSimulaRec>(frmMenu ? &frmMenu->DBGeral : nullptr)),
       dm_(Dm            ? Dm

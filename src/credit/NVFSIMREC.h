@@ -6,6 +6,7 @@
 // Opened by name ("frmsimularec").
 
 #include "credit/NVDSIMREC.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -20,7 +21,7 @@ class TDataFiltro;
 class TMapListCombo;
 class TwwDBGrid;
 
-class TFrmSimulaRec : public QWidget {
+class TFrmSimulaRec : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     explicit TFrmSimulaRec(TdmSimulaRec* Dm = nullptr, QWidget* parent = nullptr);

@@ -54,7 +54,7 @@ const QString kTotais = QStringLiteral("###,###,###,##0.0000");
 
 TfrmVisualisaLctosFinanceiros::TfrmVisualisaLctosFinanceiros(TdmVisualisaLctosFinanceiros* Dm,
                                                              TdmAtualizaFinanc* Contas, QWidget* parent)
-    : QDialog(parent),
+    : TFormulario<QDialog>(parent),
       proprio_(Dm || dmVisualisaLctosFinanceiros
                    ? nullptr
                    : std::make_unique<TdmVisualisaLctosFinanceiros>(frmMenu ? &frmMenu->DBGeral : nullptr)),

@@ -11,6 +11,7 @@
 
 #include "credit/NVDATUFIN.h"
 #include "credit/NVDVISFI.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <memory>
@@ -22,7 +23,7 @@ class QTextEdit;
 class TDBEdit;
 class TwwDBGrid;
 
-class TfrmVisualisaLctosFinanceiros : public QDialog {
+class TfrmVisualisaLctosFinanceiros : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     // Dm and Contas: the data modules (null: the process-wide ones, else ones of its own on

@@ -103,7 +103,7 @@ bool AbreRegistroParceiro(const QString& Filial, const QString& Codigo) {
 } // namespace
 
 TfrmHistParc::TfrmHistParc(TdmHistParc* Dm, QWidget* parent)
-    : QWidget(parent),
+    : TFormulario<QWidget>(parent),
       proprio_(Dm || dmHistParc ? nullptr
                                 : std::make_unique<TdmHistParc>(frmMenu ? &frmMenu->DBGeral : nullptr)),
       dm_(Dm           ? Dm

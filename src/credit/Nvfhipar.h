@@ -14,6 +14,7 @@
 #include "credit/NVDHIPAR.h"
 #include "credit/NVUHIPAR.h"
 #include "platform/Timer.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -40,7 +41,7 @@ class TMapListCombo;
 class TfcTreeViewNORVEL;
 class TwwDBGrid;
 
-class TfrmHistParc : public QWidget {
+class TfrmHistParc : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // Dm: the data module (null: the process-wide one, else one of the screen's own on the main

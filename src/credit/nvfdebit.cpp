@@ -110,7 +110,7 @@ QLabel* Valor(const char* nome) {
 } // namespace
 
 TfrmDebitos::TfrmDebitos(TdmDebitos* Dm, QWidget* parent)
-    : QWidget(parent),
+    : TFormulario<QWidget>(parent),
       proprio_(Dm || dmDebitos ? nullptr
                                : std::make_unique<TdmDebitos>(frmMenu ? &frmMenu->DBGeral : nullptr)),
       dm_(Dm          ? Dm

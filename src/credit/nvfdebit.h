@@ -6,6 +6,7 @@
 // Opened by name ("frmdebitos").
 
 #include "credit/nvddebit.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -23,7 +24,7 @@ class TMapListCombo;
 class TnvFiltroData;
 class TwwDBGrid;
 
-class TfrmDebitos : public QWidget {
+class TfrmDebitos : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     explicit TfrmDebitos(TdmDebitos* Dm = nullptr, QWidget* parent = nullptr);

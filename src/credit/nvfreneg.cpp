@@ -83,7 +83,7 @@ TwwDBGrid* Grade(const char* nome, TDataSource* fonte, const QStringList& coluna
 } // namespace
 
 TfrmRenegocia::TfrmRenegocia(Tdmrenegocia* Dm, QWidget* parent)
-    : QWidget(parent),
+    : TFormulario<QWidget>(parent),
       proprio_(Dm || dmrenegocia ? nullptr
                                  : std::make_unique<Tdmrenegocia>(frmMenu ? &frmMenu->DBGeral : nullptr)),
       dm_(Dm            ? Dm

@@ -8,6 +8,7 @@
 
 #include "credit/NVURenegociacao.h"
 #include "credit/nvdreneg.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -25,7 +26,7 @@ class TDataFiltro;
 class TMapListCombo;
 class TwwDBGrid;
 
-class TfrmRenegocia : public QWidget, public IRenegociacaoTela {
+class TfrmRenegocia : public TFormulario<QWidget>, public IRenegociacaoTela {
     Q_OBJECT
   public:
     explicit TfrmRenegocia(Tdmrenegocia* Dm = nullptr, QWidget* parent = nullptr);

@@ -55,7 +55,7 @@ bool ProgramaBloqueado() {
     return !usuarioBloqueio.isEmpty();
 }
 
-TfrmBloqueio::TfrmBloqueio(QWidget* parent) : QDialog(parent) {
+TfrmBloqueio::TfrmBloqueio(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmBloqueio"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);

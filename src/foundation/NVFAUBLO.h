@@ -6,6 +6,7 @@
 // of the upper-cased password) that LiberaAcesso takes back.
 
 #include "platform/Query.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <functional>
@@ -15,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmBloqueio : public QDialog {
+class TfrmBloqueio : public TFormulario<QDialog> {
   public:
     explicit TfrmBloqueio(QWidget* parent = nullptr);
     ~TfrmBloqueio() override;

@@ -16,7 +16,7 @@ namespace {
 const QString kAcima = QStringLiteral("..");
 }
 
-TfrmDir::TfrmDir(QWidget* parent) : QDialog(parent) {
+TfrmDir::TfrmDir(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmDir"));
     setWindowTitle(QStringLiteral("Localiza Diretório"));
     DriveComboBox1 = new QComboBox(this);

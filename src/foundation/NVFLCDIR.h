@@ -2,6 +2,8 @@
 // The folder picker: a drive combo linked to a folder list whose current folder shows in a
 // label. `TfrmDir::Localiza` runs it through the dialog service.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -10,7 +12,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-class TfrmDir : public QDialog {
+class TfrmDir : public TFormulario<QDialog> {
   public:
     explicit TfrmDir(QWidget* parent = nullptr);
 

@@ -41,7 +41,7 @@ QString textoServidor(const EDBError& e) {
 
 } // namespace
 
-TfrmMsgDBError::TfrmMsgDBError(QWidget* parent) : QDialog(parent) {
+TfrmMsgDBError::TfrmMsgDBError(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmMsgDBError"));
     setWindowTitle(QStringLiteral("Aviso"));
     resize(500, 200);

@@ -4,6 +4,7 @@
 // the system's words, decoding constraint names through the data dictionary.
 
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <memory>
@@ -21,7 +22,7 @@ struct TmsgDBErro {
     QString NomeReferencia;
 };
 
-class TfrmMsgDBError : public QDialog {
+class TfrmMsgDBError : public TFormulario<QDialog> {
   public:
     explicit TfrmMsgDBError(QWidget* parent = nullptr);
     ~TfrmMsgDBError() override;

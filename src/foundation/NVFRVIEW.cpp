@@ -224,7 +224,7 @@ void TwwRecordViewPanel::Refresh() {
     }
 }
 
-TRecordPanelDemo::TRecordPanelDemo(QWidget* parent) : QDialog(parent) {
+TRecordPanelDemo::TRecordPanelDemo(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("RecordPanelDemo"));
     setWindowTitle(QStringLiteral("Detalhe"));
     LayoutPanel1 = new TLayoutPanel(this);

@@ -5,6 +5,7 @@
 
 #include "platform/Classes.h"
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <QScrollArea>
@@ -60,7 +61,7 @@ class TwwRecordViewPanel : public QScrollArea {
     QStringList ordem_;
 };
 
-class TRecordPanelDemo : public QDialog {
+class TRecordPanelDemo : public TFormulario<QDialog> {
   public:
     explicit TRecordPanelDemo(QWidget* parent = nullptr);
     ~TRecordPanelDemo() override;

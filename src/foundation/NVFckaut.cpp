@@ -50,7 +50,7 @@ bool saidaDoUsuario(const QEvent* e) {
 
 } // namespace
 
-TfrmAutoriza::TfrmAutoriza(QWidget* parent) : QDialog(parent) {
+TfrmAutoriza::TfrmAutoriza(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmAutoriza"));
     setWindowTitle(QStringLiteral("Autorização"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -6,6 +6,7 @@
 // through the dialog service.
 
 #include "platform/Query.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmAutoriza : public QDialog {
+class TfrmAutoriza : public TFormulario<QDialog> {
   public:
     explicit TfrmAutoriza(QWidget* parent = nullptr);
     ~TfrmAutoriza() override;

@@ -81,7 +81,7 @@ TLinhaTecla::TLinhaTecla(const QString& tecla, const QString& significado, QWidg
     l->addWidget(new QLabel(significado, this));
 }
 
-TFormTeclas::TFormTeclas(QWidget* parent) : QDialog(parent) {
+TFormTeclas::TFormTeclas(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("FormTeclas"));
     setWindowTitle(QStringLiteral("Ajuda"));
 

@@ -3,6 +3,8 @@
 // search, order screen with its tabs, product search, order search, product grid) and the keys
 // of every screen. The screen in use comes from the main window through ContextoTeclas().
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -32,7 +34,7 @@ class TLinhaTecla : public QWidget {
     QString tecla_, significado_;
 };
 
-class TFormTeclas : public QDialog {
+class TFormTeclas : public TFormulario<QDialog> {
   public:
     explicit TFormTeclas(QWidget* parent = nullptr);
     ~TFormTeclas() override;

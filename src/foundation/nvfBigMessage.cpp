@@ -143,7 +143,7 @@ void TFontDialog::SetColor(const QColor& c) {
     cor_->setCurrentIndex(cor_->count() - 1);
 }
 
-TFrmBigMessage::TFrmBigMessage(QWidget* parent) : QDialog(parent) {
+TFrmBigMessage::TFrmBigMessage(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("FrmBigMessage"));
     setWindowTitle(QStringLiteral("BigMessage"));
     pnMensagem = new TLayoutPanel(this);

@@ -2,6 +2,8 @@
 // The big message box: a message in a font the user chooses (kept per user in the ini file,
 // section "_ConfigBigMessage"), an icon and up to four buttons laid out by a layout panel.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 #include <QFontDialog>
 
@@ -28,7 +30,7 @@ class TFontDialog : public QFontDialog {
 QString ColorToString(const QColor& c);
 QColor StringToColor(const QString& s, const QColor& padrao);
 
-class TFrmBigMessage : public QDialog {
+class TFrmBigMessage : public TFormulario<QDialog> {
   public:
     explicit TFrmBigMessage(QWidget* parent = nullptr);
     ~TFrmBigMessage() override;

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-TfrmCfgSeparacaoMer::TfrmCfgSeparacaoMer(QWidget* parent) : QDialog(parent) {
+TfrmCfgSeparacaoMer::TfrmCfgSeparacaoMer(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmCfgSeparacaoMer"));
     setWindowTitle(QStringLiteral("Configurações de Impressão"));
     auto* l = new QGridLayout(this);

@@ -174,7 +174,7 @@ QString LinhaColuna(const TwwDBGrid& Grade, const QString& Campo, int Largura, c
 } // namespace
 
 TFrmConNot::TFrmConNot(TDmConsultaNota* dm, QWidget* parent)
-    : QWidget(parent), dm_(dm ? dm : DmConsultaNota) {
+    : TFormulario<QWidget>(parent), dm_(dm ? dm : DmConsultaNota) {
     if (!dm_) throw Exception(QStringLiteral("O módulo da manutenção de notas não foi criado."));
     setObjectName(QStringLiteral("frmconnot"));
     setWindowTitle(QStringLiteral("Manutenção de Notas"));

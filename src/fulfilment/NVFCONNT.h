@@ -6,6 +6,7 @@
 // state. Opened by name ("frmconnot") from the menu, or on a given invoice by AbreNota.
 
 #include "fulfilment/NVDCONNT.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -35,7 +36,7 @@ extern std::function<void(const QString& Origem, const QString& Filial, const QS
                           const QString& Parcela, const QString& SubParcela)>
     MostraLancamentosVenda;
 
-class TFrmConNot : public QWidget {
+class TFrmConNot : public TFormulario<QWidget> {
   public:
     // dm: the screen's data module (null: the one created at start-up).
     explicit TFrmConNot(TDmConsultaNota* dm = nullptr, QWidget* parent = nullptr);

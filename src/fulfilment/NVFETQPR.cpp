@@ -110,7 +110,7 @@ void CarregaFormatosEtiqueta(TMapListCombo& Combo) {
 }
 
 TfrmEtiquetasProd::TfrmEtiquetasProd(TCustomConnection* Db, QWidget* parent)
-    : QWidget(parent), dm_(Db ? Db : (frmMenu ? &frmMenu->DBGeral : nullptr)),
+    : TFormulario<QWidget>(parent), dm_(Db ? Db : (frmMenu ? &frmMenu->DBGeral : nullptr)),
       fonte_(std::make_unique<TDataSource>(&dm_.DinProduto)) {
     setObjectName(QStringLiteral("frmetiquetasprod"));
     setWindowTitle(QStringLiteral("Etiquetas de Produtos "));

@@ -6,6 +6,7 @@
 // (F8) or directly (ImprimeEtiquetas, the labels of one reference without showing the screen).
 
 #include "fulfilment/NVDETQPR.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <array>
@@ -35,7 +36,7 @@ class TwwDBGrid;
 // TD_ETI does not list it; nothing chosen.
 void CarregaFormatosEtiqueta(TMapListCombo& Combo);
 
-class TfrmEtiquetasProd : public QWidget {
+class TfrmEtiquetasProd : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // Db: the connection the screen's own label list runs on (null: the main database).

@@ -62,7 +62,8 @@ TwwDBGrid* Grade(const char* nome, TDataSource* Fonte, const QStringList& Coluna
 
 } // namespace
 
-TfrmHistoricoOrcamento::TfrmHistoricoOrcamento(TdmHistoricoOrcamento* dm, QWidget* parent) : QWidget(parent) {
+TfrmHistoricoOrcamento::TfrmHistoricoOrcamento(TdmHistoricoOrcamento* dm, QWidget* parent)
+    : TFormulario<QWidget>(parent) {
     if (!dm) proprio_ = std::make_unique<TdmHistoricoOrcamento>(frmMenu ? &frmMenu->DBGeral : nullptr);
     dm_ = dm ? dm : proprio_.get();
     setObjectName(QStringLiteral("frmhistoricoorcamento"));

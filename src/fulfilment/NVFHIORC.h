@@ -8,6 +8,7 @@
 // "&Pesquisar" (F4) → result state → "Cancelar" (Esc) → filter state. Only reads.
 
 #include "fulfilment/NVDHIORC.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -23,7 +24,7 @@ class TMapListCombo;
 class TRBPopupMenu;
 class TwwDBGrid;
 
-class TfrmHistoricoOrcamento : public QWidget {
+class TfrmHistoricoOrcamento : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // dm: a data module of the caller's (tests); null: one of the screen's own.

@@ -40,7 +40,8 @@ TMapListCombo* Combo(const char* nome) {
 
 } // namespace
 
-TfrmIMPSEP::TfrmIMPSEP(TdmIMPSEP* dm, QWidget* parent) : QWidget(parent), dm_(dm ? dm : dmIMPSEP) {
+TfrmIMPSEP::TfrmIMPSEP(TdmIMPSEP* dm, QWidget* parent)
+    : TFormulario<QWidget>(parent), dm_(dm ? dm : dmIMPSEP) {
     if (!dm_) throw Exception(QStringLiteral("O módulo do relatório de separação não foi criado."));
     setObjectName(QStringLiteral("frmimpsep"));
     setWindowTitle(QStringLiteral("Relatório de Separação"));

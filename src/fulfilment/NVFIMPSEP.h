@@ -6,6 +6,7 @@
 // (F4) → result state (grid and print enabled) → "&Cancelar" (Esc) → filter state.
 
 #include "fulfilment/NVDIMPSEP.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <array>
@@ -20,7 +21,7 @@ class TMapListCombo;
 class TRBPopupMenu;
 class TwwDBGrid;
 
-class TfrmIMPSEP : public QWidget {
+class TfrmIMPSEP : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // dm: the report's data module (null: the one created at start-up).

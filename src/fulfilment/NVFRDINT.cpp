@@ -92,7 +92,7 @@ QString PerguntaDataHora(const QString& Titulo, const QString& Rotulo) {
 }
 
 TfrmIntegracaoRDSM::TfrmIntegracaoRDSM(TdmRDInt* dm, QWidget* parent)
-    : QWidget(parent), dm_(dm ? dm : dmRDInt) {
+    : TFormulario<QWidget>(parent), dm_(dm ? dm : dmRDInt) {
     if (!dm_)
         throw Exception(QStringLiteral("O módulo das integrações RD Station Marketing não foi criado."));
     setObjectName(QStringLiteral("frmIntegracaoRDSM"));

@@ -7,6 +7,7 @@
 
 #include "fulfilment/NVDRDINT.h"
 #include "fulfilment/NVFControles.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ class TwwDBGrid;
 // "DD/MM/YYYY hh:mm:ss", or empty when cancelled.
 QString PerguntaDataHora(const QString& Titulo, const QString& Rotulo);
 
-class TfrmIntegracaoRDSM : public QWidget {
+class TfrmIntegracaoRDSM : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // dm: the data module (null: the one created at start-up).

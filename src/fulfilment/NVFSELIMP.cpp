@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-TfrmSelecaoImp::TfrmSelecaoImp(QWidget* parent) : QDialog(parent) {
+TfrmSelecaoImp::TfrmSelecaoImp(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmSelecaoImp"));
     setWindowTitle(QStringLiteral("Seleção de Impressora"));
     auto* l = new QVBoxLayout(this);

@@ -3,13 +3,15 @@
 // printers by click or by typing its number and Enter; remembered for the user and preselected
 // the next time. The system's default printer of other programs is left as it is.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
-class TfrmSelecaoImp : public QDialog {
+class TfrmSelecaoImp : public TFormulario<QDialog> {
   public:
     explicit TfrmSelecaoImp(QWidget* parent = nullptr);
     // The installed printers and the one in use (the user's label printer, else the system's

@@ -43,7 +43,7 @@ QWidget* Pagina(const char* nome, QGroupBox* fonte, QGroupBox* linha) {
 
 } // namespace
 
-TfrmSepLeg::TfrmSepLeg(QWidget* parent) : QDialog(parent) {
+TfrmSepLeg::TfrmSepLeg(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmSepLeg"));
     setWindowTitle(QStringLiteral("Legendas da Separação de Mercadorias"));
     const QColor navy(0, 0, 128), olive(128, 128, 0), verdeDinheiro(0xc0, 0xdc, 0xc0), creme(255, 251, 240);

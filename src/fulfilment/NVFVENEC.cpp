@@ -97,7 +97,7 @@ bool Branco(const QString& Campo) {
 } // namespace
 
 TfrmVendasECommerce::TfrmVendasECommerce(TdmVenECo* dm, QWidget* parent)
-    : QWidget(parent), dm_(dm ? dm : dmVenECo) {
+    : TFormulario<QWidget>(parent), dm_(dm ? dm : dmVenECo) {
     if (!dm_) throw Exception(QStringLiteral("O módulo do controle de vendas no e-commerce não foi criado."));
     setObjectName(QStringLiteral("frmVendasECommerce"));
     setWindowTitle(QStringLiteral("Controle de Vendas no E-Commerce"));

@@ -8,6 +8,7 @@
 
 #include "fulfilment/NVDVENEC.h"
 #include "fulfilment/NVFControles.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -24,7 +25,7 @@ class TDBLookupComboBox;
 class TMapListCombo;
 class TwwDBGrid;
 
-class TfrmVendasECommerce : public QWidget {
+class TfrmVendasECommerce : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // dm: the data module (null: the one created at start-up).

@@ -94,7 +94,7 @@ const QStringList kColunas{
 } // namespace
 
 TfrmEfetivaEntregaFutura::TfrmEfetivaEntregaFutura(TdmEfetivaEntregaFutura* dm, QWidget* parent)
-    : QWidget(parent), dm_(dm ? dm : dmEfetivaEntregaFutura) {
+    : TFormulario<QWidget>(parent), dm_(dm ? dm : dmEfetivaEntregaFutura) {
     if (!dm_) throw Exception(QStringLiteral("O módulo da efetivação de entrega futura não foi criado."));
     setObjectName(QStringLiteral("frmEfetivaEntregaFutura"));
     setWindowTitle(QStringLiteral("Efetivação de Entrega Futura"));

@@ -8,6 +8,7 @@
 // state.
 
 #include "fulfilment/nvdeffut.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 
@@ -28,7 +29,7 @@ class TnvFiltroData;
 class TRBPopupMenu;
 class TwwDBGrid;
 
-class TfrmEfetivaEntregaFutura : public QWidget {
+class TfrmEfetivaEntregaFutura : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // dm: the data module (null: the one created at start-up).

@@ -94,7 +94,7 @@ void TCampoEntrada::keyPressEvent(QKeyEvent* e) {
 }
 
 TfrmSeparacaoMer::TfrmSeparacaoMer(TdmSeparacaoMer* dm, QWidget* parent)
-    : QWidget(parent), dm_(dm ? dm : dmSeparacaoMer) {
+    : TFormulario<QWidget>(parent), dm_(dm ? dm : dmSeparacaoMer) {
     if (!dm_) throw Exception(QStringLiteral("O módulo de dados da separação não foi criado."));
     setObjectName(QStringLiteral("frmSeparacaoMer"));
     setWindowTitle(QStringLiteral("Separação de Mercadorias"));

@@ -7,6 +7,7 @@
 
 #include "fulfilment/NVUSeparacaoMer.h"
 #include "platform/EditMask.h"
+#include "platform/Formulario.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -35,7 +36,7 @@ class TCampoEntrada : public QLineEdit {
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-class TfrmSeparacaoMer : public QWidget, private IVisaoSeparacao {
+class TfrmSeparacaoMer : public TFormulario<QWidget>, private IVisaoSeparacao {
     Q_OBJECT
   public:
     // dm: the separation's data module (null: the one created at start-up).

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmCadRct::TfrmCadRct(TdmCadRct* Dm, QWidget* parent) : QDialog(parent), dm_(Dm) {
+TfrmCadRct::TfrmCadRct(TdmCadRct* Dm, QWidget* parent) : TFormulario<QDialog>(parent), dm_(Dm) {
     setObjectName(QStringLiteral("frmCadRct"));
     setWindowTitle(QStringLiteral("Cadastro de Receitas"));
     setFixedSize(311, 215);

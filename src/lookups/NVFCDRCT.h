@@ -6,6 +6,7 @@
 // only (anything else beeps). Opened by name "frmcadrct" and by the order items.
 
 #include "lookups/NVDCDRCT.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -14,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class TMapListCombo;
 
-class TfrmCadRct : public QDialog {
+class TfrmCadRct : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TfrmCadRct(TdmCadRct* Dm, QWidget* parent = nullptr);

@@ -155,7 +155,7 @@ void RegistraQuadrosSaldo(TQuadrosSaldo q) {
 }
 
 TFrmhispro::TFrmhispro(TDmhispro* Dm, QWidget* parent)
-    : QWidget(parent),
+    : TFormulario<QWidget>(parent),
       proprio_(Dm || Dmhispro ? nullptr : std::make_unique<TDmhispro>(frmMenu ? &frmMenu->DBGeral : nullptr)),
       dm_(Dm         ? Dm
           : Dmhispro ? Dmhispro

@@ -8,6 +8,7 @@
 // the opener (DefineParametroTela) is searched at once.
 
 #include "lookups/NVUHIPRO.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -42,7 +43,7 @@ struct TQuadrosSaldo {
 };
 void RegistraQuadrosSaldo(TQuadrosSaldo Quadros);
 
-class TFrmhispro : public QWidget {
+class TFrmhispro : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // Dm: the data module (null: the process-wide one, else one of the screen's own on the main

@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmBuscaProdRef::TFrmBuscaProdRef(TdmBuscaProdRef* Dm, QWidget* parent) : QDialog(parent), dm_(Dm) {
+TFrmBuscaProdRef::TFrmBuscaProdRef(TdmBuscaProdRef* Dm, QWidget* parent)
+    : TFormulario<QDialog>(parent), dm_(Dm) {
     setObjectName(QStringLiteral("FrmBuscaProdRef"));
     setWindowTitle(QStringLiteral("Pesquisa de itens pela referência do fornecedor"));
     resize(640, 320);

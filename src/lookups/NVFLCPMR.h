@@ -5,13 +5,14 @@
 // needs more ticks than unticks; Esc closes.
 
 #include "lookups/NVDLCPMR.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
 class QPushButton;
 class TwwDBGrid;
 
-class TFrmBuscaProdRef : public QDialog {
+class TFrmBuscaProdRef : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TFrmBuscaProdRef(TdmBuscaProdRef* Dm, QWidget* parent = nullptr);

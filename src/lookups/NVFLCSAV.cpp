@@ -412,7 +412,7 @@ bool EnterProximoControle(QWidget* Form, QKeyEvent* e) {
 
 TfrmConsultaServicosAdicionais::TfrmConsultaServicosAdicionais(TdmConsultaServicosAdicionais* Dm,
                                                                QWidget* parent)
-    : QWidget(parent), dm_(Dm ? Dm : dmConsultaServicosAdicionais) {
+    : TFormulario<QWidget>(parent), dm_(Dm ? Dm : dmConsultaServicosAdicionais) {
     if (!dm_) {
         proprio_ = std::make_unique<TdmConsultaServicosAdicionais>();
         dm_ = proprio_.get();

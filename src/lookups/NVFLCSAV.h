@@ -6,6 +6,7 @@
 
 #include "lookups/NVDLCSAV.h"
 #include "lookups/NVULCSAV.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -79,7 +80,7 @@ class TPainelFiltrosSAV : public QWidget {
     std::vector<std::pair<QCheckBox*, std::vector<QWidget*>>> grupos_;
 };
 
-class TfrmConsultaServicosAdicionais : public QWidget {
+class TfrmConsultaServicosAdicionais : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     explicit TfrmConsultaServicosAdicionais(TdmConsultaServicosAdicionais* Dm = nullptr,

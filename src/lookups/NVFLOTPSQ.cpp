@@ -8,7 +8,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-TfreLotes::TfreLotes(TCustomConnection* Db, QWidget* parent) : QWidget(parent), dm_(Db) {
+TfreLotes::TfreLotes(TCustomConnection* Db, QWidget* parent) : TFormulario<QWidget>(parent), dm_(Db) {
     setObjectName(QStringLiteral("freLotes"));
     RegistraDataSets(this, {&dm_.qr_Lote, &dm_.qr_SaldoLote});
     auto* layout = new QVBoxLayout(this);

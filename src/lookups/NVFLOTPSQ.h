@@ -4,6 +4,7 @@
 // read-only in the grade search; the box hides the batches whose balances sum to 0 or less.
 
 #include "lookups/NVDLOTPSQ.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <functional>
@@ -12,7 +13,7 @@ class QCheckBox;
 class QGroupBox;
 class TwwDBGrid;
 
-class TfreLotes : public QWidget {
+class TfreLotes : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // Db: the connection of the frame's queries (null: the shared one).

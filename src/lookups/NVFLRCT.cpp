@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmAchaRCT::TfrmAchaRCT(TdmCadRct* Dm, QWidget* parent) : QDialog(parent) {
+TfrmAchaRCT::TfrmAchaRCT(TdmCadRct* Dm, QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmAchaRCT"));
     setWindowTitle(QStringLiteral("Busca Receita"));
     resize(560, 300);

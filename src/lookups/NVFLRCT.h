@@ -4,13 +4,14 @@
 // Desfaz (Esc) cancels. Created for one choice.
 
 #include "lookups/NVDCDRCT.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
 class QPushButton;
 class TwwDBGrid;
 
-class TfrmAchaRCT : public QDialog {
+class TfrmAchaRCT : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TfrmAchaRCT(TdmCadRct* Dm, QWidget* parent = nullptr);

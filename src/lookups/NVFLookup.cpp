@@ -32,7 +32,7 @@ namespace {
 const QDate kDataVazia(1899, 12, 30);
 }
 
-TfrmLookup::TfrmLookup(QWidget* parent) : QDialog(parent) {}
+TfrmLookup::TfrmLookup(QWidget* parent) : TFormulario<QDialog>(parent) {}
 
 bool TfrmLookup::ExecutaModal() {
     AoMostrar();

@@ -5,6 +5,7 @@
 // date pickers of the filters and the status pictures drawn in a grid column.
 
 #include "lookups/NVULookup.h"
+#include "platform/Formulario.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -21,7 +22,7 @@ class QLineEdit;
 class TMapListCombo;
 class TwwDBGrid;
 
-class TfrmLookup : public QDialog {
+class TfrmLookup : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TfrmLookup(QWidget* parent = nullptr);

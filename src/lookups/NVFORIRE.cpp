@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 TfreOrigemReservas::TfreOrigemReservas(TCustomConnection* Geral, QWidget* parent)
-    : QWidget(parent), dados_(Geral) {
+    : TFormulario<QWidget>(parent), dados_(Geral) {
     setObjectName(QStringLiteral("freOrigemReservas"));
     RegistraDataSets(this, {&dados_.qr_Consulta});
     auto* layout = new QVBoxLayout(this);

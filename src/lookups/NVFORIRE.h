@@ -3,12 +3,13 @@
 // branch, date, document, kind, quantity and customer. Embedded by the product history.
 
 #include "lookups/NVDSALNA.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 
 class TwwDBGrid;
 
-class TfreOrigemReservas : public QWidget {
+class TfreOrigemReservas : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     explicit TfreOrigemReservas(TCustomConnection* Geral = nullptr, QWidget* parent = nullptr);

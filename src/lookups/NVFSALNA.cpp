@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 TfreSaldoNatureza::TfreSaldoNatureza(TCustomConnection* Geral, QWidget* parent)
-    : QWidget(parent), dados_(Geral) {
+    : TFormulario<QWidget>(parent), dados_(Geral) {
     setObjectName(QStringLiteral("freSaldoNatureza"));
     RegistraDataSets(this, {&dados_.qr_Item, &dados_.qr_PrimeiraDimensao, &dados_.qr_ConsultaFinal});
     auto* layout = new QVBoxLayout(this);

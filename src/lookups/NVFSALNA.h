@@ -4,6 +4,7 @@
 // balance screen and the product history.
 
 #include "lookups/NVDSALNA.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 
@@ -11,7 +12,7 @@ class QGroupBox;
 class TDBEdit;
 class TwwDBGrid;
 
-class TfreSaldoNatureza : public QWidget {
+class TfreSaldoNatureza : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     explicit TfreSaldoNatureza(TCustomConnection* Geral = nullptr, QWidget* parent = nullptr);

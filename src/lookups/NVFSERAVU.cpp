@@ -55,7 +55,8 @@ QString Campo(const TDataSet& ds, const char* nome) {
 
 } // namespace
 
-TfrmSERAVU::TfrmSERAVU(TdmSERAVU* Dm, QWidget* parent) : QWidget(parent), dm_(Dm ? Dm : dmSERAVU) {
+TfrmSERAVU::TfrmSERAVU(TdmSERAVU* Dm, QWidget* parent)
+    : TFormulario<QWidget>(parent), dm_(Dm ? Dm : dmSERAVU) {
     if (!dm_) {
         proprio_ = std::make_unique<TdmSERAVU>();
         dm_ = proprio_.get();

@@ -7,6 +7,7 @@
 
 #include "lookups/NVDSERAVU.h"
 #include "lookups/NVUSERAVU.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <memory>
@@ -23,7 +24,7 @@ class TDBEdit;
 class TMapListCombo;
 class TRBPopupMenu;
 
-class TfrmSERAVU : public QWidget {
+class TfrmSERAVU : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     explicit TfrmSERAVU(TdmSERAVU* Dm = nullptr, QWidget* parent = nullptr);

@@ -47,7 +47,7 @@ TwwDBGrid* Grade(const char* nome, TDataSource* fonte) {
 } // namespace
 
 TfrmSalEst::TfrmSalEst(TCustomConnection* Geral, TCustomConnection* Uni, QWidget* parent)
-    : QWidget(parent), dm_(Geral), regras_(dm_), uni_(Uni) {
+    : TFormulario<QWidget>(parent), dm_(Geral), regras_(dm_), uni_(Uni) {
     setObjectName(QStringLiteral("frmSalEst"));
     setWindowTitle(QStringLiteral("Saldo Estoque "));
     setMinimumSize(582, 326);

@@ -7,6 +7,7 @@
 // (DefineParametroTela) is searched at once.
 
 #include "lookups/NVUSLEST.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ class TfreSaldoNatureza;
 class TnvSplitter;
 class TwwDBGrid;
 
-class TfrmSalEst : public QWidget {
+class TfrmSalEst : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // Geral: the main window's database; Uni: the direct connection of the typed parameters

@@ -45,7 +45,7 @@ QGroupBox* Grupo(const char* nome, const QString& titulo) {
 } // namespace
 
 TfrmSaldoGrade::TfrmSaldoGrade(TCustomConnection* Uni, QWidget* parent)
-    : QWidget(parent), dm_(Uni), regras_(dm_) {
+    : TFormulario<QWidget>(parent), dm_(Uni), regras_(dm_) {
     setObjectName(QStringLiteral("frmSaldoGrade"));
     setWindowTitle(QStringLiteral("Saldo Por Grade"));
     resize(960, 540);

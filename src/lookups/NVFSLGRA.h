@@ -5,6 +5,7 @@
 // ("frmsaldograde").
 
 #include "lookups/NVUSLGRA.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ class TMapListCombo;
 class TnvSplitter;
 class TwwDBGrid;
 
-class TfrmSaldoGrade : public QWidget {
+class TfrmSaldoGrade : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // Uni: the program's direct connection (null: the shared one at each use).

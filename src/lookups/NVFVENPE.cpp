@@ -49,7 +49,7 @@ void Maiusculas(QLineEdit* e) {
 } // namespace
 
 TfrmVendasPerdidas::TfrmVendasPerdidas(TdmVendPerd* Dm, QWidget* parent)
-    : QDialog(parent), dm_(Dm ? Dm : dmVendPerd) {
+    : TFormulario<QDialog>(parent), dm_(Dm ? Dm : dmVendPerd) {
     if (!dm_) {
         proprio_ = std::make_unique<TdmVendPerd>();
         dm_ = proprio_.get();

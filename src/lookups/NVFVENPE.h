@@ -7,6 +7,7 @@
 
 #include "lookups/NVDVENPE.h"
 #include "lookups/NVUVENPE.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <memory>
@@ -22,7 +23,7 @@ class TMapListCombo;
 // True when the last OK of the register saved.
 extern bool VendaPerdidaGravada;
 
-class TfrmVendasPerdidas : public QDialog {
+class TfrmVendasPerdidas : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TfrmVendasPerdidas(TdmVendPerd* Dm = nullptr, QWidget* parent = nullptr);

@@ -11,7 +11,7 @@
 
 TFrmMensagem* FrmMensagem = nullptr;
 
-TFrmMensagem::TFrmMensagem(QWidget* parent) : QDialog(parent) {
+TFrmMensagem::TFrmMensagem(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("FrmMensagem"));
     setWindowTitle(QStringLiteral("Aviso"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);

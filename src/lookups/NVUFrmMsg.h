@@ -2,12 +2,14 @@
 // "Aviso": the notice box, a read-only rich text over a bar with "&Cancelar" and "O&K". One
 // instance for the whole run; callers fill it with Prepara and show it modally.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 
 class QPushButton;
 class QTextEdit;
 
-class TFrmMensagem : public QDialog {
+class TFrmMensagem : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TFrmMensagem(QWidget* parent = nullptr);

@@ -48,7 +48,7 @@ QPushButton* Botao(const char* nome, const QString& texto, const QString& dica) 
 } // namespace
 
 TFrmhismov::TFrmhismov(TCustomConnection* Geral, QWidget* parent)
-    : QWidget(parent), dm_(Geral), regras_(dm_) {
+    : TFormulario<QWidget>(parent), dm_(Geral), regras_(dm_) {
     setObjectName(QStringLiteral("Frmhismov"));
     setWindowTitle(QStringLiteral("Movimentação de Produtos"));
     resize(1000, 560);

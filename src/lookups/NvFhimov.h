@@ -4,6 +4,7 @@
 // name ("frmhismov"); the period is shared with the other inquiry screens.
 
 #include "lookups/NvUhimov.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ class TMapListCombo;
 class TnvSplitter;
 class TwwDBGrid;
 
-class TFrmhismov : public QWidget {
+class TFrmhismov : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     explicit TFrmhismov(TCustomConnection* Geral = nullptr, QWidget* parent = nullptr);

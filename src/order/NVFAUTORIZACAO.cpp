@@ -62,7 +62,7 @@ template <typename W> W* TfrmAutorizacao::Cria(const QString& Nome, QWidget* Pai
 }
 
 TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
-    : QDialog(Dono), Regras(Pedido, *this), conexao_(Pedido.Conexao()),
+    : TFormulario<QDialog>(Dono), Regras(Pedido, *this), conexao_(Pedido.Conexao()),
       dsPedido_(std::make_unique<TDataSource>(&Pedido.dm.qr_Pedido)),
       dsAut_(std::make_unique<TDataSource>(&Pedido.dmAutorizacao().qrAUT)),
       dsVdd_(std::make_unique<TDataSource>(&Pedido.dmAutorizacao().qr_Vdd)) {

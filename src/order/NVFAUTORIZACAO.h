@@ -4,6 +4,7 @@
 // sellers, and hands every event to TAutorizacao (order/NVUAutorizacao.h).
 
 #include "order/NVUAutorizacao.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <QHash>
@@ -13,7 +14,7 @@ class TfrmOrder;
 class TDataSource;
 class TCustomConnection;
 
-class TfrmAutorizacao : public QDialog, public IAutorizacaoTela {
+class TfrmAutorizacao : public TFormulario<QDialog>, public IAutorizacaoTela {
   public:
     TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono = nullptr);
     ~TfrmAutorizacao() override;

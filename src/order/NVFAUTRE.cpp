@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TfrmAutorizacaoRemota::TfrmAutorizacaoRemota(TCustomConnection* Db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint), Espera(Db) {
+    : TFormulario<QDialog>(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint), Espera(Db) {
     setObjectName(QStringLiteral("frmAutorizacaoRemota"));
     setWindowTitle(QStringLiteral("Autorização Remota"));
     setFixedSize(461, 100);

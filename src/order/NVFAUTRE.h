@@ -4,13 +4,14 @@
 // rules: the time shown, the approval read every five seconds).
 
 #include "order/NVUAutorizacaoRemota.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
 class QLabel;
 class QToolButton;
 
-class TfrmAutorizacaoRemota : public QDialog {
+class TfrmAutorizacaoRemota : public TFormulario<QDialog> {
   public:
     explicit TfrmAutorizacaoRemota(TCustomConnection* Db, QWidget* parent = nullptr);
     ~TfrmAutorizacaoRemota() override;

@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfrmcaddou::Tfrmcaddou(TCustomConnection* Conexao, QWidget* parent) : QDialog(parent), conexao_(Conexao) {
+Tfrmcaddou::Tfrmcaddou(TCustomConnection* Conexao, QWidget* parent)
+    : TFormulario<QDialog>(parent), conexao_(Conexao) {
     setObjectName(QStringLiteral("frmcaddou"));
     setWindowTitle(QStringLiteral("Cadastro de Médicos"));
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,8 @@
 // Novo (F10) starts an empty doctor, OK (F12) saves it, Desfaz (Esc) drops it; while nothing is
 // being entered any key closes the dialog.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -10,7 +12,7 @@ class QPushButton;
 class TCustomConnection;
 class TMapListCombo;
 
-class Tfrmcaddou : public QDialog {
+class Tfrmcaddou : public TFormulario<QDialog> {
   public:
     explicit Tfrmcaddou(TCustomConnection* Conexao, QWidget* parent = nullptr);
 

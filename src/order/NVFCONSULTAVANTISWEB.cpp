@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TfrmConsultaVantisWeb::TfrmConsultaVantisWeb(QWidget* parent) : QDialog(parent) {
+TfrmConsultaVantisWeb::TfrmConsultaVantisWeb(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmConsultaVantisWeb"));
     setWindowTitle(QStringLiteral("Sistema Tintométrico"));
     pnMensagemEnvio = new QWidget(this);

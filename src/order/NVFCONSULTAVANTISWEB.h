@@ -5,6 +5,7 @@
 // ("&Atualizar") or give up ("&Cancelar", Esc).
 
 #include "order/NVUFilaDispensa.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -12,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-class TfrmConsultaVantisWeb : public QDialog, public IStatusDispensa {
+class TfrmConsultaVantisWeb : public TFormulario<QDialog>, public IStatusDispensa {
   public:
     explicit TfrmConsultaVantisWeb(QWidget* parent = nullptr);
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TfrmDetKit::TfrmDetKit(TDataSet& Componentes, const QString& Titulo, QWidget* parent)
-    : QDialog(parent), componentes_(Componentes), ds_(&Componentes) {
+    : TFormulario<QDialog>(parent), componentes_(Componentes), ds_(&Componentes) {
     setObjectName(QStringLiteral("frmDetKit"));
     setWindowTitle(QStringLiteral("Detalhe do Kit"));
     pnKit = new QLabel(Titulo, this);

@@ -3,6 +3,7 @@
 // open) with their quantities, dispense quantity and stock; read-only.
 
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -10,7 +11,7 @@ class QLabel;
 class QPushButton;
 class TwwDBGrid;
 
-class TfrmDetKit : public QDialog {
+class TfrmDetKit : public TFormulario<QDialog> {
   public:
     TfrmDetKit(TDataSet& Componentes, const QString& Titulo, QWidget* parent = nullptr);
     ~TfrmDetKit() override;

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 TfrmDigitacaoAtacado::TfrmDigitacaoAtacado(TDigitacaoAtacado& Atacado, QWidget* parent)
-    : QDialog(parent), atacado_(Atacado), dsGrid_(&Atacado.Grade()) {
+    : TFormulario<QDialog>(parent), atacado_(Atacado), dsGrid_(&Atacado.Grade()) {
     setObjectName(QStringLiteral("frmDigitacaoAtacado"));
     setWindowTitle(QStringLiteral("Digitação Para Atacado"));
     auto* tudo = new QVBoxLayout(this);

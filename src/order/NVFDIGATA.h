@@ -4,6 +4,7 @@
 // (TDigitacaoAtacado), which check them and give the chosen items back.
 
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -14,7 +15,7 @@ class QWidget;
 class TDigitacaoAtacado;
 class TwwDBGrid;
 
-class TfrmDigitacaoAtacado : public QDialog {
+class TfrmDigitacaoAtacado : public TFormulario<QDialog> {
   public:
     explicit TfrmDigitacaoAtacado(TDigitacaoAtacado& Atacado, QWidget* parent = nullptr);
     ~TfrmDigitacaoAtacado() override;

@@ -35,7 +35,8 @@ QLineEdit* CaixaPesquisa(const char* Nome) {
 
 } // namespace
 
-Tfrmlcdou::Tfrmlcdou(TCustomConnection* Conexao, QWidget* parent) : QDialog(parent), conexao_(Conexao) {
+Tfrmlcdou::Tfrmlcdou(TCustomConnection* Conexao, QWidget* parent)
+    : TFormulario<QDialog>(parent), conexao_(Conexao) {
     setObjectName(QStringLiteral("frmlcdou"));
     setWindowTitle(QStringLiteral("Pesquisa Médicos"));
     auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 // registered there. OK (F12, Enter or a double click on the result) takes the doctor shown.
 
 #include "order/NVUDialogosPeriferia.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <vector>
@@ -13,7 +14,7 @@ class QPushButton;
 class QTableWidget;
 class TCustomConnection;
 
-class Tfrmlcdou : public QDialog {
+class Tfrmlcdou : public TFormulario<QDialog> {
   public:
     explicit Tfrmlcdou(TCustomConnection* Conexao, QWidget* parent = nullptr);
 

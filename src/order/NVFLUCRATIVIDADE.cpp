@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 TfrmLucratividade::TfrmLucratividade(TfrmOrder& Pedido, QWidget* parent)
-    : QDialog(parent), pedido_(Pedido), dm_(Pedido.Conexao()), dsluc_(&dm_.qrDinLuc) {
+    : TFormulario<QDialog>(parent), pedido_(Pedido), dm_(Pedido.Conexao()), dsluc_(&dm_.qrDinLuc) {
     setObjectName(QStringLiteral("frmLucratividade"));
     setWindowTitle(QStringLiteral("Cálculo de Lucratividade dos Materiais"));
     gd_Luc = new TwwDBGrid(this);

@@ -4,6 +4,7 @@
 
 #include "order/nvdlucratividade.h"
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ class QLabel;
 class TfrmOrder;
 class TwwDBGrid;
 
-class TfrmLucratividade : public QDialog {
+class TfrmLucratividade : public TFormulario<QDialog> {
   public:
     explicit TfrmLucratividade(TfrmOrder& Pedido, QWidget* parent = nullptr);
 

@@ -21,7 +21,7 @@ QString Texto(const TDataSet& ds, const char* c) {
 } // namespace
 
 TfrmPlanoseProdutos::TfrmPlanoseProdutos(TCustomConnection* Conexao, TfrmOrder* Pedido, QWidget* parent)
-    : QDialog(parent), pedido_(Pedido), dm_(Conexao), dsPlano_(&dm_.qr_Plano) {
+    : TFormulario<QDialog>(parent), pedido_(Pedido), dm_(Conexao), dsPlano_(&dm_.qr_Plano) {
     setObjectName(QStringLiteral("frmPlanoseProdutos"));
     setWindowTitle(QStringLiteral("Valores do Produto por Plano de Pagamentos"));
     auto* dados = new QGroupBox(QStringLiteral("Dados do Produto"), this);

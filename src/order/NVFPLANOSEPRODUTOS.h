@@ -5,6 +5,7 @@
 
 #include "order/nvdplanoseproduto.h"
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class QLineEdit;
 class TfrmOrder;
 class TwwDBGrid;
 
-class TfrmPlanoseProdutos : public QDialog {
+class TfrmPlanoseProdutos : public TFormulario<QDialog> {
   public:
     // Pedido: the order screen, which prices a tint (may be null).
     TfrmPlanoseProdutos(TCustomConnection* Conexao, TfrmOrder* Pedido, QWidget* parent = nullptr);

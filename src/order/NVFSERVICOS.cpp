@@ -15,7 +15,7 @@ namespace {
 constexpr int kChave = Qt::UserRole + 1;
 }
 
-TfrmServicos::TfrmServicos(TCustomConnection* Db, QWidget* parent) : QDialog(parent) {
+TfrmServicos::TfrmServicos(TCustomConnection* Db, QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmServicos"));
     setWindowTitle(QStringLiteral("Serviços"));
     auto* v = new QVBoxLayout(this);

@@ -2,13 +2,15 @@
 // "Serviços": the check list of the service products offered with the products. The services
 // already attached to the line come ticked; OK answers the key of every ticked service.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 #include <QStringList>
 
 class QListWidget;
 class TCustomConnection;
 
-class TfrmServicos : public QDialog {
+class TfrmServicos : public TFormulario<QDialog> {
   public:
     explicit TfrmServicos(TCustomConnection* Db, QWidget* parent = nullptr);
 

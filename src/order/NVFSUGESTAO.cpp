@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 TfrmSugestao::TfrmSugestao(TfrmOrder& Pedido, QWidget* parent)
-    : QDialog(parent), pedido_(Pedido), regras_(Pedido), ds_(&Pedido.dm.qrSug) {
+    : TFormulario<QDialog>(parent), pedido_(Pedido), regras_(Pedido), ds_(&Pedido.dm.qrSug) {
     setObjectName(QStringLiteral("frmSugestao"));
     setWindowTitle(QStringLiteral("Sugestão de Planos"));
     const auto botao = [this](const char* nome, const QString& texto, const QString& dica) {

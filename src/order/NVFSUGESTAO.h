@@ -5,6 +5,7 @@
 
 #include "order/NVUSugestaoPlanos.h"
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -12,7 +13,7 @@ class QComboBox;
 class QToolButton;
 class TwwDBGrid;
 
-class TfrmSugestao : public QDialog {
+class TfrmSugestao : public TFormulario<QDialog> {
   public:
     explicit TfrmSugestao(TfrmOrder& Pedido, QWidget* parent = nullptr);
 

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 TfrmSugPro::TfrmSugPro(TSugestaoProdutos& Sugestao, QWidget* parent)
-    : QDialog(parent), sugestao_(Sugestao), dsPro_(&Sugestao.Lista()) {
+    : TFormulario<QDialog>(parent), sugestao_(Sugestao), dsPro_(&Sugestao.Lista()) {
     setObjectName(QStringLiteral("frmSugPro"));
     setWindowTitle(QStringLiteral("Sugestão de produtos complementares"));
     auto* tudo = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 // "Sugestão para:" (the whole document or the current line). The rules are TSugestaoProdutos'.
 
 #include "platform/DB.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <exception>
@@ -16,7 +17,7 @@ class QWidget;
 class TSugestaoProdutos;
 class TwwDBGrid;
 
-class TfrmSugPro : public QDialog {
+class TfrmSugPro : public TFormulario<QDialog> {
   public:
     explicit TfrmSugPro(TSugestaoProdutos& Sugestao, QWidget* parent = nullptr);
     ~TfrmSugPro() override;

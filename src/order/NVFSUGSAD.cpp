@@ -23,7 +23,7 @@ QString Dinheiro(const QVariant& v) {
 
 TfrmSugestaoServicosAdicionais::TfrmSugestaoServicosAdicionais(TSugestaoSrvAdicionais& Sugestao,
                                                                QWidget* parent)
-    : QDialog(parent), sugestao_(Sugestao) {
+    : TFormulario<QDialog>(parent), sugestao_(Sugestao) {
     setObjectName(QStringLiteral("frmSugestaoServicosAdicionais"));
     setWindowTitle(QStringLiteral("Sugestão de Serviços Adicionais "));
     auto* v = new QVBoxLayout(this);

@@ -3,13 +3,14 @@
 // with a tick and a quantity each; the rules are TSugestaoSrvAdicionais'.
 
 #include "order/NVUSugestaoSrvAdicionais.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
 class QTableWidget;
 class QPushButton;
 
-class TfrmSugestaoServicosAdicionais : public QDialog {
+class TfrmSugestaoServicosAdicionais : public TFormulario<QDialog> {
   public:
     explicit TfrmSugestaoServicosAdicionais(TSugestaoSrvAdicionais& Sugestao, QWidget* parent = nullptr);
 

@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmVendasPerdidasOrc::TfrmVendasPerdidasOrc(TDataSource* Cabecalho, QWidget* parent) : QDialog(parent) {
+TfrmVendasPerdidasOrc::TfrmVendasPerdidasOrc(TDataSource* Cabecalho, QWidget* parent)
+    : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmVendasPerdidasOrc"));
     setWindowTitle(QStringLiteral("Venda Perdida"));
     auto* layout = new QVBoxLayout(this);

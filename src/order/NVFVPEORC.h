@@ -3,6 +3,8 @@
 // written straight into the order header (CODVPE, MSGVPE); OK without a reason keeps the dialog
 // open, any other way out answers no reason.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -10,7 +12,7 @@ class TDataSource;
 class TDBComboBox;
 class TDBMemo;
 
-class TfrmVendasPerdidasOrc : public QDialog {
+class TfrmVendasPerdidasOrc : public TFormulario<QDialog> {
   public:
     // Cabecalho: the order header's data source.
     explicit TfrmVendasPerdidasOrc(TDataSource* Cabecalho, QWidget* parent = nullptr);

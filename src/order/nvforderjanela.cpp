@@ -181,7 +181,7 @@ QWidget* CriaControle(TdmOrder& dm, const TControlePedido& c) {
 
 } // namespace
 
-TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : QWidget(parent) {
+TJanelaPedido::TJanelaPedido(TdmOrder& dm, QWidget* parent) : TFormulario<QWidget>(parent) {
     setObjectName(QStringLiteral("frmOrder"));
     setWindowTitle(QStringLiteral("DAV/Pré-Venda"));
     resize(980, 640);

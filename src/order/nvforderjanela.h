@@ -5,6 +5,7 @@
 // document.
 
 #include "order/nvforder.h"
+#include "platform/Formulario.h"
 
 #include <QHash>
 #include <QWidget>
@@ -16,7 +17,7 @@ class QMenu;
 class QTabWidget;
 class TwwDBGrid;
 
-class TJanelaPedido : public QWidget, public ITelaPedido {
+class TJanelaPedido : public TFormulario<QWidget>, public ITelaPedido {
   public:
     // Builds the screen on the order data module and runs its creation (TfrmOrder::FormCreate).
     explicit TJanelaPedido(TdmOrder& dm, QWidget* parent = nullptr);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 Tfrmres::Tfrmres(TCustomConnection* Db, const QString& Filial, QWidget* parent)
-    : QDialog(parent), regras_(Db, Filial) {
+    : TFormulario<QDialog>(parent), regras_(Db, Filial) {
     setObjectName(QStringLiteral("frmres"));
     setWindowTitle(QStringLiteral("Verificação de Restrições"));
     auto* grupo = new QGroupBox(QStringLiteral("Cliente"), this);

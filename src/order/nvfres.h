@@ -4,13 +4,14 @@
 // (ClienteVerificado()). It lives only for one new document.
 
 #include "order/NVUVerificaRestricao.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
 
-class Tfrmres : public QDialog {
+class Tfrmres : public TFormulario<QDialog> {
   public:
     Tfrmres(TCustomConnection* Db, const QString& Filial, QWidget* parent = nullptr);
 

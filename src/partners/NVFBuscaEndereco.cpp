@@ -48,7 +48,7 @@ void Aviso(const QString& texto) {
 } // namespace
 
 TfrmBuscaEndereco::TfrmBuscaEndereco(TBuscaEndereco& Busca, QWidget* parent)
-    : QDialog(parent), busca_(Busca), fonte_(new TDataSource(&Busca.Endereco)) {
+    : TFormulario<QDialog>(parent), busca_(Busca), fonte_(new TDataSource(&Busca.Endereco)) {
     setObjectName(QStringLiteral("frmBuscaEndereco"));
     resize(720, 460);
     auto* v = new QVBoxLayout(this);

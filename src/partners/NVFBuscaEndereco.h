@@ -4,6 +4,7 @@
 // with OK.
 
 #include "partners/NVUBuscaCep.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ class TMapListCombo;
 class TwwDBGrid;
 class TDataSource;
 
-class TfrmBuscaEndereco : public QDialog {
+class TfrmBuscaEndereco : public TFormulario<QDialog> {
   public:
     explicit TfrmBuscaEndereco(TBuscaEndereco& Busca, QWidget* parent = nullptr);
     ~TfrmBuscaEndereco() override;

@@ -138,7 +138,7 @@ QWidget* pagina(QTabWidget* fichario, const char* nome, const QString& titulo) {
 
 TfrmParceiro::TfrmParceiro(TdmParceiro* dm, TUniConnection* Conexao, TdmValidaDocumento* dmDocumento,
                            QWidget* parent)
-    : QWidget(parent), dm_(dm ? dm : dmParceiro),
+    : TFormulario<QWidget>(parent), dm_(dm ? dm : dmParceiro),
       conexao_(Conexao ? Conexao : (dmGeral ? &dmGeral->Db : nullptr)),
       dmDocumento_(dmDocumento ? dmDocumento : dmValidaDocumento) {
     setObjectName(QStringLiteral("frmParceiro"));

@@ -18,6 +18,7 @@
 #include "partners/NVUVinculosParceiro.h"
 #include "partners/NVURegrasGravacaoParceiro.h"
 #include "partners/NVURegrasParceiro.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <array>
@@ -52,7 +53,7 @@ class TwwRecordViewPanel;
 class TfcTreeCombo;
 class TfrmCaraterizacaoCadastro;
 
-class TfrmParceiro : public QWidget {
+class TfrmParceiro : public TFormulario<QWidget> {
     Q_OBJECT
   public:
     // The data module, the direct connection (free codes) and the pre-check's data: the

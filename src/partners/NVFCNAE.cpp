@@ -19,7 +19,8 @@ bool finoNivel(const QString& texto) {
 }
 } // namespace
 
-TfrmCNAE::TfrmCNAE(TCustomConnection* Conexao, QWidget* parent) : QDialog(parent), conexao_(Conexao) {
+TfrmCNAE::TfrmCNAE(TCustomConnection* Conexao, QWidget* parent)
+    : TFormulario<QDialog>(parent), conexao_(Conexao) {
     setObjectName(QStringLiteral("frmCNAE"));
     setWindowTitle(QStringLiteral("Pesquisa CNAE - Classificação Nacional de Atividades Econômicas"));
     resize(640, 480);

@@ -2,6 +2,8 @@
 // "Pesquisa CNAE - Classificação Nacional de Atividades Econômicas": the activities of one
 // level-1 code as a tree, from which a code of the finest level is picked.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -10,7 +12,7 @@ class QTreeWidget;
 class TCustomConnection;
 class TMapListCombo;
 
-class TfrmCNAE : public QDialog {
+class TfrmCNAE : public TFormulario<QDialog> {
   public:
     explicit TfrmCNAE(TCustomConnection* Conexao, QWidget* parent = nullptr);
 

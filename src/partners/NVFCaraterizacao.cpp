@@ -31,7 +31,7 @@ TDataInspector::TEditor EditorDoTipo(const TItemCaracterizacao& i) {
 } // namespace
 
 TfrmCaraterizacaoCadastro::TfrmCaraterizacaoCadastro(TCustomConnection* Db, QWidget* parent)
-    : QWidget(parent), Dados(Db) {
+    : TFormulario<QWidget>(parent), Dados(Db) {
     setObjectName(QStringLiteral("frmCaraterizacaoCadastro"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

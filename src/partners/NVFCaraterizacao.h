@@ -4,6 +4,7 @@
 // stored as it is typed, with "Expande" and "contrai" for the whole tree.
 
 #include "partners/NVUCaracterizacao.h"
+#include "platform/Formulario.h"
 
 #include <QWidget>
 #include <vector>
@@ -12,7 +13,7 @@ class QPushButton;
 class QTreeWidgetItem;
 class TDataInspector;
 
-class TfrmCaraterizacaoCadastro : public QWidget {
+class TfrmCaraterizacaoCadastro : public TFormulario<QWidget> {
   public:
     explicit TfrmCaraterizacaoCadastro(TCustomConnection* Db, QWidget* parent = nullptr);
 

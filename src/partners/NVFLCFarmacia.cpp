@@ -33,7 +33,7 @@ void mostra(const QString& texto) {
 
 TfrmPesquisaFarmacia::TfrmPesquisaFarmacia(std::unique_ptr<TdmPesquisaFarmacia> dm, const QString& Titulo,
                                            const QString& Coluna, QWidget* parent)
-    : QDialog(parent), dm_(std::move(dm)), ds_(std::make_unique<TDataSource>(&dm_->qrPes)) {
+    : TFormulario<QDialog>(parent), dm_(std::move(dm)), ds_(std::make_unique<TDataSource>(&dm_->qrPes)) {
     setWindowTitle(Titulo);
     resize(520, 400);
     auto* g = new QGridLayout(this);

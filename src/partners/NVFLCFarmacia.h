@@ -4,6 +4,7 @@
 // (double click, O&K, F12 or Enter in the grid).
 
 #include "partners/NVDLCFarmacia.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <memory>
@@ -13,7 +14,7 @@ class QPushButton;
 class TwwDBGrid;
 class TDataSource;
 
-class TfrmPesquisaFarmacia : public QDialog {
+class TfrmPesquisaFarmacia : public TFormulario<QDialog> {
   public:
     TfrmPesquisaFarmacia(std::unique_ptr<TdmPesquisaFarmacia> dm, const QString& Titulo,
                          const QString& Coluna, QWidget* parent = nullptr);

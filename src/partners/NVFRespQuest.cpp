@@ -47,7 +47,7 @@ void mostraTexto(QTextEdit* e, const QString& conteudo, int topo) {
 
 } // namespace
 
-TfrmRespQuest::TfrmRespQuest(TdmRespQuest& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TfrmRespQuest::TfrmRespQuest(TdmRespQuest& dm, QWidget* parent) : TFormulario<QDialog>(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmRespQuest"));
     setWindowTitle(QStringLiteral("Questionário"));
     resize(640, 480);

@@ -4,6 +4,7 @@
 // take one. O&K (F12) writes the answers; "&Limpar" drops the answers of the page shown.
 
 #include "partners/NVDRespQuest.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <vector>
@@ -16,7 +17,7 @@ class QToolButton;
 class QAbstractButton;
 class QLineEdit;
 
-class TfrmRespQuest : public QDialog {
+class TfrmRespQuest : public TFormulario<QDialog> {
   public:
     explicit TfrmRespQuest(TdmRespQuest& dm, QWidget* parent = nullptr);
 

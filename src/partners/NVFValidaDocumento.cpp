@@ -18,7 +18,8 @@ namespace {
 const QString Brasil = QStringLiteral("1058");
 }
 
-TfrmValidaDocumento::TfrmValidaDocumento(TdmValidaDocumento* dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TfrmValidaDocumento::TfrmValidaDocumento(TdmValidaDocumento* dm, QWidget* parent)
+    : TFormulario<QDialog>(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmValidaDocumento"));
     setWindowTitle(QStringLiteral("Validação de Documento"));
     auto* g = new QGridLayout(this);

@@ -3,6 +3,8 @@
 // valid document that already belongs to a partner names that partner, so that it is opened
 // instead of registered again.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -10,7 +12,7 @@ class QPushButton;
 class TMapListCombo;
 class TdmValidaDocumento;
 
-class TfrmValidaDocumento : public QDialog {
+class TfrmValidaDocumento : public TFormulario<QDialog> {
   public:
     explicit TfrmValidaDocumento(TdmValidaDocumento* dm, QWidget* parent = nullptr);
 

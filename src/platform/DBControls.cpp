@@ -379,7 +379,7 @@ const Navegador navegador[] = {
 };
 } // namespace
 
-TwwRecordViewDialog::TwwRecordViewDialog(QWidget* owner) : QDialog(owner) {
+TwwRecordViewDialog::TwwRecordViewDialog(QWidget* owner) : TFormulario<QDialog>(owner) {
     layout_ = new QVBoxLayout(this);
     resize(420, 380);
 }

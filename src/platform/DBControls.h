@@ -6,6 +6,7 @@
 #include "platform/Classes.h"
 #include "platform/DB.h"
 #include "platform/MapListCombo.h"
+#include "platform/Formulario.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -173,7 +174,7 @@ enum TwwNavButton : int {
 
 // The current row as a form: one labelled editor per column line of Selected (field, width,
 // label with "~" line breaks, read-only "T"/"F").
-class TwwRecordViewDialog : public QDialog {
+class TwwRecordViewDialog : public TFormulario<QDialog> {
   public:
     explicit TwwRecordViewDialog(QWidget* owner = nullptr);
     TDataSource* DataSource = nullptr;

@@ -19,7 +19,7 @@ int TReportDesigner::ShowModal() {
 }
 
 TReportDesignerForm::TReportDesignerForm(TReportDesigner* designer, QWidget* parent)
-    : QDialog(parent), designer_(designer) {
+    : TFormulario<QDialog>(parent), designer_(designer) {
     TReport* r = designer_->Report;
     setWindowTitle(QStringLiteral("Editar relatório - ") + QFileInfo(r->Template.FileName).fileName());
     resize(1100, 700);

@@ -2,6 +2,7 @@
 // The report designer: the template's text in a plain editor beside a live preview.
 
 #include "platform/ReportEngine.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ class TReportDesigner {
     int ShowModal();
 };
 
-class TReportDesignerForm : public QDialog {
+class TReportDesignerForm : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TReportDesignerForm(TReportDesigner* designer, QWidget* parent = nullptr);

@@ -208,7 +208,7 @@ TFRMRELATORIOS::TFRMRELATORIOS(QWidget* owner, const TReportFormClass& reportFor
                                const QString& filterText, const QString& filCli, const QString& codCli,
                                const QString& textFile, const QString& filDoc, const QString& numDoc,
                                bool templateNotice, bool createForm, const QString& editPermission)
-    : QDialog(owner), filCli_(filCli), codCli_(codCli), filDoc_(filDoc), numDoc_(numDoc),
+    : TFormulario<QDialog>(owner), filCli_(filCli), codCli_(codCli), filDoc_(filDoc), numDoc_(numDoc),
       avisoModelo_(templateNotice), permissao_(editPermission) {
     if (createForm) {
         form_ = reportFormClass ? reportFormClass() : nullptr;

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReportDesigner.h"
 #include "platform/ReportEngine.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -109,7 +110,7 @@ struct TExtensao {
 extern const TExtensao Extensoes[];
 extern const int ExtensoesCount;
 
-class TFRMRELATORIOS : public QDialog {
+class TFRMRELATORIOS : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     TFRMRELATORIOS(QWidget* owner, const TReportFormClass& reportFormClass, TReportForm*& reportForm,

@@ -37,7 +37,7 @@ QLineEdit* senha(QWidget* pai, const QString& nome, const QString& dica = QStrin
 }
 } // namespace
 
-TfrmAlterarSenha::TfrmAlterarSenha(QWidget* owner) : QDialog(owner) {
+TfrmAlterarSenha::TfrmAlterarSenha(QWidget* owner) : TFormulario<QDialog>(owner) {
     setObjectName(QStringLiteral("frmAlterarSenha"));
     setWindowTitle(QStringLiteral("Alteração de Senha"));
     if (dmGeral) dm.SetConexao(&dmGeral->Db);

@@ -4,6 +4,7 @@
 // every other user only his own.
 
 #include "shell/NVDALTSENHA.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <functional>
@@ -19,7 +20,7 @@ class TMapListCombo;
 extern QString ApelidoAlteracao;
 extern bool SenhaForcada;
 
-class TfrmAlterarSenha : public QDialog {
+class TfrmAlterarSenha : public TFormulario<QDialog> {
   public:
     explicit TfrmAlterarSenha(QWidget* owner = nullptr);
     // True when the screen is to be shown for this password: forced for an insecure, expired

@@ -73,7 +73,8 @@ QString TfrmEspera::TextoAviso() {
         .arg(Clock().Now().date().toString(QStringLiteral("yy")));
 }
 
-TfrmEspera::TfrmEspera(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TfrmEspera::TfrmEspera(QWidget* parent)
+    : TFormulario<QWidget>(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmEspera"));
     if (!frmEspera) frmEspera = this;
     setFixedSize(502, 235);

@@ -2,11 +2,13 @@
 // The start-up splash: the program's logo with its module name, version and the maker's notice,
 // shown while the start-up creates the program's forms and data modules.
 
+#include "platform/Formulario.h"
+
 #include <QWidget>
 
 class QLabel;
 
-class TfrmEspera : public QWidget {
+class TfrmEspera : public TFormulario<QWidget> {
   public:
     explicit TfrmEspera(QWidget* parent = nullptr);
     ~TfrmEspera() override;

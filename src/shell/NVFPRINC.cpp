@@ -154,7 +154,7 @@ TfrmMenu::TfrmMenu(QWidget* parent) : TfrmMenu(TMontagemAdiada{}, parent) {
     CompletaMontagem();
 }
 
-TfrmMenu::TfrmMenu(TMontagemAdiada, QWidget* parent) : QMainWindow(parent) {
+TfrmMenu::TfrmMenu(TMontagemAdiada, QWidget* parent) : TFormulario<QMainWindow>(parent) {
     setObjectName(QStringLiteral("frmMenu"));
     if (!frmMenu) frmMenu = this;
     AlocaSessao();

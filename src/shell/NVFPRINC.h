@@ -11,6 +11,7 @@
 #include "shell/NVDPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
+#include "platform/Formulario.h"
 
 #include <QDate>
 #include <QHash>
@@ -41,7 +42,7 @@ class TImagemFundo {
     QWidget* area_ = nullptr;
 };
 
-class TfrmMenu : public QMainWindow {
+class TfrmMenu : public TFormulario<QMainWindow> {
   public:
     explicit TfrmMenu(QWidget* parent = nullptr);
     // The window whose menus, toolbars, status bar and background come later (CompletaMontagem):

@@ -46,7 +46,7 @@ bool somenteDigitos(const QString& s) {
 
 } // namespace
 
-TfrmConexaoSemBde::TfrmConexaoSemBde(QWidget* parent) : QDialog(parent) {
+TfrmConexaoSemBde::TfrmConexaoSemBde(QWidget* parent) : TFormulario<QDialog>(parent) {
     setObjectName(QStringLiteral("frmConexaoSemBde"));
     setWindowTitle(QStringLiteral("Dados de Conexão"));
     gbDados = new QGroupBox(QStringLiteral("| Dados para Conexão |"), this);

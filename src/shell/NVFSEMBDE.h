@@ -4,6 +4,8 @@
 // user in the small form "Dados de Conexão"; the new connection must reach the same database
 // as the BDE one (the access row just registered is compared).
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -12,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmConexaoSemBde : public QDialog {
+class TfrmConexaoSemBde : public TFormulario<QDialog> {
   public:
     explicit TfrmConexaoSemBde(QWidget* parent = nullptr);
 

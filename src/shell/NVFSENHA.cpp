@@ -60,7 +60,7 @@ void TfrmSenha::DefineArgumentos(std::optional<QStringList> Argumentos) {
     argumentosFixos = std::move(Argumentos);
 }
 
-TfrmSenha::TfrmSenha(QWidget* owner) : QDialog(owner) {
+TfrmSenha::TfrmSenha(QWidget* owner) : TFormulario<QDialog>(owner) {
     // the buttons' glyphs (FormCreate) are read before any text is measured: reading them needs
     // no font, and at the program's start the font database is still being filled on a thread of
     // its own (app/main.cpp), which the first text measured waits for

@@ -5,6 +5,7 @@
 // once and the dialog closes whatever the outcome.
 
 #include "shell/NVULogin.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <functional>
@@ -15,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TfrmSenha : public QDialog, public ILoginTela {
+class TfrmSenha : public TFormulario<QDialog>, public ILoginTela {
   public:
     explicit TfrmSenha(QWidget* owner = nullptr);
 

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QSettings>
 
-TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+TfrmSobre::TfrmSobre(QWidget* parent) : TFormulario<QDialog>(parent, Qt::FramelessWindowHint | Qt::Dialog) {
     setObjectName(QStringLiteral("frmSobre"));
     setFixedSize(460, 260);
     setAutoFillBackground(true);

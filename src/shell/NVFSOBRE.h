@@ -1,11 +1,13 @@
 #pragma once
 // The about box: who makes the program, its version and the vendor's web site.
 
+#include "platform/Formulario.h"
+
 #include <QDialog>
 
 class QLabel;
 
-class TfrmSobre : public QDialog {
+class TfrmSobre : public TFormulario<QDialog> {
   public:
     explicit TfrmSobre(QWidget* parent = nullptr);
     QLabel* lbEmpresa;

@@ -128,7 +128,7 @@ QStringList TextoVirgulaParaLista(const QString& Texto) {
 
 // ---- the screen ----
 
-TfrmConfigura::TfrmConfigura(QWidget* parent) : QDialog(parent), dm(Session().FirstDatabase()) {
+TfrmConfigura::TfrmConfigura(QWidget* parent) : TFormulario<QDialog>(parent), dm(Session().FirstDatabase()) {
     setObjectName(QStringLiteral("frmConfigura"));
     setWindowTitle(QStringLiteral("Configurações"));
     vt_ImpressaoAutomatica.Name = QStringLiteral("vt_ImpressaoAutomatica");

@@ -6,6 +6,7 @@
 #include "platform/MapListCombo.h"
 #include "platform/Query.h"
 #include "shell/nvdConfi.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -28,7 +29,7 @@ QString ChecagemConfiguracao(const QString& Texto);
 QString ListaParaTextoVirgula(const QStringList& Lista);
 QStringList TextoVirgulaParaLista(const QString& Texto);
 
-class TfrmConfigura : public QDialog {
+class TfrmConfigura : public TFormulario<QDialog> {
   public:
     explicit TfrmConfigura(QWidget* parent = nullptr);
     ~TfrmConfigura() override;

@@ -54,7 +54,8 @@ class TEmailDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-TfrmRelacaoEmails::TfrmRelacaoEmails(TdmRelacaoEmails* dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TfrmRelacaoEmails::TfrmRelacaoEmails(TdmRelacaoEmails* dm, QWidget* parent)
+    : TFormulario<QDialog>(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmRelacaoEmails"));
     setWindowTitle(QStringLiteral("Relação de e-mails para envio "));
     auto* layout = new QVBoxLayout(this);

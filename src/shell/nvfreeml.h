@@ -4,6 +4,7 @@
 // per recipient (TT_MAI) with the PDF as its attachment (TT_ANX), all or nothing.
 
 #include "shell/nvdreeml.h"
+#include "platform/Formulario.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class QTextEdit;
 class TwwDBGrid;
 struct TReportEmail;
 
-class TfrmRelacaoEmails : public QDialog {
+class TfrmRelacaoEmails : public TFormulario<QDialog> {
     Q_OBJECT
   public:
     explicit TfrmRelacaoEmails(TdmRelacaoEmails* dm, QWidget* parent = nullptr);

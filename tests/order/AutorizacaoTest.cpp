@@ -372,3 +372,30 @@ TEST_F(AutorizacaoTeste, ALongRequestIsShownWhole) {
     };
     MostraAutorizacao(*pedido, TParametrosAutorizacao());
 }
+
+// The window closed by its owner while the supervisor's box holds a code typed and the focus: the
+// box's exit handler (which would look the code up and answer "O usuário não é supervisor") does not
+// run on the window going.
+TEST_F(AutorizacaoTeste, TheWindowGoingWithATypedBoxRunsNoHandler) {
+    NV_REQUIRE_DB();
+    EnsureApp();
+    TTransactionGuard desfaz(&Db);
+    AbreComPedidos(QStringLiteral("00000002"));
+    Pede(8, QStringLiteral("Falta(m) 2 UN para o produto CIMENTO"));
+    bool digitado = false;
+    dialogos.script.OnModal = [&](QDialog* janela) {
+        auto* f = dynamic_cast<TfrmAutorizacao*>(janela);
+        if (!f) return int(mrCancel);
+        f->show();
+        QApplication::setActiveWindow(f);
+        auto* supervisor = qobject_cast<QLineEdit*>(f->Controle(QStringLiteral("edSupervisor")));
+        supervisor->setFocus();
+        QTest::keyClicks(supervisor, QStringLiteral("VENDEDOR"));
+        digitado = supervisor->hasFocus() && supervisor->text() == QLatin1String("VENDEDOR");
+        return int(mrCancel);
+    };
+    dialogos.script.Messages.clear();
+    MostraAutorizacao(*pedido, TParametrosAutorizacao());
+    EXPECT_TRUE(digitado);
+    EXPECT_TRUE(dialogos.script.Messages.empty()) << dialogos.script.Messages.front().text.toStdString();
+}

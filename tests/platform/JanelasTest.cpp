@@ -1,11 +1,14 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/DialogsQt.h"
+#include "platform/Formulario.h"
 #include "support/GuiApp.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -26,7 +29,48 @@ struct FormaGrande : QDialog {
     }
 };
 
+// A form with two boxes; leaving the first one runs its exit handler, which counts on the form.
+template <class TBase> struct FormaComSaida : TBase {
+    QLineEdit* codigo;
+    explicit FormaComSaida(int* Saidas) {
+        codigo = new QLineEdit(this);
+        new QLineEdit(this);
+        new QVBoxLayout(this);
+        this->layout()->addWidget(codigo);
+        QObject::connect(codigo, &QLineEdit::editingFinished, this, [Saidas] { ++*Saidas; });
+    }
+};
+
 } // namespace
+
+// A form that goes while a box it was typed into has the focus runs none of its handlers: the Qt
+// dialog under it hides the window as it goes, and the box's exit handler would run on a form
+// whose members are gone. The bare Qt dialog shows the fault the base guards against.
+TEST(Janelas, AFormGoingWithTheFocusInATypedBoxRunsNoHandler) {
+    EnsureApp();
+    const auto saidas = [](auto* Forma, int& Contador) {
+        Forma->show();
+        QApplication::setActiveWindow(Forma);
+        Forma->codigo->setFocus();
+        QTest::keyClicks(Forma->codigo, QStringLiteral("123"));
+        EXPECT_TRUE(Forma->codigo->hasFocus());
+        EXPECT_EQ(Contador, 0);
+        delete Forma;
+        return Contador;
+    };
+    int comBase = 0, semBase = 0;
+    EXPECT_EQ(saidas(new FormaComSaida<TFormulario<QDialog>>(&comBase), comBase), 0);
+    EXPECT_EQ(saidas(new FormaComSaida<QDialog>(&semBase), semBase), 1);
+    // leaving the box while the form lives still runs it
+    int viva = 0;
+    FormaComSaida<TFormulario<QDialog>> forma(&viva);
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    forma.codigo->setFocus();
+    QTest::keyClicks(forma.codigo, QStringLiteral("9"));
+    QTest::keyClick(forma.codigo, Qt::Key_Tab);
+    EXPECT_EQ(viva, 1);
+}
 
 TEST(Janelas, AFormOpensInsideTheScreenCentredOnItsOpener) {
     EnsureApp();

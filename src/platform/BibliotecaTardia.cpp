@@ -8,16 +8,20 @@
 #include <thread>
 #include <unistd.h>
 
+std::string CaminhoModulo(const std::string& Executavel, const char* Nome) {
+    std::string pasta = Executavel;
+    pasta.erase(pasta.rfind('/') + 1);
+    return pasta + Nome;
+}
+
 namespace {
 
 // A module of the program: beside the executable, or else in the build's folder of modules.
-std::string CaminhoModulo(const char* Nome) {
+std::string ArquivoModulo(const char* Nome) {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n > 0) {
-        std::string pasta(exe, size_t(n));
-        pasta.erase(pasta.rfind('/') + 1);
-        const std::string caminho = pasta + Nome;
+        const std::string caminho = CaminhoModulo(std::string(exe, size_t(n)), Nome);
         if (::access(caminho.c_str(), F_OK) == 0) return caminho;
     }
     return std::string(NV_PASTA_MODULOS "/") + Nome;
@@ -27,7 +31,7 @@ std::string CaminhoModulo(const char* Nome) {
 
 void TBibliotecaTardia::Carrega() {
     std::call_once(carga_, [this] {
-        const std::string caminho = origem_ == TOrigemBiblioteca::Modulo ? CaminhoModulo(nome_) : nome_;
+        const std::string caminho = origem_ == TOrigemBiblioteca::Modulo ? ArquivoModulo(nome_) : nome_;
         void* h = dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!h) {
             const char* erro = dlerror();

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 enum class TOrigemBiblioteca { Sistema, Modulo };
 
@@ -49,6 +50,9 @@ void CarregaClienteBancoAoFundo();
 // and the reports' barcodes (PlanilhaCodigoBarrasTardios.cpp).
 TBibliotecaTardia& EscritorPlanilhas();
 TBibliotecaTardia& CodificadorBarras();
+
+// The file of the module Nome for the executable at the path Executavel: in the executable's folder.
+std::string CaminhoModulo(const std::string& Executavel, const char* Nome);
 
 // NVORDER's modules: HTTP, printers and charts. Their forwarding functions are in
 // ModulosTardios.cpp (printers and charts, with widgets) and BibliotecaTardia.cpp (HTTP).

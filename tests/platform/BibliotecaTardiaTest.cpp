@@ -37,3 +37,16 @@ TEST(BibliotecaTardia, DatabaseClientForwardsToLibpq) {
     EXPECT_NE(QByteArray(PQerrorMessage(c)).indexOf("nonexistent-nvorder-dir"), -1) << PQerrorMessage(c);
     PQfinish(c);
 }
+
+// a module is the file of its name in the executable's own folder, whatever folder that is
+TEST(BibliotecaTardia, AModuleIsTheFileBesideTheExecutable) {
+    const struct {
+        const char *executavel, *modulo, *arquivo;
+    } casos[] = {
+        {"/opt/nvorder/bin/NVORDER", "libnvrede.so", "/opt/nvorder/bin/libnvrede.so"},
+        {"/home/loja/NVORDER", "libnvgraficos.so", "/home/loja/libnvgraficos.so"},
+        {"/NVORDER", "libnvimpressao.so", "/libnvimpressao.so"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CaminhoModulo(c.executavel, c.modulo), c.arquivo) << c.executavel;
+}

@@ -249,6 +249,11 @@ TEST_F(Estoque, FreeBalanceOfALotAndOfAnItem) {
     EXPECT_DOUBLE_EQ(saldo("  101", 1, 1, "", false, false), 35);
     EXPECT_DOUBLE_EQ(saldo("  101", 1, 1, "001", false, false), 40); // the DAV's own reservation
     EXPECT_DOUBLE_EQ(saldo("  101", 1, 1, "001", false, true), 35);
+    // a DAV of branch 002 reserving in branch 001: its reservation counts in the reserve branch
+    Db.ExecSQL("INSERT INTO TT_IOR (CODFIL, NUMPED, TIPPED, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDITE, "
+               "FLGEST, FILRES) VALUES ('002', '00000001', 'O', 99, '001', '  101', 1, 1, 3, 'R', '001')");
+    EXPECT_DOUBLE_EQ(saldo("  101", 1, 1, "002", false, false), 38);
+    Db.ExecSQL("DELETE FROM TT_IOR WHERE CODFIL = '002' AND NUMPED = '00000001' AND NUMITE = 99");
     EXPECT_DOUBLE_EQ(saldo("  101", 1, 1, "", true, false), 6);
     EXPECT_DOUBLE_EQ(saldo("  900", 0, 0, "", false, false), 4); // a kit
     EXPECT_DOUBLE_EQ(saldo("  101' OR '1'='1", 1, 1, "", false, false), 0);

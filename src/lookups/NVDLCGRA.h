@@ -16,6 +16,8 @@ class TdmAchaGra {
     TdmAchaGra& operator=(const TdmAchaGra&) = delete;
 
     TCustomConnection* Conexao() const;
+    // The connection given at construction (null: the shared one, found at each use).
+    TCustomConnection* ConexaoDada() const { return db_; }
 
     TUniQuery qrDin_Grade; // the result; ticks and quantities typed in the grid stay in the cache
     TDataSource SrcGrade{&qrDin_Grade};

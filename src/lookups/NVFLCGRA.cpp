@@ -410,7 +410,9 @@ TfrmAchaGra::TfrmAchaGra(TdmAchaGra* Dm, QWidget* parent)
     (new QVBoxLayout(pn_Saldo))->addWidget(gd_Saldo);
     pLote = new QWidget;
     pLote->setObjectName(QStringLiteral("pLote"));
-    freLotes1 = new TfreLotes(dm_->Conexao());
+    // the batches take the connection as the search's data module does: the shared one is found
+    // at each use, never kept from the time the search was made
+    freLotes1 = new TfreLotes(dm_->ConexaoDada());
     freLotes1->setObjectName(QStringLiteral("freLotes1"));
     (new QVBoxLayout(pLote))->addWidget(freLotes1);
     for (QWidget* p : {pn_AplicacaoDetalhada, pn_Saldo, pLote}) {

@@ -162,7 +162,7 @@ void GravaNovaSenha(const QString& Usuario, const QString& NovaSenha, QString& E
         upd.Add(dataValidade.isEmpty() ? QStringLiteral("       VALSEN = NULL")
                                        : QStringLiteral("       VALSEN = TO_DATE(:VALSEN, 'DD/MM/YYYY')"));
         upd.Add(QStringLiteral(" WHERE APEUSU = :APEUSU"));
-        q->ParamByName(QStringLiteral("CSENHA"))->SetAsString(digest);
+        q->ParamByName(QStringLiteral("CSENHA"))->SetAsSecret(digest);
         if (!dataValidade.isEmpty()) q->ParamByName(QStringLiteral("VALSEN"))->SetAsString(dataValidade);
         q->ParamByName(QStringLiteral("APEUSU"))->SetAsString(Usuario);
         q->ExecSQL();

@@ -88,8 +88,8 @@ bool AutenticaUsuario(const QString& identificacao, const QString& senha, QStrin
         q->Close();
         q->SQL.Add(QStringLiteral(" AND SENHA1 = :SENHA1 AND SENHA2 = :SENHA2"));
         q->ParamByName(QStringLiteral("VALOR"))->SetAsString(identificacao);
-        q->ParamByName(QStringLiteral("SENHA1"))->SetAsString(d1);
-        q->ParamByName(QStringLiteral("SENHA2"))->SetAsString(d2);
+        q->ParamByName(QStringLiteral("SENHA1"))->SetAsSecret(d1);
+        q->ParamByName(QStringLiteral("SENHA2"))->SetAsSecret(d2);
         q->Open();
         if (q->IsEmpty()) return false;
     }

@@ -438,17 +438,18 @@ bool TdmSeparacaoMer::UsuarioPorCodigoExterno(const QString& CODEXT, QString& FI
 
 bool TdmSeparacaoMer::ConfereSeparador(const QString& CODEXT, const QString& SENHA1, const QString& SENHA2,
                                        const QString& CSENHA, QString& PERMIS) {
-    auto q = AbreConsulta(
+    auto q = CriaConsulta(
         Conexao(),
         {QStringLiteral("SELECT FILUSU,CODUSU,PERMISSOESUSUARIO(FILUSU,CODUSU) AS PERMIS FROM TT_USU"),
          QStringLiteral(" WHERE CODEXT = :CODEXT AND SENHA1 = :SENHA1 AND SENHA2 = :SENHA2"),
          QStringLiteral("UNION ALL"),
          QStringLiteral("SELECT FILUSU,CODUSU,PERMISSOESUSUARIO(FILUSU,CODUSU) AS PERMIS FROM TT_USU"),
          QStringLiteral(" WHERE CODEXT = :CODEXT AND CSENHA = :CSENHA")},
-        {{QStringLiteral("CODEXT"), CODEXT},
-         {QStringLiteral("SENHA1"), SENHA1},
-         {QStringLiteral("SENHA2"), SENHA2},
-         {QStringLiteral("CSENHA"), CSENHA}});
+        {{QStringLiteral("CODEXT"), CODEXT}});
+    q->ParamByName(QStringLiteral("SENHA1"))->SetAsSecret(SENHA1);
+    q->ParamByName(QStringLiteral("SENHA2"))->SetAsSecret(SENHA2);
+    q->ParamByName(QStringLiteral("CSENHA"))->SetAsSecret(CSENHA);
+    q->Open();
     if (q->IsEmpty()) return false;
     PERMIS = q->FieldByName(QStringLiteral("PERMIS"))->AsString();
     return true;

@@ -1,8 +1,6 @@
 #include "platform/BibliotecaTardia.h"
 #include "platform/Http.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <string>
 #include <thread>
@@ -14,49 +12,50 @@ std::string CaminhoModulo(const std::string& Executavel, const char* Nome) {
     return pasta + Nome;
 }
 
-namespace {
-
-// A module of the program: beside the executable, or else in the build's folder of modules.
-std::string ArquivoModulo(const char* Nome) {
+std::string PastaModulos() {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        const std::string caminho = CaminhoModulo(std::string(exe, size_t(n)), Nome);
-        if (::access(caminho.c_str(), F_OK) == 0) return caminho;
-    }
-    return std::string(NV_PASTA_MODULOS "/") + Nome;
+    if (n <= 0) return std::string();
+    return CaminhoModulo(std::string(exe, size_t(n)), "");
 }
 
-} // namespace
-
 void TBibliotecaTardia::Carrega() {
-    std::call_once(carga_, [this] {
-        const std::string caminho = origem_ == TOrigemBiblioteca::Modulo ? ArquivoModulo(nome_) : nome_;
-        void* h = dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* erro = dlerror();
-            std::fprintf(stderr, "NVORDER: não foi possível carregar a biblioteca %s: %s\n", caminho.c_str(),
-                         erro ? erro : "?");
-            std::fflush(nullptr);
-            std::abort();
-        }
-        handle_.store(h);
-    });
+    if (handle_.load()) return;
+    std::lock_guard<std::mutex> vez(carga_);
+    if (handle_.load()) return;
+    const bool modulo = origem_ == TOrigemBiblioteca::Modulo;
+    const std::string caminho = modulo ? PastaModulos() + nome_ : nome_;
+    void* h = dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        // nothing is kept: the next use tries again
+        const char* erro = dlerror();
+        throw EBibliotecaAusente(
+            QStringLiteral("Não foi possível carregar %1 %2 (%3). A operação não foi concluída.")
+                .arg(modulo ? QStringLiteral("o módulo") : QStringLiteral("a biblioteca"),
+                     QString::fromStdString(caminho),
+                     erro ? QString::fromLocal8Bit(erro) : QStringLiteral("motivo desconhecido")));
+    }
+    handle_.store(h);
 }
 
 void TBibliotecaTardia::CarregaAoFundo() {
     if (Carregada()) return;
-    std::thread([this] { Carrega(); }).detach();
+    std::thread([this] {
+        try {
+            Carrega();
+        } catch (const EBibliotecaAusente&) {
+            // told to the user by the first use, which tries again
+        }
+    }).detach();
 }
 
 void* TBibliotecaTardia::Simbolo(const char* Nome) {
     Carrega();
     void* f = dlsym(handle_.load(), Nome);
-    if (!f) {
-        std::fprintf(stderr, "NVORDER: a biblioteca %s não tem a função %s\n", nome_, Nome);
-        std::fflush(nullptr);
-        std::abort();
-    }
+    if (!f)
+        throw EBibliotecaAusente(
+            QStringLiteral("A biblioteca %1 não tem a função %2. A operação não foi concluída.")
+                .arg(QString::fromUtf8(nome_), QString::fromUtf8(Nome)));
     return f;
 }
 

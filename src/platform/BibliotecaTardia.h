@@ -5,16 +5,28 @@
 // that delays the login dialog. Each such library gets a file here that defines the C functions
 // the program calls, with the library's own signatures (its header is included), each one
 // forwarding to the library's function, found once.
-// A library that cannot be loaded ends the program with a message naming it (the packages of
-// scripts/setup install them all).
+// A library that cannot be loaded (or lacks a function) raises EBibliotecaAusente, naming it:
+// the operation that needed it fails with that message in the application's error dialog, and
+// the session, with the document on screen, goes on. The next use tries to load it again.
 // NVORDER's own modules are loaded the same way (TOrigemBiblioteca::Modulo): small shared
 // libraries built with the program, each over a Qt module that only later screens use (Qt
 // Network, Qt PrintSupport, Qt Charts: platform/Http.h, Impressoras.h, Graficos.h). A module is
-// looked for beside the executable, then in the build's folder of modules (the test programs).
+// loaded only from the folder of the running executable (PastaModulos()), where the build makes
+// them and `cmake --install` puts them beside the program.
+
+#include "platform/SysUtils.h"
 
 #include <atomic>
 #include <mutex>
 #include <string>
+
+// A library or module that could not be loaded, or that lacks a function the program calls.
+class EBibliotecaAusente : public Exception {
+    using Exception::Exception;
+};
+
+// The folder of the running executable, with its trailing '/': where its modules are.
+std::string PastaModulos();
 
 enum class TOrigemBiblioteca { Sistema, Modulo };
 
@@ -25,18 +37,22 @@ class TBibliotecaTardia {
     TBibliotecaTardia(const TBibliotecaTardia&) = delete;
     TBibliotecaTardia& operator=(const TBibliotecaTardia&) = delete;
 
-    // Loads the library now (once; later calls return at once).
+    // Loads the library now (once loaded, later calls return at once); raises EBibliotecaAusente when it
+    // cannot be loaded.
     void Carrega();
-    // Loads it in a thread of its own, so that its first use finds it ready.
+    // Loads it in a thread of its own, so that its first use finds it ready (a failure there is
+    // silent: the first use tries again and raises).
     void CarregaAoFundo();
-    // The library's function of that name, loading the library first when needed.
+    // The library's function of that name, loading the library first when needed; raises
+    // EBibliotecaAusente when the library cannot be loaded or has no such function.
     void* Simbolo(const char* Nome);
     bool Carregada() const { return handle_.load() != nullptr; }
+    const char* Nome() const { return nome_; }
 
   private:
     const char* nome_;
     TOrigemBiblioteca origem_;
-    std::once_flag carga_;
+    std::mutex carga_;
     std::atomic<void*> handle_{nullptr};
 };
 
@@ -63,7 +79,8 @@ TBibliotecaTardia& ModuloGraficos();
 // A module's entry points are C functions with default visibility (the rest of it is hidden).
 #define NV_ENTRADA_MODULO extern "C" __attribute__((visibility("default")))
 
-// Inside a forwarding function: the library's function of the same name, found on the first call.
+// Inside a forwarding function: the library's function of the same name, found on the first call
+// (a call that raises finds nothing: the next one looks again).
 #define NV_FUNCAO_TARDIA(Biblioteca, Funcao)                                                                 \
     ([]() -> decltype(&::Funcao) {                                                                           \
         static decltype(&::Funcao) const f =                                                                 \

@@ -279,6 +279,9 @@ struct LiberaResultado {
 };
 using TResultadoPg = std::unique_ptr<PGresult, LiberaResultado>;
 
+// What the capture and the slowest-statement note see of a value marked secret.
+const QByteArray kValorMascarado = QByteArrayLiteral("********");
+
 std::function<void(const TEnvioRastreado&)>& RastroEnviosAtual() {
     static std::function<void(const TEnvioRastreado&)> r;
     return r;
@@ -299,6 +302,9 @@ void RastreiaEnvio(const TCustomConnection& c, const QString& sql, const TValore
             e.Nulos = v->nulos;
             e.Tipos = v->types;
             e.Formatos = v->formats;
+            // a secret value is masked before the capture sees it
+            for (size_t i = 0; i < v->secretos.size() && i < e.Valores.size(); ++i)
+                if (v->secretos[i]) e.Valores[i] = kValorMascarado;
         }
     rastro(e);
 }
@@ -576,6 +582,7 @@ struct TCustomConnection::TCache {
         std::vector<TParam> texto;
         for (size_t i = 0; i < v.buffers.size(); ++i) {
             texto.emplace_back(QStringLiteral("P%1").arg(i + 1));
+            texto.back().Secreto = i < v.secretos.size() && v.secretos[i];
             if (!v.nulos[i] && v.formats[i] == 0) texto.back().SetValue(QString::fromUtf8(v.buffers[i]));
         }
         std::vector<const TParam*> ponteiros;
@@ -962,6 +969,10 @@ TCustomConnection::TValores TCustomConnection::Converte(const std::vector<const 
     std::vector<QByteArray>& buffers = t.buffers;
     for (int i = 0; i < n; ++i) {
         const TParam* p = params[i];
+        if (p->Secreto) {
+            t.secretos.resize(n);
+            t.secretos[i] = 1;
+        }
         const QVariant& v = p->Value;
         // an invalid date or time carries no value: it is sent as NULL, never as empty text
         bool null = !v.isValid() || v.isNull() ||
@@ -1425,8 +1436,10 @@ void TCustomConnection::NotaMaisLenta(const QString& sql, const std::vector<cons
     estatisticas_.MaisLentaMs = ms;
     estatisticas_.MaisLenta = sql;
     estatisticas_.ValoresMaisLenta.clear();
-    for (const TParam* p : params)
+    for (const TParam* p : params) {
         estatisticas_.ValoresMaisLenta.push_back(*p);
+        if (p->Secreto) estatisticas_.ValoresMaisLenta.back().Value = QString::fromLatin1(kValorMascarado);
+    }
 }
 
 void TCustomConnection::PlanoUnico(const QString& positionalSql) {
@@ -1775,8 +1788,15 @@ void TCustomConnection::Antecipa(const std::vector<TInstrucao>& leituras) {
             colunas << QStringLiteral("CAST($%1 AS %2[])").arg(p + 1).arg(tipo);
             nomes << QStringLiteral("P%1").arg(p + 1);
             std::vector<const QByteArray*> col;
-            for (const TValores& l : g.linhas)
+            bool secreto = false;
+            for (const TValores& l : g.linhas) {
                 col.push_back(l.nulos[p] ? nullptr : &l.buffers[p]);
+                secreto = secreto || (size_t(p) < l.secretos.size() && l.secretos[p]);
+            }
+            if (secreto) {
+                v.secretos.resize(size_t(n), 0);
+                v.secretos[size_t(p)] = 1;
+            }
             v.buffers.push_back(LiteralArray(col));
         }
         QByteArray numeros = "{";

@@ -216,6 +216,7 @@ class TCustomConnection {
         std::vector<int> lengths, formats;
         std::vector<unsigned int> types; // Oid
         std::vector<char> nulos;
+        std::vector<char> secretos; // the values of parameters marked Secreto (empty: none)
     };
     static TValores Converte(const std::vector<const TParam*>& params);
     struct TEscrita {

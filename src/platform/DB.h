@@ -167,6 +167,9 @@ class TParam {
     TFieldType DataType = TFieldType::ftUnknown;
     QVariant Value;
     bool Bound = false;
+    // A password or its digest: the value goes to the server and nowhere else (the statement
+    // capture and the slowest-statement note see it masked).
+    bool Secreto = false;
 
     void SetValue(const QVariant& v) {
         Value = v;
@@ -180,6 +183,11 @@ class TParam {
     void SetAsString(const QString& v) {
         DataType = TFieldType::ftString;
         SetValue(v);
+    }
+    // A password or its digest, as a text marked Secreto.
+    void SetAsSecret(const QString& v) {
+        SetAsString(v);
+        Secreto = true;
     }
     void SetAsMemo(const QString& v) {
         DataType = TFieldType::ftMemo;

@@ -1,7 +1,7 @@
 #pragma once
 // Every statement the program's connections send, with its values as the server receives them:
-// the benchmarks capture a step's statements and replay them on a bare connection. The values of
-// passwords go too: never for a log.
+// the benchmarks capture a step's statements and replay them on a bare connection. A value marked
+// secret (TParam::Secreto: a password or its digest) arrives masked, never as it was sent.
 
 #include <QByteArray>
 #include <QString>

@@ -211,8 +211,8 @@ TEST_F(ImpressaoEtiquetas, ABarcodeTypedIntoTheListPreviewsItsLabels) {
         auto* rel = dynamic_cast<TFRMRELATORIOS*>(f);
         if (!rel) return int(mrOk);
         textos = Textos(*rel->Report()->Document());
-        // the README's picture of a page of built-in labels
-        if (const QString docs = qEnvironmentVariable("NV_DOCS"); !docs.isEmpty()) {
+        // the user guide's picture of a page of built-in labels
+        if (const QString docs = qEnvironmentVariable("NV_DOCS_DIR"); !docs.isEmpty()) {
             rel->Report()->DeviceType = QStringLiteral("GraphicFile");
             rel->Report()->TextFileName = docs + QStringLiteral("/product-labels-page-xxxxx.png");
             rel->Report()->Print();

@@ -12,6 +12,7 @@
 #include "lookups/NVUSERAVU.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportBarcode.h"
+#include "platform/ReportRender.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -241,6 +242,9 @@ TEST_F(ServicoAvulso, ThePaymentSlipsBarcodeTypeableLineAndPage) {
     ASSERT_TRUE(barras);
     EXPECT_TRUE(barras->Error.isEmpty()) << barras->Error.toStdString();
     EXPECT_EQ(barras->Data, "00099138100000150000000100005000000012340000");
+    // NV_DOCS_DIR=folder: the picture of the slip that the user guide shows is taken here
+    if (const QString docs = qEnvironmentVariable("NV_DOCS_DIR"); !docs.isEmpty())
+        EXPECT_TRUE(RenderReportPage(*doc, 0, 80).save(docs + QStringLiteral("/servico-avulso-boleto.png")));
 
     // the layout shipped in the report folder is the built-in one
     QFile f(QStringLiteral(NV_SOURCE_DIR "/reports/SERVICOAVULSO/ServicosAvulsos.RTM"));

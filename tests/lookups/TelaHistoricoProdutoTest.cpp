@@ -360,10 +360,10 @@ TEST_F(TelaHistorico, ChartSeriesOfEachDisplayAndTheHelpNotice) {
                                      "Tot. Outros Lançtos se Negativos", "Saldo"}));
     EXPECT_EQ(s.Valores["Compras"], coluna("VLRCOM"));
 
-    // a picture of the chart tab for the README, when asked for
+    // a picture of the chart tab for the user guide (NV_DOCS_DIR: where to save it)
     t.rbQuantidades->click();
     t.TipoGrafico->setCurrentIndex(0);
-    if (const QString d = qEnvironmentVariable("NV_CAPTURA_TELAS"); !d.isEmpty()) {
+    if (const QString d = qEnvironmentVariable("NV_DOCS_DIR"); !d.isEmpty()) {
         t.resize(1100, 640);
         t.grab().save(d + "/product-history.png");
     }

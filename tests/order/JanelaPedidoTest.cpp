@@ -599,7 +599,7 @@ TEST_F(JanelaPedidoTeste, ATypicalRequestFromCustomerToPrintedDav) {
     ASSERT_FALSE(dm->qr_Parcelas.IsEmpty());
     const QString numero = p.FieldByName(QStringLiteral("NUMPED"))->AsString();
     ASSERT_FALSE(numero.isEmpty());
-    const QString docs = qEnvironmentVariable("NV_DOCS");
+    const QString docs = qEnvironmentVariable("NV_DOCS_DIR");
     if (!docs.isEmpty()) j->grab().save(docs + QStringLiteral("/order-save.png"));
 
     // F12 with "Salva DAV e Imprime": the authorisation screen confirmed, the DAV to PDF

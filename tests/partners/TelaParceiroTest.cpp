@@ -209,8 +209,8 @@ TEST_F(TelaParceiro, ATypedCodeLoadsThePartnerWithItsDetailsForEditing) {
     EXPECT_EQ(CorControle(f.EditCodigo), CorDesabilitado);
     EXPECT_EQ(f.EditDoc->Value(), "RG");
     EXPECT_TRUE(f.ck_CONTRIBUINTE->isHidden()); // document type RG
-    // NV_DOCS=folder: the picture of the form that the README shows is taken here
-    if (const QString pasta = qEnvironmentVariable("NV_DOCS"); !pasta.isEmpty()) {
+    // NV_DOCS_DIR=folder: the picture of the form that the user guide shows is taken here
+    if (const QString pasta = qEnvironmentVariable("NV_DOCS_DIR"); !pasta.isEmpty()) {
         f.resize(1240, 800);
         f.grab().save(pasta + QStringLiteral("/partner-registry.png"));
     }

@@ -1,9 +1,17 @@
+#include "platform/Application.h"
 #include "platform/BibliotecaTardia.h"
+#include "platform/Dialogs.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <libpq-fe.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -49,4 +57,90 @@ TEST(BibliotecaTardia, AModuleIsTheFileBesideTheExecutable) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(CaminhoModulo(c.executavel, c.modulo), c.arquivo) << c.executavel;
+}
+
+// A library and a module that cannot be loaded raise a message naming them, every time they are
+// asked for (nothing is kept: a library installed meanwhile loads on the next use); a module is
+// looked for in the executable's own folder. A background load that fails ends nothing.
+TEST(BibliotecaTardia, AMissingLibraryOrModuleRaisesAMessageNamingIt) {
+    static TBibliotecaTardia biblioteca("libnvorder-inexistente.so.9"); // outlives its loading thread
+    biblioteca.CarregaAoFundo();
+    TBibliotecaTardia modulo("libnvinexistente.so", TOrigemBiblioteca::Modulo);
+    struct Caso {
+        TBibliotecaTardia& b;
+        QString esperado;
+    };
+    for (const Caso& c :
+         {Caso{biblioteca, "Não foi possível carregar a biblioteca libnvorder-inexistente.so.9 ("},
+          Caso{modulo, "Não foi possível carregar o módulo " + QString::fromStdString(PastaModulos()) +
+                           "libnvinexistente.so ("}})
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                c.b.Simbolo("f");
+                ADD_FAILURE() << "no exception";
+            } catch (const EBibliotecaAusente& e) {
+                EXPECT_TRUE(e.Message.startsWith(c.esperado)) << e.Message.toStdString();
+                EXPECT_TRUE(e.Message.endsWith("A operação não foi concluída.")) << e.Message.toStdString();
+            }
+            EXPECT_FALSE(c.b.Carregada());
+        }
+    // a library that loads but lacks the function
+    TBibliotecaTardia m("libm.so.6");
+    try {
+        m.Simbolo("nvorder_nao_existe");
+        ADD_FAILURE() << "no exception";
+    } catch (const EBibliotecaAusente& e) {
+        EXPECT_EQ(e.Message, "A biblioteca libm.so.6 não tem a função nvorder_nao_existe. A operação não foi "
+                             "concluída.");
+    }
+    EXPECT_TRUE(m.Carregada());
+}
+
+namespace {
+// The session of the test below, in its own process: ends with 0 when everything held.
+[[noreturn]] void SessaoSemBiblioteca() {
+    static int argc = 1;
+    static char nome[] = "nvtest";
+    static char* argv[] = {nome, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    TScopedDialogs dialogos;
+    TBibliotecaTardia falta("libnvorder-inexistente.so.9");
+    QWidget janela;
+    auto* documento = new QLineEdit(&janela);
+    auto* imprime = new QPushButton(QStringLiteral("Imprimir"), &janela);
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addWidget(documento);
+    layout->addWidget(imprime);
+    int tentativas = 0;
+    QObject::connect(imprime, &QPushButton::clicked, [&] {
+        ++tentativas;
+        falta.Simbolo("imprime");
+    });
+    janela.show();
+    QTest::keyClicks(documento, QStringLiteral("DAV 00000012 sem gravar"));
+    QTest::mouseClick(imprime, Qt::LeftButton);
+    QTest::mouseClick(imprime, Qt::LeftButton);
+    const auto& m = dialogos.script.Messages;
+    bool certo = tentativas == 2 && m.size() == 2 && m[0].type == TMsgDlgType::mtError &&
+                 m[0].text.startsWith("Não foi possível carregar a biblioteca libnvorder-inexistente.so.9") &&
+                 janela.isVisible() && documento->text() == "DAV 00000012 sem gravar";
+    // the rest of the session: another library still loads and works
+    TBibliotecaTardia libm("libm.so.6");
+    certo = certo && reinterpret_cast<double (*)(double)>(libm.Simbolo("sqrt"))(16.0) == 4.0;
+    if (!certo)
+        std::fprintf(stderr, "tentativas %d, mensagens %zu: %s\n", tentativas, m.size(),
+                     m.empty() ? "" : qPrintable(m[0].text));
+    std::fflush(nullptr);
+    std::_Exit(certo ? 0 : 1);
+}
+} // namespace
+
+// In the program: a click whose work needs a library that is missing ends in the error dialog
+// with the message; the window and what was typed in it stay, the same click tries again, and
+// other work goes on. Run in a process of its own with the program's application object: the
+// process ends normally (before, it ended with abort()).
+TEST(BibliotecaTardia, AMissingLibraryFailsTheOperationAndTheSessionGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(SessaoSemBiblioteca(), ::testing::ExitedWithCode(0), "");
 }

@@ -1,4 +1,5 @@
 #include "platform/Query.h"
+#include "platform/RastroEnvios.h"
 #include "platform/SysUtils.h"
 #include "support/TestDb.h"
 
@@ -133,4 +134,59 @@ TEST_F(ConnectionTest, NamedValuesMeetTheirNamesWhateverTheCase) {
             EXPECT_EQ(e.Message, caso.mensagem);
         }
     }
+}
+
+// A value marked secret (a password's digest) reaches the server as it is, and never the statement
+// capture nor the slowest-statement note: not from a query, a statement run alone or with others
+// in one round trip, a held write, or reads answered ahead as arrays of many lines' values.
+TEST_F(ConnectionTest, ASecretValueNeverReachesTheCapture) {
+    const QString segredo = QStringLiteral("d41d8cd98f00b204e9800998ecf8427e");
+    c.ExecSQL("INSERT INTO tt_tst VALUES ('1', :N)", {{"N", segredo}});
+    std::vector<TEnvioRastreado> envios;
+    DefineRastroEnvios([&](const TEnvioRastreado& e) { envios.push_back(e); });
+    c.ZeraEstatisticas();
+    TParam senha(QStringLiteral("S")), outra(QStringLiteral("S")), codigo(QStringLiteral("C"));
+    senha.SetAsSecret(segredo);
+    outra.SetAsSecret(QStringLiteral("outra ") + segredo);
+    codigo.SetAsString(QStringLiteral("1"));
+    const QString le = QStringLiteral("SELECT COUNT(*) FROM tt_tst WHERE nome = $1 AND codigo = $2");
+    std::vector<qint64> achados;
+    // a query with a named value
+    TQuery q;
+    q.SetConnection(&c);
+    q.SQL.SetText(QStringLiteral("SELECT COUNT(*) AS N FROM tt_tst WHERE nome = :SENHA"));
+    q.ParamByName(QStringLiteral("SENHA"))->SetAsSecret(segredo);
+    q.Open();
+    achados.push_back(q.FieldByName(QStringLiteral("N"))->AsInteger());
+    // alone, and with others in one round trip
+    achados.push_back(c.Execute(le, {&senha, &codigo})->Value(0, 0).toLongLong());
+    for (const auto& r : c.ExecuteJuntas({{le, {&senha, &codigo}}, {le, {&outra, &codigo}}}))
+        achados.push_back(r->Value(0, 0).toLongLong());
+    // reads of many lines answered ahead: the values go as arrays
+    {
+        TRespostasAntecipadas respostas(&c);
+        c.Antecipa({{le, {&senha, &codigo}}, {le, {&outra, &codigo}}});
+        achados.push_back(c.Execute(le, {&senha, &codigo})->Value(0, 0).toLongLong());
+    }
+    // a held write, sent with the commit
+    c.StartTransaction();
+    c.AdiaEscritas(true);
+    c.Escreve(QStringLiteral("UPDATE tt_tst SET nome = $1 WHERE codigo = $2"), {&outra, &codigo},
+              [](int linhas) { EXPECT_EQ(linhas, 1); });
+    c.Commit();
+    c.AdiaEscritas(false);
+    DefineRastroEnvios(nullptr);
+    EXPECT_EQ(achados, (std::vector<qint64>{1, 1, 1, 0, 1}));
+    EXPECT_EQ(Db.SelectValue("SELECT nome FROM tt_tst WHERE codigo = '1'").toString(),
+              outra.Value.toString());
+
+    int mascarados = 0;
+    for (const TEnvioRastreado& e : envios)
+        for (const QByteArray& v : e.Valores) {
+            EXPECT_FALSE(v.contains(segredo.toUtf8())) << e.Sql.toStdString() << ": " << v.toStdString();
+            mascarados += v.contains("********");
+        }
+    EXPECT_GE(mascarados, 6);
+    for (const TParam& p : c.Estatisticas().ValoresMaisLenta)
+        EXPECT_FALSE(p.Value.toString().contains(segredo)) << c.Estatisticas().MaisLenta.toStdString();
 }

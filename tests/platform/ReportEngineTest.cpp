@@ -558,9 +558,6 @@ TEST_F(ReportEngine, SampleTemplates) {
         ASSERT_NO_THROW(r.Template.LoadFromFile(data + "/" + file)) << file;
         auto doc = r.Generate();
         EXPECT_GE(doc->PageCount(), 1) << file;
-        if (!qEnvironmentVariableIsEmpty("NV_REPORT_SAMPLE_PNG"))
-            RenderReportPage(*doc, 0, 100)
-                .save(qEnvironmentVariable("NV_REPORT_SAMPLE_PNG") + "/" + file + ".png");
     }
 }
 
@@ -617,7 +614,8 @@ TEST_F(ReportEngine, PdfTextInPrintOrder) {
                          << text.toStdString();
         pos = at + int(qstrlen(esperado));
     }
-    if (!qEnvironmentVariableIsEmpty("NV_REPORT_SAMPLE_PNG"))
+    // NV_DOCS_DIR=folder: the sample page the user guide shows is taken here
+    if (!qEnvironmentVariableIsEmpty("NV_DOCS_DIR"))
         RenderReportPage(*r.Generate(), 0, 80)
-            .save(qEnvironmentVariable("NV_REPORT_SAMPLE_PNG") + "/pedidos.png");
+            .save(qEnvironmentVariable("NV_DOCS_DIR") + "/report-sample.png");
 }

@@ -364,7 +364,7 @@ class TfrmConsultaItens : public QWidget {
 
 } // namespace
 
-// The main window with a screen open, as the documentation shows it (NV_DOCS_DIR: where to save).
+// The main window with a screen open can be taken as a picture.
 TEST(MainWindow, PictureWithAScreenOpen) {
     Principal p(QStringLiteral("VENDEDOR"));
     RegistraTela(QStringLiteral("frmconsultaitens"), [] { return new TfrmConsultaItens; });
@@ -380,7 +380,4 @@ TEST(MainWindow, PictureWithAScreenOpen) {
     const QImage imagem = p.menu->grab().toImage();
     ASSERT_FALSE(imagem.isNull());
     EXPECT_EQ(imagem.size(), p.menu->size() * p.menu->devicePixelRatio());
-    if (const QString pasta = qEnvironmentVariable("NV_DOCS_DIR"); !pasta.isEmpty()) {
-        EXPECT_TRUE(imagem.save(QDir(pasta).filePath(QStringLiteral("main-window.png"))));
-    }
 }

@@ -8,11 +8,6 @@ SET client_encoding = 'UTF8';
 -- ---------------------------------------------------------------------------
 -- Products and grade items: the columns the stock and label statements read
 -- ---------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS TT_PRO (
-    FILMAT              VARCHAR(3)      NOT NULL,   -- product key: branch part
-    CODMAT              VARCHAR(5)      NOT NULL,   -- product key: code
-    CONSTRAINT PK_PRO PRIMARY KEY (FILMAT, CODMAT)
-);
 ALTER TABLE TT_PRO ADD COLUMN IF NOT EXISTS DESMAT  VARCHAR(60);     -- description
 ALTER TABLE TT_PRO ADD COLUMN IF NOT EXISTS REFBAS  VARCHAR(20);     -- base reference (all items of the product)
 ALTER TABLE TT_PRO ADD COLUMN IF NOT EXISTS ESPMAT  VARCHAR(60);     -- especificação do material
@@ -22,13 +17,6 @@ ALTER TABLE TT_PRO ADD COLUMN IF NOT EXISTS CODCL2  NUMERIC(4);      -- class 2 
 ALTER TABLE TT_PRO ADD COLUMN IF NOT EXISTS CODCL3  NUMERIC(4);      -- class 3 (TD_CL3)
 ALTER TABLE TT_PRO ADD COLUMN IF NOT EXISTS CODCL4  NUMERIC(4);      -- class 4 (TD_CL4)
 
-CREATE TABLE IF NOT EXISTS TT_GRA (
-    FILMAT              VARCHAR(3)      NOT NULL,   -- product key: branch part
-    CODMAT              VARCHAR(5)      NOT NULL,   -- product key: code
-    CODCOR              NUMERIC(5)      NOT NULL,   -- colour
-    CODTAM              NUMERIC(5)      NOT NULL,   -- size
-    CONSTRAINT PK_GRA PRIMARY KEY (FILMAT, CODMAT, CODCOR, CODTAM)
-);
 ALTER TABLE TT_GRA ADD COLUMN IF NOT EXISTS REFPRO  VARCHAR(20);     -- reference of the item
 ALTER TABLE TT_GRA ADD COLUMN IF NOT EXISTS CODFIL  VARCHAR(3);      -- branch the item was registered at
 ALTER TABLE TT_GRA ADD COLUMN IF NOT EXISTS LOCALI  VARCHAR(40);     -- default location in the store

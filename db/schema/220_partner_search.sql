@@ -22,23 +22,10 @@ ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS CODEXT  VARCHAR(20);     -- alternat
 -- TT_REL: the roles of a partner (M producer, F supplier, T carrier, A customer carrier,
 -- R representative, I sale indicator, O driver, N own technician, X outsourced technician,
 -- C card administrator); the kind views read it.
-CREATE TABLE IF NOT EXISTS TT_REL (
-    FILPAR              VARCHAR(3)      NOT NULL,   -- partner: branch
-    CODPAR              VARCHAR(6)      NOT NULL,   --   code
-    TIPPAR              CHAR(1)         NOT NULL,   -- role: F M T I R N X O A C
-    CONSTRAINT PK_REL PRIMARY KEY (FILPAR, CODPAR, TIPPAR)
-);
 CREATE INDEX IF NOT EXISTS I_REL_TIPPAR ON TT_REL (TIPPAR, FILPAR, CODPAR);
 
 -- TT_VEN: the sales of the partners, as the partner registry keys them; the search's sales
 -- period reads DATHOR, the date and time of the sale.
-CREATE TABLE IF NOT EXISTS TT_VEN (
-    CODFIL              VARCHAR(3)      NOT NULL,   -- branch of the sale
-    NUMECF              VARCHAR(3)      NOT NULL,   -- fiscal printer ("000": none)
-    SERNOT              VARCHAR(3)      NOT NULL,   -- series
-    NUMNOT              VARCHAR(10)     NOT NULL,   -- invoice number
-    CONSTRAINT PK_VEN PRIMARY KEY (CODFIL, NUMECF, SERNOT, NUMNOT)
-);
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS FILCLI  VARCHAR(3);      -- customer: branch
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS CODCLI  VARCHAR(6);      --   code
 ALTER TABLE TT_VEN ADD COLUMN IF NOT EXISTS DATHOR  TIMESTAMP(0);    -- date and time of the sale

@@ -10,11 +10,6 @@ SET client_min_messages = warning;
 -- ---------------------------------------------------------------------------
 -- TT_CLI: the partner row
 -- ---------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS TT_CLI (
-    FILCLI              VARCHAR(3)      NOT NULL,   -- partner key: branch part
-    CODCLI              VARCHAR(6)      NOT NULL,   -- partner key: code, right-aligned with blanks
-    CONSTRAINT PK_CLI PRIMARY KEY (FILCLI, CODCLI)
-);
 -- key and status
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS ATU_EM  TIMESTAMP(0);    -- last save (server clock)
 ALTER TABLE TT_CLI ADD COLUMN IF NOT EXISTS DATOPE  TIMESTAMP(0);    -- registration date

@@ -109,15 +109,6 @@ CREATE INDEX IF NOT EXISTS IX_ICO_GRA_DATOPE ON TT_ICO (FILMAT, CODMAT, CODCOR, 
 -- ---------------------------------------------------------------------------
 -- Purchase orders (TT_PED) and the purchase-order item columns of the history
 -- ---------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS TT_PED (
-    CODFIL              VARCHAR(3)      NOT NULL,
-    NUMPED              VARCHAR(8)      NOT NULL,
-    DATPED              TIMESTAMP(0),
-    FILFOR              VARCHAR(3),                 -- supplier
-    CODFOR              VARCHAR(6),
-    FLGEST              CHAR(1)         DEFAULT 'A',-- TT_DOM PED/FLGEST
-    CONSTRAINT PK_PED PRIMARY KEY (CODFIL, NUMPED)
-);
 COMMENT ON TABLE TT_PED IS 'Pedidos de Compra';
 
 ALTER TABLE TT_IPE ADD COLUMN IF NOT EXISTS VLRUNI  NUMERIC(15,4);   -- unit price

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 
-#include "platform/RastroEnvios.h"
 #include "platform/TextoSQL.h"
 
 #include <chrono>
@@ -279,28 +278,10 @@ struct LiberaResultado {
 };
 using TResultadoPg = std::unique_ptr<PGresult, LiberaResultado>;
 
-std::function<void(const TEnvioRastreado&)>& RastroEnviosAtual() {
-    static std::function<void(const TEnvioRastreado&)> r;
-    return r;
-}
-
-// A statement about to be sent, to the SQL monitor and to the capture of the benchmarks.
+// A statement about to be sent, to the SQL monitor.
 template <class TValoresEnvio = std::nullptr_t>
-void RastreiaEnvio(const TCustomConnection& c, const QString& sql, const TValoresEnvio* v = nullptr) {
+void RastreiaEnvio(const TCustomConnection& c, const QString& sql, const TValoresEnvio* = nullptr) {
     if (c.OnTrace) c.OnTrace(sql);
-    const auto& rastro = RastroEnviosAtual();
-    if (!rastro) return;
-    TEnvioRastreado e;
-    e.Conexao = &c;
-    e.Sql = sql;
-    if constexpr (!std::is_same_v<TValoresEnvio, std::nullptr_t>)
-        if (v) {
-            e.Valores = v->buffers;
-            e.Nulos = v->nulos;
-            e.Tipos = v->types;
-            e.Formatos = v->formats;
-        }
-    rastro(e);
 }
 } // namespace
 
@@ -2118,8 +2099,4 @@ TDatabase::TDatabase(const QString& name) : TCustomConnection(name) {
 TDatabase::~TDatabase() {
     auto& v = Session().dbs_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
-
-void DefineRastroEnvios(std::function<void(const TEnvioRastreado&)> Rastro) {
-    RastroEnviosAtual() = std::move(Rastro);
 }

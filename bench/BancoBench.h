@@ -65,24 +65,40 @@ inline void ApagaBancoBench(const QString& Nome) {
 }
 
 // A store's catalogue beside the demo's: 20,000 products "BNC" in two colours each (40,000
-// grades), each grade with its retail price in the configuration's price table.
+// grades), each grade priced in every price table of the branch, with stock in its shop and
+// the taxes of the demo's products (ICMS in Sao Paulo and Rio de Janeiro, PIS/COFINS on their
+// basic rates), so that a DAV of any of them can be saved.
 inline void PopulaCatalogoLoja(TCustomConnection& c) {
     c.ExecSQL(
         QStringLiteral("INSERT INTO TT_PRO (FILMAT, CODMAT, DESMAT, ESPMAT, REFBAS, CODDEP, CODCL1, "
-                       "CODGRA, TIPPRO, QTDMUL, SIGNAT) "
+                       "CODGRA, TIPPRO, QTDMUL, SITPIS, SIGNAT) "
                        "SELECT 'BNC', LPAD(G::TEXT, 5, ' '), 'PRODUTO DE LOJA ' || G, 'LINHA ' || (G % 97),"
-                       "       'BNC-' || G, 1 + G % 3, 1 + G % 2, 0, '0', 1, 2 "
+                       "       'BNC-' || G, 1 + G % 3, 1 + G % 2, 0, '0', 1, '01', 2 "
                        "  FROM GENERATE_SERIES(0, 19999) G"));
     c.ExecSQL(QStringLiteral(
         "INSERT INTO TT_GRA (FILMAT, CODMAT, CODCOR, CODTAM, REFPRO, CODFIL, ITEDIV, ITESUB, DESGRA, SIGNAT) "
         "SELECT PRO.FILMAT, PRO.CODMAT, COR, 0, 'BNC-' || TRIM(PRO.CODMAT) || '-' || COR, '001', "
         "       'COR ' || COR, '', 'COR ' || COR, 1 "
         "  FROM TT_PRO PRO CROSS JOIN GENERATE_SERIES(1, 2) COR WHERE PRO.FILMAT = 'BNC'"));
+    c.ExecSQL(QStringLiteral(
+        "INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, PRECUS, DESMAX, DESIDE,"
+        "                    CODMOE, FLGEST, PERLUC, PEROPEFIX) "
+        "SELECT TPR.CODFIL, TPR.CODPRE, GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM,"
+        "       ROUND((10 + LENGTH(GRA.REFPRO)) * (1 - TPR.CODPRE % 10 * 0.02), 2), 6 + LENGTH(GRA.REFPRO), "
+        "5,"
+        "       0, 1, 'T', 30, 8 "
+        "  FROM TT_GRA GRA CROSS JOIN TT_TPR TPR WHERE GRA.FILMAT = 'BNC' AND TPR.CODFIL = '001'"));
     c.ExecSQL(
-        QStringLiteral("INSERT INTO TT_PRE (FILPRE, CODPRE, FILMAT, CODMAT, CODCOR, CODTAM, PRECOV, FLGEST) "
-                       "SELECT CFG.FILPRE, CFG.CODPRE, GRA.FILMAT, GRA.CODMAT, GRA.CODCOR, GRA.CODTAM, "
-                       "       10 + LENGTH(GRA.REFPRO), 'A' "
-                       "  FROM TT_GRA GRA CROSS JOIN TT_CFG CFG WHERE GRA.FILMAT = 'BNC'"));
+        QStringLiteral("INSERT INTO TT_SAL (CODFIL, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, QTDEST, RESERV) "
+                       "SELECT '001', FILMAT, CODMAT, CODCOR, CODTAM, 0, 1000, 0 FROM TT_GRA "
+                       " WHERE FILMAT = 'BNC'"));
+    c.ExecSQL(QStringLiteral(
+        "INSERT INTO TT_IUF (FILMAT, CODMAT, ESTADO, REGESP, CODTRI, RESICM, SUBTRI, CALSUB, MVAVEN, REDICM,"
+        "                    PERFCP) "
+        "SELECT PRO.FILMAT, PRO.CODMAT, UF.ESTADO, 0, 0, CASE WHEN UF.ESTADO = 'SP' THEN 1 ELSE 2 END, '0', "
+        "NULL,"
+        "       0, 0, CASE WHEN UF.ESTADO = 'RJ' THEN 2 ELSE 0 END "
+        "  FROM TT_PRO PRO CROSS JOIN (VALUES ('SP'), ('RJ')) UF (ESTADO) WHERE PRO.FILMAT = 'BNC'"));
 }
 
 // The main of a benchmark that brings its own data: the Qt application and the benchmarks.

@@ -1,14 +1,15 @@
 // The DAV road as a salesperson walks it, through the real order window (offscreen) opened from
 // the main window, on a database of the benchmark's own with a store's amounts of data: 100,000
-// customers, 20,000 products in two grade items each priced in every table, 100,000 stored
-// DAVs of two lines and one of 200 lines. Every step is a key or a click as the user makes it,
-// timed from the event to the window's answer (the events it posted handled), with the
-// statements and round trips it sent over every connection of the program.
+// customers, 20,000 products in two grade items each priced in every price table of the branch,
+// with stock and taxes, 100,000 stored DAVs of two lines and one of 200 lines of 200 distinct
+// items. Every step is a key or a click as the user makes it, timed from the event until the
+// window is idle again (no event posted and no timer due left), with the statements and round
+// trips it sent over every connection of the program.
 //
 // The road is walked NV_BENCH_VOLTAS times (default 5) before the figures are reported: each step
 // is one benchmark whose repetitions are the walks (manual time), its median the figure. Beside
-// each step: its goal (counter "meta_ms") and its floor (counter "piso_ms"): its round trips,
-// each at the cost of a bare round trip to the same server measured in the same run.
+// each step: its goal (counter "meta_ms") and its first walk (counter "primeira_ms"), when the
+// session's caches and the server's are cold, held to the same goal.
 
 #include "BancoBench.h"
 #include "ReleTcp.h"
@@ -23,7 +24,6 @@
 #include "platform/DBGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/RastroEnvios.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVURegistroTelas.h"
 #include "shell/NVUSessao.h"
@@ -42,7 +42,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -86,6 +85,32 @@ class TContaPinturas : public QObject {
     QMap<QString, int> contagem_;
 };
 
+// Handles events until a pass delivers none: nothing posted and no timer due is left, the window
+// is idle. Returns the passes made (a pass that never ends stops after a thousand, which the
+// caller reports).
+class TAteOcioso : public QObject {
+  public:
+    static int Espera() {
+        TAteOcioso contador;
+        qApp->installEventFilter(&contador);
+        int passes = 0;
+        do {
+            contador.eventos_ = 0;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            ++passes;
+        } while (contador.eventos_ > 0 && passes < 1000);
+        qApp->removeEventFilter(&contador);
+        return passes;
+    }
+    bool eventFilter(QObject*, QEvent*) override {
+        ++eventos_;
+        return false;
+    }
+
+  private:
+    long eventos_ = 0;
+};
+
 const QString kBanco = QStringLiteral("nvorder_bench_janela_%1").arg(QCoreApplication::applicationPid());
 const QString kNumero200 = QStringLiteral("89990200");
 const QString kNomeBusca = QStringLiteral("ROLO DE"); // the roller, among the store's 40,000 items
@@ -109,17 +134,14 @@ void PopulaLoja(TCustomConnection& c) {
         "                    QTDENT, FLGEST, VLRITE, VLRENT, CODMUL, TIPENT, SIGNAT) "
         "SELECT '001', (10000000 + N)::TEXT, 'O', I, I, '001', '  201', 0, 0, 2, 0, 'E', 25, 25, 0, 0, 2 "
         "  FROM GENERATE_SERIES(0, 99999) N CROSS JOIN GENERATE_SERIES(1, 2) I"));
+    // the long DAV: 200 distinct items of the catalogue, spread over it
     TDocumentoTeste d;
     d.Itens = kLinhasGrandes;
     d.NUMPED = kNumero200;
+    for (int i = 0; i < kLinhasGrandes; ++i)
+        d.Grades.push_back({QStringLiteral("BNC"),
+                            QString::number(i * 97).rightJustified(5, QLatin1Char(' ')), 1 + i % 2, 0});
     CriaDocumentoTeste(c, d);
-    // the putty is sold by lot: its lines carry the store's first lot, which has stock for them
-    c.ExecSQL(QStringLiteral("UPDATE TT_IOR SET FILLOT = '001', SEQLOT = '        10'"
-                             " WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N"
-                             "   AND FILMAT = '001' AND CODMAT = '  401'"),
-              {{"N", kNumero200}});
-    c.ExecSQL(QStringLiteral("UPDATE TT_SLO SET QTDEST = 100000"
-                             " WHERE CODFIL = '001' AND FILLOT = '001' AND SEQLOT = '        10'"));
     // the paint the road sells has no stock: its save needs a supervisor's release
     c.ExecSQL(QStringLiteral("UPDATE TT_SAL SET QTDEST = 0, RESERV = 0"
                              " WHERE FILMAT = '001' AND CODMAT = '  101' AND CODCOR = 1 AND CODTAM = 1"));
@@ -129,85 +151,9 @@ void PopulaLoja(TCustomConnection& c) {
                        "SELECT CODFIL, TIPPED, NUMPED, '1', CURRENT_DATE, CURRENT_DATE, VLRTOT, 0 "
                        "  FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N"),
         {{"N", kNumero200}});
-    c.ExecSQL(QStringLiteral("VACUUM ANALYZE TT_CLI, TT_PRO, TT_GRA, TT_PRE, TT_ORC, TT_IOR"));
+    c.ExecSQL(
+        QStringLiteral("VACUUM ANALYZE TT_CLI, TT_PRO, TT_GRA, TT_PRE, TT_SAL, TT_IUF, TT_ORC, TT_IOR"));
 }
-
-// A bare connection (libpq alone) that replays the statements a step sent, one round trip each,
-// inside a transaction it rolls back: what those statements cost without the program. A
-// statement that fails (a document the step already stored, inserted again) is undone alone
-// and counted; the step's own BEGIN, COMMIT and ROLLBACK cost a round trip that changes nothing.
-class TReproducaoNua {
-  public:
-    TReproducaoNua(const QString& Banco, int Porta) {
-        const QByteArray info =
-            QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                .arg(VariavelBench("NV_PGHOST", "127.0.0.1"), QString::number(Porta), Banco,
-                     VariavelBench("NV_PGUSER", "norvel"), VariavelBench("NV_PGPASSWORD", ""))
-                .toUtf8();
-        c_ = PQconnectdb(info.constData());
-        if (PQstatus(c_) != CONNECTION_OK) std::fprintf(stderr, "bare connection: %s", PQerrorMessage(c_));
-        // the session as the program's connections set theirs
-        Simples("SET datestyle = 'ISO, DMY'; SET standard_conforming_strings = on; SET jit = off");
-    }
-    ~TReproducaoNua() { PQfinish(c_); }
-    TReproducaoNua(const TReproducaoNua&) = delete;
-    TReproducaoNua& operator=(const TReproducaoNua&) = delete;
-
-    // The milliseconds the statements took, only their own round trips timed.
-    double Reproduz(const std::vector<TEnvioRastreado>& Envios, int& Falhas) {
-        Falhas = 0;
-        MaisLentaMs = 0;
-        MaisLenta.clear();
-        double ms = 0;
-        Simples("BEGIN");
-        int n = 0;
-        for (const TEnvioRastreado& e : Envios) {
-            const QString texto = e.Sql.trimmed().toUpper();
-            const bool transacao = texto == QLatin1String("BEGIN") || texto == QLatin1String("COMMIT") ||
-                                   texto == QLatin1String("ROLLBACK") ||
-                                   texto.startsWith(QLatin1String("START TRANSACTION"));
-            const bool pontoSalvamento = texto.startsWith(QLatin1String("SAVEPOINT")) ||
-                                         texto.startsWith(QLatin1String("RELEASE")) ||
-                                         texto.startsWith(QLatin1String("ROLLBACK TO"));
-            const QByteArray ponto = "nv_bench_" + QByteArray::number(++n);
-            if (!pontoSalvamento) Simples("SAVEPOINT " + ponto);
-            const QByteArray sql = transacao ? QByteArray("SELECT 1") : e.Sql.toUtf8();
-            const int k = int(e.Valores.size());
-            std::vector<const char*> valores(k);
-            std::vector<int> tamanhos(k);
-            for (int i = 0; i < k; ++i) {
-                valores[i] = e.Nulos[i] ? nullptr : e.Valores[i].constData();
-                tamanhos[i] = int(e.Valores[i].size());
-            }
-            const auto t0 = std::chrono::steady_clock::now();
-            PGresult* r = PQexecParams(c_, sql.constData(), k, k ? e.Tipos.data() : nullptr, valores.data(),
-                                       tamanhos.data(), k ? e.Formatos.data() : nullptr, 0);
-            const double um =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            ms += um;
-            if (um > MaisLentaMs) {
-                MaisLentaMs = um;
-                MaisLenta = e.Sql;
-            }
-            const ExecStatusType st = PQresultStatus(r);
-            PQclear(r);
-            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-                ++Falhas;
-                if (!pontoSalvamento) Simples("ROLLBACK TO SAVEPOINT " + ponto);
-            }
-        }
-        Simples("ROLLBACK");
-        return ms;
-    }
-
-    // The slowest statement of the last replay.
-    double MaisLentaMs = 0;
-    QString MaisLenta;
-
-  private:
-    void Simples(const QByteArray& Sql) { PQclear(PQexec(c_, Sql.constData())); }
-    PGconn* c_ = nullptr;
-};
 
 // One step of the road: its name, its goal and what each walk measured.
 struct TPasso {
@@ -215,25 +161,28 @@ struct TPasso {
     const char* Nome;
     double MetaMs;
     std::string NomeCompleto; // the name shown, when not Nome
-    std::vector<double> Ms, Instrucoes, IdasEVoltas, PisoMs, FalhasPiso;
+    std::vector<double> Ms, Instrucoes, IdasEVoltas;
     QString Recusa; // the window's answer when it was not the one the step waits for
 };
 
 class TEstrada {
   public:
-    // Porta: the server's port, or a relay's in front of it (Rele: the relay's added milliseconds
-    // a round trip, which the steps' goals allow for).
-    TEstrada(const QString& Banco, int Porta, double Rele) : rele_(Rele) {
+    // Porta: the server's port, or a relay's in front of it (Rele: whether it is a relay's, whose
+    // goals are the steps' goals over a wide-area link).
+    TEstrada(const QString& Banco, int Porta, bool Rele) {
         pasta_.setAutoRemove(true);
         DefinePastaTemporaria(pasta_.path() + QStringLiteral("/tmp/"));
         SetExecutableDir(pasta_.path() + QStringLiteral("/bin/"));
         TipoBancoAtual = TTipoBanco::tbPostgreSQL;
+        if (Rele)
+            for (size_t i = 0; i < Passos.size(); ++i)
+                Passos[i].MetaMs = kMetasRele[i];
         if (!Sessao) AlocaSessao();
         LimpaRegistrosTelas();
         const auto conecta = [&](TCustomConnection& c) {
             ConfiguraConexaoBench(c);
             c.Database = Banco;
-            if (Rele > 0) c.Server = QStringLiteral("127.0.0.1");
+            if (Rele) c.Server = QStringLiteral("127.0.0.1");
             c.Port = Porta;
             c.ProviderName = QStringLiteral("PostgreSQL");
             c.Connect();
@@ -243,7 +192,6 @@ class TEstrada {
         conecta(menu_->DBGeral);
         geral_ = std::make_unique<TdmGeral>();
         conecta(geral_->Db);
-        nua_ = std::make_unique<TReproducaoNua>(Banco, Porta);
         menu_->CriaMenusPreferencias();
         menu_->resize(1200, 800);
         menu_->show();
@@ -265,7 +213,6 @@ class TEstrada {
         (void)QTest::qWaitForWindowActive(menu_.get());
     }
     ~TEstrada() {
-        DefineRastroEnvios(nullptr);
         menu_->FechaTodas();
         Descarta();
         dmOrder = nullptr;
@@ -277,8 +224,8 @@ class TEstrada {
         DefinePastaTemporaria(QString());
         SetExecutableDir(QString());
     }
+    // name, goal (ms) on the server's own machine
     std::vector<TPasso> Passos{
-        // name, goal (ms)
         {"01 abre a tela de DAV", 300},
         {"02 F10 (primeiro da janela)", 300},
         {"03 F10 (de novo)", 300},
@@ -294,6 +241,11 @@ class TEstrada {
         {"13 quantidade de uma linha (200 linhas)", 100},
         {"14 F12 do DAV de 200 linhas", 300},
     };
+    // the goals through a wide-area link of 10 ms a round trip: a typed step 150 ms; opening the
+    // screen, F10, the grade search's item and opening the long DAV 250 ms; F12 of a new DAV through
+    // the authorisation screen 300 ms, of the long DAV 400 ms
+    static constexpr double kMetasRele[] = {250, 250, 250, 150, 150, 150, 150,
+                                            250, 150, 150, 300, 250, 150, 400};
     QString Falha; // the first step that did not get its answer
 
     // One walk of the road, each step measured; the window closed at its end.
@@ -493,9 +445,6 @@ class TEstrada {
     std::unique_ptr<TfrmMenu> menu_;
     std::unique_ptr<TdmGeral> geral_;
     std::unique_ptr<TdmOrder> dm_;
-    std::unique_ptr<TReproducaoNua> nua_;
-    std::vector<TEnvioRastreado> envios_; // the statements of the step being measured
-    double rele_ = 0;
     bool autorizou_ = false; // the authorisation screen was keyed
 
     std::vector<TCustomConnection*> Conexoes() { return {&db_, &menu_->DBGeral, &geral_->Db}; }
@@ -538,8 +487,6 @@ class TEstrada {
         // with the trace, the widgets painted in the step: how often and how many of each
         std::unique_ptr<TContaPinturas> pinturas;
         if (rastro) pinturas = std::make_unique<TContaPinturas>();
-        envios_.clear();
-        DefineRastroEnvios([this](const TEnvioRastreado& e) { envios_.push_back(e); });
         const long voltasRele = TReleTcp::Voltas().load();
         timespec cpu0{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
@@ -550,7 +497,8 @@ class TEstrada {
         if (perfil) PerfilLiga();
         const auto t0 = std::chrono::steady_clock::now();
         Acao();
-        QCoreApplication::processEvents(); // what the window posted for itself is part of its answer
+        // what the window posted for itself and the timers it set due meanwhile are its answer
+        const int passes = TAteOcioso::Espera();
         if (perfil) PerfilLiga();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -558,16 +506,17 @@ class TEstrada {
         timespec cpu1{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
         const double cpuMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
-        DefineRastroEnvios(nullptr);
-        int falhas = 0;
-        const double piso = nua_->Reproduz(envios_, falhas);
-        if (rastro)
-            std::fprintf(
-                stderr,
-                "  (%.1f ms, %.1f ms of the program's processor time; bare %.1f ms, the slowest %.1f ms: "
-                "%s; turns through the relay: %ld)\n",
-                ms, cpuMs, piso, nua_->MaisLentaMs,
-                nua_->MaisLenta.simplified().left(300).toUtf8().constData(), voltasDoPasso);
+        if (passes >= 1000) std::fprintf(stderr, "%s: the window never went idle\n", Passos[Passo].Nome);
+        if (rastro) {
+            const TCustomConnection::TEstatisticas* lenta = nullptr;
+            for (TCustomConnection* c : Conexoes())
+                if (!lenta || c->Estatisticas().MaisLentaMs > lenta->MaisLentaMs) lenta = &c->Estatisticas();
+            std::fprintf(stderr,
+                         "  (%.1f ms, %.1f ms of the program's processor time, %d passes of events to idle;"
+                         " the slowest statement %.1f ms: %s; turns through the relay: %ld)\n",
+                         ms, cpuMs, passes, lenta->MaisLentaMs,
+                         lenta->MaisLenta.simplified().left(300).toUtf8().constData(), voltasDoPasso);
+        }
         if (pinturas) pinturas->Lista();
         if (rastro)
             for (TCustomConnection* c : Conexoes())
@@ -581,8 +530,6 @@ class TEstrada {
         p.Ms.push_back(ms);
         p.Instrucoes.push_back(instrucoes);
         p.IdasEVoltas.push_back(idas);
-        p.PisoMs.push_back(piso);
-        p.FalhasPiso.push_back(falhas);
     }
     static void Descarta() {
         for (int i = 0; i < 3; ++i) {
@@ -628,8 +575,8 @@ int main(int argc, char** argv) {
         PopulaLoja(c);
     }
     // the road straight to the server, then through a relay that adds 10 ms to each round trip
-    // (5 ms each way), as a store reaching its head-office database over a wide-area link; the
-    // relay's steps are held to 150 ms plus 10 ms for each of their round trips
+    // (5 ms each way), as a store reaching its head-office database over a wide-area link, held to
+    // the goals of such a link (TEstrada::kMetasRele)
     const int porta = VariavelBench("NV_PGPORT", "5432").toInt();
     constexpr int kReleMs = 10;
     std::vector<TPasso> passos;
@@ -638,8 +585,8 @@ int main(int argc, char** argv) {
         if (rele && qEnvironmentVariableIntValue("NV_BENCH_SEM_RELE")) continue;
         std::unique_ptr<TReleTcp> r;
         if (rele) r = std::make_unique<TReleTcp>(porta, kReleMs / 2);
-        TEstrada estrada(kBanco, rele ? r->Porta() : porta, rele ? kReleMs : 0);
-        const int padrao = rele ? 3 : 5;
+        TEstrada estrada(kBanco, rele ? r->Porta() : porta, rele);
+        const int padrao = 5;
         const int voltas =
             qEnvironmentVariableIsSet(rele ? "NV_BENCH_VOLTAS_RELE" : "NV_BENCH_VOLTAS")
                 ? std::max(1, qEnvironmentVariableIntValue(rele ? "NV_BENCH_VOLTAS_RELE" : "NV_BENCH_VOLTAS"))
@@ -653,12 +600,7 @@ int main(int argc, char** argv) {
         }
         for (TPasso passo : estrada.Passos) {
             if (passo.Ms.empty()) continue;
-            if (rele) {
-                passo.NomeCompleto = std::string(passo.Nome) + " (rele 10 ms)";
-                std::vector<double> idas = passo.IdasEVoltas;
-                std::sort(idas.begin(), idas.end());
-                passo.MetaMs = 150 + idas[idas.size() / 2] * kReleMs;
-            }
+            if (rele) passo.NomeCompleto = std::string(passo.Nome) + " (rele 10 ms)";
             passos.push_back(std::move(passo));
         }
     }
@@ -678,9 +620,8 @@ int main(int argc, char** argv) {
                                              state.SetIterationTime(passo.Ms[n] / 1000.0);
                                          state.counters["instrucoes"] = passo.Instrucoes[n];
                                          state.counters["idas_e_voltas"] = passo.IdasEVoltas[n];
-                                         // the same statements replayed on a bare connection
-                                         state.counters["piso_ms"] = passo.PisoMs[n];
-                                         state.counters["falhas_piso"] = passo.FalhasPiso[n];
+                                         // the first walk, cold, beside every walk's figure
+                                         state.counters["primeira_ms"] = passo.Ms.front();
                                          state.counters["meta_ms"] = passo.MetaMs;
                                      })
             ->UseManualTime()

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 
-#include "platform/RastroEnvios.h"
 #include "platform/TextoSQL.h"
 
 #include <chrono>
@@ -279,34 +278,13 @@ struct LiberaResultado {
 };
 using TResultadoPg = std::unique_ptr<PGresult, LiberaResultado>;
 
-// What the capture and the slowest-statement note see of a value marked secret.
+// What the slowest-statement note keeps of a value marked secret.
 const QByteArray kValorMascarado = QByteArrayLiteral("********");
 
-std::function<void(const TEnvioRastreado&)>& RastroEnviosAtual() {
-    static std::function<void(const TEnvioRastreado&)> r;
-    return r;
-}
-
-// A statement about to be sent, to the SQL monitor and to the capture of the benchmarks.
+// A statement about to be sent, to the SQL monitor.
 template <class TValoresEnvio = std::nullptr_t>
-void RastreiaEnvio(const TCustomConnection& c, const QString& sql, const TValoresEnvio* v = nullptr) {
+void RastreiaEnvio(const TCustomConnection& c, const QString& sql, const TValoresEnvio* = nullptr) {
     if (c.OnTrace) c.OnTrace(sql);
-    const auto& rastro = RastroEnviosAtual();
-    if (!rastro) return;
-    TEnvioRastreado e;
-    e.Conexao = &c;
-    e.Sql = sql;
-    if constexpr (!std::is_same_v<TValoresEnvio, std::nullptr_t>)
-        if (v) {
-            e.Valores = v->buffers;
-            e.Nulos = v->nulos;
-            e.Tipos = v->types;
-            e.Formatos = v->formats;
-            // a secret value is masked before the capture sees it
-            for (size_t i = 0; i < v->secretos.size() && i < e.Valores.size(); ++i)
-                if (v->secretos[i]) e.Valores[i] = kValorMascarado;
-        }
-    rastro(e);
 }
 } // namespace
 
@@ -2138,8 +2116,4 @@ TDatabase::TDatabase(const QString& name) : TCustomConnection(name) {
 TDatabase::~TDatabase() {
     auto& v = Session().dbs_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
-
-void DefineRastroEnvios(std::function<void(const TEnvioRastreado&)> Rastro) {
-    RastroEnviosAtual() = std::move(Rastro);
 }

@@ -1,5 +1,4 @@
 #include "platform/Query.h"
-#include "platform/RastroEnvios.h"
 #include "platform/SysUtils.h"
 #include "support/TestDb.h"
 
@@ -136,14 +135,12 @@ TEST_F(ConnectionTest, NamedValuesMeetTheirNamesWhateverTheCase) {
     }
 }
 
-// A value marked secret (a password's digest) reaches the server as it is, and never the statement
-// capture nor the slowest-statement note: not from a query, a statement run alone or with others
+// A value marked secret (a password's digest) reaches the server as it is, and never the
+// slowest-statement note: not from a query, a statement run alone or with others
 // in one round trip, a held write, or reads answered ahead as arrays of many lines' values.
-TEST_F(ConnectionTest, ASecretValueNeverReachesTheCapture) {
+TEST_F(ConnectionTest, ASecretValueNeverReachesTheSlowestStatementNote) {
     const QString segredo = QStringLiteral("d41d8cd98f00b204e9800998ecf8427e");
     c.ExecSQL("INSERT INTO tt_tst VALUES ('1', :N)", {{"N", segredo}});
-    std::vector<TEnvioRastreado> envios;
-    DefineRastroEnvios([&](const TEnvioRastreado& e) { envios.push_back(e); });
     c.ZeraEstatisticas();
     TParam senha(QStringLiteral("S")), outra(QStringLiteral("S")), codigo(QStringLiteral("C"));
     senha.SetAsSecret(segredo);
@@ -175,18 +172,10 @@ TEST_F(ConnectionTest, ASecretValueNeverReachesTheCapture) {
               [](int linhas) { EXPECT_EQ(linhas, 1); });
     c.Commit();
     c.AdiaEscritas(false);
-    DefineRastroEnvios(nullptr);
     EXPECT_EQ(achados, (std::vector<qint64>{1, 1, 1, 0, 1}));
     EXPECT_EQ(Db.SelectValue("SELECT nome FROM tt_tst WHERE codigo = '1'").toString(),
               outra.Value.toString());
 
-    int mascarados = 0;
-    for (const TEnvioRastreado& e : envios)
-        for (const QByteArray& v : e.Valores) {
-            EXPECT_FALSE(v.contains(segredo.toUtf8())) << e.Sql.toStdString() << ": " << v.toStdString();
-            mascarados += v.contains("********");
-        }
-    EXPECT_GE(mascarados, 6);
     for (const TParam& p : c.Estatisticas().ValoresMaisLenta)
         EXPECT_FALSE(p.Value.toString().contains(segredo)) << c.Estatisticas().MaisLenta.toStdString();
 }

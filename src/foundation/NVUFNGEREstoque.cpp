@@ -362,6 +362,42 @@ double SaldoLote(TCustomConnection* Conexao, const QString& Filial, const QStrin
     return q.IsEmpty() ? 0.0 : q.FieldByName(QStringLiteral("QTDEST"))->AsFloat();
 }
 
+std::vector<double> SaldosLoteTravados(TCustomConnection* Conexao,
+                                       const std::vector<TChaveSaldoLote>& Lotes) {
+    std::vector<double> saldos(Lotes.size(), 0.0);
+    if (Lotes.empty()) return saldos;
+    QVariantList filiais, filiaisLote, sequencias, depositos;
+    for (const TChaveSaldoLote& l : Lotes) {
+        filiais << l.Filial;
+        filiaisLote << l.FilialLote;
+        sequencias << l.SequenciaLote;
+        depositos << l.Deposito;
+    }
+    // the rows in key order, so that two saves lock the same lots in the same order
+    const auto q = AbreConsulta(
+        Conexao,
+        {QStringLiteral("SELECT CODFIL, FILLOT, SEQLOT, CODMUL,"),
+         QStringLiteral("       COALESCE(QTDEST, 0) - COALESCE(RESERV, 0) AS QTDEST"),
+         QStringLiteral("  FROM TT_SLO"), QStringLiteral(" WHERE (CODFIL, FILLOT, SEQLOT, CODMUL) IN"),
+         QStringLiteral(
+             "       (SELECT * FROM UNNEST(CAST(:CODFIL AS VARCHAR(3)[]), CAST(:FILLOT AS VARCHAR(3)[]),"),
+         QStringLiteral(
+             "                             CAST(:SEQLOT AS VARCHAR(10)[]), CAST(:CODMUL AS NUMERIC(4)[])))"),
+         QStringLiteral(" ORDER BY CODFIL, FILLOT, SEQLOT, CODMUL"), QStringLiteral("   FOR UPDATE")},
+        {{QStringLiteral("CODFIL"), filiais},
+         {QStringLiteral("FILLOT"), filiaisLote},
+         {QStringLiteral("SEQLOT"), sequencias},
+         {QStringLiteral("CODMUL"), depositos}});
+    for (q->First(); !q->Eof(); q->Next())
+        for (size_t i = 0; i < Lotes.size(); ++i)
+            if (Lotes[i].Filial == q->FieldByName(QStringLiteral("CODFIL"))->AsString() &&
+                Lotes[i].FilialLote == q->FieldByName(QStringLiteral("FILLOT"))->AsString() &&
+                Lotes[i].SequenciaLote == q->FieldByName(QStringLiteral("SEQLOT"))->AsString() &&
+                Lotes[i].Deposito == q->FieldByName(QStringLiteral("CODMUL"))->AsInteger())
+                saldos[i] = q->FieldByName(QStringLiteral("QTDEST"))->AsFloat();
+    return saldos;
+}
+
 namespace {
 
 // The reads of a grade item's balance (SaldoDisponivelItem), each with its values bound.

@@ -35,6 +35,16 @@ void MontaGradeSaldoDepositos(TUniQuery* Query, TwwDBGrid* Grade, const QString&
 double SaldoLote(TCustomConnection* Conexao, const QString& Filial, const QString& FilialLote,
                  const QString& SequenciaLote, int Deposito);
 
+// A lot's balance row: the branch and warehouse that hold it and the lot's key.
+struct TChaveSaldoLote {
+    QString Filial, FilialLote, SequenciaLote;
+    int Deposito = 0;
+};
+// The quantity less reserved of each lot given (in their order; 0 without a row), read in one
+// statement with their balance rows locked until the transaction ends, so that no other
+// workstation lowers them meanwhile. Call it inside a transaction.
+std::vector<double> SaldosLoteTravados(TCustomConnection* Conexao, const std::vector<TChaveSaldoLote>& Lotes);
+
 // Real balance of a grade item in a branch and warehouse (of one lot when PorLote; a kit's
 // from its components), plus what the DAV given by FilialDAV, NumeroDAV and TipoDAV already
 // reserves there (nothing with SemReservaDAV).

@@ -22,6 +22,9 @@ struct TDecisoesGravacao {
 // was read; locks the header's row until the transaction ends. Nothing for a new document.
 void ConfereVersaoPedido(TfrmOrder& f);
 QString MensagemDocumentoAlterado();
+// The refusal of a lot whose stock is below what the document takes of it (the OK command's and
+// the save's).
+QString MensagemLoteSemEstoque();
 // Before anything of the save is written: a new line still without its product leaves the
 // document; a new line that lacks a required field refuses the save (business exception) with
 // the list of what each such line lacks, and the grid goes to the first of them.

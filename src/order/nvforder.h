@@ -12,6 +12,7 @@
 
 #include "business/NVUTipoEntrega.h"
 #include "foundation/NVUEnumeradores.h"
+#include "foundation/NVUFNGEREstoque.h"
 #include "order/NVUDadosPrecoLinhas.h"
 #include "order/NVUDetalheItens.h"
 #include "order/nvdautorizacao.h"
@@ -114,6 +115,7 @@ struct TParametrosTotaisPlano {
     int Parcelas = 0;
     double Entrada = 0;
     double Percentual = 0;
+    std::optional<double> ValorDigitado; // a discount (negative) or surcharge typed as a value
     bool JurosTotal = false;
     bool EntradaValor = false;
     QString CampoQtdPar, CampoSinal, CampoDatPri, CampoVlrPar, CampoVlrDes, CampoTaxDes, CampoVlrDesDesc,
@@ -580,6 +582,15 @@ class TfrmOrder : public TEstadoPedido {
     // While the lot check goes over every line: the balances read, by reserve branch, lot and
     // multiple, so that a lot of several lines is read once (the check writes nothing).
     QHash<QString, double>* FSaldosLote = nullptr;
+    // What the OK command's lot check found enough stock for: each lot's balance row and the
+    // quantity the document takes of it. The save checks them again inside its transaction
+    // with the rows locked (ConfereLotesNaGravacao), and forgets them when it ends.
+    struct TLoteConferido {
+        TChaveSaldoLote Chave;
+        double Necessario = 0;
+    };
+    std::vector<TLoteConferido> FLotesConferidos;
+    void ConfereLotesNaGravacao();
     double QuantidadeMesmoProduto(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
                                   const QString& SEQLOT, const QString& FILLOT, double Quantidade, int NUMITE,
                                   int CODMUL, const QString& FILRES);

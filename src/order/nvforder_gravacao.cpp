@@ -24,6 +24,7 @@
 #include "platform/IniFiles.h"
 #include "shell/NVUSessao.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <cmath>
 #include <map>
@@ -174,9 +175,7 @@ void TfrmOrder::btnOkClick(const QString& Sender) {
     } kitsDoOk{*this, FKitsLidos};
     FKitsLidos = &kits;
     if (ExisteLoteSemEstoque()) {
-        Mensagem(
-            QStringLiteral("Existe(m) produto(s) de Lote selecionado, com estoque inferior ao solicitado."),
-            QStringLiteral("Erro"), 0);
+        Mensagem(MensagemLoteSemEstoque(), QStringLiteral("Erro"), 0);
         return;
     }
     GravaLogPedido(QStringLiteral("btnOkClick"), QStringLiteral("Pedido: ") + Txt(p, "CODFIL") +
@@ -308,6 +307,7 @@ void TfrmOrder::GravaOrcamento() {
     GravacaoRecusada = false;
     // the lines' copies of their values as last written go back with a failed save
     const TValoresGravados gravados = GuardaValoresGravados(*this);
+    const auto esqueceLotes = qScopeGuard([this] { FLotesConferidos.clear(); });
     try {
         TTransactionGuard guarda(Conexao());
         // the rows' writes travel together, sent before each read and at the commit
@@ -322,6 +322,7 @@ void TfrmOrder::GravaOrcamento() {
         // before any check writes: a document saved elsewhere since it was read is refused
         ConfereVersaoPedido(*this);
         VerificaGravacao(*this, d);
+        ConfereLotesNaGravacao();
         PersisteGravacao(*this, d);
         GravaLogPedido(kGrava, QStringLiteral("37"));
         if (Txt(p, "FLGEST") == QLatin1String("X")) RegistraDesistencia();
@@ -380,6 +381,21 @@ void ConfereVersaoPedido(TfrmOrder& f) {
     const QVariant lida = p.FieldByName(QStringLiteral("SIGNAT"))->OldValue();
     if (armazenada < 0 || armazenada != (lida.isNull() ? 0 : lida.toInt()))
         Recusa(MensagemDocumentoAlterado());
+}
+
+void TfrmOrder::ConfereLotesNaGravacao() {
+    if (FLotesConferidos.empty()) return;
+    std::vector<TChaveSaldoLote> chaves;
+    for (const TLoteConferido& l : FLotesConferidos)
+        chaves.push_back(l.Chave);
+    const std::vector<double> saldos = SaldosLoteTravados(Conexao(), chaves);
+    for (size_t i = 0; i < saldos.size(); ++i)
+        if (ArredondaDecimais(saldos[i] - FLotesConferidos[i].Necessario, 4) < 0)
+            Recusa(MensagemLoteSemEstoque());
+}
+
+QString MensagemLoteSemEstoque() {
+    return QStringLiteral("Existe(m) produto(s) de Lote selecionado, com estoque inferior ao solicitado.");
 }
 
 QString MensagemDocumentoAlterado() {

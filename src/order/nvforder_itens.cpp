@@ -1444,6 +1444,19 @@ bool TfrmOrder::VerificaSaldoLote(bool Silencioso) {
         Inteiro(it, "CODMUL"), Texto(it, "FILRES"));
     bool falta = ArredondaDecimais(saldo - necessario, 4) < 0;
     if (falta && Silencioso) return true;
+    // the whole document's check: the save looks at this lot again under lock
+    if (!falta && FSaldosLote) {
+        const TChaveSaldoLote chave{filres, fillot, seqlot, codmul};
+        auto mesmo =
+            std::find_if(FLotesConferidos.begin(), FLotesConferidos.end(), [&](const TLoteConferido& l) {
+                return l.Chave.Filial == filres && l.Chave.FilialLote == fillot &&
+                       l.Chave.SequenciaLote == seqlot && l.Chave.Deposito == codmul;
+            });
+        if (mesmo == FLotesConferidos.end())
+            FLotesConferidos.push_back({chave, necessario});
+        else
+            mesmo->Necessario = std::max(mesmo->Necessario, necessario);
+    }
     if (falta) {
         const QString pergunta =
             Inteiro(it, "CODMUL") != 0

@@ -176,6 +176,7 @@ bool TfrmOrder::ExisteRNTCTransportadora(const QString& Filial, const QString& C
 
 bool TfrmOrder::ExisteLoteSemEstoque() {
     GravaLogPedido(QStringLiteral("ExisteLoteSemEstoque"), QStringLiteral("1"));
+    FLotesConferidos.clear();
     if (FLoteSemEstoqueAceito) {
         FLoteSemEstoqueAceito = false;
         return false;
@@ -192,6 +193,7 @@ bool TfrmOrder::ExisteLoteSemEstoque() {
         falta = VerificaSaldoLote(true);
         return !falta;
     });
+    if (falta) FLotesConferidos.clear();
     if (falta && Sessao && Sessao->SemEstoqueLote == 2)
         return Dialogs().MessageDlg(
                    QStringLiteral("Alguns produtos não possuem estoque na Filial de reserva.\r\r"

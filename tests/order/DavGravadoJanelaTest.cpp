@@ -2,10 +2,16 @@
 // changed, added and removed with keys and clicks, saved with F12, and read back from the database.
 
 #include "JanelaPedidoTeste.h"
+#include "order/NVUDialogosItens.h"
 #include "order/NVUGravacaoPedido.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -439,4 +445,96 @@ TEST_F(DavGravadoJanelaTeste, ANumberTypedAsTheWindowOpensOpensThatDav) {
     EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
         << Mensagens().toStdString();
     EXPECT_FALSE(Mensagens().contains(QStringLiteral("Tipo"))) << Mensagens().toStdString();
+}
+
+// The lot's stock is checked again inside the save, with its balance row locked. A DAV of ten units
+// of a lot holding sixteen passes the OK command's check; meanwhile another workstation lowers the
+// lot to three and holds its row until this save waits for it: the save then reads three, refuses
+// with the OK command's message and writes nothing, the document staying on screen. With the lot
+// back at its stock the same F12 saves.
+TEST_F(DavGravadoJanelaTeste, TheLotIsCheckedAgainUnderLockInsideTheSave) {
+    NV_REQUIRE_DB();
+    Sessao->ValidaEstoqueOrder = true;
+    Ativa();
+    const QString lote =
+        QStringLiteral("CODFIL = '001' AND FILLOT = '001' AND SEQLOT = '        10' AND CODMUL = 0");
+    ASSERT_EQ(Db.SelectValue(QStringLiteral("SELECT QTDEST - RESERV FROM TT_SLO WHERE ") + lote).toDouble(),
+              16);
+    const auto linhasDoLote = [&] {
+        return Db
+            .SelectValue(QStringLiteral("SELECT COUNT(*) FROM TT_IOR WHERE FILLOT = '001'"
+                                        " AND SEQLOT = '        10'"))
+            .toInt();
+    };
+    const int antes = linhasDoLote();
+    // the putty's lot search answered with its first lot
+    DialogosItens().LocalizaLote = [](TCustomConnection*, const TPedidoLote&, TLoteEscolhido& l) {
+        l = {QStringLiteral("001"),
+             QStringLiteral("        10"),
+             QStringLiteral("001"),
+             QStringLiteral("   104"),
+             QString(),
+             QString(),
+             QString(),
+             QStringLiteral("LT2026-01"),
+             QStringLiteral("F"),
+             0};
+        return true;
+    };
+    struct Limpa {
+        ~Limpa() { DialogosItens().LocalizaLote = nullptr; }
+    } limpa;
+    TJanelaPedido* j = NovoComUmaLinha(QStringLiteral("MASSA-25"), QStringLiteral("10"));
+    ASSERT_NE(j, nullptr);
+    ASSERT_EQ(dm->qr_Item.FieldByName(QStringLiteral("NUMLOT"))->AsString().trimmed(),
+              QStringLiteral("LT2026-01"))
+        << Mensagens().toStdString();
+    ASSERT_EQ(dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat(), 10.0)
+        << Mensagens().toStdString();
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    Clica(QStringLiteral("cb_Plano"));
+    Escreve(QStringLiteral("A VISTA"));
+    Tecla(Qt::Key_Tab);
+
+    // the other workstation: lowers the lot and keeps its row until this save waits on it
+    const int processo = Db.SelectValue(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    std::promise<void> travou;
+    std::atomic<bool> esperou{false};
+    std::thread outra([&] {
+        TCustomConnection estacao{QStringLiteral("Estacao2")}, observa{QStringLiteral("Observa")};
+        database_->Configure(estacao);
+        database_->Configure(observa);
+        estacao.Connect();
+        observa.Connect();
+        estacao.StartTransaction();
+        estacao.ExecSQL(QStringLiteral("UPDATE TT_SLO SET QTDEST = 5 WHERE ") + lote);
+        travou.set_value();
+        // at most a minute for the save to reach the lot's row
+        for (int i = 0; i < 6000 && !esperou; ++i) {
+            esperou = observa
+                          .SelectValue(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity"
+                                                      " WHERE pid = :P AND wait_event_type = 'Lock'"),
+                                       {{QStringLiteral("P"), processo}})
+                          .toInt() > 0;
+            if (!esperou) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        estacao.Commit();
+    });
+    travou.get_future().wait();
+    GravaComF12();
+    outra.join();
+    EXPECT_TRUE(esperou) << "the save waits for the lot's row";
+    EXPECT_TRUE(NumeroGravado().isEmpty()) << Mensagens().toStdString();
+    EXPECT_TRUE(Mensagens().contains(MensagemLoteSemEstoque())) << Mensagens().toStdString();
+    EXPECT_EQ(linhasDoLote(), antes);
+    ASSERT_EQ(janela(), j);
+    EXPECT_EQ(dm->qr_Item.FieldByName(QStringLiteral("QTDITE"))->AsFloat(), 10.0)
+        << "the document stays as typed";
+
+    // the lot's stock back: the same document saves
+    Db.ExecSQL(QStringLiteral("UPDATE TT_SLO SET QTDEST = 18 WHERE ") + lote);
+    dialogos.script.Messages.clear();
+    GravaComF12();
+    EXPECT_FALSE(NumeroGravado().isEmpty()) << Mensagens().toStdString();
+    EXPECT_EQ(linhasDoLote(), antes + 1);
 }

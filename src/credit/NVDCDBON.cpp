@@ -175,11 +175,15 @@ void TdmResgateBonus::Liga(TCustomQuery& q) {
 // ---- configuration and partner ----
 
 void TdmResgateBonus::AbreConfiguracao(const QString& FilialAtual) {
+    LeConfiguracao();
+    Liga(qrFilial);
+    Reabre(qrFilial, {{QStringLiteral("CODFIL"), FilialAtual}});
+}
+
+void TdmResgateBonus::LeConfiguracao() {
     Liga(qrCFG);
     qrCFG.Close();
     qrCFG.Open();
-    Liga(qrFilial);
-    Reabre(qrFilial, {{QStringLiteral("CODFIL"), FilialAtual}});
 }
 
 Currency TdmResgateBonus::ValorBonus() const {

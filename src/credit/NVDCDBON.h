@@ -54,6 +54,9 @@ class TdmResgateBonus {
 
     // The configuration row and the working branch's state.
     void AbreConfiguracao(const QString& FilialAtual);
+    // Reads the bonus configuration again: the operations judge by the settings of their own time,
+    // not of the screen's opening.
+    void LeConfiguracao();
     Currency ValorBonus() const;
     std::optional<int> DiasBonus() const;
     QDate DataBonus() const;

@@ -451,6 +451,7 @@ void TfrmResgateBonus::btResgateProdutoClick() {
 }
 
 void TfrmResgateBonus::btResgateCCClick() {
+    dm_->LeConfiguracao();
     if (dm_->ValorBonus() > Currency()) {
         IniciaResgate(QStringLiteral("RC"));
         return;
@@ -472,6 +473,7 @@ void TfrmResgateBonus::btAjusteClick() {
 
 void TfrmResgateBonus::IniciaResgate(const QString& Modo) {
     FModo = Modo;
+    dm_->LeConfiguracao();
     AtualizaSaldoBonus();
     if (dm_->Saldo() <= Currency() && Modo != QLatin1String("AJ")) {
         dm_->qrSaldoBonus.Close();
@@ -571,6 +573,8 @@ bool TfrmResgateBonus::GravaResgate() {
     QString mensagens;
     bool ok = false;
     try {
+        // the validity, start date, value per unit and rounding as they stand at the OK
+        dm_->LeConfiguracao();
         if (FModo == QLatin1String("RC"))
             ok = GravaCredito(mensagens);
         else if (FModo == QLatin1String("AJ"))

@@ -3,7 +3,6 @@
 #include "credit/NVUHIPAR.h"
 #include "foundation/NVUFuncoes.h"
 #include "foundation/NVUMensagens.h"
-#include "lookups/NVFLookup.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -25,6 +24,25 @@ template <class T> T* Nomeado(T* w, const char* nome) {
     return w;
 }
 } // namespace
+
+TCaixaData::TCaixaData(QWidget* parent) : QLineEdit(parent) {
+    setInputMask(QStringLiteral("99/99/9999"));
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+}
+
+QDate TCaixaData::Data() const {
+    return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void TCaixaData::DefineData(const QDate& Data) {
+    setText(Data.isValid() ? Data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+bool TCaixaData::Vazia() const {
+    QString t = text();
+    t.remove(QLatin1Char('/'));
+    return t.trimmed().isEmpty();
+}
 
 TFrmDatPro::TFrmDatPro(TdmDataPromessa* Dm, QWidget* parent)
     : TFormulario<QDialog>(parent),
@@ -51,7 +69,7 @@ TFrmDatPro::TFrmDatPro(TdmDataPromessa* Dm, QWidget* parent)
     ld->addRow(QStringLiteral("Valor:"), lb_VLRPAR);
     l->addWidget(documento);
     auto* data = new QFormLayout;
-    dt_datapromessa = Nomeado(new TDataFiltro, "dt_datapromessa");
+    dt_datapromessa = Nomeado(new TCaixaData, "dt_datapromessa");
     data->addRow(QStringLiteral("Data Promessa:"), dt_datapromessa);
     l->addLayout(data);
     auto* botoes = new QHBoxLayout;
@@ -114,6 +132,14 @@ bool TFrmDatPro::AbrePromessa(const QString& CodFil, const QString& Sequen, cons
 void TFrmDatPro::bt_OkClick() {
     TdmDataPromessa& dm = *dm_;
     const QDate data = dt_datapromessa->Data();
+    if (!data.isValid() && !dt_datapromessa->Vazia()) {
+        // a day its month has not, or a date not typed to the end: nothing is written
+        Mensagem(QStringLiteral("Data de Promessa inválida: ") + dt_datapromessa->text().trimmed() +
+                     QStringLiteral(" não é uma data do calendário!"),
+                 QString(), 1);
+        EditaData();
+        return;
+    }
     if (!data.isValid() || data < dm.Hoje()) {
         Mensagem(QStringLiteral("Data de Promessa não pode ser vazia ou menor que a Data Atual!"), QString(),
                  1);
@@ -149,7 +175,7 @@ void TFrmDatPro::bt_OkClick() {
         return;
     }
     gravada_ = true;
-    Mensagem(QStringLiteral("Data de Promessa atualizada com sucesso"), QStringLiteral("Atenção"), 1);
+    Mensagem(QStringLiteral("Data de Promessa atualizada com sucesso"), QStringLiteral("Atenção"), 2);
     dm.Fecha();
     accept();
 }
@@ -157,7 +183,7 @@ void TFrmDatPro::bt_OkClick() {
 // The date ready to be typed over, day first.
 void TFrmDatPro::EditaData() {
     dt_datapromessa->setFocus();
-    dt_datapromessa->setSelectedSection(QDateTimeEdit::DaySection);
+    dt_datapromessa->selectAll();
 }
 
 void TFrmDatPro::btcancelarClick() {

@@ -6,11 +6,24 @@
 #include "credit/nvddatpro.h"
 #include "platform/Formulario.h"
 
+#include <QDate>
 #include <QDialog>
+#include <QLineEdit>
 
 class QLabel;
 class QPushButton;
-class TDataFiltro;
+
+// A date typed as DD/MM/AAAA, every digit taken as typed: a day that its month has not (31/02)
+// stays in the box for the OK to refuse, instead of the keys of the month being dropped.
+class TCaixaData : public QLineEdit {
+  public:
+    explicit TCaixaData(QWidget* parent = nullptr);
+    // The date typed; invalid when the box is blank, incomplete or names no day of the calendar.
+    QDate Data() const;
+    void DefineData(const QDate& Data);
+    // Nothing typed.
+    bool Vazia() const;
+};
 
 class TFrmDatPro : public TFormulario<QDialog> {
     Q_OBJECT
@@ -31,7 +44,7 @@ class TFrmDatPro : public TFormulario<QDialog> {
     void btcancelarClick();
 
     QLabel *lb_Codfil, *lb_Identificacao, *lb_Parcela, *lb_DatVen, *lb_VLRPAR;
-    TDataFiltro* dt_datapromessa;
+    TCaixaData* dt_datapromessa;
     QPushButton *btcancelar, *bt_Ok;
 
   protected:

@@ -73,6 +73,7 @@ void TfrmHistParc::MontaPaginasFinanceiras() {
     aparencia.FonteTitulo = titulo;
     aparencia.CorTitulo = kAzulMarinho;
     aparencia.AlinhamentoLegenda = Qt::AlignBottom;
+    aparencia.NumerosBrasileiros = true; // the value axis reads "1.500,00"
     DBChartBar = NovoGrafico(QStringLiteral("DBChartBar"), aparencia);
     lg->addWidget(WidgetGrafico(DBChartBar));
     PageControl2->addTab(tsGrafico, QStringLiteral("&Gráfico Financeiro"));

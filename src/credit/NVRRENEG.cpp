@@ -39,7 +39,7 @@ TfrmReportRenegocia::TfrmReportRenegocia(Tdmrenegocia* Dm, const TPlanoRenegocia
     poe("CLIENTE", Cliente);
     poe("DESPGT", Plano.DESPGT);
     poe("USUARIO", Sessao ? Sessao->ApelidoUsuario : QString());
-    poe("VLRENT", Plano.VLRENT);
+    poe("VLRENT", Dm->EntradaGravada(Plano)); // as its title is written
     poe("VLRPAR", Plano.VLRPAR);
     poe("VLRDES", Plano.VLRDES);
     poe("QTDPAR", Plano.QTDPAR);

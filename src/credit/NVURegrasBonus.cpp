@@ -154,6 +154,12 @@ TVerificacaoProdutos VerificaProdutosBonus(const std::vector<TProdutoBonus>& Lin
         return r;
     }
     for (const TProdutoBonus& l : Linhas) {
+        // a reference that found no grade released for bonus: the product itself is the fault
+        if (l.CodMat.trimmed().isEmpty()) {
+            r.Mensagens += QStringLiteral("O produto de referência \"") + l.RefPro.trimmed() +
+                           QStringLiteral("\" não existe entre os produtos liberados para bônus!") + fim;
+            continue;
+        }
         if (l.QtdReg <= 0)
             r.Mensagens +=
                 QStringLiteral("\"Quantidade para Resgate\" deve ser superior a ZERO para o produto ") +

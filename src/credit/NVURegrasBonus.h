@@ -86,7 +86,8 @@ struct TProdutoBonus {
 };
 
 // The checks of a product redemption's OK: the messages (each ended by a line break; empty when
-// it may go on) and the bonus the rows spend. The first row blank (or none) refuses at once.
+// it may go on) and the bonus the rows spend. The first row blank (or none) refuses at once; a
+// row whose reference found no product is refused as such, not for its quantity or price.
 struct TVerificacaoProdutos {
     QString Mensagens;
     Currency Total;

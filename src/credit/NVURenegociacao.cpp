@@ -261,6 +261,12 @@ std::vector<TParcelaNova> GeraParcelas(const TPlanoRenegociacao& Plano, const QD
     return r;
 }
 
+double EntradaParcelada(const TPlanoRenegociacao& Plano) {
+    if (!(Plano.VLRENT > 0)) return 0;
+    const std::vector<TParcelaNova> parcelas = GeraParcelas(Plano, QDate());
+    return parcelas.empty() ? 0 : parcelas.front().VLRPAR;
+}
+
 QStringList ValidaRenegociacao(const QString& Serie, const QString& Unidade, const TPlanoRenegociacao& Plano,
                                const std::vector<TParcelaNova>& Parcelas) {
     QStringList r;

@@ -98,6 +98,10 @@ struct TParcelaNova {
 // the others leave, so that the rows add up to the total of the plan.
 std::vector<TParcelaNova> GeraParcelas(const TPlanoRenegociacao& Plano, const QDate& Hoje);
 
+// The entry as its title is written (0 without an entry): the plan's entry to the cent, with the
+// cents the rounding of the instalments leaves. The conditions box and the print show this.
+double EntradaParcelada(const TPlanoRenegociacao& Plano);
+
 // The problems that stop a save, one per line; empty when it may go on.
 QStringList ValidaRenegociacao(const QString& Serie, const QString& Unidade, const TPlanoRenegociacao& Plano,
                                const std::vector<TParcelaNova>& Parcelas);

@@ -440,6 +440,12 @@ std::vector<TParcelaNova> Tdmrenegocia::ParcelasApos() {
     return r;
 }
 
+double Tdmrenegocia::EntradaGravada(const TPlanoRenegociacao& Plano) {
+    if (!(Plano.VLRENT > 0)) return 0;
+    const std::vector<TParcelaNova> parcelas = ParcelasApos();
+    return parcelas.empty() ? EntradaParcelada(Plano) : ArredondaDecimais(parcelas.front().VLRPAR, 2);
+}
+
 void Tdmrenegocia::Grava(const TPlanoRenegociacao& Plano, const QString& Unidade) {
     TCustomConnection* c = Conexao();
     const std::vector<TParcelaNova> parcelas = ParcelasApos();
@@ -461,9 +467,7 @@ void Tdmrenegocia::Grava(const TPlanoRenegociacao& Plano, const QString& Unidade
         throw Exception(
             QStringLiteral("Usuário não possui a permissão \"213 - Aceitar venda fora do plano\""));
     total = ArredondaDecimais(total, 2);
-    // the entry as its title is written: the first row when the plan has one
-    const double entrada =
-        Plano.VLRENT > 0 && !parcelas.empty() ? ArredondaDecimais(parcelas.front().VLRPAR, 2) : 0;
+    const double entrada = EntradaGravada(Plano);
     const QString filVen = Campo(qr_VenApos, "CODFIL"), seqVen = Campo(qr_VenApos, "SEQUEN");
     const QString usuFil = Sessao ? Sessao->FilialUsuario : QString();
     const QString usuCod = Sessao ? Sessao->CodigoUsuario : QString();

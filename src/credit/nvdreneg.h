@@ -66,6 +66,9 @@ class Tdmrenegocia {
     void MontaParcelas(const TPlanoRenegociacao& Plano);
     // The new instalments as the grid holds them.
     std::vector<TParcelaNova> ParcelasApos();
+    // The entry as its title stands in the new instalments (the first row, which a user with
+    // right 213 may have changed), or as it will be written when there are none yet.
+    double EntradaGravada(const TPlanoRenegociacao& Plano);
     // Writes the new sale, its instalments, the closing of the old ones, the renegotiation and
     // the old sales' marks in one transaction; raises (nothing written) on any failure, an old
     // instalment no longer open included, a negative instalment, and an instalment other than

@@ -140,23 +140,24 @@ TfrmDebitos::TfrmDebitos(TdmDebitos* Dm, QWidget* parent)
     btCliente = Nomeado(new QToolButton, "btCliente");
     btCliente->setText(QStringLiteral("..."));
     btCliente->setToolTip(QStringLiteral("Pesquisa o cliente."));
+    // the branch on a line of its own, so that its name is never covered by the code
+    lc->addWidget(cbCliFil, 0, 0);
     auto* codigo = new QHBoxLayout;
     codigo->setSpacing(2);
-    codigo->addWidget(cbCliFil);
     codigo->addWidget(ComboDlgCli);
     codigo->addWidget(btCliente);
     codigo->addStretch();
-    lc->addLayout(codigo, 0, 0);
-    lc->addWidget(new QLabel(QStringLiteral("Nome/Razão Social:")), 1, 0);
+    lc->addLayout(codigo, 1, 0);
+    lc->addWidget(new QLabel(QStringLiteral("Nome/Razão Social:")), 2, 0);
     DBNOMCLI = CampoConsulta("DBNOMCLI", &dm.ds_Cliente, "NOMCLI");
-    lc->addWidget(DBNOMCLI, 2, 0);
-    lc->addWidget(new QLabel(QStringLiteral("Sobrenome/Nome Fantasia:")), 3, 0);
+    lc->addWidget(DBNOMCLI, 3, 0);
+    lc->addWidget(new QLabel(QStringLiteral("Sobrenome/Nome Fantasia:")), 4, 0);
     DBULTNOM = CampoConsulta("DBULTNOM", &dm.ds_Cliente, "ULTNOM");
-    lc->addWidget(DBULTNOM, 4, 0);
+    lc->addWidget(DBULTNOM, 5, 0);
     cb_IgnorarOutrasFiliais =
         Nomeado(new QCheckBox(QStringLiteral("Ignorar débitos de outras filiais deste cliente")),
                 "cb_IgnorarOutrasFiliais");
-    lc->addWidget(cb_IgnorarOutrasFiliais, 5, 0);
+    lc->addWidget(cb_IgnorarOutrasFiliais, 6, 0);
     painel.Condicoes->addWidget(cliente);
     auto* avista = Nomeado(new QGroupBox(QStringLiteral("A Vista")), "gbAVista");
     auto* la = new QVBoxLayout(avista);
@@ -171,6 +172,9 @@ TfrmDebitos::TfrmDebitos(TdmDebitos* Dm, QWidget* parent)
     FiltroDataFat->AdicionaFiltro(QStringLiteral("Emissão"), QStringLiteral("DATHOR"));
     FiltroDataFat->AdicionaFiltro(QStringLiteral("Vencimento"), QStringLiteral("DATVEN"));
     FiltroDataFat->setFixedHeight(140);
+    // the titles whole ("Vencimento"), the dates beside them
+    for (TnvFiltroData* f : {FiltroDataAVista, FiltroDataFat})
+        f->resizeColumnToContents(0);
     lf->addWidget(FiltroDataFat);
     painel.Condicoes->addWidget(faturados);
     auto* ordem = new QFormLayout;

@@ -523,7 +523,7 @@ void TfrmRenegocia::PreenchePlanos() {
                                     new QStandardItem(p.DATPRI.toString(QStringLiteral("dd/MM/yyyy"))),
                                     new QStandardItem(QString::number(p.QTDPAR)),
                                     new QStandardItem(Valor(p.VLRPAR)),
-                                    new QStandardItem(Valor(p.VLRENT))};
+                                    new QStandardItem(Valor(EntradaParcelada(p)))};
         for (int c = 3; c < 6; ++c)
             linha[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m->appendRow(linha);
@@ -549,7 +549,7 @@ void TfrmRenegocia::MostraPlano() {
     montando_ = true;
     dbVTAXDES->setText(FormatFloat(QStringLiteral("##0.00"), p->TAXDES));
     DBVLRDES->setText(Valor(p->VLRDES));
-    DBVLRENT->setText(Valor(p->VLRENT));
+    DBVLRENT->setText(Valor(dm_->EntradaGravada(*p)));
     DBQTDPAR->setText(QString::number(p->QTDPAR));
     DBVLRPAR->setText(Valor(p->VLRPAR));
     for (QLineEdit* e : {dbVTAXDES, DBVLRDES, DBVLRENT, DBQTDPAR, DBVLRPAR})
@@ -581,6 +581,9 @@ void TfrmRenegocia::GeraParcelasRenegociadas() {
     valoresApos_.clear();
     for (const TParcelaNova& n : dm_->ParcelasApos())
         valoresApos_.push_back(n.VLRPAR);
+    // the entry as its title holds it, the cents of the instalments' rounding included
+    DBVLRENT->setText(Valor(dm_->EntradaGravada(*p)));
+    DBVLRENT->setModified(false);
     edTotal->setText(Valor(p->Total()));
     RodapeApos();
     Habilita(true);

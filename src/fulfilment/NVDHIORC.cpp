@@ -6,6 +6,8 @@
 #include "foundation/NVUFuncoesBanco.h"
 #include "platform/SysUtils.h"
 
+#include <QSet>
+
 namespace {
 
 // the DAV situation, the title and the separation line's state as texts
@@ -729,8 +731,19 @@ double TdmHistoricoOrcamento::ValorTotal() {
     if (!qrOrcamento.Active()) return 0;
     double total = 0;
     TField* f = qrOrcamento.FieldByName(QStringLiteral("VLRTOT"));
-    for (int i = 0; i < qrOrcamento.RecordCount(); ++i)
+    TField* filial = qrOrcamento.FieldByName(QStringLiteral("CODFIL"));
+    TField* tipo = qrOrcamento.FieldByName(QStringLiteral("TIPPED"));
+    TField* numero = qrOrcamento.FieldByName(QStringLiteral("NUMPED"));
+    // a DAV whose items go to several regions is listed once per region, and counted once
+    QSet<QString> contados;
+    for (int i = 0; i < qrOrcamento.RecordCount(); ++i) {
+        const QString chave = qrOrcamento.ValueAt(i, filial).toString() + QLatin1Char('|') +
+                              qrOrcamento.ValueAt(i, tipo).toString() + QLatin1Char('|') +
+                              qrOrcamento.ValueAt(i, numero).toString();
+        if (contados.contains(chave)) continue;
+        contados.insert(chave);
         total += qrOrcamento.ValueAt(i, f).toDouble();
+    }
     return total;
 }
 

@@ -78,7 +78,7 @@ class TdmHistoricoOrcamento {
     void VinculaRomaneio();
     // Opens the DAVs the filters keep, read-only, with their display formats.
     void Pesquisa(const TFiltrosHistoricoDAV& Filtros);
-    // Sum of VLRTOT over the listed DAVs.
+    // Sum of VLRTOT over the listed DAVs, each DAV once however many regions list it.
     double ValorTotal();
     // (Re)opens the five detail data sets on the current DAV; the items start marked "T".
     void CarregaDetalhes();

@@ -756,8 +756,10 @@ void TFrmConNot::Carrega(const QString& Filial, const QString& ECF, const QStrin
             FormataCampoNumerico(itens.FieldByName(QLatin1String(c)), 6, 4);
         FormataCampoNumerico(itens.FieldByName(QStringLiteral("VLR_CM")), 16, 4);
         QString obs = dm_->Campo("OBSERV");
+        notaRelacionada_.clear();
         try {
             const QString nota = dm_->NotaRelacionada();
+            notaRelacionada_ = nota;
             // once: a note saved with the observation is not added again
             if (!nota.isEmpty() && !obs.contains(nota))
                 obs = obs.isEmpty() ? nota : obs + QLatin1Char('\n') + nota;

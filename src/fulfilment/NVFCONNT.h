@@ -173,5 +173,6 @@ class TFrmConNot : public TFormulario<QWidget> {
     bool lancamentoPago_ = false; // an entry of the sale is paid: the customer stays
     bool cestFiltrado_ = true;    // the CEST list holds the codes of one NCM
     bool multiplosVendedores_ = false;
-    QString modelo_; // the template chosen in the OK button's menu
+    QString notaRelacionada_; // the generated related-invoice line of the observation
+    QString modelo_;          // the template chosen in the OK button's menu
 };

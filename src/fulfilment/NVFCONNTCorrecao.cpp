@@ -559,7 +559,8 @@ void TFrmConNot::btOkClick(bool SemImpressao) {
         if (auto* e = dynamic_cast<TDBEdit*>(f); e && !e->ReadOnly()) e->UpdateRecord();
         f->clearFocus();
     }
-    if (rtObs->toPlainText() != dm_->Campo("OBSERV")) PoeCampo("OBSERV", rtObs->toPlainText());
+    const QString observacao = NotaEmLinhaPropria(rtObs->toPlainText(), notaRelacionada_);
+    if (observacao != dm_->Campo("OBSERV")) PoeCampo("OBSERV", observacao);
     if (rtObsFat->toPlainText() != dm_->Campo("OBSFIS")) PoeCampo("OBSFIS", rtObsFat->toPlainText());
     bool comissoes = false;
     const QString recusa = ValidaCorrecaoNota(DadosCorrecao(comissoes));

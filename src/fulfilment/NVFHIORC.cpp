@@ -579,9 +579,7 @@ void TfrmHistoricoOrcamento::btImprimirClick(const QString& Modelo) {
 void TfrmHistoricoOrcamento::cdclienteExit() {
     // a blank code keeps the branch chosen (the working branch the screen starts with)
     if (cbfilcli->Value().trimmed().isEmpty() || cdcliente->text().trimmed().isEmpty()) {
-        cdcliente->clear();
-        ednome->clear();
-        edsobrenome->clear();
+        LimpaCliente();
         return;
     }
     BuscaCliente(cbfilcli->Value().trimmed(),
@@ -593,7 +591,6 @@ void TfrmHistoricoOrcamento::cdclienteCustomDlg() {
 }
 
 void TfrmHistoricoOrcamento::LimpaCliente() {
-    cbfilcli->SetValue(QString());
     cdcliente->clear();
     ednome->clear();
     edsobrenome->clear();
@@ -601,6 +598,7 @@ void TfrmHistoricoOrcamento::LimpaCliente() {
 
 void TfrmHistoricoOrcamento::BuscaCliente(QString Filial, QString Codigo) {
     if (!AchaPar().LocalizaParceiro(Filial, Codigo, false)) {
+        // a search given up leaves no client, but the branch chosen stays for the next code
         LimpaCliente();
         return;
     }

@@ -64,3 +64,21 @@ QString ValidaCorrecaoNota(const TCorrecaoNota& c) {
     }
     return IncompatibilidadesIPI(c.Itens);
 }
+
+QString NotaEmLinhaPropria(const QString& Texto, const QString& Nota) {
+    const int i = Nota.isEmpty() ? -1 : Texto.indexOf(Nota);
+    if (i < 0) return Texto;
+    QString antes = Texto.left(i), depois = Texto.mid(i + Nota.size());
+    const auto espaco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    if (!antes.isEmpty() && !antes.endsWith(QLatin1Char('\n'))) {
+        while (!antes.isEmpty() && espaco(antes.back()))
+            antes.chop(1);
+        antes += QLatin1Char('\n');
+    }
+    if (!depois.isEmpty() && !depois.startsWith(QLatin1Char('\n'))) {
+        while (!depois.isEmpty() && espaco(depois.front()))
+            depois.remove(0, 1);
+        depois.prepend(QLatin1Char('\n'));
+    }
+    return antes + Nota + depois;
+}

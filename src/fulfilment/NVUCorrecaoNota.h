@@ -40,3 +40,7 @@ QString ValidaCorrecaoNota(const TCorrecaoNota& c);
 // One line per item whose IPI situation does not fit its legal framework (each line begins with
 // a line break); empty when all fit. An item without framework is not checked.
 QString IncompatibilidadesIPI(const std::vector<TItemCorrecao>& Itens);
+
+// The observation as typed around the generated related-invoice note (Nota): the note keeps a
+// line of its own, so text typed against either end of it goes to the line before or after.
+QString NotaEmLinhaPropria(const QString& Texto, const QString& Nota);

@@ -3,6 +3,7 @@
 #include "foundation/NVUFuncoes.h"
 #include "platform/DB.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,8 +15,9 @@ qint64 DezMilesimos(double v) {
     return qint64(std::llround(ArredondaDecimais(v * 10000.0, 0)));
 }
 
+// a bound of a refusal, as the grid writes quantities: four decimals after a comma
 QString Quatro(double v) {
-    return QString::number(ArredondaDecimais(v, 4), 'f', 4);
+    return QString::number(ArredondaDecimais(v, 4), 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -26,7 +28,9 @@ TQuantidadesCalculadas RecalculaQuantidades(const TQuantidadesEntrega& Q) {
     const bool futura = Q.TipEnt.trimmed() == kFutura;
     const double s = futura ? 0 : Q.QtdSep;
     const double e = futura ? 0 : r.Entregar;
-    r.QtdFut = Q.QtdMov - Q.QtdJaEnt - s - r.Entregar;
+    // more released than is left is refused by the confirmation; meanwhile no quantity is
+    // held as future below none
+    r.QtdFut = std::max(0.0, Q.QtdMov - Q.QtdJaEnt - s - r.Entregar);
     r.QtdPen = Q.QtdMov - r.QtdFut - Q.QtdJaEnt - e;
     r.CancelaOriginal = r.QtdFut == 0 && r.QtdPen == 0 && Q.QtdSep == 0 && Q.QtdJaEnt == 0;
     return r;

@@ -6,7 +6,10 @@
 
 #include "platform/DBControls.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
@@ -232,6 +235,18 @@ TEST_F(HistoricoFinanceiro, ChartHasOneBarPerMonthAndKindLeavingCancelledUnposte
     auto* eixo = qobject_cast<QBarCategoryAxis*>(grafico->axes(Qt::Horizontal).first());
     ASSERT_TRUE(eixo);
     EXPECT_EQ(eixo->categories(), (QStringList{"03/2026V", "03/2026C", "05/2026V"}));
+    // the value axis as drawn: amounts with a decimal comma
+    tela->resize(1366, 768);
+    QCoreApplication::processEvents();
+    QStringList valores;
+    for (QGraphicsItem* item : tela->DBChartBar->scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible()) {
+            const QString t = texto->toPlainText();
+            if (!t.isEmpty() && t.front().isDigit()) valores << t;
+        }
+    EXPECT_TRUE(valores.contains("0,00")) << valores.join(" | ").toStdString();
+    EXPECT_FALSE(valores.filter(QRegularExpression("\\.\\d\\d$")).size())
+        << valores.join(" | ").toStdString();
 }
 
 } // namespace

@@ -227,6 +227,9 @@ TEST_F(DialogoPromessa, YesterdayRefusedTodayWritten) {
     EXPECT_EQ(tentativas, 2);
     EXPECT_EQ(Textos(), (QStringList{"Data de Promessa não pode ser vazia ou menor que a Data Atual!",
                                      "Data de Promessa atualizada com sucesso"}));
+    // the refusal warns, the success informs
+    EXPECT_EQ(d.script.Messages.front().type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(d.script.Messages.back().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(
         Db.SelectValue("SELECT TO_CHAR(DATPRO, 'DD/MM/YYYY') FROM TT_SUP WHERE CODFIL = '001' AND SEQUEN = 1")
             .toString(),
@@ -236,6 +239,44 @@ TEST_F(DialogoPromessa, YesterdayRefusedTodayWritten) {
         1);
     ASSERT_TRUE(dm.Parcelas.Active()) << "the instalments read again";
     EXPECT_EQ(dm.Parcelas.FieldByName("Parcela")->AsString(), "2") << "on the same instalment";
+    Db.ExecSQL("DELETE FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2");
+    Db.ExecSQL("UPDATE TT_SUP SET DATPRO = NULL");
+}
+
+// A day its month has not, typed day then month as the user does: every key taken, the date
+// refused in words, nothing written and the dialog open; a real date then goes through.
+TEST_F(DialogoPromessa, AnImpossibleDateIsRefusedAndWritesNothing) {
+    NV_REQUIRE_DB();
+    QString digitado;
+    bool abertoAposRecusa = false;
+    d.script.OnModal = [&](QDialog* f) {
+        auto* p = dynamic_cast<TFrmDatPro*>(f);
+        if (!p) return int(mrCancel);
+        QTest::keyClicks(p->dt_datapromessa, "31");
+        QTest::keyClicks(p->dt_datapromessa, "02");
+        QTest::keyClicks(p->dt_datapromessa, "2027");
+        digitado = p->dt_datapromessa->text();
+        QTest::mouseClick(p->bt_Ok, Qt::LeftButton);
+        abertoAposRecusa = p->result() != QDialog::Accepted;
+        Confirma(p, "28022027");
+        return p->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    Historico(2);
+    EXPECT_EQ(digitado, "31/02/2027");
+    EXPECT_TRUE(abertoAposRecusa);
+    ASSERT_EQ(d.script.Messages.size(), 2u) << Textos().join("|").toStdString();
+    EXPECT_EQ(Textos().front(), "Data de Promessa inválida: 31/02/2027 não é uma data do calendário!");
+    EXPECT_EQ(d.script.Messages.front().type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Textos().back(), "Data de Promessa atualizada com sucesso");
+    EXPECT_EQ(d.script.Messages.back().type, TMsgDlgType::mtInformation);
+    // only the real date reached the calls and one link was written
+    EXPECT_EQ(
+        Db.SelectValue("SELECT TO_CHAR(DATPRO, 'DD/MM/YYYY') FROM TT_SUP WHERE CODFIL = '001' AND SEQUEN = 1")
+            .toString(),
+        "28/02/2027");
+    EXPECT_EQ(
+        Db.SelectValue("SELECT COUNT(*) FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2").toInt(),
+        1);
     Db.ExecSQL("DELETE FROM TT_COB WHERE SEQREC = '" + kVenda + "' AND NUMPAR = 2");
     Db.ExecSQL("UPDATE TT_SUP SET DATPRO = NULL");
 }

@@ -207,6 +207,8 @@ TEST(ProdutosBonus, ChecksOfTheProductRedemption) {
         p.QtdReg = qtdreg;
         p.QtdMul = qtdmul;
         p.PreCom = precom;
+        p.FilMat = QStringLiteral("001");
+        p.CodMat = QStringLiteral("  571");
         return p;
     };
     const Currency saldo = C(50);

@@ -141,6 +141,15 @@ TEST_F(ResumoDebitos, TheScreenAddsUpTheDebt) {
     EXPECT_FALSE(tela.pcDebitos->isEnabled());
     Parceiro(tela.cbCliFil, tela.ComboDlgCli, "001", "101");
     EXPECT_EQ(tela.DBNOMCLI->text(), "CONSTRUTORA HORIZONTE LTDA");
+    // at 1366x768 the branch is shown whole, its arrow not covered by the code, and the date
+    // filters' titles are not cut ("Vencimento")
+    tela.resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_GE(tela.cbCliFil->width(), tela.cbCliFil->sizeHint().width());
+    EXPECT_FALSE(tela.cbCliFil->geometry().intersects(tela.ComboDlgCli->geometry()));
+    EXPECT_GE(tela.FiltroDataFat->columnWidth(0),
+              tela.FiltroDataFat->indentation() +
+                  tela.FiltroDataFat->fontMetrics().horizontalAdvance(QStringLiteral("Vencimento")));
     QTest::keyClick(tela.ComboDlgCli, Qt::Key_F4);
     ASSERT_TRUE(tela.pcDebitos->isEnabled());
     EXPECT_FALSE(tela.btPesquisar->isEnabled());

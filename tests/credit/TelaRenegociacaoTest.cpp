@@ -18,6 +18,8 @@
 #include <QGroupBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -301,6 +303,47 @@ TEST_F(TelaRenegociacao, ImprimirNaoGravaEOPdfMostraARenegociacao) {
         EXPECT_GE(p, 0) << esperado << "\n" << t.toStdString();
         if (p >= 0) pos = p;
     }
+}
+
+// 1 % off: the instalments of 191,3567 are written as 191,36 and the entry's title takes the cent
+// they leave (193,28). The "Entrada" box, the print and the record say what the title holds.
+TEST_F(TelaRenegociacao, AEntradaMostradaEImpressaEAQueSeGrava) {
+    NV_REQUIRE_DB();
+    Prepara();
+    Digita(tela->dbVTAXDES, "-1");
+    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(Apos(4), (QStringList{"193,28", "191,36", "191,36", "191,36"}));
+    EXPECT_EQ(tela->DBVLRENT->text(), "193,28");
+    EXPECT_EQ(tela->edTotal->text(), "767,36");
+    EXPECT_EQ(tela->grdAposReneg->ColumnFooter("VLRPAR"), "767,36");
+
+    QTemporaryDir pdf;
+    const QString arquivo = pdf.filePath("renegociacao.pdf");
+    d.script.OnModal = [&](QDialog* f) {
+        auto* rel = dynamic_cast<TFRMRELATORIOS*>(f);
+        if (!rel || !rel->Report()) return int(mrCancel);
+        rel->Report()->DeviceType = "PDFFile";
+        rel->Report()->TextFileName = arquivo;
+        rel->Report()->Print();
+        return int(mrOk);
+    };
+    QTest::keyClick(tela.get(), Qt::Key_F11);
+    d.script.OnModal = nullptr;
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", arquivo, "-"});
+    if (texto.waitForStarted() && texto.waitForFinished()) {
+        const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+        EXPECT_TRUE(t.contains(QRegularExpression("Entrada:\\s+193,28"))) << t.toStdString();
+    }
+
+    QTest::keyClick(tela.get(), Qt::Key_F12);
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join("|").toStdString();
+    EXPECT_EQ(geral.SelectValue("SELECT VLRPRI FROM TT_REN").toString(), "193.28");
+    EXPECT_EQ(geral
+                  .SelectValue("SELECT VLRPAR FROM TT_REC WHERE NUMPAR = 1 AND SEQUEN IN (SELECT SEQUEN FROM "
+                               "TT_VEN WHERE SERNOT = 'RC')")
+                  .toString(),
+              "193.28");
 }
 
 TEST_F(TelaRenegociacao, DesfazPerguntaEEscLimpa) {

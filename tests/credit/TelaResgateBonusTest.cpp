@@ -214,9 +214,9 @@ TEST_F(TelaResgateBonus, RefusedCreditsWriteNothing) {
     EXPECT_EQ(Creditos(), 0);
     EXPECT_DOUBLE_EQ(SaldoServidor(), 90.0);
 
-    // no value per unit configured: the operation does not start
+    // no value per unit configured (by another workstation, while the screen is open): the
+    // operation does not start
     Db.ExecSQL("UPDATE TT_CFG SET VALOR_BON = NULL");
-    dm.AbreConfiguracao("001");
     d.script.Messages.clear();
     Parceiro("106");
     QTest::mouseClick(tela->btResgateCC, Qt::LeftButton);
@@ -272,14 +272,16 @@ TEST_F(TelaResgateBonus, AdjustmentNeedsItsPermissionAndChecksTheLimit) {
     EXPECT_DOUBLE_EQ(SaldoServidor(), 95.0);
 }
 
-TEST_F(TelaResgateBonus, WithoutAValidityConfiguredTheAdjustmentsDateIsAskedAbout) {
+// The validity is the one configured at the OK: cleared by another workstation while the screen
+// is open (even during the adjustment) the date is asked about; set again, it is not.
+TEST_F(TelaResgateBonus, TheValidityIsReadAtTheOkAsAnotherWorkstationLeftIt) {
     NV_REQUIRE_DB();
-    Db.ExecSQL("UPDATE TT_CFG SET DIAS_BONUS = NULL");
     Abre();
     Parceiro("106");
     QTest::mouseClick(tela->btAjuste, Qt::LeftButton);
     ASSERT_EQ(tela->Modo(), "AJ");
     Digita(tela->DBVLRLAN, "5");
+    Db.ExecSQL("UPDATE TT_CFG SET DIAS_BONUS = NULL");
     d.script.Answers = {mrNo};
     F12();
     EXPECT_EQ(Textos(),
@@ -287,6 +289,44 @@ TEST_F(TelaResgateBonus, WithoutAValidityConfiguredTheAdjustmentsDateIsAskedAbou
                           "\nDeseja continuar o lançamento?"});
     EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_BON WHERE CODCLI = '   106' AND VLRLAN = 5").toInt(),
               0);
+
+    Db.ExecSQL("UPDATE TT_CFG SET DIAS_BONUS = 30");
+    d.script.Messages.clear();
+    Parceiro("106");
+    QTest::mouseClick(tela->btAjuste, Qt::LeftButton);
+    Digita(tela->DBVLRLAN, "5");
+    F12();
+    EXPECT_EQ(Textos(), QStringList{"Ajuste realizado com sucesso."});
+    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_BON WHERE CODCLI = '   106' AND VLRLAN = 5").toInt(),
+              1);
+}
+
+// A reference that finds no product released for bonus (the search given up) is refused as a
+// product that does not exist, not for its quantity or price; nothing is written.
+TEST_F(TelaResgateBonus, AnUnknownReferenceIsRefusedAsAProductThatDoesNotExist) {
+    NV_REQUIRE_DB();
+    Db.ExecSQL("DELETE FROM TT_BON WHERE FILCLI = '001' AND CODCLI = '   572'");
+    Db.ExecSQL("INSERT INTO TT_BON (CODFIL, FILCLI, CODCLI, DATOPE, VLRLAN) VALUES "
+               "('001', '001', '   572', TIMESTAMP '2026-12-01 09:00:00', 100)");
+    Abre();
+    tela->LocalizaGradeBonus = [](QString&) { return false; };
+    Parceiro("572");
+    QTest::mouseClick(tela->btResgateProduto, Qt::LeftButton);
+    ASSERT_EQ(tela->Modo(), "RP");
+    DigitaCelula(0, "REFPRO", "BONUS-NENHUM");
+    EXPECT_TRUE(Celula(0, "DESMAT").isEmpty());
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    EXPECT_EQ(
+        Textos().value(Textos().size() - 1),
+        QString::fromUtf8("O produto de referência \"BONUS-NENHUM\" não existe entre os produtos liberados "
+                          "para bônus!"));
+    EXPECT_EQ(Db.SelectValue("SELECT COUNT(*) FROM TT_ORC WHERE FLGBON = 'T' AND CODCLI = '   572'").toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(
+        Db.SelectValue("SELECT SUM(VLRLAN) FROM TT_BON WHERE FILCLI = '001' AND CODCLI = '   572'"
+                       " AND DATRES IS NULL")
+            .toDouble(),
+        100);
 }
 
 TEST_F(TelaResgateBonus, AdjustmentBeforeTheBonusStartIsWrittenWhenConfirmed) {

@@ -142,3 +142,20 @@ TEST(CorrecaoNota, EveryIncompatibleItemOnItsOwnLine) {
                   "\r\nIncompatibilidade entre enquadramento legal do IPI e CST do IPI de Suspensão no Item: "
                   "4"));
 }
+
+TEST(CorrecaoNota, TheRelatedInvoiceNoteKeepsALineOfItsOwn) {
+    const QString nota =
+        QStringLiteral("Nota Fiscal 000 - 1 /   705 emitida na filial 001 está relacionada a esta");
+    const struct {
+        QString digitado, gravado;
+    } casos[] = {
+        {nota + QStringLiteral(" Portao azul."), nota + QStringLiteral("\nPortao azul.")},
+        {QStringLiteral("Entregar.") + nota, QStringLiteral("Entregar.\n") + nota},
+        {QStringLiteral("Entregar.\n") + nota + QStringLiteral("\nConferido"),
+         QStringLiteral("Entregar.\n") + nota + QStringLiteral("\nConferido")},
+        {QStringLiteral("Sem a nota."), QStringLiteral("Sem a nota.")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NotaEmLinhaPropria(c.digitado, nota), c.gravado) << c.digitado.toStdString();
+    EXPECT_EQ(NotaEmLinhaPropria(QStringLiteral("Texto"), QString()), QStringLiteral("Texto"));
+}

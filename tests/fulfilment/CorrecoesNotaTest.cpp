@@ -181,7 +181,10 @@ TEST_F(CorrecoesNota, PaidCommissionsLetNotesThroughButNotSellers) {
     QTest::mouseClick(tela->btOk, Qt::LeftButton);
     EXPECT_EQ(dialogos.script.Messages.size(), antes) << Ultima().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), tela->Edfilial) << "the next invoice is typed at once";
-    EXPECT_TRUE(Venda("OBSERV", "   701").contains(QStringLiteral("Portao azul.")));
+    // typed at the end of the generated related-invoice line, saved on a line of its own
+    EXPECT_TRUE(Venda("OBSERV", "   701")
+                    .contains(QStringLiteral("emitida na filial 001 está relacionada a esta\nPortao azul.")))
+        << Venda("OBSERV", "   701").toStdString();
     EXPECT_EQ(Comissoes("   701"), QStringLiteral("PA"));
 
     // another seller: refused while a commission is paid; nothing written, the screen kept

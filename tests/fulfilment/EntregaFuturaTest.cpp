@@ -22,13 +22,14 @@ struct CasoQuantidade {
 
 TEST(RegrasEntregaFutura, QuantidadesDaLinha) {
     const CasoQuantidade casos[] = {
-        {10, 0, 0, 4, "5", 4, 6, 4, false},  // as the search shows it: future 6 again
-        {10, 0, 0, 7, "5", 7, 3, 7, false},  // more released
-        {10, 0, 0, 4, "0", 4, 6, 0, false},  // a part changes type
-        {10, 0, 0, 10, "0", 10, 0, 0, true}, // the whole item changes type
-        {10, 0, 3, 4, "0", 4, 3, 3, false},  // the separated quantity stays pending
-        {10, 2, 0, -1, "5", 0, 8, 0, false}, // a negative quantity is none
-        {10, 2, 0, 3, "2", 3, 5, 0, false},  // delivered before: not cancelled
+        {10, 0, 0, 4, "5", 4, 6, 4, false},    // as the search shows it: future 6 again
+        {10, 0, 0, 7, "5", 7, 3, 7, false},    // more released
+        {10, 0, 0, 4, "0", 4, 6, 0, false},    // a part changes type
+        {10, 0, 0, 10, "0", 10, 0, 0, true},   // the whole item changes type
+        {10, 0, 3, 4, "0", 4, 3, 3, false},    // the separated quantity stays pending
+        {10, 2, 0, -1, "5", 0, 8, 0, false},   // a negative quantity is none
+        {10, 2, 0, 3, "2", 3, 5, 0, false},    // delivered before: not cancelled
+        {10, 0, 0, 11, "5", 11, 0, 10, false}, // more than sold: none held as future (refused at OK)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.TipEnt << " " << c.Entregar);
@@ -80,21 +81,21 @@ TEST(RegrasEntregaFutura, ConferenciaDaLinha) {
                   l.Entregar = 6.5;
               }),
               QStringLiteral(
-                  "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 0.0000 e 6.0000!"));
+                  "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 0,0000 e 6,0000!"));
     // a "5" keeps its type: what was delivered is off the top
     EXPECT_EQ(com([](TLinhaConferida& l) {
                   l.QtdJaEnt = 4;
                   l.Entregar = 8;
               }),
               QStringLiteral(
-                  "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 0.0000 e 6.0000!"));
+                  "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 0,0000 e 6,0000!"));
     // 3 separated: a "5" keeps at least them
     EXPECT_EQ(com([](TLinhaConferida& l) {
                   l.QtdSep = 3;
                   l.Entregar = 2;
               }),
               QStringLiteral(
-                  "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 3.0000 e 10.0000!"));
+                  "A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 3,0000 e 10,0000!"));
     EXPECT_EQ(com([](TLinhaConferida& l) {
                   l.QtdSep = 3;
                   l.TipEnt = QStringLiteral("2");

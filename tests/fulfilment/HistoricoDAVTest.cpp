@@ -187,6 +187,31 @@ TEST_F(TelaHistoricoDAV, WithoutAFilterNothingReachesTheServer) {
     EXPECT_TRUE(tela->btPesquisar->isEnabled());
 }
 
+// The partner search opened from the button and given up: no client is left, but the branch box
+// keeps its branch for the next code typed.
+TEST_F(TelaHistoricoDAV, AGivenUpPartnerSearchKeepsTheBranch) {
+    NV_REQUIRE_DB();
+    Abre();
+    Cliente("630");
+    ASSERT_EQ(tela->ednome->text(), QStringLiteral("OFICINA AURORA PINTURAS LTDA"));
+    int buscas = 0;
+    dialogos.script.OnModal = [&](QDialog*) {
+        ++buscas;
+        return int(mrCancel);
+    };
+    QTest::mouseClick(tela->btCliente, Qt::LeftButton);
+    dialogos.script.OnModal = nullptr;
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(tela->cbfilcli->Value(), QStringLiteral("001"));
+    EXPECT_TRUE(tela->cdcliente->text().isEmpty());
+    EXPECT_TRUE(tela->ednome->text().isEmpty());
+    // the next code typed finds its client in that branch
+    tela->cdcliente->setFocus();
+    QTest::keyClicks(tela->cdcliente, QStringLiteral("630"));
+    QTest::keyClick(tela->cdcliente, Qt::Key_Return);
+    EXPECT_EQ(tela->ednome->text(), QStringLiteral("OFICINA AURORA PINTURAS LTDA"));
+}
+
 TEST_F(TelaHistoricoDAV, TheClientsDAVsTheirTotalAndTheDetailsOfTheCurrentOne) {
     NV_REQUIRE_DB();
     Abre();
@@ -201,7 +226,8 @@ TEST_F(TelaHistoricoDAV, TheClientsDAVsTheirTotalAndTheDetailsOfTheCurrentOne) {
         (QStringList{"0000000330 O Orçamento Vendido ZONA NORTE 3 370,91",
                      "0000000330 O Orçamento Vendido ZONA SUL 3 370,91",
                      "0000000330 S Ordem de Serviço Em Aberto ZONA NORTE 1 74,70"}));
-    EXPECT_EQ(tela->gridOrcamento->ColumnFooter(QStringLiteral("VLRTOT")), QStringLiteral("816,52"));
+    // each DAV counted once: 370,91 + 74,70
+    EXPECT_EQ(tela->gridOrcamento->ColumnFooter(QStringLiteral("VLRTOT")), QStringLiteral("445,61"));
     EXPECT_TRUE(tela->gridOrcamento->hasFocus());
     EXPECT_FALSE(tela->btPesquisar->isEnabled());
     EXPECT_TRUE(tela->btImprimir->isEnabled());

@@ -162,6 +162,29 @@ TEST_F(TelaEntregaFutura, QuantidadesTiposEConfirmacaoPelaJanela) {
         2);
 }
 
+// 11 of the 10 paints: the grid holds no negative future quantity, and the confirmation refuses
+// the row with its bounds written the Brazilian way; nothing is written.
+TEST_F(TelaEntregaFutura, MaisQueOVendidoRecusadoComOsLimitesEmVirgula) {
+    NV_REQUIRE_DB();
+    Pesquisa();
+    Digita(1, QStringLiteral("11"));
+    EXPECT_DOUBLE_EQ(Campo(1, "ENTREGAR"), 11);
+    EXPECT_DOUBLE_EQ(Campo(1, "QTDFUT"), 0);
+    EXPECT_EQ(Celula(1, "ENTREGAR").data().toString(), QStringLiteral("11,0000"));
+    EXPECT_EQ(Celula(1, "QTDFUT").data().toString(), QStringLiteral("0,0000"));
+    const QString futuro = QStringLiteral("SELECT QTDFUT FROM TT_IVE WHERE NUMITE = 1 AND SEQUEN IN"
+                                          " (SELECT SEQUEN FROM TT_VEN WHERE NUMNOT = '   361')");
+    const double antesFuturo = Db.SelectValue(futuro).toDouble();
+    const int antes = Itens();
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    ASSERT_FALSE(dialogos.script.Messages.empty());
+    EXPECT_EQ(dialogos.script.Messages.back().text,
+              QStringLiteral("A quantidade a ser entregue para o item 001/1-361-1 deve variar entre 0,0000 e "
+                             "10,0000!"));
+    EXPECT_EQ(Itens(), antes);
+    EXPECT_DOUBLE_EQ(Db.SelectValue(futuro).toDouble(), antesFuturo);
+}
+
 TEST_F(TelaEntregaFutura, ConferenciaQueFalhaNaoGravaNada) {
     NV_REQUIRE_DB();
     Pesquisa();

@@ -5,6 +5,7 @@
 #include "platform/RastroEnvios.h"
 #include "platform/TextoSQL.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -692,6 +693,8 @@ void TCustomConnection::Connect() {
     }
     inTx_ = false;
     beginAdiado_ = false;
+    static std::atomic<quint64> sessoes{0};
+    sessao_ = ++sessoes;
     cache_->Esquece();
     cache_->aquecimento.reset();
     ConfiguraSessao();

@@ -1,6 +1,7 @@
 #include "lookups/NVDLCGRA.h"
 
 #include "foundation/NVDDB.h"
+#include "foundation/NVDDOMIN.h"
 #include "shell/NVDSEMBDE.h"
 #include "platform/SysUtils.h"
 
@@ -130,4 +131,22 @@ void TdmAchaGra::AbreAplicacoes(const QString& FilMat, const QString& CodMat, in
     qr_GradeXModelo.ParamByName(QStringLiteral("CODCOR"))->SetValue(CodCor);
     qr_GradeXModelo.ParamByName(QStringLiteral("CODTAM"))->SetValue(CodTam);
     qr_GradeXModelo.Open();
+}
+
+QHash<int, QStringList> TdmAchaGra::ListasFiltros(const std::vector<int>& Tipos) {
+    TCustomConnection* c = Conexao();
+    TRespostasAntecipadas respostas(c);
+    std::vector<std::pair<int, QString>> pedidos;
+    for (int t : Tipos)
+        pedidos.emplace_back(t, QString());
+    // the reads of every kind go ahead together; each list's own read is answered from them
+    const auto consultas = Dominio().ConsultasItens(pedidos, c);
+    std::vector<TCustomConnection::TInstrucao> leituras;
+    for (const auto& q : consultas)
+        leituras.push_back(q->Instrucao());
+    c->Antecipa(leituras);
+    QHash<int, QStringList> listas;
+    for (int t : Tipos)
+        if (!listas.contains(t)) listas.insert(t, Dominio().ItensDominio(t, QString(), {}, c));
+    return listas;
 }

@@ -51,6 +51,10 @@ class TdmAchaGra {
     void AbreFornecedor(const QString& Filial, const QString& Codigo);
     // The vehicle applications of a grade item.
     void AbreAplicacoes(const QString& FilMat, const QString& CodMat, int CodCor, int CodTam);
+    // The options of the filter combos' domain kinds (branches, department, classes, controlled
+    // lists, vehicle data), as they stand now, read together in one round trip: kind -> items
+    // ("description<TAB>code", as ItensDominio gives them).
+    QHash<int, QStringList> ListasFiltros(const std::vector<int>& Tipos);
 
   private:
     TCustomConnection* db_;

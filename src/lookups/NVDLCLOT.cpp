@@ -74,10 +74,12 @@ QString TdmAchaLot::Ordem(int Item, const QString& Apelido) {
         colunas = {QStringLiteral("FILFOR"), QStringLiteral("CODFOR"), QStringLiteral("REFPRO"),
                    QStringLiteral("NUMLOT")};
     }
-    // the batch's key last: a complete order, so that the rows can come page by page
+    // the batch's key last: a complete order, so that the rows can come page by page; the texts
+    // in byte order, the same on every database (codes and numbers are right-aligned with blanks,
+    // which a language's collation passes over)
     colunas << QStringLiteral("CODFIL") << QStringLiteral("SEQUEN");
     for (QString& c : colunas)
-        c.prepend(Apelido + QLatin1Char('.'));
+        c = Apelido + QLatin1Char('.') + c + QStringLiteral(" COLLATE \"C\"");
     return colunas.join(QStringLiteral(", "));
 }
 

@@ -487,7 +487,7 @@ void TfrmAchaGra::ConfiguraFornecedor(const QString& FilFor, const QString& CodF
     const bool com = !FilFor.isEmpty() && !CodFor.isEmpty();
     if (com) {
         ckFornecedor->setChecked(true);
-        ListaDominio(*edFilFor, 31);
+        PreencheComboDominio(*edFilFor, dm_->ListasFiltros({31}).value(31));
         edFilFor->SetValue(FilFor);
         edCodFor->setText(CodFor);
         PintaHabilitado(edFilFor, !BloqueiaFornecedor);
@@ -634,20 +634,34 @@ bool TfrmAchaGra::ProdutoDeBalanca(const QString& FilMat, const QString& CodMat)
 
 // ---- showing and closing ----
 
-void TfrmAchaGra::AoMostrar() {
-    for (auto [combo, tipo] :
-         {std::pair{edMarcaFil, 31}, std::pair{cb_filcla, 31}, std::pair{ComboDepto, 4},
-          std::pair{ComboClasse[0], 0}, std::pair{ComboClasse[1], 1}, std::pair{ComboClasse[2], 2},
-          std::pair{ComboClasse[3], 3}, std::pair{cb_lpc, 79}, std::pair{cb_MontadoraAplicacao, 184},
-          std::pair{cb_MotorAplicacao, 183}, std::pair{cb_VeiculoAplicacao, 186},
-          std::pair{cb_ModeloAplicacao, 185}}) {
+void TfrmAchaGra::PreencheFiltros() {
+    std::vector<std::pair<TMapListCombo*, int>> combos{{edMarcaFil, 31},
+                                                       {cb_filcla, 31},
+                                                       {ComboDepto, 4},
+                                                       {ComboClasse[0], 0},
+                                                       {ComboClasse[1], 1},
+                                                       {ComboClasse[2], 2},
+                                                       {ComboClasse[3], 3},
+                                                       {cb_lpc, 79},
+                                                       {cb_MontadoraAplicacao, 184},
+                                                       {cb_MotorAplicacao, 183},
+                                                       {cb_VeiculoAplicacao, 186},
+                                                       {cb_ModeloAplicacao, 185}};
+    // the supplier's branch keeps the list it was given with a supplier
+    if (!ckFornecedor->isChecked()) combos.emplace_back(edFilFor, 31);
+    std::vector<int> tipos;
+    for (const auto& [combo, tipo] : combos)
+        tipos.push_back(tipo);
+    const QHash<int, QStringList> listas = dm_->ListasFiltros(tipos);
+    for (const auto& [combo, tipo] : combos) {
         const QString valor = combo->Value();
-        ListaDominio(*combo, tipo);
+        PreencheComboDominio(*combo, listas.value(tipo));
         combo->SetValue(valor);
     }
-    if (!ckFornecedor->isChecked()) {
-        ListaDominio(*edFilFor, 31);
-    }
+}
+
+void TfrmAchaGra::AoMostrar() {
+    PreencheFiltros();
     const QString filial = Sessao ? Sessao->FilialAtual : QString();
     TCustomConnection* db = dm_->Conexao();
     mostraConcatenacao_ = TFabricaParamCfgSistema::CriaBoo(db, QStringLiteral("IGNJNUMPLV"), filial)->Valor;
@@ -701,16 +715,6 @@ QLineEdit* TfrmAchaGra::CaixaInicial() const {
                         std::pair{ckREFEAN, edREFEAN}, std::pair{ckREFFOR, edREFFOR}})
         if (c->isChecked()) return e;
     return buscaAplicacao_ ? ed_IniciaComAplicacao : edGradeInicia;
-}
-
-void TfrmAchaGra::ListaDominio(TMapListCombo& Combo, int Tipo) {
-    TCustomConnection* c = dm_->Conexao();
-    const int processo = c->Connected() ? c->BackendPid() : 0;
-    if (c != listas_.Conexao || processo != listas_.Processo || processo == 0) listas_ = {c, processo, {}};
-    auto l = listas_.Itens.constFind(Tipo);
-    if (l == listas_.Itens.constEnd())
-        l = listas_.Itens.insert(Tipo, Dominio().ItensDominio(Tipo, QString(), {}, c));
-    PreencheComboDominio(Combo, *l);
 }
 
 void TfrmAchaGra::AoFechar() {

@@ -148,18 +148,11 @@ class TfrmAchaGra : public TfrmLookup, public TControlesProduto {
     TIniFile::TSecao SecaoIni() const;
     QString Apelido() const;
     QString SecaoGrade(const QString& Usuario) const;
-    // A filter combo filled with the options of a domain kind (branches, department, classes,
-    // controlled lists, vehicle data): read at the first opening on a connection and kept for as
-    // long as it lasts. No screen of the program changes those tables; what the back office
-    // changes shows from the next connection on.
-    void ListaDominio(TMapListCombo& Combo, int Tipo);
+    // The filter combos filled with the options of their domain kinds as they stand now, in one
+    // round trip, each keeping its choice when the option is still there.
+    void PreencheFiltros();
 
     TdmAchaGra* dm_;
-    struct TListasDominio {
-        const TCustomConnection* Conexao = nullptr;
-        int Processo = 0; // the connection's server process: another one after a reconnection
-        QHash<int, QStringList> Itens;
-    } listas_;
     TAchaGrade regras_;
     TConsultaPlaca placa_;
     QStringList* referencias_ = nullptr;

@@ -53,9 +53,16 @@ bool Branco(const QString& s) {
 // Lines that go on under the first one of a join or a sub-select.
 const QString kRecuo = QStringLiteral("                                       ");
 
-// The first text after every text that starts with Prefixo, in the server's byte order (its
-// collation is C): the prefix with its last character one code point further; a last character
-// that has no next one goes and the one before it moves on. Empty: no text comes after them all.
+// The text a text parameter is on the server: its UTF-8, in which a lone surrogate (half of a
+// character, no character of its own) is a "?".
+QString TextoNoServidor(const QString& Texto) {
+    return QString::fromUtf8(Texto.toUtf8()); // the conversion the parameters go through
+}
+
+// The first text after every text that starts with Prefixo, in byte order (COLLATE "C", in which
+// UTF-8 texts sort by code point): the prefix with its last character one code point further; a
+// last character that has no next one goes and the one before it moves on. Empty: no text comes
+// after them all. Prefixo is the text as the server gets it (TextoNoServidor).
 QString FimPrefixoParceiro(const QString& Prefixo) {
     QList<uint> pontos = Prefixo.toUcs4();
     while (!pontos.isEmpty()) {
@@ -146,14 +153,16 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     // names, surnames and forms of address, in their search form
     const QString nomeInicia = FormaBusca(f.NomeInicia);
     const QString nomeContem = FormaBusca(f.NomeContem);
-    // "Inicia com" over one column: the range of the texts with that prefix, which its plain
-    // index reads in order, and no search form computed again for each row found
+    // "Inicia com" over one column: the range of the texts with that prefix in byte order, which
+    // its index of that order reads whatever the database's collation, and no search form
+    // computed again for each row found. Both ends come from the text the server gets.
     auto prefixo = [&](const QString& Texto, const char* Coluna, const QString& Nome) {
-        porTexto(QStringLiteral("   AND PES.%1 >= :%2").arg(QLatin1String(Coluna), Nome));
-        c.Parametro(Nome, Texto);
-        const QString fim = FimPrefixoParceiro(Texto);
+        const QString inicio = TextoNoServidor(Texto);
+        porTexto(QStringLiteral("   AND PES.%1 COLLATE \"C\" >= :%2").arg(QLatin1String(Coluna), Nome));
+        c.Parametro(Nome, inicio);
+        const QString fim = FimPrefixoParceiro(inicio);
         if (fim.isEmpty()) return;
-        pes << QStringLiteral("   AND PES.%1 < :%2FIM").arg(QLatin1String(Coluna), Nome);
+        pes << QStringLiteral("   AND PES.%1 COLLATE \"C\" < :%2FIM").arg(QLatin1String(Coluna), Nome);
         c.Parametro(Nome + QStringLiteral("FIM"), fim);
     };
     if (!Branco(f.NomeInicia)) {
@@ -265,19 +274,28 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
             c.Parametro(QStringLiteral("CATEG") + n, f.CodigoCategoria[i]);
         }
 
-    // every column of a person last: a complete order, so that the rows can come page by page
-    const QString ordem = QStringLiteral("NOMCLI,ULTNOM,NUMDOC,FILCLI,CODCLI,NOMTRA,DATNAS");
+    // every column of a person last: a complete order, so that the rows can come page by page;
+    // the texts in byte order, the same on every database (the codes are right-aligned with
+    // blanks, which a language's collation passes over)
+    const QString ordem =
+        QStringLiteral("NOMCLI COLLATE \"C\",ULTNOM COLLATE \"C\",NUMDOC COLLATE \"C\","
+                       "FILCLI COLLATE \"C\",CODCLI COLLATE \"C\",NOMTRA COLLATE \"C\",DATNAS");
+    const QString ordemPes =
+        QStringLiteral("PES.") + ordem.split(QLatin1Char(',')).join(QStringLiteral(",PES."));
     if (!texto) {
-        // nothing narrows the persons: the partners of the kind and their conditions lead
-        c.Add(QStringLiteral(
-            "SELECT DISTINCT "
-            "PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS "));
+        // nothing narrows the persons: the partners of the kind and their conditions lead (a
+        // partner's SIGNAT goes with its key)
+        c.Add(
+            QStringLiteral("SELECT DISTINCT ON (") + ordemPes +
+            QStringLiteral(
+                ") "
+                "PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS "));
         c.Add(QStringLiteral("  FROM TV_PES PES INNER JOIN ") + View +
               QStringLiteral(" TAB ON PES.FILCLI = TAB.FILCLI"));
         c.Add(kRecuo + QStringLiteral("AND PES.CODCLI = TAB.CODCLI"));
         c.Add(QStringLiteral(" WHERE 1=1"));
         c.Linhas << pes << tab;
-        c.Add(QStringLiteral(" ORDER BY ") + ordem);
+        c.Add(QStringLiteral(" ORDER BY ") + ordemPes);
         return c;
     }
     // The persons of the typed texts in order first; the partner of each is read, and its
@@ -298,7 +316,7 @@ TComandoSQL MontaSQLParceiro(const TFiltrosParceiro& f, const QString& View, boo
     c.Add(QStringLiteral(" WHERE TAB.FILCLI = PES.FILCLI AND TAB.CODCLI = PES.CODCLI"));
     c.Linhas << tab;
     c.Add(QStringLiteral("                           OFFSET 0) TAB"));
-    c.Add(QStringLiteral(" ORDER BY PES.") + ordem.split(QLatin1Char(',')).join(QStringLiteral(",PES.")));
+    c.Add(QStringLiteral(" ORDER BY ") + ordemPes);
     return c;
 }
 

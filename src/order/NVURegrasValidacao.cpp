@@ -143,7 +143,7 @@ QStringList SQLRestricoes(bool Empresa, bool Vinculos) {
                        "TO_CHAR(SUM(DIVIDA) + :VALOR,'fm9G999G999G990D00') AS RESTRI, "),
         QStringLiteral("        MIN(RESTRI) AS FLGRES"), QStringLiteral("   FROM TV_RES")};
     if (Empresa)
-        s << QStringLiteral("  WHERE NUMDOC BETWEEN :DOCINI AND :DOCFIM")
+        s << QStringLiteral("  WHERE NUMDOC COLLATE \"C\" BETWEEN :DOCINI AND :DOCFIM")
           << QStringLiteral("    AND FLGTIP <> 0")
           << QStringLiteral("  GROUP BY TIPRES, SUBSTR(NUMDOC, 1, CASE FLGTIP WHEN 0 THEN 15 ELSE 8 END)");
     else

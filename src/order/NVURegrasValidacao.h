@@ -74,7 +74,8 @@ bool CreditoLiberado(const TToleranciaCredito& t);
 // and :DOCFIM for a company (every branch of its CNPJ root) or :NUMDOC for a person, plus
 // :FILCLI and :CODCLI when the linked customers' restrictions are added.
 QStringList SQLRestricoes(bool Empresa, bool Vinculos);
-// The CNPJ range of a company's root: the first 8 characters filled with "0" and with "9" to 14.
+// The CNPJ range of a company's root, in byte order: the first 8 characters filled with "0" and with
+// "9" to 14.
 void FaixaRaizCNPJ(const QString& Documento, QString& Inicio, QString& Fim);
 
 } // namespace RegrasValidacao

@@ -134,15 +134,16 @@ bool TVerificaRestricao::Importa(const QString& Codigo) {
         Mensagem(kNaoExiste, QStringLiteral("Aviso"), 1);
         return false;
     }
-    // the city of the postal code: the municipality whose range starts nearest below it
+    // the city of the postal code: the municipality whose range starts nearest below it (postal
+    // codes compare as digit texts, byte by byte)
     QVariant cidade;
     const QString cep = ext->FieldByName(QStringLiteral("CEPINF"))->AsString().trimmed();
     if (!cep.isEmpty()) {
         auto mun = AbreConsulta(
             db_,
-            {QStringLiteral(
-                "SELECT MUN.CODIGO FROM TT_MUN MUN WHERE MUN.CEPINI <= :CEP AND MUN.CODCEP >= :CEP"
-                " ORDER BY MUN.CEPINI DESC")},
+            {QStringLiteral("SELECT MUN.CODIGO FROM TT_MUN MUN"
+                            " WHERE MUN.CEPINI COLLATE \"C\" <= :CEP AND MUN.CODCEP COLLATE \"C\" >= :CEP"
+                            " ORDER BY MUN.CEPINI DESC")},
             {{QStringLiteral("CEP"), cep}});
         if (!mun->IsEmpty()) cidade = mun->FieldByName(QStringLiteral("CODIGO"))->AsInteger();
     }

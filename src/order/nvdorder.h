@@ -251,9 +251,12 @@ class TdmOrder {
     void FormataCamposItens();
     void FormataCamposPedido();
     // The layout formats of header (ORC) and lines (IOR), read at their first opening in the
-    // session and kept: every later opening formats its columns without asking the server.
+    // connection's session and kept: every later opening formats its columns without asking the
+    // server, until a new login or another database makes a new session, which reads them again.
     const std::vector<TFormatoLayout>& FormatosLayout(const QString& Tabela);
-    bool TemFormatosLayout(const QString& Tabela) const { return formatosLayout_.contains(Tabela); }
+    bool TemFormatosLayout(const QString& Tabela) const {
+        return sessaoFormatos_ == db_->NumeroSessao() && formatosLayout_.contains(Tabela);
+    }
 
     // (Valor + 1) mod 100000, the version rule of header and lines.
     static int ProximoSignat(int Valor);
@@ -315,6 +318,7 @@ class TdmOrder {
     TCustomConnection* db_;
     TLogPedido* log_;
     QHash<QString, std::vector<TFormatoLayout>> formatosLayout_;
+    quint64 sessaoFormatos_ = 0; // the session formatosLayout_ was read in
 };
 
 // The one order data module of the program (created with the session's connection).

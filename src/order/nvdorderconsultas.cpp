@@ -531,6 +531,10 @@ void TdmOrder::CalculaPesoEntrega() {
 }
 
 const std::vector<TFormatoLayout>& TdmOrder::FormatosLayout(const QString& Tabela) {
+    if (sessaoFormatos_ != db_->NumeroSessao()) {
+        formatosLayout_.clear(); // read in another session: the dictionary may have changed
+        sessaoFormatos_ = db_->NumeroSessao();
+    }
     auto it = formatosLayout_.find(Tabela);
     if (it == formatosLayout_.end())
         it = formatosLayout_.insert(Tabela, LeFormatosLayout(db_, Tabela, QStringLiteral("NOMCPO")));

@@ -4,6 +4,7 @@
 
 #include "platform/TextoSQL.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -677,6 +678,8 @@ void TCustomConnection::Connect() {
     }
     inTx_ = false;
     beginAdiado_ = false;
+    static std::atomic<quint64> sessoes{0};
+    sessao_ = ++sessoes;
     cache_->Esquece();
     cache_->aquecimento.reset();
     ConfiguraSessao();

@@ -159,6 +159,10 @@ class TCustomConnection {
 
     QString ServerVersion() const;
     int BackendPid() const;
+    // The number of the session the connection holds, unique in the process: a new one at each
+    // Connect (a login, another database), 0 before the first. What a data module keeps of a
+    // database's contents for the session is kept under it.
+    quint64 NumeroSessao() const { return sessao_; }
 
     // What the connection did since its counters were last cleared: statements sent (BEGIN,
     // COMMIT and held writes included), round trips to the server, statements answered from
@@ -249,6 +253,7 @@ class TCustomConnection {
     int guardando_ = 0;
     pg_conn* conn_ = nullptr;
     bool inTx_ = false;
+    quint64 sessao_ = 0;
     bool beginAdiado_ = false; // the transaction is open here, not yet on the server
     bool beginRastreado_ = false;
     void RastreiaBegin();

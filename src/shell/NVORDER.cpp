@@ -611,6 +611,12 @@ void TInicioNVORDER::PreparaCriacao() {
 void TInicioNVORDER::MostraJanela() {
     if (!menu_ || janelaMostrada_) return;
     janelaMostrada_ = true;
+    // the splash, with the version, while the window is completed and the forms are made (the
+    // login dialog, painted already, stays over it); it goes once they are all made
+    if (!espera_ && !concluida_) {
+        espera_ = new TfrmEspera;
+        espera_->show();
+    }
     menu_->ConcluiJanela = nullptr;
     menu_->CompletaMontagem();
     PreparaCriacao();
@@ -637,6 +643,7 @@ void TInicioNVORDER::ConcluiPartida() {
     while (!pendentes_.isEmpty())
         pendentes_.takeFirst()();
     concluida_ = true;
+    delete espera_.data();
     if (menu_) menu_->ConcluiPartida = nullptr;
     ConectaErrosBanco();
     // a second start finds this window from here on (Executa has it written already)
@@ -649,7 +656,6 @@ void TInicioNVORDER::ConcluiPartida() {
 void TInicioNVORDER::Inicia() {
     IniciaJanela();
     ConcluiPartida();
-    delete espera_.data();
 }
 
 void TInicioNVORDER::ConectaErrosBanco() {
@@ -665,10 +671,10 @@ void TInicioNVORDER::ConectaErrosBanco() {
 int TInicioNVORDER::Executa() {
     if (!VerificaInstancia()) return 0;
     // The login dialog is the program's first window, over a main window that has no more than
-    // its frame yet (no splash: nothing is made before the dialog that a splash would cover).
-    // Once the dialog has been painted, the main window is completed and shown under it, then
-    // the forms, data modules and dialogs are made one at a time as the message loop turns; a
-    // login makes whatever is still missing before it goes to the database.
+    // its frame yet (nothing is made before the dialog). Once the dialog has been painted, the
+    // splash shows, the main window is completed and shown under it, then the forms, data
+    // modules and dialogs are made one at a time as the message loop turns, and the splash goes;
+    // a login makes whatever is still missing before it goes to the database.
     menu_ = new TfrmMenu(TfrmMenu::TMontagemAdiada{});
     // the dialog is centred on the window, which fills the screen once shown
     if (QScreen* tela = menu_->screen()) menu_->setGeometry(tela->availableGeometry());

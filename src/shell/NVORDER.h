@@ -90,9 +90,10 @@ class TInicioNVORDER {
     void Inicia();
     // The start-up, then the message loop; the exit code. The login dialog comes first, over a
     // main window still hidden and without its menus; once the dialog has been painted the
-    // window is completed and shown under it, then the forms, data modules and dialogs are made
-    // one at a time; whatever of them is still missing is made before the login goes to the
-    // database (and the window, before the program ends for a login dialog left).
+    // splash shows under it, the window is completed and shown, then the forms, data modules and
+    // dialogs are made one at a time and the splash goes; whatever of them is still missing is
+    // made before the login goes to the database (and the window, before the program ends for a
+    // login dialog left).
     int Executa();
 
     TfrmMenu* Menu() const { return menu_; }

@@ -269,8 +269,10 @@ TEST_F(BuscaParceiro, TypedTextsAreBoundNeverWrittenIntoTheStatement) {
     EXPECT_EQ(
         c.Linhas.first(),
         "SELECT PES.FILCLI,PES.CODCLI,TAB.SIGNAT,PES.NOMCLI,PES.ULTNOM,PES.NOMTRA,PES.NUMDOC,PES.DATNAS ");
+    // the order in bytes, the same on every database
     EXPECT_EQ(c.Linhas.last(),
-              " ORDER BY PES.NOMCLI,PES.ULTNOM,PES.NUMDOC,PES.FILCLI,PES.CODCLI,PES.NOMTRA,PES.DATNAS");
+              " ORDER BY PES.NOMCLI COLLATE \"C\",PES.ULTNOM COLLATE \"C\",PES.NUMDOC COLLATE \"C\","
+              "PES.FILCLI COLLATE \"C\",PES.CODCLI COLLATE \"C\",PES.NOMTRA COLLATE \"C\",PES.DATNAS");
 
     // roles only for the general kind
     TFiltrosParceiro papeis;
@@ -540,5 +542,70 @@ TEST_F(BuscaParceiro, ARenamedPartnerIsFoundByItsNewNameOnly) {
         regras.ConfiguraTipo(TTipoParceiro::Parceiro);
         regras.Pesquisa(f);
         EXPECT_EQ(Chaves(), c.esperado) << c.nome;
+    }
+}
+
+// "Inicia com" finds what BUSCA1 LIKE the typed text and "%" finds, whatever the database's
+// collation (the tests run on a C and on a pt_BR database): names whose prefix goes on with a
+// blank, a hyphen or an apostrophe, accents typed or stored, "%" and "_" typed, and a text with
+// half of a character (a lone surrogate, which reaches the server as "?").
+TEST_F(BuscaParceiro, StartsWithFindsWhatLikeFindsUnderAnyCollation) {
+    NV_REQUIRE_DB();
+    TScopedDialogs d;
+    TTransactionGuard desfaz(&Db); // never committed
+    Db.ExecSQL(
+        "INSERT INTO TT_CLI (FILCLI, CODCLI, NOMCLI, SIGNAT) VALUES"
+        " ('TST', '   701', 'JOAO SILVA', 2), ('TST', '   702', 'JOAO-PEDRO', 2),"
+        " ('TST', '   703', 'JOAOA', 2), ('TST', '   704', 'João Batista', 2),"
+        " ('TST', '   705', 'D''ARC', 2), ('TST', '   706', 'D ARC', 2), ('TST', '   707', 'DARC', 2),"
+        " ('TST', '   708', 'CEM% OFF', 2), ('TST', '   709', 'CEMA', 2), ('TST', '   710', 'CEM_X', 2),"
+        " ('TST', '   711', 'Érica', 2), ('TST', '   712', 'ERICA-MARIA', 2), ('TST', '   713', 'JOAO? X', "
+        "2)");
+    UneNomes(false);
+    const QString meia = QString(QChar(0xD800)); // a lone surrogate
+    struct Caso {
+        QString digitado;
+        QStringList esperado; // the partners of the test among those found, by key
+    } casos[] = {
+        {"JOAO ", {"TST/701", "TST/704"}},
+        {"JOAO-", {"TST/702"}},
+        {"JOAO", {"TST/701", "TST/702", "TST/703", "TST/704", "TST/713"}},
+        {"joão b", {"TST/704"}},
+        {"D'", {"TST/705"}},
+        {"D ", {"TST/706"}},
+        {"DA", {"TST/707"}},
+        {"CEM%", {"TST/708"}},
+        {"CEM_", {"TST/710"}},
+        {"CEM", {"TST/708", "TST/709", "TST/710"}},
+        {"ERICA", {"TST/711", "TST/712"}},
+        {"érica-", {"TST/712"}},
+        {"JOAO" + meia, {"TST/713"}},
+        {meia, {}},
+        {meia + "JOAO", {}},
+    };
+    for (const Caso& c : casos) {
+        const std::string rotulo = c.digitado.toUtf8().toStdString();
+        TFiltrosParceiro f;
+        f.NomeInicia = c.digitado;
+        d.script.Answers = {mrYes, mrYes};
+        regras.ConfiguraTipo(TTipoParceiro::Parceiro);
+        regras.Pesquisa(f);
+        QStringList achados = Chaves(), teste;
+        for (const QString& k : achados)
+            if (k.startsWith("TST/")) teste << k;
+        teste.sort();
+        EXPECT_EQ(teste, c.esperado) << rotulo;
+        // the same as LIKE, over every partner of the database
+        QStringList like;
+        const auto q = AbreConsulta(&Db,
+                                    {"SELECT FILCLI || '/' || TRIM(CODCLI) AS CHAVE FROM TV_PES",
+                                     " WHERE BUSCA1 LIKE :P ESCAPE '\\' AND NOMCLI NOT LIKE '%Conjuge de:%'",
+                                     "   AND NOMCLI NOT LIKE '%Contato de:%'"},
+                                    {{"P", PadraoIniciaCom(FormaBusca(c.digitado))}});
+        for (; !q->Eof(); q->Next())
+            like << q->FieldByName("CHAVE")->AsString();
+        achados.sort();
+        like.sort();
+        EXPECT_EQ(achados, like) << rotulo;
     }
 }

@@ -343,3 +343,43 @@ TEST_F(TelaAchaGra, EngineComboFollowsTheDisplacementAndTheReferenceBoxesExclude
     });
     EXPECT_FALSE(tela->LocalizaGrade(ref));
 }
+
+// The filter combos are filled each time the dialog shows, all in one round trip: a department
+// and a branch another workstation adds meanwhile are offered the next time, and a choice made
+// stays when its option is still there.
+TEST_F(TelaAchaGra, FilterListsAreReadEachTimeTheDialogShows) {
+    NV_REQUIRE_DB();
+    QString ref;
+    QStringList departamentos;
+    QString escolhido;
+    Responde([&](TfrmAchaGra* f) {
+        departamentos = f->ComboDepto->Items();
+        f->ComboDepto->setCurrentIndex(0);
+        escolhido = f->ComboDepto->Value();
+        QTest::keyClick(f->edGradeInicia, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(tela->LocalizaGrade(ref));
+    ASSERT_FALSE(departamentos.isEmpty());
+    EXPECT_FALSE(departamentos.join("|").contains("DEPARTAMENTO NOVO"));
+
+    TCustomConnection outra{QStringLiteral("Outra")};
+    database_->Configure(outra);
+    outra.Connect();
+    outra.ExecSQL("INSERT INTO TD_DEP (CODTAB, DESDEP, DEPATI) VALUES (9901, 'DEPARTAMENTO NOVO', 'T')");
+    outra.ExecSQL(
+        "INSERT INTO TD_FIL (CODFIL, NOMFIL) SELECT 'X99', 'FILIAL NOVA' FROM TD_FIL WHERE CODFIL = '001'");
+    Responde([&](TfrmAchaGra* f) {
+        EXPECT_TRUE(f->ComboDepto->Items().contains("DEPARTAMENTO NOVO\t9901"));
+        EXPECT_EQ(f->ComboDepto->Value(), escolhido); // the choice of the last time
+        EXPECT_TRUE(f->edMarcaFil->Items().join("|").contains("X99 (FILIAL NOVA)"));
+        EXPECT_TRUE(f->cb_filcla->Items().join("|").contains("X99 (FILIAL NOVA)"));
+        QTest::keyClick(f->edGradeInicia, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(tela->LocalizaGrade(ref));
+
+    // every list of the filters in one round trip
+    uni.ZeraEstatisticas();
+    const auto listas = dm.ListasFiltros({31, 4, 0, 1, 2, 3, 79, 184, 183, 186, 185});
+    EXPECT_EQ(uni.Estatisticas().IdasEVoltas, 1u);
+    EXPECT_EQ(listas.value(4).size(), departamentos.size() + 1);
+}

@@ -37,15 +37,41 @@ TEST_F(FormatosPedido, TheOriginalQuantityKeepsTheDictionaryFormatUnlessPhotoIsU
     EXPECT_NE(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat, dicionario);
     EXPECT_EQ(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat,
               dm->qr_Item.FieldByName("QTDITE")->DisplayFormat);
-    // the dictionary's formats were read at the first opening: a later one formats its columns
-    // with them without asking the server again
-    int leituras = 0;
-    Db.OnTrace = [&](const QString& sql) { leituras += sql.contains(QLatin1String("TT_LAY")) ? 1 : 0; };
     dm->UsaPAPHOTO = false;
     Le("001", "O", "00000002");
-    Db.OnTrace = nullptr;
-    EXPECT_EQ(leituras, 0);
     EXPECT_EQ(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat, dicionario);
+}
+
+// The back office changes a format of the dictionary while the program runs: the session goes on
+// with the formats it read, and the next login shows the new one; so does a login to another
+// database after "Fechar".
+TEST_F(FormatosPedido, AFormatChangedElsewhereIsSeenAfterANewLogin) {
+    Le("001", "O", "00000002");
+    const QString antes = dm->qr_Item.FieldByName("QTDORI")->DisplayFormat;
+    TCustomConnection outra{QStringLiteral("Outra")};
+    database_->Configure(outra);
+    outra.Connect();
+    ASSERT_EQ(outra.ExecSQL("UPDATE TT_LAY SET NUMDEC = 1 WHERE CODTAB = 'IOR' AND NOMCPO = 'QTDORI'"), 1);
+    Le("001", "O", "00000002");
+    EXPECT_EQ(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat, antes);
+
+    Db.Disconnect(); // "Fechar", and the login again
+    Db.Connect();
+    Le("001", "O", "00000002");
+    const QString depois = dm->qr_Item.FieldByName("QTDORI")->DisplayFormat;
+    EXPECT_NE(depois, antes);
+    EXPECT_TRUE(depois.endsWith("#0.0")) << depois.toStdString(); // the one decimal of the dictionary
+
+    // another database: the formats of the one logged into
+    ASSERT_EQ(outra.ExecSQL("UPDATE TT_LAY SET NUMDEC = 3 WHERE CODTAB = 'IOR' AND NOMCPO = 'QTDORI'"), 1);
+    TestDatabase outroBanco; // a fresh clone of the demo
+    Db.Disconnect();
+    outroBanco.Configure(Db);
+    Db.Connect();
+    Le("001", "O", "00000002");
+    EXPECT_EQ(dm->qr_Item.FieldByName("QTDORI")->DisplayFormat, antes);
+    dm->qr_Item.Close();
+    Db.Disconnect();
 }
 
 TEST_F(FormatosPedido, AFailureStillGivesTheGridItsHandlersBack) {

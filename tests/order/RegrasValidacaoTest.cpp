@@ -206,7 +206,7 @@ TEST(RegrasValidacao, CompanyRestrictionsCoverEveryBranchOfTheRootAndBindTheirVa
     EXPECT_EQ(ini, QStringLiteral("12345678000000"));
     EXPECT_EQ(fim, QStringLiteral("12345678999999"));
     const QString empresa = SQLRestricoes(true, true).join(QLatin1Char('\n'));
-    EXPECT_TRUE(empresa.contains(QStringLiteral("NUMDOC BETWEEN :DOCINI AND :DOCFIM")));
+    EXPECT_TRUE(empresa.contains(QStringLiteral("NUMDOC COLLATE \"C\" BETWEEN :DOCINI AND :DOCFIM")));
     EXPECT_TRUE(empresa.contains(QStringLiteral("FROM TV_RES_005")));
     EXPECT_TRUE(empresa.contains(QStringLiteral("FILORI = :FILCLI AND CODORI = :CODCLI")));
     const QString pessoa = SQLRestricoes(false, false).join(QLatin1Char('\n'));

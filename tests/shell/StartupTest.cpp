@@ -2,6 +2,7 @@
 #include "foundation/NVDDB.h"
 #include "foundation/NVFMSGER.h"
 #include "foundation/NVUFNGER.h"
+#include "foundation/NVUVersao.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -21,6 +22,8 @@
 namespace {
 
 QStringList criacao;
+// The version text of the splash on screen as each module was made ("" when none showed).
+QStringList esperas;
 
 // A data module of a later subsystem, with handlers of its own on its data sets.
 class TdmTeste : public QObject {
@@ -28,6 +31,7 @@ class TdmTeste : public QObject {
     explicit TdmTeste(const QString& classe) : QObject(QCoreApplication::instance()) {
         setObjectName(classe.mid(1));
         criacao << classe;
+        esperas << (frmEspera && frmEspera->isVisible() ? frmEspera->lb_Versao->text() : QString());
         qrBDE.OnPostError = [](TDataSet*, EDatabaseError&, TDataAction& a) { a = TDataAction::daRetry; };
         qrUni.OnUpdateError = [](TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction& a) {
             a = TUpdateAction::uaRetry;
@@ -50,6 +54,7 @@ struct Ambiente {
                            dir.path() + QStringLiteral("/cfg"));
         LimpaRegistrosTelas();
         criacao.clear();
+        esperas.clear();
     }
     ~Ambiente() {
         LimpaRegistrosTelas();
@@ -152,12 +157,13 @@ TEST(Startup, TheMainBlockMakesTheRestBehindTheLoginDialogAndAllOfItBeforeTheLog
     registraModulo("TdmOrder");
     registraDialogo("TfrmAchaLot");
     QStringList aoMostrarLogin, naLogin;
-    bool login = false;
+    bool login = false, esperaAoMostrarLogin = true;
     a.dialogos.script.OnModal = [&](QDialog* form) {
         auto* senha = dynamic_cast<TfrmSenha*>(form);
         if (!senha || login) return int(mrCancel);
         login = true;
         aoMostrarLogin = criacao;
+        esperaAoMostrarLogin = frmEspera != nullptr;
         senha->btnOKClick(); // no user typed: the login stops at its first check
         naLogin = criacao;
         return int(mrCancel);
@@ -168,7 +174,13 @@ TEST(Startup, TheMainBlockMakesTheRestBehindTheLoginDialogAndAllOfItBeforeTheLog
     EXPECT_EQ(inicio.Executa(), 0);
     ASSERT_TRUE(login);
     EXPECT_EQ(aoMostrarLogin, QStringList());
+    EXPECT_FALSE(esperaAoMostrarLogin) << "the splash comes after the login dialog";
     EXPECT_EQ(naLogin, (QStringList{"TdmOrder", "TdmExtra", "TfrmAchaLot", "TfrmAchaPar"}));
+    // the splash, with its version, shows while the modules are made, and goes with the last
+    const QString versao = TfrmEspera::TextoVersao(VersaoCompilacao);
+    EXPECT_FALSE(versao.isEmpty());
+    EXPECT_EQ(esperas, QStringList(2, versao));
+    EXPECT_EQ(frmEspera, nullptr);
     ASSERT_FALSE(a.dialogos.script.Messages.empty());
     EXPECT_EQ(a.dialogos.script.Messages.back().text, QStringLiteral("Informe o usuário!"));
     // the database-error dialog was made and hooked with the rest

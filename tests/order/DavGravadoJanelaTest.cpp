@@ -552,3 +552,21 @@ TEST_F(DavGravadoJanelaTeste, TheReprintOfAnInvoicedDavShowsItsStoredTotals) {
     EXPECT_FALSE(t.contains(QStringLiteral("00/00/0"))) << t.toStdString();
     EXPECT_EQ(armazenado(), antes) << "a reprint writes nothing";
 }
+
+// After a save the window's empty grid shows the columns it showed while the lines were typed: one
+// description, not every description column of the lines.
+TEST_F(DavGravadoJanelaTeste, TheEmptyGridAfterASaveKeepsItsColumns) {
+    NV_REQUIRE_DB();
+    Ativa();
+    const auto titulos = [&] {
+        TwwDBGrid* g = janela()->Grade(QStringLiteral("gd_Item"));
+        QStringList t;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) t << g->model()->headerData(c, Qt::Horizontal).toString().simplified();
+        return t;
+    };
+    ASSERT_FALSE(NovoDavGravado().isEmpty()) << Mensagens().toStdString();
+    const QStringList t = titulos();
+    EXPECT_EQ(t.count(QStringLiteral("Descrição")), 1) << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Descrição fonética"))) << t.join('|').toStdString();
+}

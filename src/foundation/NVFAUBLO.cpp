@@ -87,8 +87,12 @@ TfrmBloqueio::TfrmBloqueio(QWidget* parent) : TFormulario<QDialog>(parent) {
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setToolTip(QStringLiteral("Checar o nome e a senha para prosseguir.Via tecla use F12"));
     btnOk->setGeometry(140, 138, 90, 27);
-    for (QPushButton* b : {btnSai, btnOk})
+    // toolbar buttons: a click on them leaves the focus where it is, so leaving the password
+    // field runs no check of a Cancelar that only wants to give up
+    for (QPushButton* b : {btnSai, btnOk}) {
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
     edNome->installEventFilter(this);
     edSenha->installEventFilter(this);
     connect(btnOk, &QPushButton::clicked, this, [this] { Confere(); });

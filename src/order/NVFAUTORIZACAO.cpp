@@ -122,6 +122,15 @@ TfrmAutorizacao::TfrmAutorizacao(TfrmOrder& Pedido, QWidget* Dono)
     // the seller's and supervisor's codes and the password, clicked into, are typed over
     for (QLineEdit* e : {edVendedor, edSupervisor, edSenha})
         SelecionaTudoAoClicar(e);
+    // the codes and the password keep a typing width; the names take the room left and are read
+    // whole (a user's name has up to 30 letters): the window grows for them when it must
+    const QFontMetrics fm = edSupervisor->fontMetrics();
+    for (QLineEdit* e : {edVendedor, edSupervisor, edSenha})
+        e->setFixedWidth(fm.horizontalAdvance(QString(12, QLatin1Char('0'))) + 12);
+    for (QLineEdit* e : {nomeVendedor, nomeSupervisor}) {
+        e->setMinimumWidth(fm.horizontalAdvance(QString(30, QLatin1Char('A'))) + 12);
+        e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
 
     QWidget* reserva = painel(QStringLiteral("pnlReserva"), true);
     Cria<QLabel>(QStringLiteral("lblbloco"), reserva)->setText(QStringLiteral("Bloco"));

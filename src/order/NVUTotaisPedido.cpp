@@ -21,12 +21,15 @@ TSomaLinhas SomaLinhas(const std::vector<TLinha>& Linhas, const std::vector<TDet
         const bool cancelada = l.FLGEST == QLatin1String("C");
         const bool faturada = l.FLGEST == QLatin1String("E");
         if (!cancelada) {
-            const double q = faturada ? l.QTDENT : l.QTDITE;
+            // an invoiced line was sold whole: QTDENT only tells how much of it was delivered
+            // (a future delivery invoiced and delivered in parts), so the document's total and
+            // its quantity stay what was stored and invoiced
+            const double q = l.QTDITE;
             const double isento = EntidadeIsenta ? l.ISEICM : 0;
             s.TOTITE += R2(q * l.VLRITE - isento);
             s.TOTENTITE += R2(q * l.VLRENT - isento);
+            s.TOTQTDITE += l.QTDITE;
             if (!faturada) {
-                s.TOTQTDITE += l.QTDITE;
                 if (l.PROMOC != QLatin1String("N")) {
                     s.TOTPRM += l.VLRCUS;
                     if (l.TEMDES == QLatin1String("F") ||

@@ -15,7 +15,6 @@ namespace TotaisPedido {
 struct TLinha {
     QString FLGEST; // "C" cancelled, "E" invoiced, others open
     double QTDITE = 0;
-    double QTDENT = 0; // quantity of an invoiced line that counts for its value
     double VLRITE = 0; // unit price charged
     double VLRENT = 0; // reference unit price
     double ISEICM = 0; // ICMS exempted on the whole line

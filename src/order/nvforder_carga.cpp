@@ -987,6 +987,9 @@ void TfrmOrder::BtnDesfazClick(const QString& Sender) {
     Tela.Marca(QStringLiteral("BtnSugPro"), false);
     Tela.Habilita(QStringLiteral("BtnLuc"), false);
     LimpaDocumento();
+    // the lines read again after a save come with every column shown: the grid takes the columns
+    // the preferences choose again, as it showed them while the lines were typed
+    if (Sender == QLatin1String("btnOk")) HabilitaColunas();
     DesfazendoPedido = false;
 }
 

@@ -257,8 +257,8 @@ void AcumulaCustos(TAcumulado& a, const TDataSet& l) {
 }
 
 void AcumulaTotaisItem(TAcumulado& a, const TDataSet& l, bool EntidadeIsenta) {
-    const double q = Txt(l, "FLGEST") == QLatin1String("E") ? Num(l, "QTDENT") : Num(l, "QTDITE");
-    double v = Num(l, "VLRITE") * q;
+    // an invoiced line counts what was sold, not what was delivered of it yet
+    double v = Num(l, "VLRITE") * Num(l, "QTDITE");
     if (EntidadeIsenta) v -= Num(l, "ISEICM");
     a.Valores += R2(v);
     a.Sub += Num(l, "VLRSUB");

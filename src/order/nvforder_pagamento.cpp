@@ -214,7 +214,8 @@ bool TfrmOrder::CalculeTotaisPlano(const TParametrosTotaisPlano& p) {
     if (!r.Calculado) return false;
     Grava(ds, p.CampoQtdPar, r.QtdPar);
     Grava(ds, p.CampoSinal, r.Sinal);
-    Grava(ds, p.CampoDatPri, SemHora(r.DatPri));
+    // a document without a first date (none stored, none from its plan) keeps none
+    Grava(ds, p.CampoDatPri, r.DatPri.isValid() ? QVariant(SemHora(r.DatPri)) : QVariant());
     Grava(ds, p.CampoVlrPar, r.VlrPar);
     Grava(ds, p.CampoVlrDes, sinal * r.VlrDes);
     Grava(ds, p.CampoTaxDes, R2(taxa));

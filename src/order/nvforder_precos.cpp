@@ -97,7 +97,6 @@ void TfrmOrder::CalculeTotal(const QString& Referencia, bool& Repetida) {
                 TotaisPedido::TLinha l;
                 l.FLGEST = Txt(itens, "FLGEST");
                 l.QTDITE = Num(itens, "QTDITE");
-                l.QTDENT = Num(itens, "QTDENT");
                 l.VLRITE = Num(itens, "VLRITE");
                 l.VLRENT = Num(itens, "VLRENT");
                 l.ISEICM = Num(itens, "ISEICM");

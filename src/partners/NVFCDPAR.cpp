@@ -18,7 +18,9 @@
 #include "shell/NVFPRINC.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -1432,7 +1435,42 @@ void TfrmParceiro::keyPressEvent(QKeyEvent* e) {
         QWidget::keyPressEvent(e);
 }
 
+namespace {
+
+// The postal code typed whole into its first box: a digit typed into the full box, at its end, goes
+// on in the box of the last 3 digits, as a Tab would take the user there; a whole code pasted
+// ("01310-100", "01310100") is split between the two boxes.
+bool CepSegueNoSufixo(QLineEdit* Cep, QLineEdit* Sufixo, QKeyEvent* e) {
+    constexpr int Prefixo = 5;
+    if (!Sufixo->isVisibleTo(Sufixo->window()) || !Sufixo->isEnabled() || Sufixo->isReadOnly()) return false;
+    if (e->matches(QKeySequence::Paste)) {
+        QString digitos = QGuiApplication::clipboard()->text();
+        digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        if (digitos.size() != Prefixo + 3) return false;
+        Cep->selectAll();
+        Cep->insert(digitos.left(Prefixo));
+        Sufixo->setFocus(Qt::TabFocusReason);
+        Sufixo->selectAll();
+        Sufixo->insert(digitos.mid(Prefixo));
+        return true;
+    }
+    const QString t = e->text();
+    if (t.size() != 1 || !t.at(0).isDigit() || Cep->hasSelectedText() || Cep->text().size() < Prefixo ||
+        Cep->cursorPosition() < Cep->text().size())
+        return false;
+    Sufixo->setFocus(Qt::TabFocusReason);
+    if (!Sufixo->hasFocus()) return false;
+    Sufixo->selectAll();
+    Sufixo->insert(t);
+    return true;
+}
+
+} // namespace
+
 bool TfrmParceiro::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && o == DBCODCEPCLI &&
+        CepSegueNoSufixo(DBCODCEPCLI, DBCODLOGCli, static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() == QEvent::FocusOut) {
         if (o == EditCodigo) Protegido(this, [this] { EditCodigoExit(); });
         if (o == ed_codcnae) Protegido(this, [this] { ed_codcnaeExit(); });

@@ -69,22 +69,34 @@ namespace {
 
 class TSelecaoAoClicar : public QObject {
   public:
-    explicit TSelecaoAoClicar(QLineEdit* caixa) : QObject(caixa), caixa_(caixa) {}
+    explicit TSelecaoAoClicar(QLineEdit* caixa) : QObject(caixa), caixa_(caixa) {
+        connect(caixa, &QLineEdit::textEdited, this, [this](const QString& t) { digitado_ = t; });
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != caixa_) return false;
-        if (e->type() == QEvent::FocusIn)
-            entrouClicando_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
-        else if (e->type() == QEvent::FocusOut)
-            entrouClicando_ = false;
-        else if (e->type() == QEvent::MouseButtonRelease && std::exchange(entrouClicando_, false) &&
-                 !caixa_->hasSelectedText() && caixa_->inputMask().isEmpty())
-            caixa_->selectAll();
+        // the first click after the box took the focus (by that click, a key or the program: a
+        // page shown focuses its first box), or after the program put another value in place of
+        // what the user typed, selects the whole text, so that what is typed next replaces it; a
+        // key typed first, or a second click, leaves the cursor where the user put it
+        if (e->type() == QEvent::FocusIn) {
+            selecionaNoClique_ = true;
+            digitado_ = QString();
+        } else if (e->type() == QEvent::FocusOut || e->type() == QEvent::KeyPress) {
+            selecionaNoClique_ = false;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            const bool trocado = !digitado_.isNull() && caixa_->text() != digitado_;
+            if ((std::exchange(selecionaNoClique_, false) || trocado) && !caixa_->hasSelectedText() &&
+                caixa_->inputMask().isEmpty())
+                caixa_->selectAll();
+            digitado_ = QString();
+        }
         return false;
     }
 
   private:
     QLineEdit* caixa_;
-    bool entrouClicando_ = false;
+    bool selecionaNoClique_ = false;
+    QString digitado_; // the text as the user's last key left it; null when he typed nothing since
 };
 
 } // namespace

@@ -398,7 +398,8 @@ class TReportGenerator {
             if (e.BlankWhenZero && f->AsFloat() == 0) return QString();
             if (!e.Mask.isEmpty()) return FormatFloat(e.Mask, f->AsFloat());
         } else if (isDateType(f->DataType) && !e.Mask.isEmpty()) {
-            return FormatDateTimeMask(e.Mask, f->AsDateTime());
+            const QDateTime d = f->AsDateTime();
+            return d.isValid() ? FormatDateTimeMask(e.Mask, d) : QString();
         }
         return f->DisplayText();
     }

@@ -9,18 +9,67 @@
 #include "shell/nvfConfi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 const QString Aviso = QStringLiteral("Aviso");
+
+// The digits a user types while a question waits for his answer: he typed the number of the
+// document he opened the window for. Kept (the question has no use for them) and handed to the
+// window's focused box once it is open.
+class TDigitosAntecipados : public QObject {
+  public:
+    TDigitosAntecipados() { qApp->installEventFilter(this); }
+    ~TDigitosAntecipados() override { qApp->removeEventFilter(this); }
+    QString Digitos;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const QString t = k->text();
+            if (t.size() == 1 && t.at(0).isDigit() &&
+                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                Digitos += t;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The digits typed where the focus is, as the keys would have been.
+void EntregaDigitos(const QString& Digitos) {
+    if (Digitos.isEmpty()) return;
+    QTimer::singleShot(0, qApp, [Digitos] {
+        QPointer<QWidget> alvo = QApplication::focusWidget();
+        for (const QChar c : Digitos) {
+            if (!alvo) return;
+            const auto tecla = Qt::Key(Qt::Key_0 + c.digitValue());
+            QKeyEvent pressiona(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(alvo, &pressiona);
+            QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+            if (alvo) QCoreApplication::sendEvent(alvo, &solta);
+        }
+    });
 }
 
+} // namespace
+
 void TfrmMenu::MenuPedidoClick() {
+    QString digitos;
     if (Sessao->ConfiguracaoPrecoAlterada) {
         const QString pergunta = QStringLiteral(
             "O arquivo de configuração não foi encontrado ou foi alterado.\n\n"
             "O sistema pode gerar um novo arquivo de configuração com base nas informações do banco "
             "de dados.\n\nConfirma a geração do arquivo?");
-        if (Mensagem(pergunta, Aviso, 3) != 6) {
+        TDigitosAntecipados antecipados;
+        const int resposta = Mensagem(pergunta, Aviso, 3);
+        digitos = antecipados.Digitos;
+        if (resposta != 6) {
             Mensagem(QStringLiteral("Nesse caso, será necessário realizar a configuração de forma manual."),
                      Aviso, 2);
             AbreConfiguracoes();
@@ -39,6 +88,7 @@ void TfrmMenu::MenuPedidoClick() {
         }
     }
     AbreTela(QStringLiteral("frmOrder"));
+    EntregaDigitos(digitos);
 }
 
 bool TfrmMenu::GeraConfiguracaoPreco() {

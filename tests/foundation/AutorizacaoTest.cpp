@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -339,4 +340,28 @@ TEST_F(Autorizacao, LockPromptChecksAndCancels) {
     EXPECT_EQ(usuario + senha, "us");
     EXPECT_EQ(mensagens(), (QStringList{"Informe o usuário!", "Informe a senha!",
                                         "Nome ou senha não conferem!", "Nome ou senha não conferem!"}));
+}
+
+// Typed and clicked as a user does: after a wrong password the focus is back in the password
+// box, and a click on Cancelar gives up without checking the pair again.
+TEST_F(Autorizacao, LockPromptCancelledByClickAfterAWrongPassword) {
+    QString usuario = "u", senha = "s";
+    dlg.script.OnModal = [](QDialog* d) {
+        auto* f = static_cast<TfrmBloqueio*>(d);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->edNome->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(f->edNome, "vendedor");
+        QTest::keyClick(f->edNome, Qt::Key_Return);
+        QTest::keyClicks(f->edSenha, "errada");
+        QTest::keyClick(f->edSenha, Qt::Key_Return);
+        EXPECT_EQ(f->result(), 0);
+        EXPECT_TRUE(f->edSenha->hasFocus());
+        QTest::mouseClick(f->btnSai, Qt::LeftButton);
+        return resultado(d);
+    };
+    EXPECT_FALSE(TfrmBloqueio::ImpedeAcesso(usuario, senha));
+    EXPECT_EQ(usuario + senha, "us");
+    EXPECT_EQ(mensagens(), QStringList{"Nome ou senha não conferem!"});
 }

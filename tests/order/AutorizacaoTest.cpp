@@ -322,6 +322,14 @@ TEST_F(AutorizacaoTeste, ThePendingRequestShowsTheSupervisorsFieldsInTheWindow) 
         QTest::keyClick(vendedor, Qt::Key_Return);
         vistos << f->Texto(QStringLiteral("edVendedor")) << f->Texto(QStringLiteral("edSupervisor"))
                << f->Texto(QStringLiteral("lbsenha"));
+        // the seller's and the supervisor's names are read whole
+        QCoreApplication::processEvents();
+        for (const char* n : {"ednomven", "edNomSup"}) {
+            auto* nome = qobject_cast<QLineEdit*>(f->Controle(QLatin1String(n)));
+            EXPECT_FALSE(nome->text().trimmed().isEmpty()) << n;
+            EXPECT_LE(nome->fontMetrics().horizontalAdvance(nome->text()) + 6, nome->contentsRect().width())
+                << n << ": " << nome->text().toStdString() << " in " << nome->width();
+        }
         auto* senha = qobject_cast<QLineEdit*>(f->Controle(QStringLiteral("edSenha")));
         senha->setFocus();
         QTest::keyClicks(senha, QStringLiteral("supervisor"));

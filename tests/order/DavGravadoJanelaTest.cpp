@@ -6,6 +6,7 @@
 #include "order/NVUGravacaoPedido.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -537,4 +538,133 @@ TEST_F(DavGravadoJanelaTeste, TheLotIsCheckedAgainUnderLockInsideTheSave) {
     GravaComF12();
     EXPECT_FALSE(NumeroGravado().isEmpty()) << Mensagens().toStdString();
     EXPECT_EQ(linhasDoLote(), antes + 1);
+}
+
+namespace {
+
+// The messages answered as the scripted ones, and a number typed by the user while the question
+// about the workstation's configuration waits for his answer.
+class TDigitaDuranteAPergunta : public TScriptedDialogs {
+  public:
+    QString Digitos;
+    int MessageDlg(const QString& text, const QString& title, TMsgDlgType type, int buttons) override {
+        QWidget* alvo =
+            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (text.contains(QStringLiteral("arquivo de configuração")) && alvo) QTest::keyClicks(alvo, Digitos);
+        return TScriptedDialogs::MessageDlg(text, title, type, buttons);
+    }
+};
+
+} // namespace
+
+// The first Ctrl+O of a new workstation asks whether to make its configuration; the number the
+// seller typed before answering reaches the number box of the window that opens, and Enter opens
+// that DAV.
+TEST_F(DavGravadoJanelaTeste, ANumberTypedBeforeTheConfigurationQuestionIsAnsweredIsKept) {
+    NV_REQUIRE_DB();
+    TDigitaDuranteAPergunta perguntas;
+    perguntas.Digitos = QStringLiteral("2");
+    TDialogService* anterior = SetDialogService(&perguntas);
+    struct Volta {
+        TDialogService* a;
+        ~Volta() { SetDialogService(a); }
+    } volta{anterior};
+    Sessao->ConfiguracaoPrecoAlterada = true;
+    Ativa();
+    QTest::keyClick(menu.get(), Qt::Key_O, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    TJanelaPedido* j = janela();
+    ASSERT_NE(j, nullptr) << perguntas.Messages.size();
+    ASSERT_FALSE(perguntas.Messages.empty());
+    EXPECT_TRUE(perguntas.Messages[0].text.contains(QStringLiteral("Confirma a geração do arquivo?")));
+    EXPECT_EQ(j->Texto(QStringLiteral("EditCodigo")), QStringLiteral("2"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), QStringLiteral("00000002"));
+}
+
+// The invoiced demo DAV 00000003 (a paint of 4 units, 1 delivered so far, and a kit) opened by its
+// number and printed again with "Somente Imprimir DAV": the window and the print show the stored
+// document's totals, its whole quantity and the date its one instalment was paid, and nothing of it
+// is written.
+TEST_F(DavGravadoJanelaTeste, TheReprintOfAnInvoicedDavShowsItsStoredTotals) {
+    NV_REQUIRE_DB();
+    const QString numero = QStringLiteral("00000003");
+    const auto armazenado = [&] {
+        return Armazenado("SELECT CONCAT(O.VLRTOT, '|', TO_CHAR(O.DATPRI, 'YYYY-MM-DD'), '|', O.ATU_EM, '|',"
+                          "  (SELECT STRING_AGG(CONCAT(I.QTDITE, 'x', I.VLRITE, '=', I.VLRCUS), ' ' ORDER BY"
+                          "   I.NUMITE) FROM TT_IOR I WHERE I.CODFIL = O.CODFIL AND I.TIPPED = O.TIPPED"
+                          "   AND I.NUMPED = O.NUMPED))"
+                          "  FROM TT_ORC O WHERE O.CODFIL = '001' AND O.TIPPED = 'O' AND O.NUMPED = :N",
+                          numero);
+    };
+    const QString antes = armazenado();
+    ASSERT_TRUE(antes.startsWith(QStringLiteral("489.50|2026-10-20|"))) << antes.toStdString();
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    AbrePorNumero(numero);
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
+        << Mensagens().toStdString();
+    dialogos.script.Answers.clear();
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(j->Texto(QStringLiteral("DBTOTQTDITE")), QStringLiteral("5,0000"));
+    EXPECT_EQ(j->Texto(QStringLiteral("DBTOTITESUB")).trimmed(), QStringLiteral("489,50"));
+    Tecla(Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(j->Texto(QStringLiteral("DBTOTAL")), QStringLiteral("489,50"));
+
+    RegistraDialogosGravacao();
+    const QString pdf = pasta.path() + QStringLiteral("/dav3.pdf");
+    DialogosGravacao().Imprime = [&](const TImpressaoPedido& i) { ImprimePedidoPdf(i, pdf); };
+    struct Limpa {
+        ~Limpa() { DialogosGravacao() = TDialogosGravacao{}; }
+    } limpa;
+    dialogos.script.Messages.clear();
+    // "Somente Imprimir DAV" > "Impressora Não-fiscal" from the OK button's menu (Alt+F12)
+    Tecla(Qt::Key_F12, Qt::AltModifier);
+    auto* menuOk = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menuOk, nullptr) << "the save menu opens";
+    for (QAction* a : menuOk->actions())
+        if (a->text() == QStringLiteral("Somente Imprimir DAV")) menuOk->setActiveAction(a);
+    ASSERT_NE(menuOk->activeAction(), nullptr);
+    QTest::keyClick(menuOk, Qt::Key_Right);
+    QWidget* impressora = QApplication::activePopupWidget();
+    ASSERT_NE(impressora, nullptr);
+    QTest::keyClick(impressora, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(pdf)) << Mensagens().toStdString();
+
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!texto.waitForStarted() || !texto.waitForFinished()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char* total : {"Total Bruto:", "Total Líquido:", "Total"})
+        EXPECT_TRUE(t.contains(QRegularExpression(QString::fromUtf8(total) + QStringLiteral("\\s+489,50"))))
+            << total << "\n"
+            << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("359,60")) && t.contains(QStringLiteral("129,90")))
+        << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("219,80"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("1ª Parcela\\s+20/10/2026"))))
+        << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("00/00/0"))) << t.toStdString();
+    EXPECT_EQ(armazenado(), antes) << "a reprint writes nothing";
+}
+
+// After a save the window's empty grid shows the columns it showed while the lines were typed: one
+// description, not every description column of the lines.
+TEST_F(DavGravadoJanelaTeste, TheEmptyGridAfterASaveKeepsItsColumns) {
+    NV_REQUIRE_DB();
+    Ativa();
+    const auto titulos = [&] {
+        TwwDBGrid* g = janela()->Grade(QStringLiteral("gd_Item"));
+        QStringList t;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) t << g->model()->headerData(c, Qt::Horizontal).toString().simplified();
+        return t;
+    };
+    ASSERT_FALSE(NovoDavGravado().isEmpty()) << Mensagens().toStdString();
+    const QStringList t = titulos();
+    EXPECT_EQ(t.count(QStringLiteral("Descrição")), 1) << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Descrição fonética"))) << t.join('|').toStdString();
 }

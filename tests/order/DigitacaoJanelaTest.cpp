@@ -598,6 +598,21 @@ TEST_F(JanelaPedidoTeste, ABoxWithAValueClickedAnywhereTakesWhatIsTyped) {
             dialogos.script.Messages.clear();
         }
     }
+    // a box that has the focus already (the program gave it: a page shown, a message closed),
+    // clicked and typed into: the typing replaces its value
+    Tecla(Qt::Key_4, Qt::AltModifier);
+    auto* percentual = j->Controle<QLineEdit>(QStringLiteral("ed_DescontoPer2"));
+    ASSERT_NE(percentual, nullptr);
+    percentual->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(percentual->hasFocus());
+    QTest::mouseClick(percentual, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(percentual->width() / 2, percentual->height() / 2));
+    dialogos.script.Answers = {mrYes, mrYes, mrYes};
+    Escreve(QStringLiteral("4"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(QString::number(ArredondaDecimais(p.FieldByName(QStringLiteral("TAXDES_DESC"))->AsFloat(), 1)),
+              QStringLiteral("4"))
+        << Mensagens().toStdString();
     EXPECT_EQ(p.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("    12"))
         << "the stored code stays right-aligned";
     EXPECT_EQ(j->Texto(QStringLiteral("ed_NomeCliente")).trimmed(), QStringLiteral("MARIA DA SILVA"));
@@ -635,6 +650,41 @@ TEST_F(JanelaPedidoTeste, TypedLinesAreNumberedAsStoredAndTheQuantityKeepsItsCap
             legendas << l->buddy()->objectName();
     EXPECT_EQ(legendas, QStringList{QStringLiteral("DBTOTQTDITE")});
     EXPECT_EQ(j->Texto(QStringLiteral("DBTOTQTDITE")), QStringLiteral("3,0000"));
+}
+
+// The customer chosen first on "3 - Geral", then the lines typed on "1 - Itens": the waiting line
+// takes the first product, and the lines are numbered from 1 on the screen as they are stored.
+TEST_F(JanelaPedidoTeste, LinesTypedAfterTheCustomerAreNumberedFromOne) {
+    NV_REQUIRE_DB();
+    Ativa();
+    TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
+    ASSERT_NE(j, nullptr);
+    Tecla(Qt::Key_F10);
+    DigitaCliente(QStringLiteral("12"));
+    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("CODCLI"))->AsString(), QStringLiteral("    12"))
+        << Mensagens().toStdString();
+    Tecla(Qt::Key_1, Qt::AltModifier);
+    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("REFPRO"));
+    DigitaLinha(QStringLiteral("ACR-BR-18"), QStringLiteral("1"));
+    Tecla(Qt::Key_Down);
+    DigitaLinha(QStringLiteral("CIMENTO-50"), QStringLiteral("1"));
+    QStringList linhas;
+    TDataSet& it = dm->qr_Item;
+    for (it.First(); !it.Eof(); it.Next())
+        linhas << it.FieldByName(QStringLiteral("NUMITE"))->AsString() + QLatin1Char(':') +
+                      it.FieldByName(QStringLiteral("REFPRO"))->AsString().trimmed();
+    EXPECT_EQ(linhas, (QStringList{"1:ACR-BR-18", "2:CIMENTO-50"})) << Mensagens().toStdString();
+    TwwDBGrid* g = j->Grade(QStringLiteral("gd_Item"));
+    QStringList mostrados;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        mostrados
+            << g->model()->data(g->model()->index(r, g->ColumnIndex(QStringLiteral("ORDITE")))).toString() +
+                   QLatin1Char(':') +
+                   g->model()
+                       ->data(g->model()->index(r, g->ColumnIndex(QStringLiteral("REFPRO"))))
+                       .toString()
+                       .trimmed();
+    EXPECT_EQ(mostrados, (QStringList{"1:ACR-BR-18", "2:CIMENTO-50"}));
 }
 
 // Products taken from the grade search (F4 in the code cell of a new document's waiting line): the

@@ -118,8 +118,9 @@ TEST_F(ImpostosPedidoTeste, ConsumidorFicaNoEstadoDaFilial) {
     EXPECT_GT(NumCampo(dm->qr_Item, "VLRICM"), 0);
 }
 
-// An invoiced line counts with its delivered quantity in the total with taxes.
-TEST_F(ImpostosPedidoTeste, LinhaFaturadaContaOQueFoiEntregue) {
+// An invoiced line counts whole in the total with taxes: what was sold, not the part of it that
+// was delivered yet (a future delivery invoiced and delivered in parts).
+TEST_F(ImpostosPedidoTeste, LinhaFaturadaContaOQueFoiVendido) {
     NV_REQUIRE_DB();
     TDocumentoTeste d;
     d.Itens = 2; // quantities 2 and 3
@@ -132,11 +133,8 @@ TEST_F(ImpostosPedidoTeste, LinhaFaturadaContaOQueFoiEntregue) {
     dm->qr_Item.FieldByName(QStringLiteral("QTDENT"))->SetAsFloat(1);
     dm->qr_Item.Post();
     double total = 0;
-    for (dm->qr_Item.First(); !dm->qr_Item.Eof(); dm->qr_Item.Next()) {
-        const bool faturada = Campo(dm->qr_Item, "FLGEST") == QLatin1String("E");
-        total += ArredondaDecimais(
-            NumCampo(dm->qr_Item, faturada ? "QTDENT" : "QTDITE") * NumCampo(dm->qr_Item, "VLRITE"), 2);
-    }
+    for (dm->qr_Item.First(); !dm->qr_Item.Eof(); dm->qr_Item.Next())
+        total += ArredondaDecimais(NumCampo(dm->qr_Item, "QTDITE") * NumCampo(dm->qr_Item, "VLRITE"), 2);
     pedido->FPedidoAlterado = true;
     pedido->CalculaImpostosComTotais(&dm->qr_Pedido, &dm->qr_Item, true, &dm->qr_Plano);
     EXPECT_NEAR(NumCampo(dm->qr_Pedido, "TOTITESUB"), total, 0.001);

@@ -39,7 +39,7 @@ TEST(TotaisPedido, SemLinhasTudoZero) {
 }
 
 // Each line state counts in its own sums: cancelled lines only in the discounts and the margin,
-// invoiced ones by their delivered quantity and their weights on the whole quantity.
+// invoiced ones whole (what was sold, however much of it was delivered) but not as promotions.
 TEST(TotaisPedido, EstadosDasLinhas) {
     TLinha aberta = Linha("A", 2, 10.00, 12.00);
     aberta.TOTDES = -4.004;
@@ -55,16 +55,15 @@ TEST(TotaisPedido, EstadosDasLinhas) {
     cancelada.PRE_PRECOV = 7;
     cancelada.PROMOC = QStringLiteral("Q");
     TLinha faturada = Linha("E", 4, 5.00);
-    faturada.QTDENT = 3;
     faturada.PESBRU = 1;
     faturada.TIPENT = QStringLiteral("0");
     faturada.PROMOC = QStringLiteral("Q");
     faturada.TEMDES = QStringLiteral("F");
     const TSomaLinhas s = Soma({aberta, cancelada, faturada});
-    EXPECT_DOUBLE_EQ(s.TOTITE, 20.00 + 15.00); // the invoiced line on its 3 delivered units
-    EXPECT_DOUBLE_EQ(s.TOTENTITE, 24.00 + 15.00);
+    EXPECT_DOUBLE_EQ(s.TOTITE, 20.00 + 20.00); // the invoiced line on its 4 units sold
+    EXPECT_DOUBLE_EQ(s.TOTENTITE, 24.00 + 20.00);
     EXPECT_DOUBLE_EQ(s.TOTDESITE, -4.00 - 1.50); // cancelled included, each rounded
-    EXPECT_DOUBLE_EQ(s.TOTQTDITE, 2);            // open lines only
+    EXPECT_DOUBLE_EQ(s.TOTQTDITE, 2 + 4);        // open and invoiced lines
     EXPECT_DOUBLE_EQ(s.TOTPRM, 0);               // neither the cancelled nor the invoiced line
     EXPECT_DOUBLE_EQ(s.TOTPRMSEMDES, 0);
     EXPECT_DOUBLE_EQ(s.PESLIQ, 3);

@@ -134,6 +134,16 @@ class TelaParceiro : public DbTest {
         QCoreApplication::processEvents();
         return *form;
     }
+    // A new partner (F10) on the address page of the active form; null when F10 made none.
+    TfrmParceiro* novoNoEndereco() {
+        TfrmParceiro& f = abre();
+        tecla(&f, Qt::Key_F10);
+        if (dm->Clientes.State() != TDataSetState::dsInsert) return nullptr;
+        f.Fichario->setCurrentWidget(f.Ficha2);
+        QCoreApplication::processEvents();
+        f.activateWindow();
+        return QTest::qWaitForWindowActive(&f) ? &f : nullptr;
+    }
     // Types a code and leaves the field, as the user does.
     void digita(const QString& codigo) {
         form->EditCodigo->setText(codigo);
@@ -1666,12 +1676,9 @@ TEST_F(TelaParceiro, F4OpensThePartnerChosenInTheSearchAndACancelledSearchChange
 // left by Tab does.
 TEST_F(TelaParceiro, AnAddressBoxLeftByAClickKeepsWhatWasTyped) {
     NV_REQUIRE_DB();
-    TfrmParceiro& f = abre();
-    tecla(&f, Qt::Key_F10);
-    ASSERT_EQ(dm->Clientes.State(), TDataSetState::dsInsert);
-    f.Fichario->setCurrentWidget(f.Ficha2);
-    QCoreApplication::processEvents();
-    f.activateWindow();
+    TfrmParceiro* novo = novoNoEndereco();
+    ASSERT_NE(novo, nullptr);
+    TfrmParceiro& f = *novo;
     const struct {
         TDBEdit* caixa;
         const char* texto;
@@ -1693,4 +1700,33 @@ TEST_F(TelaParceiro, AnAddressBoxLeftByAClickKeepsWhatWasTyped) {
             << textos(dlg.script).toStdString();
         EXPECT_EQ(c.caixa->text().trimmed(), QLatin1String(c.texto));
     }
+}
+
+// The whole postal code typed into its first box: the last 3 digits go on into the box beside it;
+// a code pasted with its dash is split between the two. Both reach the address's fields.
+TEST_F(TelaParceiro, AWholePostalCodeTypedOrPastedFillsBothBoxes) {
+    NV_REQUIRE_DB();
+    TfrmParceiro* novo = novoNoEndereco();
+    ASSERT_NE(novo, nullptr);
+    TfrmParceiro& f = *novo;
+    const auto cep = [&] {
+        return dm->Enderecos.FieldByName("CODCEP")->AsString() + QLatin1Char('|') +
+               dm->Enderecos.FieldByName("CODLOG")->AsString();
+    };
+    QTest::mouseClick(f.DBCODCEPCLI, Qt::LeftButton);
+    for (const QChar c : QStringLiteral("30160011"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    EXPECT_EQ(QApplication::focusWidget(), f.DBCODLOGCli);
+    EXPECT_EQ(f.DBCODCEPCLI->text() + QLatin1Char('|') + f.DBCODLOGCli->text(), "30160|011");
+    QTest::mouseClick(f.DBNUMEROCli, Qt::LeftButton);
+    EXPECT_EQ(cep(), "30160|011") << textos(dlg.script).toStdString();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("01310-100"));
+    QTest::mouseClick(f.DBCODCEPCLI, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f.DBCODCEPCLI);
+    QKeyEvent colar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(f.DBCODCEPCLI, &colar);
+    EXPECT_EQ(f.DBCODCEPCLI->text() + QLatin1Char('|') + f.DBCODLOGCli->text(), "01310|100");
+    QTest::mouseClick(f.DBNUMEROCli, Qt::LeftButton);
+    EXPECT_EQ(cep(), "01310|100") << textos(dlg.script).toStdString();
 }

@@ -323,13 +323,20 @@ TEST_F(QueryTest, AppliedRowsStayPendingUntilCommitAndRetryAfterRollback) {
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), "Relido");
     EXPECT_FALSE(q.UpdatesPending());
 
-    // a strict update that finds no row fails
+    // a strict update that finds no row is a conflict: it reaches the caller as such, past the
+    // data set's error event (the program's shows the failure and stops the action)
     Db.ExecSQL("DELETE FROM tt_tst WHERE codigo = '     3'");
     q.Last();
     q.Edit();
     q.FieldByName("NOME")->SetAsString("sumiu");
     q.Post();
-    EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+    bool evento = false;
+    q.OnUpdateError = [&](TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction& a) {
+        evento = true;
+        a = TUpdateAction::uaAbort;
+    };
+    EXPECT_THROW(q.ApplyUpdates(), EConflitoEscrita);
+    EXPECT_FALSE(evento);
 }
 
 // Held writes go in one batch before the next read or the commit: the read sees them; a failure
@@ -389,7 +396,7 @@ TEST_F(QueryTest, HeldWritesGoTogetherBeforeTheNextReadOrTheCommit) {
         TTransactionGuard g(&Db);
         TEscritasAdiadas juntas(&Db);
         up.ExecSQL(TUpdateKind::ukModify);
-        EXPECT_THROW(nomes(), EDatabaseError);
+        EXPECT_THROW(nomes(), EConflitoEscrita);
     }
 
     // a rollback drops what is held; the connection answers one statement at a time again

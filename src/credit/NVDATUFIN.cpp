@@ -57,10 +57,10 @@ int TdmAtualizaFinanc::QuantidadePendentes() {
                  QStringLiteral("Erro verificando número de atualizações. Erro: "), 0);
 }
 
-void TdmAtualizaFinanc::Executa(const QString& Sql, const QString& Erro) {
+void TdmAtualizaFinanc::Executa(const QString& Erro, const std::function<void()>& Passo) {
     try {
         TTransactionGuard guarda(Conexao(), TTransactionGuard::TMode::Savepoint);
-        ExecutaSQL(Conexao(), {Sql});
+        Passo();
         guarda.Commit();
     } catch (const std::exception& e) {
         Mensagem(Erro + QString::fromUtf8(e.what()), kAviso, 0);
@@ -68,13 +68,20 @@ void TdmAtualizaFinanc::Executa(const QString& Sql, const QString& Erro) {
 }
 
 void TdmAtualizaFinanc::ExecutaCriaTEF() {
-    Executa(MontaSQLChamadaProcedimento(QStringLiteral("CriaTEF"), QString()),
-            QStringLiteral("Erro criando TEF. Erro: "));
+    Executa(QStringLiteral("Erro criando TEF. Erro: "), [this] {
+        ExecutaSQL(Conexao(), {MontaSQLChamadaProcedimento(QStringLiteral("CriaTEF"), QString())});
+    });
 }
 
-void TdmAtualizaFinanc::ExecutaAtualizaFinanceiro() {
-    Executa(MontaSQLChamadaFuncao(QStringLiteral("AtualizaFinanceiro()")),
-            QStringLiteral("Erro atualizando financeiro. Erro: "));
+TdmAtualizaFinanc::TAtualizacaoFila TdmAtualizaFinanc::ExecutaAtualizaFinanceiro() {
+    TAtualizacaoFila r;
+    Executa(QStringLiteral("Erro atualizando financeiro. Erro: "), [this, &r] {
+        auto q = AbreConsulta(Conexao(), {QStringLiteral("SELECT ATUALIZADOS, OUTRA_ESTACAO"),
+                                          QStringLiteral("  FROM AtualizaFinanceiroEstacao()")});
+        r.Atualizados = q->FieldByName(QStringLiteral("ATUALIZADOS"))->AsInteger();
+        r.OutraEstacao = q->FieldByName(QStringLiteral("OUTRA_ESTACAO"))->AsBoolean();
+    });
+    return r;
 }
 
 bool TdmAtualizaFinanc::AbreDiagnosticos() {

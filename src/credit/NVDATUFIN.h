@@ -6,6 +6,8 @@
 
 #include "platform/Query.h"
 
+#include <functional>
+
 class TdmAtualizaFinanc {
   public:
     // The queries run on Db (null: the BDE session's first database at each use).
@@ -30,13 +32,19 @@ class TdmAtualizaFinanc {
     // The server's card records and queue run, each in a transaction of its own; a failure is
     // rolled back and told, and does not stop the caller.
     void ExecutaCriaTEF();
-    void ExecutaAtualizaFinanceiro();
+    // The queue run's answer: the documents it updated, and whether another workstation's run was
+    // working the queue when it started (its documents are not waited for: this run leaves them).
+    struct TAtualizacaoFila {
+        int Atualizados = 0;
+        bool OutraEstacao = false;
+    };
+    TAtualizacaoFila ExecutaAtualizaFinanceiro();
     // Opens the diagnostics; true when there are any.
     bool AbreDiagnosticos();
 
   private:
     int Conta(const QStringList& Sql, const QString& Erro, int Falha);
-    void Executa(const QString& Sql, const QString& Erro);
+    void Executa(const QString& Erro, const std::function<void()>& Passo);
     TCustomConnection* db_;
 };
 

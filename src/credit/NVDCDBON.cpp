@@ -59,9 +59,7 @@ void Reabre(TCustomQuery& q, const TValoresSQL& valores) {
 void GravaLinhasBonus(TDataSet& qrBonus) {
     try {
         qrBonus.ApplyUpdates();
-    } catch (const EDBError&) {
-        throw;
-    } catch (const EDatabaseError&) {
+    } catch (const EConflitoEscrita&) {
         throw EBonusOutraEstacao();
     }
 }

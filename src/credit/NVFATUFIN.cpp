@@ -28,8 +28,8 @@ struct TStatus {
     int Figura;
     bool Vermelho;
 };
-const TStatus kStatus[] = {{'A', 35, false}, {'I', 76, false}, {'S', 50, false},
-                           {'E', 97, true},  {'T', 97, true},  {'C', 97, true}};
+const TStatus kStatus[] = {{'A', 35, false}, {'I', 76, false}, {'S', 50, false}, {'E', 97, true},
+                           {'T', 97, true},  {'C', 97, true},  {'O', 97, false}};
 
 } // namespace
 
@@ -192,7 +192,16 @@ void TfrmAtualizaFinanc::ExecutaAtualizacao() {
         MostraStatus(QLatin1Char('I'),
                      {QString(), rodando, QString::number(pendentes) + QStringLiteral(" lançamento(s)")});
         Repinta();
-        dm_->ExecutaAtualizaFinanceiro();
+        const TdmAtualizaFinanc::TAtualizacaoFila fila = dm_->ExecutaAtualizaFinanceiro();
+        if (fila.OutraEstacao && fila.Atualizados == 0) {
+            // every queued document was another workstation's run's: nothing is booked here
+            MostraStatus(QLatin1Char('O'),
+                         {QString(), QStringLiteral("Outra estação está atualizando a fila do financeiro."),
+                          QStringLiteral("Nada foi lançado por esta estação. Atualize novamente quando "
+                                         "a outra terminar.")});
+            Termina(QLatin1Char('O'));
+            return;
+        }
     }
     if (!dm_->AbreDiagnosticos()) {
         MostraStatus(QLatin1Char('S'), {QString(), QStringLiteral("Atualizado com sucesso!")});

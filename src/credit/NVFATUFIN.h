@@ -36,7 +36,8 @@ class TfrmAtualizaFinanc : public TFormulario<QDialog> {
     int QuantidadePendentes() { return dm_->QuantidadePendentes(); }
     // The run: card records, checks, the queue, the diagnostics.
     void ExecutaAtualizacao();
-    // The state the last run ended in: A (not run), S, E, T or C.
+    // The state the last run ended in: A (not run), S, E, T, C, or O (another workstation's run
+    // held the whole queue: nothing booked here).
     QChar Estado() const { return estado_; }
 
     QWidget* pn_Mensagem;

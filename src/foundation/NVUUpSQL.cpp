@@ -66,5 +66,7 @@ void TNORVELUpdateSQL::SetParams(TUpdateKind kind, bool postgreSQL) {
 void TNORVELUpdateSQL::ExecSQL(TUpdateKind kind) {
     TQuery* q = GetQuery(kind);
     q->ExecSQL();
+    // no row as it was read: another workstation changed or removed it
+    if (q->RowsAffected() == 0) throw EConflitoEscrita(QStringLiteral("Falha na atualização"));
     if (q->RowsAffected() != 1) throw EDatabaseError(QStringLiteral("Falha na atualização"));
 }

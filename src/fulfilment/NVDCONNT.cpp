@@ -658,6 +658,9 @@ void TDmConsultaNota::GravaCorrecoes(bool ReabreComissoes) {
         if (d->Active() && (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert))
             d->Post();
     ConfereDireitos();
+    const QString alterada =
+        QStringLiteral("Esta nota foi alterada em outra estação depois de aberta nesta e não foi gravada.\r\n"
+                       "Ela foi aberta novamente com as alterações da outra estação: refaça as suas.");
     TCustomConnection* c = Conexao();
     TTransactionGuard guarda(c);
     // the sale as this workstation read it, locked; its signature moves on with these corrections
@@ -669,17 +672,20 @@ void TDmConsultaNota::GravaCorrecoes(bool ReabreComissoes) {
             {{QStringLiteral("CODFIL"), filial},
              {QStringLiteral("SEQUEN"), sequen},
              {QStringLiteral("LIDA"), lida}}) != 1)
-        throw ENotaAlterada(QStringLiteral(
-            "Esta nota foi alterada em outra estação depois de aberta nesta e não foi gravada.\r\n"
-            "Ela foi aberta novamente com as alterações da outra estação: refaça as suas."));
+        throw ENotaAlterada(alterada);
     // the commissions are computed again from the corrected sellers and indicator
     if (ReabreComissoes)
         ExecutaSQL(c,
                    {QStringLiteral("UPDATE TT_CMS SET FLGEST = 'C'"),
                     QStringLiteral(" WHERE FILREC = :FILREC AND SEQREC = :SEQREC AND FLGEST <> 'C'")},
                    {{QStringLiteral("FILREC"), filial}, {QStringLiteral("SEQREC"), sequen}});
-    for (TDataSet* d : {&Venda, &qrLanca, &qrVendedores, &qrDin_Itens})
-        if (d->Active() && d->UpdatesPending()) d->ApplyUpdates();
+    try {
+        for (TDataSet* d : {&Venda, &qrLanca, &qrVendedores, &qrDin_Itens})
+            if (d->Active() && d->UpdatesPending()) d->ApplyUpdates();
+    } catch (const EConflitoEscrita&) {
+        // a row of the invoice (an entry, a seller) another workstation changed or removed
+        throw ENotaAlterada(alterada);
+    }
     guarda.Commit();
 }
 

@@ -1202,7 +1202,11 @@ void TSeparacaoMer::SalvaContagem(bool Completo) {
         if (divide && Documento == TDocumentoSeparacao::Pedido && !q.IsEmpty())
             arquivo = dm.ArquivoPedido(Texto(q, QStringLiteral("FILPED")), Texto(q, QStringLiteral("TIPPED")),
                                        Texto(q, QStringLiteral("NUMPED")));
-        q.ApplyUpdates();
+        try {
+            q.ApplyUpdates();
+        } catch (const EConflitoEscrita&) {
+            throw ESeparacaoAlterada(kSeparacaoAlterada); // a row written elsewhere after the check
+        }
         guarda.Commit();
     } catch (const EAbort&) {
         throw;

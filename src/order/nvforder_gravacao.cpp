@@ -309,25 +309,30 @@ void TfrmOrder::GravaOrcamento() {
     const TValoresGravados gravados = GuardaValoresGravados(*this);
     const auto esqueceLotes = qScopeGuard([this] { FLotesConferidos.clear(); });
     try {
-        TTransactionGuard guarda(Conexao());
-        // the rows' writes travel together, sent before each read and at the commit
-        TEscritasAdiadas juntas(Conexao());
-        // the screen shows another branch's document read-only; the save itself refuses it too
-        if (Txt(p, "CODFIL") != Sessao->FilialAtual && !TemPermissao(168))
-            Recusa(QStringLiteral("Usuário sem permissão 168 - Acessar DAV de outra filial."));
-        if (NumeroPedidoPendente) PreencheNumPed();
-        CODFIL = Txt(p, "CODFIL");
-        TIPPED = Txt(p, "TIPPED");
-        NUMPED = Txt(p, "NUMPED");
-        // before any check writes: a document saved elsewhere since it was read is refused
-        ConfereVersaoPedido(*this);
-        VerificaGravacao(*this, d);
-        ConfereLotesNaGravacao();
-        PersisteGravacao(*this, d);
-        GravaLogPedido(kGrava, QStringLiteral("37"));
-        if (Txt(p, "FLGEST") == QLatin1String("X")) RegistraDesistencia();
-        guarda.Commit();
-        GravaLogPedido(kGrava, QStringLiteral("38"));
+        try {
+            TTransactionGuard guarda(Conexao());
+            // the rows' writes travel together, sent before each read and at the commit
+            TEscritasAdiadas juntas(Conexao());
+            // the screen shows another branch's document read-only; the save itself refuses it too
+            if (Txt(p, "CODFIL") != Sessao->FilialAtual && !TemPermissao(168))
+                Recusa(QStringLiteral("Usuário sem permissão 168 - Acessar DAV de outra filial."));
+            if (NumeroPedidoPendente) PreencheNumPed();
+            CODFIL = Txt(p, "CODFIL");
+            TIPPED = Txt(p, "TIPPED");
+            NUMPED = Txt(p, "NUMPED");
+            // before any check writes: a document saved elsewhere since it was read is refused
+            ConfereVersaoPedido(*this);
+            VerificaGravacao(*this, d);
+            ConfereLotesNaGravacao();
+            PersisteGravacao(*this, d);
+            GravaLogPedido(kGrava, QStringLiteral("37"));
+            if (Txt(p, "FLGEST") == QLatin1String("X")) RegistraDesistencia();
+            guarda.Commit();
+            GravaLogPedido(kGrava, QStringLiteral("38"));
+        } catch (const EConflitoEscrita&) {
+            // a row of the document another workstation changed or removed after this one read it
+            Recusa(MensagemDocumentoAlterado());
+        }
     } catch (const TNorvelException& e) {
         // the guard has rolled the whole save back; the document stays on screen with its edits
         GravacaoRecusada = true;

@@ -1257,6 +1257,7 @@ void TDataSet::Post() {
         } catch (EAbort&) {
             throw;
         } catch (EDatabaseError& e) {
+            if (dynamic_cast<EConflitoEscrita*>(&e)) throw; // the caller's to answer
             TDataAction action = TDataAction::daFail;
             if (OnPostError) OnPostError(this, e, action);
             if (action == TDataAction::daRetry) continue;
@@ -1328,6 +1329,7 @@ void TDataSet::Delete() {
         } catch (EAbort&) {
             throw;
         } catch (EDatabaseError& e) {
+            if (dynamic_cast<EConflitoEscrita*>(&e)) throw; // the caller's to answer
             TDataAction action = TDataAction::daFail;
             if (OnDeleteError) OnDeleteError(this, e, action);
             if (action == TDataAction::daRetry) continue;
@@ -1568,7 +1570,8 @@ bool TDataSet::ApplyOne(Record* r, TUpdateKind kind) {
             throw;
         } catch (EDatabaseError& e) {
             TUpdateAction action = TUpdateAction::uaFail;
-            if (OnUpdateError) OnUpdateError(this, e, kind, action);
+            // a conflict is the caller's to answer
+            if (OnUpdateError && !dynamic_cast<EConflitoEscrita*>(&e)) OnUpdateError(this, e, kind, action);
             tempRec_ = saved;
             state_ = savedState;
             switch (action) {

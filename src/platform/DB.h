@@ -79,6 +79,15 @@ class EDBError : public EDatabaseError {
     int ErrorCode = 0; // the application error number of a "PG-n" / "ORA-n" raise, else 0
 };
 
+// A write that found no row as it was read: another workstation changed or removed the row
+// since (an update object's statement that touched none). It goes to the caller as itself, held
+// writes or not, and the data sets' error events (OnPostError, OnDeleteError, OnUpdateError) do
+// not take it: the save that made the write answers it in its own words.
+class EConflitoEscrita : public EDatabaseError {
+  public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // The names the screens of each connection layer know their errors by.
 using EDBEngineError = EDBError;
 using EUniError = EDBError;

@@ -368,9 +368,11 @@ void TUniUpdateSQL::ExecSQL(TUpdateKind kind, const QString& Contexto) {
     // the values are taken now; the statement may wait for the connection's other writes
     q->Escreve(
         [strict](int linhas) {
-            if (strict && linhas != 1)
-                throw EDatabaseError(
-                    QStringLiteral("Falha na atualização. %1 registros encontrados").arg(linhas));
+            if (!strict || linhas == 1) return;
+            const QString falha =
+                QStringLiteral("Falha na atualização. %1 registros encontrados").arg(linhas);
+            if (linhas == 0) throw EConflitoEscrita(falha);
+            throw EDatabaseError(falha);
         },
         Contexto);
 }

@@ -352,6 +352,33 @@ TEST_F(AtualizacaoFinanceiraSimultanea, TwoWorkstationsUpdateTheSameQueueAtOnce)
     geral.ExecSQL("DROP TABLE FILA_INICIAL");
 }
 
+// The first workstation's run holds the whole queue, not committed yet, when the second runs: the
+// second books nothing and says that another workstation is updating the queue, not that it
+// updated; the entries are the first's, once each, and a later run there finds the queue done.
+TEST_F(AtualizacaoFinanceiraSimultanea, ARunWhileAnotherHoldsTheWholeQueueSaysItBookedNothing) {
+    NV_REQUIRE_DB();
+    TfrmAtualizaFinanc telaPrimeira(&dmPrimeira), telaSegunda(&dmSegunda);
+    primeira.StartTransaction();
+    Atualiza(telaPrimeira);
+    ASSERT_EQ(telaPrimeira.Estado(), 'S');
+    EXPECT_FALSE(ComTransacaoAberta(primeira, pidSegunda, [&] { Atualiza(telaSegunda); }))
+        << "the second run waited for the first";
+    EXPECT_EQ(telaSegunda.Estado(), 'O');
+    EXPECT_EQ(Memo(telaSegunda),
+              "\nOutra estação está atualizando a fila do financeiro.\nNada foi lançado por "
+              "esta estação. Atualize novamente quando a outra terminar.");
+    EXPECT_TRUE(telaSegunda.bt_Atualizar->isEnabled());
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join('\n').toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TL_FIN"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TT_RFIN R WHERE R.CODFIL = '001' AND R.SEQUEN BETWEEN '    990001' "
+                    "AND '    990099' AND R.ORIGEM IN ('REC', 'CCC')"),
+              16 + 12);
+    // the other has finished: nothing left to book
+    QTest::mouseClick(telaSegunda.bt_Atualizar, Qt::LeftButton);
+    EXPECT_EQ(telaSegunda.Estado(), 'S');
+    EXPECT_EQ(Memo(telaSegunda), "\nAtualizado com sucesso!");
+}
+
 // A cashier's change to a queued current-account entry, not committed yet when a run of the
 // queue or the ledger dialog's update of that one document reaches it: neither may take the
 // entry off the queue with entries made from what it was before the change.

@@ -71,6 +71,9 @@ class TelaRenegociacao : public TelaCredito {
     std::unique_ptr<TfrmRenegocia> tela;
 };
 
+// A suite of its own: another workstation's writes are committed in its database.
+using TelaRenegociacaoConcorrente = TelaRenegociacao;
+
 } // namespace
 
 TEST_F(TelaRenegociacao, ClienteSoComChequeOuCartaoNaoTemOQueRenegociar) {
@@ -377,4 +380,29 @@ TEST_F(TelaRenegociacao, SalvaEImprimeGravaEImprime) {
     EXPECT_TRUE(tela->MenuItemSalvaImprime->isChecked());
     EXPECT_FALSE(tela->MenuItemSalva->isChecked());
     EXPECT_TRUE(tela->DBNOMPAR->text().isEmpty());
+}
+
+// Another workstation's cashier receives one of the ticked instalments before F12: the save is
+// refused in the screen's own words, writes nothing, and the screen keeps its work.
+TEST_F(TelaRenegociacaoConcorrente, AnInstalmentReceivedElsewhereBeforeF12RefusesTheSave) {
+    NV_REQUIRE_DB();
+    geral.Rollback(); // the save runs in a transaction of its own, as in the program
+    Prepara();
+    TCustomConnection caixa{QStringLiteral("Caixa")};
+    database_->Configure(caixa);
+    caixa.Connect();
+    caixa.ExecSQL("UPDATE TT_REC SET FLGEST = 'P', PAGAME = TIMESTAMP '2026-12-15 09:30:00', VLRPGT = VLRPAR "
+                  "WHERE CODFIL = '001' AND SEQUEN = '       801' AND NUMPAR = 2");
+    d.script.Answers = {mrYes, mrYes, mrYes};
+    d.script.Messages.clear();
+    QTest::keyClick(tela.get(), Qt::Key_F12);
+    EXPECT_EQ(Textos(),
+              QStringList{"Erro: Alguma parcela ou venda a renegociar foi baixada ou alterada por outro "
+                          "usuário. Carregue o cliente novamente."});
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TT_REN"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TT_VEN WHERE SERNOT = 'RC'"), 0);
+    EXPECT_EQ(
+        Valor("SELECT COUNT(*) FROM TT_REC WHERE FLGEST = 'C' AND SEQUEN IN ('       801', '       802')"),
+        0);
+    EXPECT_TRUE(tela->btOk->isEnabled());
 }

@@ -3,6 +3,7 @@
 // with F12, the refusals, the operation buttons after an OK, and the question when the screen
 // closes with an operation under way.
 
+#include "support/ErrosBancoPrograma.h"
 #include "support/GuiApp.h"
 #include "support/TestDb.h"
 
@@ -593,7 +594,8 @@ TEST_F(TelaResgateBonus, ARowDeletedWithTheGridsKeyLeavesTheTotalOfTheRest) {
 }
 
 // Two workstations redeem the same bonus: the second is told in its words that the other used
-// it, nothing of its own is written, and its balance is read again.
+// it, nothing of its own is written, and its balance is read again. Its queries hand their
+// failures to the program's database-error dialog, as in the program.
 TEST_F(TelaResgateBonus, TheSecondWorkstationIsToldTheBonusWasUsedAndSeesTheNewBalance) {
     NV_REQUIRE_DB();
     TCustomConnection outraConexao("Outra");
@@ -601,6 +603,9 @@ TEST_F(TelaResgateBonus, TheSecondWorkstationIsToldTheBonusWasUsedAndSeesTheNewB
     outraConexao.Connect();
     outraConexao.SelectValue("SELECT set_config('nvorder.agora', '2026-12-15 10:00:00', false)");
     TdmResgateBonus outroDm(&outraConexao);
+    TErrosBancoPrograma erros{&outroDm.qrCFG,        &outroDm.qrParceiro,   &outroDm.qrEndereco,
+                              &outroDm.qrFilial,     &outroDm.qrSaldoBonus, &outroDm.qrBonus,
+                              &outroDm.qrResgateCCC, &outroDm.qrFinanceiro, &outroDm.qrUsoGeral};
     TfrmResgateBonus outra(&outroDm);
     outra.resize(1000, 600);
     Abre();

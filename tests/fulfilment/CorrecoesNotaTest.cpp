@@ -4,6 +4,7 @@
 // second copy read back from its PDF.
 
 #include "AmbienteConsultaNota.h"
+#include "support/ErrosBancoPrograma.h"
 
 #include "foundation/NVDDB.h"
 #include "fulfilment/NVFCONNT.h"
@@ -96,6 +97,19 @@ class CorrecoesNota : public AmbienteConsultaNota {
         QTest::keyClicks(t, texto);
     }
     void Pagina(QWidget* w) { tela->PageControl1->setCurrentIndex(tela->PageControl1->indexOf(w)); }
+    // The value of the open instalment's current-account entry typed over in its grid, and Enter.
+    void CorrigeEntradaDaParcelaAberta(const QString& Valor) {
+        Pagina(tela->grdParcelas->parentWidget());
+        tela->grdParcelas->setFocus();
+        QTest::keyClick(tela->grdParcelas, Qt::Key_Down); // the open instalment
+        TwwDBGrid* g = tela->gdLanca;
+        const QModelIndex celula = g->model()->index(0, g->ColumnIndex(QStringLiteral("VLRLAN")));
+        g->setFocus();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+        for (QChar c : Valor)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
     QString TextoPDF(int n) {
         const QString arquivo = pdf.filePath(QStringLiteral("via%1.pdf").arg(n));
         if (!QFile::exists(arquivo)) return QString();
@@ -241,16 +255,7 @@ TEST_F(CorrecoesNota, CurrentAccountCorrectionReachesItsEntryOnlyWithTheSave) {
     sessao.Permissoes[196] = true;
     Abre();
     Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("701"));
-    Pagina(tela->grdParcelas->parentWidget());
-    tela->grdParcelas->setFocus();
-    QTest::keyClick(tela->grdParcelas, Qt::Key_Down); // the open instalment
-    TwwDBGrid* g = tela->gdLanca;
-    const QModelIndex celula = g->model()->index(0, g->ColumnIndex(QStringLiteral("VLRLAN")));
-    g->setFocus();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
-    for (QChar c : QStringLiteral("120,50"))
-        QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    CorrigeEntradaDaParcelaAberta(QStringLiteral("120,50"));
     const QString entrada =
         QStringLiteral("SELECT VLRLAN FROM TT_MCC WHERE COMPLE = 'Parcela 2 da nota 701'");
     EXPECT_EQ(Valor(entrada), QStringLiteral("113,75"));
@@ -533,6 +538,31 @@ TEST_F(CorrecoesNotaConcorrentes, TheSecondWorkstationIsToldAndReloadsTheFirstsC
     EXPECT_THROW(outra.dm->GravaCorrecoes(false), ENotaAlterada);
     EXPECT_EQ(Venda("OBSFIS", "   703"), fiscal);
     EXPECT_FALSE(outra.conexao.InTransaction());
+}
+
+// A current-account entry of the invoice corrected on screen and removed by another workstation
+// before the save: the save is told as an invoice changed elsewhere (not as the program's error
+// dialog on the entry's update), nothing of it is written, and the invoice is loaded again.
+TEST_F(CorrecoesNotaConcorrentes, AnEntryRemovedElsewhereBeforeTheSaveIsToldAsAChangedInvoice) {
+    NV_REQUIRE_DB();
+    sessao.Permissoes[196] = true;
+    Abre();
+    TErrosBancoPrograma erros{&dm->Venda, &dm->qrLanca, &dm->qrVendedores, &dm->qrDin_Itens};
+    Digita(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("701"));
+    const QString assinatura = Venda("SIGNAT", "   701");
+    CorrigeEntradaDaParcelaAberta(QStringLiteral("120,50"));
+
+    TOutraEstacao outra(*database_);
+    ASSERT_EQ(outra.conexao.ExecSQL("DELETE FROM TT_MCC WHERE COMPLE = 'Parcela 2 da nota 701'"), 1);
+    dialogos.script.Messages.clear();
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+    for (const auto& m : dialogos.script.Messages)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Falha na atualização"))) << m.text.toStdString();
+    EXPECT_TRUE(Ultima().startsWith(
+        QStringLiteral("Esta nota foi alterada em outra estação depois de aberta nesta e não foi gravada.")))
+        << Ultima().toStdString();
+    EXPECT_EQ(Venda("SIGNAT", "   701"), assinatura) << "nothing of the save is kept";
+    EXPECT_TRUE(tela->Carregada());
 }
 
 TEST_F(CorrecoesNotaDireitos, CustomerAndSellersAreWrittenOnlyWithTheirRights) {

@@ -105,6 +105,46 @@ class TelaEntregaFutura : public AmbienteEntregaFutura {
     std::unique_ptr<TfrmEfetivaEntregaFutura> tela;
 };
 
+// A suite of its own: another workstation's writes are committed in its database.
+using TelaEntregaFuturaConcorrente = TelaEntregaFutura;
+
+// Another workstation releases the item after the search: F12 is refused in the screen's words
+// for that item, and nothing of this one's work is written.
+TEST_F(TelaEntregaFuturaConcorrente, AnItemReleasedElsewhereAfterTheSearchRefusesF12) {
+    NV_REQUIRE_DB();
+    Pesquisa();
+    Digita(1, QStringLiteral("7"));
+    Tipo(3, QStringLiteral("Loja"));
+    Digita(3, QStringLiteral("2"));
+    tela->ck_ImprimirComprovante->setChecked(false);
+    const int antes = Itens();
+    const auto futuro = [&](int Item) {
+        return Db
+            .SelectValue(QStringLiteral("SELECT QTDFUT FROM TT_IVE WHERE NUMITE = %1 AND SEQUEN IN"
+                                        " (SELECT SEQUEN FROM TT_VEN WHERE NUMNOT = '   361')")
+                             .arg(Item))
+            .toDouble();
+    };
+    const double tintas = futuro(1);
+    TCustomConnection outra{QStringLiteral("Outra")};
+    database_->Configure(outra);
+    outra.Connect();
+    outra.ExecSQL(QStringLiteral("UPDATE TT_IVE SET QTDFUT = 1 WHERE SEQUEN IN (SELECT SEQUEN FROM TT_VEN"
+                                 " WHERE NUMNOT = '   361') AND NUMITE = 3"));
+    dialogos.script.Messages.clear();
+    QTest::keyClick(tela->gridEntrega, Qt::Key_F12);
+    EXPECT_TRUE(
+        Avisos()
+            .join(QLatin1Char('\n'))
+            .contains(QStringLiteral(
+                "O item 001/1-361-3 foi alterado em outra estação depois da pesquisa. Pesquise novamente.")))
+        << Avisos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Db.InTransaction());
+    EXPECT_EQ(Itens(), antes);
+    EXPECT_DOUBLE_EQ(futuro(1), tintas) << "nothing of the paints' release is kept";
+    EXPECT_DOUBLE_EQ(futuro(3), 1);
+}
+
 TEST_F(TelaEntregaFutura, QuantidadesTiposEConfirmacaoPelaJanela) {
     NV_REQUIRE_DB();
     Db.ExecSQL(QStringLiteral("UPDATE TT_GRA SET QTDMUL = 2 WHERE CODMAT = '  201'"));

@@ -52,6 +52,21 @@ class DavGravadoJanelaTeste : public JanelaPedidoTeste {
         Escreve(Numero.mid(Numero.indexOf(QRegularExpression(QStringLiteral("[1-9]")))));
         Tecla(Qt::Key_Return);
     }
+    // A stored DAV opened by its number (its questions answered yes) on the page of its lines.
+    void AbreParaEditar(const QString& Numero) {
+        dialogos.script.Messages.clear();
+        dialogos.script.Answers = {mrYes, mrYes, mrYes};
+        AbrePorNumero(Numero);
+        ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), Numero)
+            << Mensagens().toStdString();
+        Tecla(Qt::Key_1, Qt::AltModifier);
+    }
+    // A quantity typed over a line's, and Enter.
+    void DigitaQuantidade(int Linha, const QString& Quantidade) {
+        ClicaCelula(QStringLiteral("gd_Item"), Linha, QStringLiteral("QTDITE"));
+        Escreve(Quantidade);
+        Tecla(Qt::Key_Return);
+    }
     // A new DAV typed and saved: the paint twice and the cement once, with an entry and two
     // instalments (plan "ENTRADA+"). Its number, empty when it was not saved.
     QString NovoDavGravado() {
@@ -104,15 +119,8 @@ TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow
                                      numero);
 
     // opened by its number; the paint's quantity typed over, a brush added, the cement removed
-    dialogos.script.Messages.clear();
-    dialogos.script.Answers = {mrYes, mrYes, mrYes};
-    AbrePorNumero(numero);
-    ASSERT_EQ(dm->qr_Pedido.FieldByName(QStringLiteral("NUMPED"))->AsString(), numero)
-        << Mensagens().toStdString();
-    Tecla(Qt::Key_1, Qt::AltModifier);
-    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
-    Escreve(QStringLiteral("3"));
-    Tecla(Qt::Key_Return);
+    AbreParaEditar(numero);
+    DigitaQuantidade(0, QStringLiteral("3"));
     ClicaCelula(QStringLiteral("gd_Item"), 1, QStringLiteral("REFPRO"));
     Tecla(Qt::Key_Down);
     DigitaLinha(QStringLiteral("CREPE-48"), QStringLiteral("1"));
@@ -141,9 +149,7 @@ TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow
     EXPECT_NEAR(parcelas, dm->qr_Pedido.FieldByName(QStringLiteral("VLRTOT"))->AsFloat(), 0.005);
 
     // meanwhile another workstation saved it: this one's change is refused and nothing is written
-    ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
-    Escreve(QStringLiteral("4"));
-    Tecla(Qt::Key_Return);
+    DigitaQuantidade(0, QStringLiteral("4"));
     TCustomConnection outra{QStringLiteral("Outra")};
     database_->Configure(outra);
     outra.Connect();
@@ -154,6 +160,36 @@ TEST_F(DavGravadoJanelaTeste, AStoredDavTakesChangedLinesAndItsInstalmentsFollow
     GravaComF12();
     EXPECT_TRUE(Mensagens().contains(MensagemDocumentoAlterado())) << Mensagens().toStdString();
     EXPECT_EQ(Linhas(numero), QStringLiteral("ACR-BR-18x3 CREPE-48x1"));
+}
+
+// A line of a stored DAV removed by another workstation after this one opened it, the header left
+// as it was: the save that writes over the line is refused with the message to open the DAV again,
+// and nothing of it is written.
+TEST_F(DavGravadoJanelaTeste, ALineRemovedElsewhereAfterOpeningRefusesTheSave) {
+    NV_REQUIRE_DB();
+    Ativa();
+    const QString numero = NovoDavGravado();
+    ASSERT_FALSE(numero.isEmpty()) << Mensagens().toStdString();
+    const char* const total =
+        "SELECT VLRTOT FROM TT_ORC WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N";
+    const QString antes = Armazenado(total, numero);
+    AbreParaEditar(numero);
+    DigitaQuantidade(0, QStringLiteral("5"));
+
+    TCustomConnection outra{QStringLiteral("Outra")};
+    database_->Configure(outra);
+    outra.Connect();
+    outra.ExecSQL("DELETE FROM TT_IOR WHERE CODFIL = '001' AND TIPPED = 'O' AND NUMPED = :N AND NUMITE = 1",
+                  {{"N", numero}});
+    dialogos.script.Messages.clear();
+    dialogos.script.Answers = {mrYes, mrYes};
+    for (int i = 0; i < 2 && !Mensagens().contains(MensagemDocumentoAlterado()); ++i)
+        Tecla(Qt::Key_F12);
+    EXPECT_TRUE(Mensagens().contains(MensagemDocumentoAlterado())) << Mensagens().toStdString();
+    EXPECT_FALSE(Mensagens().contains(QStringLiteral("Falha na atualização"))) << Mensagens().toStdString();
+    EXPECT_TRUE(NumeroGravado().isEmpty()) << Mensagens().toStdString();
+    EXPECT_EQ(Linhas(numero), QStringLiteral("CIMENTO-50x1"));
+    EXPECT_EQ(Armazenado(total, numero), antes);
 }
 
 // Two workstations, each with the DAV window on its own connection, open one stored DAV by its

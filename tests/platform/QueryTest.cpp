@@ -1,6 +1,8 @@
 #include "platform/Query.h"
 #include "support/TestDb.h"
 
+#include <functional>
+
 class QueryTest : public DbTest {
   protected:
     void SetUp() override {
@@ -323,13 +325,52 @@ TEST_F(QueryTest, AppliedRowsStayPendingUntilCommitAndRetryAfterRollback) {
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), "Relido");
     EXPECT_FALSE(q.UpdatesPending());
 
-    // a strict update that finds no row fails
+    // a strict update that finds no row is a conflict: it reaches the caller as such, past the
+    // data set's error event (the program's shows the failure and stops the action)
     Db.ExecSQL("DELETE FROM tt_tst WHERE codigo = '     3'");
     q.Last();
     q.Edit();
     q.FieldByName("NOME")->SetAsString("sumiu");
     q.Post();
-    EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+    bool evento = false;
+    q.OnUpdateError = [&](TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction& a) {
+        evento = true;
+        a = TUpdateAction::uaAbort;
+    };
+    EXPECT_THROW(q.ApplyUpdates(), EConflitoEscrita);
+    EXPECT_FALSE(evento);
+}
+
+// Without cached updates a post or a delete writes the row at once: one another workstation removed
+// meanwhile is a conflict that reaches the caller past the data set's error events.
+TEST_F(QueryTest, APostOrDeleteOverARowRemovedElsewhereIsAConflict) {
+    const struct {
+        const char* caso;
+        std::function<void(TDataSet&)> escreve;
+    } casos[] = {{"post",
+                  [](TDataSet& q) {
+                      q.Edit();
+                      q.FieldByName("NOME")->SetAsString("sumiu");
+                      q.Post();
+                  }},
+                 {"delete", [](TDataSet& q) { q.Delete(); }}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TUniQuery q;
+        Updater up;
+        open(q, "SELECT codfil, codigo, nome, valor FROM tt_tst WHERE codigo = '     1'");
+        q.SetUpdateObject(&up);
+        q.Open();
+        bool evento = false;
+        q.OnPostError = q.OnDeleteError = [&](TDataSet*, EDatabaseError&, TDataAction& a) {
+            evento = true;
+            a = TDataAction::daAbort;
+        };
+        Db.ExecSQL("DELETE FROM tt_tst WHERE codigo = '     1'");
+        EXPECT_THROW(c.escreve(q), EConflitoEscrita);
+        EXPECT_FALSE(evento);
+        Db.ExecSQL("INSERT INTO tt_tst (codfil, codigo, nome) VALUES ('001', '     1', 'Tinta')");
+    }
 }
 
 // Held writes go in one batch before the next read or the commit: the read sees them; a failure
@@ -389,7 +430,7 @@ TEST_F(QueryTest, HeldWritesGoTogetherBeforeTheNextReadOrTheCommit) {
         TTransactionGuard g(&Db);
         TEscritasAdiadas juntas(&Db);
         up.ExecSQL(TUpdateKind::ukModify);
-        EXPECT_THROW(nomes(), EDatabaseError);
+        EXPECT_THROW(nomes(), EConflitoEscrita);
     }
 
     // a rollback drops what is held; the connection answers one statement at a time again

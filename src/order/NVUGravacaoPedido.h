@@ -16,6 +16,10 @@ struct TDecisoesGravacao {
     bool FabricarTintas = false; // the tint box of the authorisation screen was ticked
     bool TodosConcluidos = false;
     qint64 NSU = 0; // the NSU given to the document by this save (0: none)
+    // what the checks before the transaction found: the customer's kind (FLGTIP) and whether a
+    // line is a quote only (delivery type 6)
+    QString PessoaCliente;
+    bool ApenasOrcamento = false;
 };
 
 // Refuses (business exception) a stored document whose header another workstation saved since it
@@ -29,7 +33,11 @@ QString MensagemLoteSemEstoque();
 // document; a new line that lacks a required field refuses the save (business exception) with
 // the list of what each such line lacks, and the grid goes to the first of them.
 void ConfereLinhasNovas(TfrmOrder& f);
-// The checks and state decisions of the save, in their order.
+// The checks of the save that need no lock and write nothing, before its transaction: the new
+// lines, the price table against the customer, the delivery types and services, and a stale plan
+// recalculated (refused, to be looked at before it is saved).
+void VerificaConteudoGravacao(TfrmOrder& f, TDecisoesGravacao& d);
+// The checks and state decisions of the save inside its transaction, in their order.
 void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d);
 // The writes of the save after the checks.
 void PersisteGravacao(TfrmOrder& f, TDecisoesGravacao& d);

@@ -193,6 +193,9 @@ struct TEstadoPedido {
     bool FPedidoAlterado = false;  // changed: taxes must be computed again
     bool FItensAlterados = false;  // a line changed since the load
     bool FRecalcularPlano = false; // plan figures must be recomputed
+    // the transaction that locked the stored header and found its version unchanged, and the key
+    // of that header (ConfereVersaoPedido)
+    std::pair<quint64, QString> FVersaoConferida;
     bool FRecalculaPedido = false; // plan figures come from the plan (false keeps the stored)
     // A stored document keeps its own plan figures only while its items total and plan are the ones
     // its instalments were made for: as it was loaded.
@@ -1137,6 +1140,8 @@ class TfrmOrder : public TEstadoPedido {
     // VAREJO of the active price table ("1" wholesale, "3" resale, anything else retail); empty
     // when a key part is empty or there is no such table.
     QString VerificaVarejo(const QString& FILPRE, const QString& CODPRE);
+    // The read of VerificaVarejo, not opened (none for a table not given).
+    std::unique_ptr<TQuery> ConsultaVarejo(const QString& FILPRE, const QString& CODPRE);
     // The stored lines of the document (only line NUMITE when above 0) have suggestion rules.
     bool TemSugestao(int NUMITE);
     // The product suggestion: Modo above 0 for that line, 0 for the whole document, below 0 for

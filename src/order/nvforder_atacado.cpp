@@ -16,15 +16,21 @@ constexpr auto Txt = &EdicaoCampos::Texto;
 QString TfrmOrder::VerificaVarejo(const QString& FILPRE, const QString& CODPRE) {
     GravaLogPedido(QStringLiteral("VerificaVarejo: ") + FILPRE + QStringLiteral("|") + CODPRE,
                    QStringLiteral("1"));
+    auto q = ConsultaVarejo(FILPRE, CODPRE);
+    if (!q) return QString();
+    q->Open();
+    return Txt(*q, "VAREJO");
+}
+
+std::unique_ptr<TQuery> TfrmOrder::ConsultaVarejo(const QString& FILPRE, const QString& CODPRE) {
     bool ok = false;
     const int codigo = CODPRE.trimmed().toInt(&ok);
-    if (FILPRE.trimmed().isEmpty() || !ok) return QString();
-    auto q = AbreConsulta(
+    if (FILPRE.trimmed().isEmpty() || !ok) return nullptr;
+    return CriaConsulta(
         Conexao(),
         {QStringLiteral("SELECT VAREJO FROM TT_TPR"),
          QStringLiteral(" WHERE CODFIL = :CODFIL AND CODPRE = :CODPRE AND COALESCE(SIGNAT, 0) >= 0")},
         {{QStringLiteral("CODFIL"), FILPRE}, {QStringLiteral("CODPRE"), codigo}});
-    return Txt(*q, "VAREJO");
 }
 
 QStringList TfrmOrder::SelecionaGradeAtacado(QString& Codigo, QString& Imagem, bool Tinta,

@@ -18,6 +18,7 @@
 #include "order/NVUDialogosGravacao.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUGravacaoPedido.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/nvforder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -308,14 +309,20 @@ void TfrmOrder::GravaOrcamento() {
     // the lines' copies of their values as last written go back with a failed save
     const TValoresGravados gravados = GuardaValoresGravados(*this);
     const auto esqueceLotes = qScopeGuard([this] { FLotesConferidos.clear(); });
+    // whether the save reached the server: a refusal before its transaction wrote nothing
+    bool transacao = false;
     try {
         try {
-            TTransactionGuard guarda(Conexao());
-            // the rows' writes travel together, sent before each read and at the commit
-            TEscritasAdiadas juntas(Conexao());
             // the screen shows another branch's document read-only; the save itself refuses it too
             if (Txt(p, "CODFIL") != Sessao->FilialAtual && !TemPermissao(168))
                 Recusa(QStringLiteral("Usuário sem permissão 168 - Acessar DAV de outra filial."));
+            // what the document itself must be, read without a lock and written nowhere: a refusal
+            // here (a stale plan recalculated, to be looked at) sends no transaction
+            VerificaConteudoGravacao(*this, d);
+            TTransactionGuard guarda(Conexao());
+            transacao = true;
+            // the rows' writes travel together, sent before each read and at the commit
+            TEscritasAdiadas juntas(Conexao());
             if (NumeroPedidoPendente) PreencheNumPed();
             CODFIL = Txt(p, "CODFIL");
             TIPPED = Txt(p, "TIPPED");
@@ -338,14 +345,14 @@ void TfrmOrder::GravaOrcamento() {
         GravacaoRecusada = true;
         RestauraValoresGravados(*this, gravados);
         if (!e.Mensagem.trimmed().isEmpty()) Mensagem(e.Mensagem, QStringLiteral("Aviso"), 1);
-        LeSignatPedido();
+        if (transacao) LeSignatPedido();
         return;
     } catch (...) {
         // the document stays on screen with every edit, ready for a retry
         RestauraValoresGravados(*this, gravados);
         if (p.Active() && !p.IsEmpty()) Edita(p);
         if (FMostraServicos && dm.qr_Servicos.Active()) dm.qr_Servicos.SetFiltered(true);
-        LeSignatPedido();
+        if (transacao) LeSignatPedido();
         throw;
     }
     GravaLogPedido(kGrava, QStringLiteral("39"));
@@ -382,10 +389,20 @@ void ConfereVersaoPedido(TfrmOrder& f) {
     TDataSet& p = f.dm.qr_Pedido;
     if (!p.Active() || p.IsEmpty() || p.UpdateStatus() == TUpdateStatus::usInserted) return;
     const auto antigo = [&](const char* c) { return p.FieldByName(QLatin1String(c))->OldValue().toString(); };
+    // the transaction that found this version holds the row's lock until it ends: nobody can
+    // have saved the document since
+    TCustomConnection* c = f.Conexao();
+    const QString chave =
+        antigo("CODFIL") + QLatin1Char('|') + antigo("TIPPED") + QLatin1Char('|') + antigo("NUMPED");
+    const bool emTransacao = c && c->InTransaction();
+    if (emTransacao && f.FVersaoConferida.first == c->TransactionNumber() &&
+        f.FVersaoConferida.second == chave)
+        return;
     const int armazenada = f.dm.VersaoArmazenada(antigo("CODFIL"), antigo("TIPPED"), antigo("NUMPED"));
     const QVariant lida = p.FieldByName(QStringLiteral("SIGNAT"))->OldValue();
     if (armazenada < 0 || armazenada != (lida.isNull() ? 0 : lida.toInt()))
         Recusa(MensagemDocumentoAlterado());
+    if (emTransacao) f.FVersaoConferida = {c->TransactionNumber(), chave};
 }
 
 void TfrmOrder::ConfereLotesNaGravacao() {
@@ -411,7 +428,7 @@ QString MensagemDocumentoAlterado() {
 
 // ---- the checks and state decisions, in the order they run ----
 
-void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
+void VerificaConteudoGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
     TDataSet& p = f.dm.qr_Pedido;
     TDataSet& itens = f.dm.qr_Item;
     const TSessao& s = *Sessao;
@@ -439,12 +456,23 @@ void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
 
     // the price table's kind against the customer
     const TTabelaPreco tabela = f.TabelaUtilizada();
+    // the customer and the table's kind read together
+    std::optional<TRespostasAntecipadas> respostas(std::in_place, f.Conexao());
+    {
+        TLeiturasJuntas juntas(f.Conexao());
+        juntas.Textos(f.dm.qr_Cliente, {{QStringLiteral("FILPAR"), Txt(p, "FILCLI")},
+                                        {QStringLiteral("CODPAR"), Txt(p, "CODCLI")}});
+        juntas.Acrescenta(f.ConsultaVarejo(tabela.Filial, tabela.Codigo));
+        juntas.Envia();
+    }
     f.dm.qr_Cliente.Close();
     f.dm.qr_Cliente.ParamByName(QStringLiteral("FILPAR"))->SetAsString(Txt(p, "FILCLI"));
     f.dm.qr_Cliente.ParamByName(QStringLiteral("CODPAR"))->SetAsString(Txt(p, "CODCLI"));
     f.dm.qr_Cliente.Open();
     const QString tipoTabela = f.VerificaVarejo(tabela.Filial, tabela.Codigo);
+    respostas.reset();
     const QString pessoa = Txt(f.dm.qr_Cliente, "FLGTIP");
+    d.PessoaCliente = pessoa;
     QString recusaTabela;
     if (tipoTabela == QLatin1String("1") && pessoa == QLatin1String("0"))
         recusaTabela = QStringLiteral("Tabela de atacado não pode ser utilizada para pessoa física.");
@@ -534,6 +562,7 @@ void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
         }
         return true;
     });
+    d.ApenasOrcamento = apenasOrcamento;
     if (!s.UsaPAPHOTO && apenasOrcamento && outroTipo)
         Recusa(
             QStringLiteral("O tipo de entrega deve ser exclusivamente \"Não entrega (Apenas orçamento)\" ou "
@@ -572,6 +601,14 @@ void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
         Recusa(QStringLiteral("Os dados do Plano de Pagamento e Impostos estavam desatualizados e foram "
                               "recalculados. Confira se estão corretos e grave novamente."));
     }
+}
+
+void VerificaGravacao(TfrmOrder& f, TDecisoesGravacao& d) {
+    TDataSet& p = f.dm.qr_Pedido;
+    const TSessao& s = *Sessao;
+    const auto log = [&](const char* passo) { f.GravaLogPedido(kGrava, QLatin1String(passo)); };
+    const QString& pessoa = d.PessoaCliente;
+    const bool apenasOrcamento = d.ApenasOrcamento;
 
     bool impostos = true;
     f.CheckPedido(impostos);

@@ -4,10 +4,12 @@
 
 #include "business/NVUNorvelException.h"
 #include "foundation/NVUMensagens.h"
+#include "order/NVUConsultasPedido.h"
 #include "order/NVUDialogosComponentes.h"
 #include "order/NVUDialogosGravacao.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVUGravacaoPedido.h"
+#include "order/NVULeiturasJuntas.h"
 #include "order/nvforder.h"
 #include "order/NVUSugestaoPlanos.h"
 #include "platform/Clock.h"
@@ -87,11 +89,27 @@ void AposGravacao(TfrmOrder& f, const TDecisoesGravacao& d, const QString& CODFI
     const auto log = [&](const char* passo) {
         f.GravaLogPedido(QStringLiteral("GravaOrcamento"), QLatin1String(passo));
     };
-    // the stored document, with the version the save gave it
+    // the stored document, with the version the save gave it, and its sellers: read together
+    std::optional<TRespostasAntecipadas> respostas(std::in_place, f.Conexao());
+    {
+        TLeiturasJuntas juntas(f.Conexao());
+        juntas.Comando(ConsultasPedido::Cabecalho(false),
+                       {{QStringLiteral("CODFIL"), CODFIL},
+                        {QStringLiteral("TIPPED"), TIPPED},
+                        {QStringLiteral("NUMPED"), NUMPED}},
+                       true);
+        juntas.Formatos(f.dm, QStringLiteral("ORC"));
+        juntas.Textos(f.dm.qr_MultVendedor, {{QStringLiteral("FILPED"), CODFIL},
+                                             {QStringLiteral("TIPPED"), TIPPED},
+                                             {QStringLiteral("NUMPED"), NUMPED}});
+        juntas.Envia();
+    }
     p.Close();
     f.AbreQueryPedido(CODFIL, TIPPED, NUMPED);
     log("40");
     if (d.SolicitaRemota) {
+        // the remote approval changes the stored document: it is read again from the server
+        respostas.reset();
         p.Close();
         f.SolicitaAutorizacaoRemota(CODFIL, TIPPED, NUMPED);
         f.AbreQueryPedido(CODFIL, TIPPED, NUMPED);
@@ -114,6 +132,7 @@ void AposGravacao(TfrmOrder& f, const TDecisoesGravacao& d, const QString& CODFI
     vendedores.ParamByName(QStringLiteral("TIPPED"))->SetAsString(TIPPED);
     vendedores.ParamByName(QStringLiteral("NUMPED"))->SetAsString(NUMPED);
     vendedores.Open();
+    respostas.reset();
     log("42");
     if (estado != QLatin1String("C")) f.ImprimeOrcamento(false);
     f.FDocumentoLojaOnline = p.Active() && !p.IsEmpty() && !p.FieldByName(QStringLiteral("FLGECO"))->IsNull();

@@ -33,7 +33,9 @@ struct TContadorInstrucoes {
 
 // The statements of the steps taken on one stored DAV.
 struct TInstrucoesPassos {
-    quint64 Abre = 0, AbreIdas = 0, Quantidade = 0, Grava = 0, LinhasEscritas = 0;
+    quint64 Abre = 0, AbreIdas = 0, Quantidade = 0, Grava = 0, GravaIdas = 0, LinhasEscritas = 0;
+    // F12 after the quantity typed: the plan recalculated and shown, then F12 again
+    quint64 GravaRecalculada = 0, GravaRecalculadaIdas = 0;
 };
 
 } // namespace
@@ -85,7 +87,10 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
             EXPECT_TRUE(Mensagens().contains(QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)))
                 << Mensagens().toStdString();
         };
+        contador.Zera();
         grava();
+        r.GravaRecalculada = contador.Total();
+        r.GravaRecalculadaIdas = contador.IdasEVoltas();
         AbrePorNumeroDigitado(k);
         Tecla(Qt::Key_1, Qt::AltModifier);
         ClicaCelula(QStringLiteral("gd_Item"), 0, QStringLiteral("QTDITE"));
@@ -99,6 +104,7 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
             };
         grava();
         r.Grava = contador.Total();
+        r.GravaIdas = contador.IdasEVoltas();
         for (TCustomConnection* c : contador.Conexoes)
             c->OnTrace = nullptr;
         // the line written holds the quantity typed, the others what they held
@@ -126,6 +132,16 @@ TEST_F(JanelaPedidoTeste, StepsSendStatementsIndependentOfTheNumberOfLines) {
     EXPECT_EQ(poucas.LinhasEscritas, 1u);
     EXPECT_LT(muitas.LinhasEscritas, 10u);
     EXPECT_LT(muitas.Grava, poucas.Grava + 5 * muitas.LinhasEscritas);
+    // F12 on the long document sends one write more: its total asks for an authorisation request
+    EXPECT_LE(muitas.GravaIdas, poucas.GravaIdas + 1) << "F12 after one line changed";
+    EXPECT_LE(muitas.GravaRecalculadaIdas, poucas.GravaRecalculadaIdas + 1)
+        << "F12 twice, the plan recalculated";
+    // F12 pressed twice, the plan recalculated and shown by the first: the first opens no
+    // transaction (it reads the customer, the table's kind and the recalculated totals), the
+    // second locks the header once, and the saved document and its sellers are read together
+    EXPECT_LE(poucas.Grava, 43u);
+    EXPECT_LE(poucas.GravaIdas, 23u);
+    EXPECT_LE(poucas.GravaRecalculadaIdas, 23u);
     EXPECT_LE(poucas.Abre, 60u);
     // its reads go to the server together: before the header, after it, and the promotional
     // totals of the lines read
@@ -539,6 +555,6 @@ TEST_F(JanelaPedidoTeste, SavingANewDavSendsRoundTripsIndependentOfTheNumberOfLi
     EXPECT_EQ(quatro.IdasEVoltas, duas.IdasEVoltas) << "round trips of F12";
     EXPECT_LE(quatro.Instrucoes, duas.Instrucoes + (quatro.LinhasEscritas - duas.LinhasEscritas))
         << "statements of F12";
-    EXPECT_LE(duas.Instrucoes, 55u);
-    EXPECT_LE(duas.IdasEVoltas, 42u);
+    EXPECT_LE(duas.Instrucoes, 50u);
+    EXPECT_LE(duas.IdasEVoltas, 31u);
 }

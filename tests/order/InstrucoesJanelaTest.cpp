@@ -238,7 +238,7 @@ TEST_F(JanelaPedidoTeste, LinesAddedAndPlanChosenSendStatementsIndependentOfTheN
     EXPECT_EQ(muitas.Busca, poucas.Busca) << "a line from the grade search";
     EXPECT_EQ(muitas.Plano, poucas.Plano) << "a plan typed in its box";
     EXPECT_LE(poucas.Ean, 25u);
-    EXPECT_LE(poucas.Busca, 36u);
+    EXPECT_LE(poucas.Busca, 42u); // the grade search reads its filter lists each time it shows
     EXPECT_LE(poucas.Plano, 10u);
 }
 

@@ -814,6 +814,10 @@ class TfrmOrder : public TEstadoPedido {
     double PercentualSubstituicao(const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
                                   const QString& CLASS4, const QString& DEPART, const QString& CATEG1,
                                   const QString& CATEG2, const QString& CATEG3, const QString& Filial);
+    // The reads of CalculaDespesaOperacional, to be sent ahead.
+    void AntecipaDespesaOperacional(TLeiturasJuntas& Juntas, const QString& FILPRE, const QString& CODPRE,
+                                    const QString& CLASS1, const QString& CLASS2, const QString& CLASS3,
+                                    const QString& CLASS4, const QString& DEPART, const QString& Filial);
     // Its read, to be sent ahead.
     void AntecipaSubstituicao(TLeiturasJuntas& Juntas, const QString& CLASS1, const QString& CLASS2,
                               const QString& CLASS3, const QString& CLASS4, const QString& DEPART,
@@ -1073,6 +1077,10 @@ class TfrmOrder : public TEstadoPedido {
     // The read of EhProdutoKit, to be sent ahead, when this F12 has not asked it yet.
     void AntecipaKit(TLeiturasJuntas& Juntas, const QString& FILMAT, const QString& CODMAT, int CODCOR,
                      int CODTAM);
+    // The reads a new line makes once its product's data is read (qr_Detalhe): whether it is a kit,
+    // its classes' substitution percentage and operational expenses, sent together ahead of them.
+    void AntecipaLeiturasProdutoLinha(const QString& FILMAT, const QString& CODMAT, int CODCOR, int CODTAM,
+                                      const QString& FILPRE, const QString& CODPRE, const QString& Filial);
     // While F12 runs: whether each grade item is a kit, read once (no kit changes meanwhile).
     QHash<QString, bool>* FKitsLidos = nullptr;
     // the agreement answers of the lines a save checks, read together (AcordosItens)

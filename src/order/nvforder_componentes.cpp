@@ -125,6 +125,25 @@ bool TfrmOrder::EhProdutoKit(const QString& FILMAT, const QString& CODMAT, int C
     return kit;
 }
 
+void TfrmOrder::AntecipaLeiturasProdutoLinha(const QString& FILMAT, const QString& CODMAT, int CODCOR,
+                                             int CODTAM, const QString& FILPRE, const QString& CODPRE,
+                                             const QString& Filial) {
+    // never inside a transaction: a read sent ahead that failed there would spoil it
+    if (!Conexao() || Conexao()->InTransaction()) return;
+    TLeiturasJuntas juntas(Conexao());
+    if (!EhProdutoTinta(FILMAT, CODMAT, CODCOR, CODTAM) &&
+        !(FKitsLidos && FKitsLidos->contains(ChaveKitLido(FILMAT, CODMAT, CODCOR, CODTAM))))
+        juntas.Acrescenta(ConsultaContaKit(Conexao(), FILMAT, CODMAT, CODCOR, CODTAM));
+    const TDataSet& det = dm.qr_Detalhe;
+    const auto t = [&](const char* c) { return Texto(det, QLatin1String(c)); };
+    AntecipaSubstituicao(juntas, t("CLASS1"), t("CLASS2"), t("CLASS3"), t("CLASS4"), t("DEPART"),
+                         CampoPedido(QStringLiteral("CATEG1")), CampoPedido(QStringLiteral("CATEG2")),
+                         CampoPedido(QStringLiteral("CATEG3")), CampoPedido(QStringLiteral("CODFIL")));
+    AntecipaDespesaOperacional(juntas, FILPRE, CODPRE, t("CLASS1"), t("CLASS2"), t("CLASS3"), t("CLASS4"),
+                               t("DEPART"), Filial);
+    juntas.Envia();
+}
+
 void TfrmOrder::AntecipaKit(TLeiturasJuntas& Juntas, const QString& FILMAT, const QString& CODMAT, int CODCOR,
                             int CODTAM) {
     if (FKitsLidos && !FKitsLidos->contains(ChaveKitLido(FILMAT, CODMAT, CODCOR, CODTAM)))

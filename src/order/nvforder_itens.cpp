@@ -314,6 +314,7 @@ bool TfrmOrder::AtualizaGridItens(const QString& RefPro, const QString& FilMat, 
                      kAviso, 0);
             return cancela();
         }
+        AntecipaLeiturasProdutoLinha(filmat, codmat, codcor, codtam, FilPre, CodPre, filial);
         if (CarregaComponentesItem(filmat, codmat, codcor, codtam, SeqTin, FilTin, false)) {
             const QString codext = dm.qr_KITXGRA.Active() ? Texto(dm.qr_KITXGRA, "CODEXT") : QString();
             dm.qr_KITXGRA.Close();

@@ -1497,6 +1497,16 @@ void TfrmOrder::CalculaDespesaOperacional(const QString& FILPRE, const QString& 
     PercentualVariavel = valor("V");
 }
 
+void TfrmOrder::AntecipaDespesaOperacional(TLeiturasJuntas& Juntas, const QString& FILPRE,
+                                           const QString& CODPRE, const QString& CLASS1,
+                                           const QString& CLASS2, const QString& CLASS3,
+                                           const QString& CLASS4, const QString& DEPART,
+                                           const QString& Filial) {
+    for (const char* tipo : {"F", "V"})
+        Juntas.Acrescenta(ConsultaDespesa(Conexao(), QLatin1String(tipo), FILPRE, CODPRE, CLASS1, CLASS2,
+                                          CLASS3, CLASS4, DEPART, Filial));
+}
+
 void TfrmOrder::CopiaDadosPreco(TDataSet* Item, TDataSet* Preco) {
     if (!Item || !Preco ||
         (Item->State() != TDataSetState::dsEdit && Item->State() != TDataSetState::dsInsert))

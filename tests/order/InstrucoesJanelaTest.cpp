@@ -163,7 +163,7 @@ TEST_F(JanelaPedidoTeste, LinesAddedAndPlanChosenSendStatementsIndependentOfTheN
     TDataSet& p = dm->qr_Pedido;
     TDataSet& itens = dm->qr_Item;
     struct TInstrucoesAcrescimos {
-        quint64 Ean = 0, Busca = 0, Plano = 0;
+        quint64 Ean = 0, Busca = 0, BuscaIdas = 0, Plano = 0;
     };
     auto medido = [&](const std::function<void()>& Acao) {
         contador.Zera();
@@ -209,6 +209,7 @@ TEST_F(JanelaPedidoTeste, LinesAddedAndPlanChosenSendStatementsIndependentOfTheN
             return f->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
         };
         r.Busca = medido([&] { Tecla(Qt::Key_F4); });
+        r.BuscaIdas = contador.IdasEVoltas();
         dialogos.script.OnModal = nullptr;
         // the search closed: the desktop gives the main window back its activation
         if (QApplication::activeWindow() != menu.get()) QApplication::setActiveWindow(menu.get());
@@ -238,7 +239,12 @@ TEST_F(JanelaPedidoTeste, LinesAddedAndPlanChosenSendStatementsIndependentOfTheN
     EXPECT_EQ(muitas.Busca, poucas.Busca) << "a line from the grade search";
     EXPECT_EQ(muitas.Plano, poucas.Plano) << "a plan typed in its box";
     EXPECT_LE(poucas.Ean, 25u);
-    EXPECT_LE(poucas.Busca, 42u); // the grade search reads its filter lists each time it shows
+    EXPECT_EQ(muitas.BuscaIdas, poucas.BuscaIdas) << "a line from the grade search";
+    // the grade search reads its filter lists each time it shows (6 statements in one round trip)
+    EXPECT_LE(poucas.Busca, 38u);
+    // the item chosen: whether it is a kit, its classes' substitution percentage and operational
+    // expenses read together once its product's data is read
+    EXPECT_LE(poucas.BuscaIdas, 28u);
     EXPECT_LE(poucas.Plano, 10u);
 }
 

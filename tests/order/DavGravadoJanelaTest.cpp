@@ -167,6 +167,18 @@ class DavGravadoJanelaTeste : public JanelaPedidoTeste {
     }
     // "Somente Imprimir DAV" > "Impressora Não-fiscal", by keys.
     void SomenteImprimir() { EscolheNoMenuOk(QStringLiteral("Somente Imprimir DAV"), true); }
+    // The open DAVs of the demo store that a seller may change, in number order.
+    QStringList DavsAbertosDaDemo() {
+        return Db
+            .SelectValue(
+                QStringLiteral("SELECT STRING_AGG(NUMPED, ',' ORDER BY NUMPED) FROM TT_ORC ORC"
+                               " WHERE CODFIL = '001' AND TIPPED = 'O' AND FLGEST = 'A'"
+                               // the online store's, paid there, keep their lines
+                               "   AND NOT EXISTS (SELECT 1 FROM TT_RDV RDV WHERE RDV.CODFIL = ORC.CODFIL"
+                               "                   AND RDV.TIPPED = ORC.TIPPED AND RDV.NUMPED = ORC.NUMPED)"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
     QString Parcelas(const QString& Numero) {
         return Armazenado("SELECT CONCAT(COUNT(*), '|', COALESCE(SUM(P.VLRPAR), 0) - MAX(O.VLRTOT))"
                           "  FROM TT_ORC O LEFT JOIN TT_POR P USING (CODFIL, TIPPED, NUMPED)"
@@ -463,15 +475,7 @@ TEST_F(DavGravadoJanelaTeste, ALineWithoutItsForecastTakesItsTypesAtTheSave) {
 // quantity on its first line and saves; its instalments then pay it.
 TEST_F(DavGravadoJanelaTeste, EveryOpenDemoDavTakesAChangedQuantityAndSaves) {
     NV_REQUIRE_DB();
-    const QStringList numeros =
-        Db.SelectValue(
-              QStringLiteral("SELECT STRING_AGG(NUMPED, ',' ORDER BY NUMPED) FROM TT_ORC ORC"
-                             " WHERE CODFIL = '001' AND TIPPED = 'O' AND FLGEST = 'A'"
-                             // the online store's, paid there, keep their lines
-                             "   AND NOT EXISTS (SELECT 1 FROM TT_RDV RDV WHERE RDV.CODFIL = ORC.CODFIL"
-                             "                   AND RDV.TIPPED = ORC.TIPPED AND RDV.NUMPED = ORC.NUMPED)"))
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList numeros = DavsAbertosDaDemo();
     ASSERT_GE(numeros.size(), 5);
     Ativa();
     TJanelaPedido* j = AbreComTipo(QStringLiteral("O"));
@@ -805,20 +809,13 @@ TEST_F(DavGravadoJanelaTeste, PrintOnlyWritesNothingAndRefusesADocumentNeverSave
 // authorisation and a change printed with "Somente Imprimir DAV". Each save stores one total: the
 // header's is its lines', less the discount, plus the freight, and the instalments pay it; each
 // line's ICMS is its rate on its base. The print-only option and the cancelled save leave the
-// stored document byte for byte as it was.
-// on a database of its own: the demo DAVs as the demo has them
+// stored document byte for byte as it was. It runs on a database of its own, on the demo DAVs as
+// the demo has them.
 class DavGravadoTabelaTeste : public DavGravadoJanelaTeste {};
 
 TEST_F(DavGravadoTabelaTeste, EveryKindOfChangeToEveryOpenDemoDavStoresOneTotal) {
     NV_REQUIRE_DB();
-    const QStringList numeros =
-        Db.SelectValue(
-              QStringLiteral("SELECT STRING_AGG(NUMPED, ',' ORDER BY NUMPED) FROM TT_ORC ORC"
-                             " WHERE CODFIL = '001' AND TIPPED = 'O' AND FLGEST = 'A'"
-                             "   AND NOT EXISTS (SELECT 1 FROM TT_RDV RDV WHERE RDV.CODFIL = ORC.CODFIL"
-                             "                   AND RDV.TIPPED = ORC.TIPPED AND RDV.NUMPED = ORC.NUMPED)"))
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList numeros = DavsAbertosDaDemo();
     ASSERT_GE(numeros.size(), 5);
     bool cancela = false; // the authorisation answered "Cancelar"
     DialogosGravacao().Autorizacao = [&](const TPreparoAutorizacao&) {

@@ -278,7 +278,7 @@ QString Cabecalho(bool Vazio, bool Contexto) {
           "QTD_KM",    "FILGUI",    "CODGUI",    "TELEVE",     "CODSER", "PREDAV", "VLRSAD",    "CODVEI",
           "FILTRA",    "CODTRA",    "CODFRE",    "PESBRU_ENT", "JURPAR", "PLACAT", "PERMCPTOT", "VLRMCPTOT",
           "PERMCOTOT", "VLRMCOTOT", "PERLUCTOT", "VLRLUCTOT",  "EMAILC", "TIPPAG", "CODCCC",    "FILCUP",
-          "SEQCUP",    "NUMPEDCOM", "ORIVEN"})
+          "SEQCUP",    "NUMPEDCOM", "ORIVEN",    "TIPDIG",     "TAXDIG"})
         c << QStringLiteral("ORC.") + QLatin1String(col);
     // values as loaded
     c << QStringLiteral("ORC.VLRADI AS OLD_VLRADI") << QStringLiteral("ORC.VLRFRE AS VLRFRE_CALC");

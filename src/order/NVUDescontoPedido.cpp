@@ -151,6 +151,13 @@ void TDescontoPedido::Sai(TCaixaDesconto Caixa) {
     if (aceito) {
         Define(cab, "OLD_VLRDES", s * N(cab, l.Valor));
         Define(cab, "OLD_TAXDES", s * N(cab, l.Taxa));
+        // how it was typed, kept with the document: the plan recalculated later keeps it so
+        const bool digitado = R4(N(cab, l.Valor)) != 0 || R4(N(cab, l.Taxa)) != 0;
+        Define(cab, "TIPDIG",
+               !digitado      ? QVariant()
+               : l.Percentual ? QVariant(QStringLiteral("P"))
+                              : QVariant(QStringLiteral("V")));
+        Define(cab, "TAXDIG", digitado && l.Percentual ? QVariant(s * N(cab, l.Taxa)) : QVariant());
     }
 
     // totals, the plan once more when the payments no longer match, taxes

@@ -29,6 +29,11 @@ QString MensagemDocumentoAlterado();
 // The refusal of a lot whose stock is below what the document takes of it (the OK command's and
 // the save's).
 QString MensagemLoteSemEstoque();
+// The document on screen differs from the stored one in what it costs or holds: its total,
+// adjustment, freight, plan or customer, or a line added, removed or changed.
+bool DocumentoAlteradoNaTela(TfrmOrder& f);
+// The print-only option's refusal of a document changed on screen: nothing of it is written.
+QString MensagemAlteracoesNaoGravadas(const QString& Opcao);
 // Before anything of the save is written: a new line still without its product leaves the
 // document; a new line that lacks a required field refuses the save (business exception) with
 // the list of what each such line lacks, and the grid goes to the first of them.

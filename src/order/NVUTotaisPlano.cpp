@@ -57,6 +57,7 @@ TResultado Calcula(const TEntrada& e) {
     const double ideal = aVista ? 0 : e.IdealEntrada;
     double desc = e.Percentual < 0 || e.Desconto ? R2((base - ideal) * e.Percentual / 100)
                                                  : R2((base - ideal + semDesconto) * e.Percentual / 100);
+    if (e.ValorDigitado) desc = e.Desconto ? -*e.ValorDigitado : *e.ValorDigitado;
     // retentions applied as discount: more discount in either sense of the value
     if (e.Automatico && e.Retencoes > 0) desc = e.Desconto ? desc + e.Retencoes : desc - e.Retencoes;
     bool temDesc = R4(desc) != 0;

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace TotaisPlano {
 
 // What the plan totals rule reads.
@@ -17,6 +19,9 @@ struct TEntrada {
     int Parcelas = 0;      // plan PARIDE: payments, the entry counted as one
     double Entrada = 0;    // plan PRIIDE (-1: an entry of one instalment's value)
     double Percentual = 0; // plan DE1IDE or the percentage typed
+    // a discount (negative) or surcharge typed as a value: kept whatever the totals, instead of
+    // the percentage's
+    std::optional<double> ValorDigitado;
     bool JurosTotal = false;
     bool EntradaValor = false;
     bool Automatico = true;       // false keeps the stored entry, instalment value and discount

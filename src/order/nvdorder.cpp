@@ -222,7 +222,9 @@ const Colunas kColunasPedido = {{"CODFIL", nullptr},
                                 {"FILCUP", nullptr},
                                 {"SEQCUP", nullptr},
                                 {"NUMPEDCOM", nullptr},
-                                {"ORIVEN", nullptr}};
+                                {"ORIVEN", nullptr},
+                                {"TIPDIG", nullptr},
+                                {"TAXDIG", nullptr}};
 
 const Colunas kColunasItem = [] {
     Colunas c = Lista(

@@ -964,7 +964,9 @@ class TfrmOrder : public TEstadoPedido {
     // OK and the save menu: the option of Sender (a menu item's name or "btnOk"), then the save.
     void btnOkClick(const QString& Sender = QString());
     void GravaOrcamento();
-    void SomenteImpressao(bool AlterarFormato);
+    // Prints the stored document without saving it; true when it printed and the screen holds no
+    // change of it, so that the OK command may undo the screen.
+    bool SomenteImpressao(bool AlterarFormato);
     void RegistraDesistencia();
     void GravaDavPreVenda(const QString& Origem);
     void GravaItens(bool Flag);

@@ -259,8 +259,10 @@ void TfrmOrder::btnOkClick(const QString& Sender) {
 
     if (SomenteImpressaoOpcao(OpcaoSalvar)) {
         GravaLogPedido(QStringLiteral("btnOkClick"), QStringLiteral("4"));
-        SomenteImpressao(false);
+        const bool impresso = SomenteImpressao(false);
         GravaLogPedido(QStringLiteral("btnOkClick"), QStringLiteral("5"));
+        // a refusal, or changes that were not saved, stay on screen as the seller left them
+        if (!impresso) return;
     } else {
         if (Txt(p, "FLGEST") == QLatin1String("C")) {
             Mensagem(QStringLiteral("Não é permitido gravar uma DAV/Pré-venda após sua desistência."),
@@ -403,6 +405,29 @@ void ConfereVersaoPedido(TfrmOrder& f) {
     if (armazenada < 0 || armazenada != (lida.isNull() ? 0 : lida.toInt()))
         Recusa(MensagemDocumentoAlterado());
     if (emTransacao) f.FVersaoConferida = {c->TransactionNumber(), chave};
+}
+
+bool DocumentoAlteradoNaTela(TfrmOrder& f) {
+    TDataSet& p = f.dm.qr_Pedido;
+    if (!p.Active() || p.IsEmpty()) return false;
+    const auto mudou = [](const TDataSet& ds, const char* campo, bool numero) {
+        const TField* c = ds.FindField(QLatin1String(campo));
+        if (!c) return false;
+        if (numero) return std::round(c->AsFloat() * 10000) != std::round(c->OldValue().toDouble() * 10000);
+        return c->AsString().trimmed() != c->OldValue().toString().trimmed();
+    };
+    for (const char* c : {"VLRTOT", "VLRDES", "VLRFRE"})
+        if (mudou(p, c, true)) return true;
+    for (const char* c : {"FILPGT", "CODPGT", "FILCLI", "CODCLI"})
+        if (mudou(p, c, false)) return true;
+    bool alterado = false;
+    PorItem(f, [&](TDataSet& i) {
+        alterado = (i.UpdateStatus() == TUpdateStatus::usInserted && !Txt(i, "REFPRO").trimmed().isEmpty()) ||
+                   Txt(i, "ITEM_EXCLUIR") == QLatin1String("T") || mudou(i, "QTDITE", true) ||
+                   mudou(i, "VLRITE", true) || mudou(i, "FLGEST", false);
+        return !alterado;
+    });
+    return alterado;
 }
 
 void TfrmOrder::ConfereLotesNaGravacao() {

@@ -160,15 +160,17 @@ void TfrmOrder::SolicitaAutorizacaoRemota(const QString& CODFIL, const QString& 
 
 // ---- the print-only path ----
 
-void TfrmOrder::SomenteImpressao(bool AlterarFormato) {
+bool TfrmOrder::SomenteImpressao(bool AlterarFormato) {
     GravaLogPedido(QStringLiteral("SomenteImpressao"), QStringLiteral("1"));
     TDataSet& p = dm.qr_Pedido;
     const QString opcao = AlterarFormato ? QStringLiteral("Alterar Formato de DAV para Impressora Não Fiscal")
                                          : QStringLiteral("Somente Imprimir DAV");
-    if (Txt(p, "NUMPED").trimmed().isEmpty()) {
+    // the number a new document draws at its first line does not make it stored
+    if (!p.Active() || p.IsEmpty() || Txt(p, "NUMPED").trimmed().isEmpty() ||
+        p.UpdateStatus() == TUpdateStatus::usInserted || Txt(p, "INSERINDO") == QLatin1String("T")) {
         Mensagem(QStringLiteral("Esse orçamento ainda não foi gravado. Impressão não permitida."),
                  QStringLiteral("Aviso"), 1);
-        return;
+        return false;
     }
     const QString estado = Txt(p, "FLGEST");
     if (estado != QLatin1String("E") && estado != QLatin1String("C")) {
@@ -180,7 +182,7 @@ void TfrmOrder::SomenteImpressao(bool AlterarFormato) {
                                                               : QStringLiteral("Este orçamento"),
                          opcao),
                 QStringLiteral("Atenção"), 1);
-            return;
+            return false;
         }
         // the requests the validation rebuilds are kept only when the print goes on: a refused
         // print leaves the stored requests as they were
@@ -204,14 +206,13 @@ void TfrmOrder::SomenteImpressao(bool AlterarFormato) {
             Mensagem(QStringLiteral("Necessário pedido estar \"Aprovado\" para utilizar a opção \"%1\".")
                          .arg(opcao),
                      QStringLiteral("Aviso"), 1);
-            return;
+            return false;
         }
-        if (SomenteImpressaoOpcao(OpcaoSalvar)) {
-            CalculaPlano();
-            Edita(p);
-            Define(p, "DAV_GRAVAR", QStringLiteral("T"));
-            p.Post();
-            GravaDavPreVenda(QStringLiteral("TfrmOrder.ImprimeOrcamento"));
+        // printing writes nothing of the document: changes on screen would make its header, lines
+        // and instalments disagree, and the print shows what is stored; they stay on screen
+        if (DocumentoAlteradoNaTela(*this)) {
+            Mensagem(MensagemAlteracoesNaoGravadas(opcao), QStringLiteral("Aviso"), 1);
+            return false;
         }
         guarda.Commit();
     }
@@ -226,6 +227,13 @@ void TfrmOrder::SomenteImpressao(bool AlterarFormato) {
         mostra("VLRPGT2", "DES_VLRPGT2", Sessao->PlanoPagamento2);
     }
     GravaLogPedido(QStringLiteral("SomenteImpressao"), QStringLiteral("2"));
+    return true;
+}
+
+QString MensagemAlteracoesNaoGravadas(const QString& Opcao) {
+    return QStringLiteral("As alterações deste DAV não foram gravadas e a opção \"%1\" não grava.\r\n"
+                          "Grave o DAV para imprimi-lo com elas, ou desfaça-as para imprimir o DAV gravado.")
+        .arg(Opcao);
 }
 
 // ---- the print ----

@@ -166,6 +166,7 @@ bool TfrmOrder::CalculeTotaisPlano(const TParametrosTotaisPlano& p) {
     e.Parcelas = p.Parcelas;
     e.Entrada = p.Entrada;
     e.Percentual = p.Percentual;
+    e.ValorDigitado = p.ValorDigitado;
     e.JurosTotal = p.JurosTotal;
     e.EntradaValor = p.EntradaValor;
     e.Automatico = p.Automatico;
@@ -334,6 +335,11 @@ void TfrmOrder::CalculaPlano() {
             p.Automatico = FRecalculaPedido && !FAlteraFaturado;
             p.UsaCalcJurosII = false;
             p.TotaisDosItens = true;
+            // a discount or surcharge the seller typed stays as typed over the new totals
+            if (T(cab, "TIPDIG") == QLatin1String("P"))
+                p.Percentual = N(cab, "TAXDIG");
+            else if (T(cab, "TIPDIG") == QLatin1String("V"))
+                p.ValorDigitado = R2(N(cab, "VLRDES"));
             CalculeTotaisPlano(p);
             passos.Passo(S("6"));
             Edita(cab);
@@ -1397,6 +1403,12 @@ class TRecalculoDescontoPedido : public IRecalculoDesconto {
     bool DentroDosLimites(double Percentual) override { return f_.CheckDesconto(Percentual); }
     bool CalculaPlano(bool Desconto, double Percentual, const QString& CampoValor) override {
         TDataSet& cab = f_.dm.qr_Pedido;
+        // a stored document's discount changed: its instalments no longer pay it, so its figures
+        // follow the plan from now on, as when its lines change
+        if (f_.FFigurasArmazenadas && !f_.FRecalculaPedido) {
+            f_.FRecalculaPedido = true;
+            f_.FFigurasArmazenadas = false;
+        }
         TParametrosTotaisPlano p = f_.ParametrosPlanoPedido(CampoValor);
         p.Desconto = Desconto;
         p.RecalculaPromocoes = false;

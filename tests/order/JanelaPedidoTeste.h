@@ -12,6 +12,7 @@
 #include "order/NVRGRORC.h"
 #include "order/NVUDialogosGravacao.h"
 #include "order/NVUBuscasPedido.h"
+#include "order/NVUDialogosItens.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvforderjanela.h"

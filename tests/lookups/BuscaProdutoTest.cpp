@@ -350,6 +350,12 @@ TEST_F(BuscaProduto, CommercialAgreementsOfManyLinesAnswerAsEachLine) {
     const std::vector<bool> classes =
         confere("    13", {linha(50, 50, "", 1, "2"), linha(50, 50, "", 1, "3"), linha(50, 50, "", 1, " ")});
     EXPECT_EQ(classes, (std::vector<bool>{true, false, true}));
+    // a customer whose one agreement is a price off a unit dearer than 10,00: two lines of the same
+    // total and other unit values answer apart
+    Db.ExecSQL("INSERT INTO TT_DESXCLI (FILCLI, CODCLI, SEQUEN, TIPACO, ACORDO, VLRVEN)"
+               " VALUES ('001', '    14', 91, 'V', -10, 0)");
+    const std::vector<bool> unitarios = confere("    14", {linha(5, 100, ""), linha(50, 100, "")});
+    EXPECT_EQ(unitarios, (std::vector<bool>{false, true}));
     Db.Rollback();
     EXPECT_TRUE(AcordosDasLinhas(&Db, "001", "    12", {}).isEmpty());
 }

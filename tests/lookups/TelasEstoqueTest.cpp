@@ -346,18 +346,22 @@ TEST_F(TelasEstoque, StockByGradeShowsBalanceSizesOnly) {
 
 TEST_F(TelasEstoque, StockByGradeKitSignsAndAGradeWithoutBalanceSize) {
     NV_REQUIRE_DB();
+    // written on the screen's connection and undone at the end: the suite's other tests read the
+    // demo's sizes, purchases and balance rule
+    TTransactionGuard desfaz(&uni);
     // the kit gets a grade of one size; 5 kits still to come by purchase count in its real balance
-    Db.ExecSQL("INSERT INTO TD_SUB (CODTAB, DESSUB, CODSAL) VALUES (8, 'ÚNICO', NULL), (9, 'SEM SALDO', 99)");
-    Db.ExecSQL("INSERT INTO TT_SUB (CODITE, CODSUB, FATCON, NOMEXT, ORDSUB) VALUES (0, 8, 1, 'ÚNICO', 1), "
-               "(11, 9, 1, 'FOLHA', 1)");
-    Db.ExecSQL(
+    uni.ExecSQL(
+        "INSERT INTO TD_SUB (CODTAB, DESSUB, CODSAL) VALUES (8, 'ÚNICO', NULL), (9, 'SEM SALDO', 99)");
+    uni.ExecSQL("INSERT INTO TT_SUB (CODITE, CODSUB, FATCON, NOMEXT, ORDSUB) VALUES (0, 8, 1, 'ÚNICO', 1), "
+                "(11, 9, 1, 'FOLHA', 1)");
+    uni.ExecSQL(
         "INSERT INTO TD_GRA (CODTAB, DESGRA, GRAATI, TIPGRA, CODSUB) VALUES (8, 'ÚNICO', 'T', 'S', 8), "
         "(9, 'SEM SALDO', 'T', 'S', 9)");
-    Db.ExecSQL(
+    uni.ExecSQL(
         "INSERT INTO TT_IPE (CODFIL, NUMPED, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, CODMUL, QTDPED, QTDREC, "
         "SITIPE) VALUES ('001', '00000009', 1, '001', '  900', 0, 0, 0, 5, 0, 'A')");
-    Db.ExecSQL("UPDATE TT_IPC SET VLRBOO = 'T' WHERE ID_PCS IN (SELECT ID_PCS FROM TT_PCS WHERE NOMPCS = "
-               "'CONSID_ENTPEN_SALREA')");
+    uni.ExecSQL("UPDATE TT_IPC SET VLRBOO = 'T' WHERE ID_PCS IN (SELECT ID_PCS FROM TT_PCS WHERE NOMPCS = "
+                "'CONSID_ENTPEN_SALREA')");
     TdmSaldoGrade dm(&uni);
     TSaldoGrade regras(dm);
     ASSERT_TRUE(regras.MontaSaldoGrade("001", "  900", 8, "001", "0011", "", "0", hoje));

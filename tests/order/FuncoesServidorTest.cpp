@@ -50,6 +50,7 @@ TEST_F(FuncoesServidor, AnswerWhatTheStatementsRelyOn) {
 // The expenses of a price table and classification: the most specific matching row of the branch
 // gives both kinds (a kind it leaves empty comes from the branch), and each kind alone agrees.
 TEST_F(FuncoesServidor, OperatingExpensesComeFromTheMostSpecificRow) {
+    TTransactionGuard desfaz(&Db); // the suite's other tests read the demo's expenses
     Db.ExecSQL("DELETE FROM TT_DPO");
     Db.ExecSQL(
         "INSERT INTO TT_DPO (CODFIL, SEQUEN, FILPRE, CODPRE, CLASS1, CLASS2, DEPART, PERFIX, PERVAR) VALUES"
@@ -94,6 +95,7 @@ TEST_F(FuncoesServidor, OperatingExpensesComeFromTheMostSpecificRow) {
 // Pending quantities of an item: open purchase-order lines in, open DAV lines out, under the
 // filters of reserved lines, future delivery, warehouse and branch; each direction alone agrees.
 TEST_F(FuncoesServidor, PendingQuantitiesInAndOut) {
+    TTransactionGuard desfaz(&Db); // the suite's other tests read the demo's pending lines
     // an item of no pending line in the demo
     Db.ExecSQL("INSERT INTO TT_IPE (CODFIL, NUMPED, NUMITE, FILMAT, CODMAT, CODCOR, CODTAM, QTDPED, QTDREC,"
                " CODMUL, SITIPE) VALUES"

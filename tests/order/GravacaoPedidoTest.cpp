@@ -808,7 +808,8 @@ TEST_F(GravacaoPedidoTeste, ThePersistenceStepRewritesOnlyTheLinesThatChanged) {
     EXPECT_EQ(it.UpdateStatus(), TUpdateStatus::usUnmodified);
 }
 
-// The delivery period chosen for a line is stored as the letter of its list (TT_DOM IOR/PERENT).
+// The delivery period chosen for a line is stored as the letter of its list (TT_DOM IOR/PERENT),
+// and a period cleared is stored as none.
 TEST_F(GravacaoPedidoTeste, TheDeliveryPeriodOfALineIsStoredAsItsLetter) {
     NV_REQUIRE_DB();
     const TChavePedido k = Documento(2);
@@ -819,4 +820,15 @@ TEST_F(GravacaoPedidoTeste, TheDeliveryPeriodOfALineIsStoredAsItsLetter) {
     F12();
     EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)});
     EXPECT_EQ(Armazenado(k, "PERENT", "TT_IOR", "AND NUMITE = 1"), QStringLiteral("M"));
+    // the document opened again and the period cleared: the line is written with none
+    Digita(k);
+    ASSERT_TRUE(dm->qr_Item.Locate(QStringLiteral("NUMITE"), 1));
+    ASSERT_EQ(dm->qr_Item.FieldByName(QStringLiteral("PERENT"))->AsString(), QStringLiteral("M"));
+    dm->qr_Item.Edit();
+    dm->qr_Item.FieldByName(QStringLiteral("PERENT"))->SetValue(QVariant());
+    dm->qr_Item.Post();
+    dialogos.script.Messages.clear();
+    F12();
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("DAV %1 gravado.").arg(k.NUMPED)});
+    EXPECT_EQ(Armazenado(k, "COALESCE(PERENT, '-')", "TT_IOR", "AND NUMITE = 1"), QStringLiteral("-"));
 }

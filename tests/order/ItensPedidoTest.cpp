@@ -561,6 +561,25 @@ TEST_F(LotesPedidoTeste, LoteSemSaldoAceito) {
     }
 }
 
+// The lot's balance is read by warehouse: a lot with 12 free in warehouse 0 and nothing in
+// warehouse 1 has room for 8 and 3 in warehouse 0, and none for the 3 in warehouse 1 (the balance
+// read for the first line is not the second's).
+TEST_F(LotesPedidoTeste, ALotIsShortInTheWarehouseWhereItIsEmpty) {
+    NV_REQUIRE_DB();
+    Prepara();
+    Sessao->SemEstoqueLote = 3;
+    for (const auto& [deposito, falta] : {std::pair{0, false}, std::pair{1, true}}) {
+        SCOPED_TRACE(deposito);
+        dm->qr_Item.Last();
+        dm->qr_Item.Edit();
+        item("CODMUL")->ReadOnly = false;
+        item("CODMUL")->SetAsInteger(deposito);
+        item("QTDITE")->SetAsFloat(3);
+        dm->qr_Item.Post();
+        EXPECT_EQ(pedido->ExisteLoteSemEstoque(), falta);
+    }
+}
+
 TEST_F(LotesPedidoTeste, ValidacaoDoDocumentoComESemPermissao391) {
     NV_REQUIRE_DB();
     Prepara();

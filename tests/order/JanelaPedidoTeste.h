@@ -5,11 +5,14 @@
 #include "foundation/NVDDB.h"
 #include "foundation/NVFDUMMY.h"
 #include "foundation/NVUFuncoesBanco.h"
+#include "lookups/NVDLCGRA.h"
+#include "lookups/NVFLCGRA.h"
 #include "lookups/NVUBuscasProdutoPedido.h"
 #include "TelaPedidoTeste.h"
 #include "order/NVRGRORC.h"
 #include "order/NVUDialogosGravacao.h"
 #include "order/NVUBuscasPedido.h"
+#include "order/NVUDialogosItens.h"
 #include "order/NVUEdicaoCampos.h"
 #include "order/NVURegistroPedido.h"
 #include "order/nvforderjanela.h"
@@ -75,9 +78,16 @@ class JanelaPedidoTeste : public DbTest {
     std::unique_ptr<TdmOrder> dm;
     std::unique_ptr<TdmGeral> geral; // the searches' connection, on the test's database
     TTipoBanco tipoAnterior = TipoBancoAtual;
+    // what the process holds before the test: the item dialogs and the grade search
+    TDialogosItens dialogosItensAnteriores;
+    TfrmAchaGra* buscaGradeAnterior = nullptr;
+    TdmAchaGra* dadosGradeAnteriores = nullptr;
 
     void SetUp() override {
         DbTest::SetUp();
+        dialogosItensAnteriores = DialogosItens();
+        buscaGradeAnterior = frmAchaGra;
+        dadosGradeAnteriores = dmAchaGra;
         tipoAnterior = TipoBancoAtual;
         TipoBancoAtual = TTipoBanco::tbPostgreSQL;
         EnsureApp();
@@ -107,6 +117,11 @@ class JanelaPedidoTeste : public DbTest {
         }
         dmOrder = nullptr;
         menu.reset();
+        // the item dialogs a test registered and the grade search it opened stand on this test's
+        // connections: they go with them
+        DialogosItens() = dialogosItensAnteriores;
+        if (frmAchaGra != buscaGradeAnterior) delete frmAchaGra;
+        if (dmAchaGra != dadosGradeAnteriores) delete dmAchaGra;
         dm.reset();
         geral.reset();
         LiberaSessao();

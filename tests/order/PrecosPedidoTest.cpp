@@ -89,6 +89,9 @@ QString Promocao(int seq, double preco, const char* inicio, const char* fim, con
 TEST_F(PrecosPedidoTeste, ConsultaEscolheAPromocao) {
     NV_REQUIRE_DB();
     TTransactionGuard desfaz(&Db);
+    // mid-day: a promotion ending today is still in force until the day ends
+    Db.SelectValue(QStringLiteral(
+        "SELECT set_config('nvorder.agora', TO_CHAR(CURRENT_DATE, 'YYYY-MM-DD') || ' 13:30:00', false)"));
     const char* ontem = "TRUNC(AGORA()) - 1";
     const char* adiante = "TRUNC(AGORA()) + 30";
     for (const QString& sql :
@@ -101,7 +104,8 @@ TEST_F(PrecosPedidoTeste, ConsultaEscolheAPromocao) {
           Promocao(6, 45, ontem, adiante, "NULL", "NULL", "NULL", "F", "NULL", "12"),
           Promocao(7, 85, ontem, adiante, "NULL", "NULL", "NULL", "T", "NULL", "NULL"),
           Promocao(8, 80, ontem, adiante, "NULL", "NULL", "NULL", "F", "NULL", "NULL"),
-          Promocao(9, 75, ontem, "TRUNC(AGORA())", "2", "NULL", "NULL", "F", "NULL", "NULL")})
+          Promocao(9, 75, ontem, "TRUNC(AGORA())", "2", "NULL", "NULL", "F", "NULL", "NULL"),
+          Promocao(0, 72, ontem, "TRUNC(AGORA())", "4", "NULL", "NULL", "F", "NULL", "NULL")})
         exec(sql);
     struct Caso {
         const char* nome;
@@ -111,12 +115,13 @@ TEST_F(PrecosPedidoTeste, ConsultaEscolheAPromocao) {
         const char* tipent;
         const char* filial;
         int promocao;
-        const char* promoc; // of the sale-price query
+        const char* promoc; // the promotion mark both queries give
     } casos[] = {
         {"delivered, any plan", "  1", "", 0, "1", "001", 8, "Q"},
         {"the customer takes it", "  1", "", 0, "0", "001", 7, "Q"},
         {"no delivery type counts as taking", "  1", "", 0, "", "001", 7, "Q"},
         {"the plan's own promotion ending today", "  2", "", 0, "1", "001", 8, "Q"},
+        {"the plan's own promotion ending today and coming first", "  4", "", 0, "1", "001", 0, "E"},
         {"another plan's promotion", "  3", "", 0, "1", "001", 3, "E"},
         {"the lot's promotion", "  1", "        10", 0, "1", "001", 5, "Q"},
         {"another lot", "  1", "        11", 0, "1", "001", 8, "Q"},
@@ -148,13 +153,8 @@ TEST_F(PrecosPedidoTeste, ConsultaEscolheAPromocao) {
             EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VLRITE"))->AsFloat(),
                              q->FieldByName(QStringLiteral("PRECOP"))->AsFloat())
                 << c.nome;
-            if (q == &dm->qr_PrecoVenda)
-                EXPECT_EQ(q->FieldByName(QStringLiteral("PROMOC"))->AsString(), QLatin1String(c.promoc))
-                    << c.nome;
-            else
-                EXPECT_EQ(q->FieldByName(QStringLiteral("PROMOC"))->AsString(),
-                          c.promocao == 3 ? QStringLiteral("E") : QStringLiteral("Q"))
-                    << c.nome;
+            EXPECT_EQ(q->FieldByName(QStringLiteral("PROMOC"))->AsString(), QLatin1String(c.promoc))
+                << c.nome;
             q->Close();
         }
     }

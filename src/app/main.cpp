@@ -5,6 +5,7 @@
 #include "foundation/NVUFNGER.h"
 #include "platform/Application.h"
 #include "platform/BibliotecaTardia.h"
+#include "platform/Memoria.h"
 #include "platform/ReportPreview.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVFSENHA.h"
@@ -99,6 +100,7 @@ int VerificaInstalacao() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--verifica-instalacao") == 0) return VerificaInstalacao();
+    GuardaMemoriaLiberada();
     TApplication app(argc, argv);
     PreparaPrimeiraJanelaAoFundo();
     QApplication::setApplicationName(QStringLiteral("NVORDER"));

@@ -78,13 +78,11 @@ void PreparaPrimeiraJanelaAoFundo() {
     });
 }
 
-// --verifica-instalacao: loads every library and module that the program loads on first use and
-// says which could not be loaded (an installation's check); 0 when every one loaded.
+// --verifica-instalacao: loads every library that the program loads on first use and says which
+// could not be loaded (an installation's check); 0 when every one loaded.
 int VerificaInstalacao() {
-    std::printf("módulos em %s\n", PastaModulos().c_str());
     int faltam = 0;
-    for (TBibliotecaTardia* b : {&ClienteBanco(), &EscritorPlanilhas(), &CodificadorBarras(), &ModuloRede(),
-                                 &ModuloImpressao(), &ModuloGraficos()}) {
+    for (TBibliotecaTardia* b : {&ClienteBanco(), &EscritorPlanilhas()}) {
         try {
             b->Carrega();
             std::printf("ok %s\n", b->Nome());

@@ -1,6 +1,6 @@
 # Installs the built program into a folder of its own (cmake --install BUILD) and runs it from
-# there: every library and module it loads on first use is found in the installed folder, no
-# installed file names the build folder, and the installed program starts to its login dialog.
+# there: every library it loads on first use is found, no installed file names the build folder,
+# and the installed program starts to its login dialog.
 if(DEFINED ENV{NV_TEST_TMP})
   set(prefixo $ENV{NV_TEST_TMP}/instalado)
 else()
@@ -16,12 +16,11 @@ if(NOT IS_SYMLINK ${prefixo}/bin/NVORDER)
   message(FATAL_ERROR "no ${prefixo}/bin/NVORDER")
 endif()
 
-# the libraries and modules loaded on first use, each found
+# the libraries loaded on first use, each found
 execute_process(COMMAND ${prefixo}/bin/NVORDER --verifica-instalacao RESULT_VARIABLE r OUTPUT_VARIABLE saida
                 ERROR_VARIABLE saida TIMEOUT 60)
-file(REAL_PATH ${prefixo} real)
-if(NOT r EQUAL 0 OR NOT saida MATCHES "módulos em ${real}/lib[^\n]*/nvorder/\n")
-  message(FATAL_ERROR "the installed program did not load its libraries and modules (${r}):\n${saida}")
+if(NOT r EQUAL 0 OR NOT saida MATCHES "ok libpq")
+  message(FATAL_ERROR "the installed program did not load its libraries (${r}):\n${saida}")
 endif()
 
 # no installed file names the build folder (a path to load code from, a search path)

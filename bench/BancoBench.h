@@ -2,6 +2,7 @@
 // The database of a benchmark: the settings of `scripts/db env` in the environment.
 
 #include "platform/Connection.h"
+#include "platform/Memoria.h"
 #include "platform/Query.h"
 
 #include <QCoreApplication>
@@ -102,6 +103,9 @@ inline void PopulaCatalogoLoja(TCustomConnection& c) {
 }
 
 // The main of a benchmark that brings its own data: the Qt application and the benchmarks.
+// the process's allocator as the program sets it in main()
+inline const bool memoriaGuardadaBench = (GuardaMemoriaLiberada(), true);
+
 inline int ExecutaBenchmarksQt(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

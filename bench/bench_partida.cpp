@@ -12,6 +12,14 @@
 // The programs run offscreen; NV_BENCH_QPA=xcb runs them on the X display of DISPLAY (Xvfb or a
 // real one) instead.
 // The database is the one of `scripts/db env` (a demo database: the login needs its users).
+// "Camada: <name>" is what each library loaded on first use (platform/BibliotecaTardia.h) saves
+// the start: the start to the login dialog with that layer linked normally
+// (LD_PRELOAD maps and relocates it, with everything it needs, before main(), as the loader does
+// for a library the program names), its floor the same start with no layer preloaded; all of them
+// interleaved in one run, the layer's share being its median less the floor. Those rows are the
+// time the dynamic loader spends before main() (LD_DEBUG=statistics: mapping and relocating every
+// library, counted in the processor's time-stamp cycles and given in ms at its frequency), the
+// work a layer adds at start, which the wall time of a busy machine hides in its noise.
 
 #include "BancoBench.h"
 
@@ -19,9 +27,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -47,9 +57,35 @@ bool LimpaCache() {
 
 // One run of the program up to its window; the wall time in seconds, or a negative value when
 // the program did not end by itself within a minute or ended with an error.
-double Executa(const QString& Programa, const QString& Janela, bool ComLogin) {
+// The dynamic loader's time before main() in ms, from its statistics file (removed), or -1.
+double MsCarregador(const QString& Arquivo) {
+    static const double mhz = [] {
+        QFile f(QStringLiteral("/proc/cpuinfo"));
+        f.open(QIODevice::ReadOnly);
+        const QRegularExpression re(QStringLiteral("cpu MHz\\s*:\\s*([0-9.]+)"));
+        const auto m = re.match(QString::fromLatin1(f.readAll()));
+        return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    }();
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QString texto = QString::fromLatin1(f.readAll());
+    f.close();
+    f.remove();
+    const auto m = QRegularExpression(QStringLiteral("total startup time in dynamic loader: ([0-9]+) cycles"))
+                       .match(texto);
+    return m.hasMatch() && mhz > 0 ? m.captured(1).toDouble() / (mhz * 1000.0) : -1;
+}
+
+double Executa(const QString& Programa, const QString& Janela, bool ComLogin, const QString& Precarga = {},
+               double* Carregador = nullptr) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!Precarga.isEmpty()) env.insert(QStringLiteral("LD_PRELOAD"), Precarga);
+    const QString estatisticas = casa->filePath(QStringLiteral("carregador"));
+    if (Carregador) {
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("statistics"));
+        env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), estatisticas);
+    }
     env.insert(QStringLiteral("NV_SAIR_AO_EXIBIR"), Janela);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), VariavelBench("NV_BENCH_QPA", "offscreen"));
     env.insert(QStringLiteral("HOME"), casa->path());
@@ -69,12 +105,14 @@ double Executa(const QString& Programa, const QString& Janela, bool ComLogin) {
     QElapsedTimer t;
     t.start();
     p.start(Programa, args);
+    const qint64 pid = p.processId();
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
         return -1;
     }
     const double s = double(t.nsecsElapsed()) / 1e9;
+    if (Carregador) *Carregador = MsCarregador(estatisticas + QLatin1Char('.') + QString::number(pid));
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? s : -1;
 }
 
@@ -136,6 +174,63 @@ void AteJanelaPrincipal(benchmark::State& state) {
 void LoginAJanelaPrincipal(benchmark::State& state) {
     Partida(state, TMedida::LoginAJanelaPrincipal);
 }
+
+// The layers loaded on first use, each with the files that linking it normally would load at start.
+std::vector<std::pair<QString, QString>> Camadas() {
+    std::vector<std::pair<QString, QString>> c = {
+        {QStringLiteral("libpq"), QStringLiteral(NV_SONAME_LIBPQ)},
+        {QStringLiteral("libxlsxwriter"), QStringLiteral(NV_SONAME_XLSXWRITER)},
+    };
+    QStringList todas;
+    for (const auto& [nome, arquivos] : c)
+        todas << arquivos;
+    c.emplace_back(QStringLiteral("todas"), todas.join(QLatin1Char(':')));
+    return c;
+}
+
+// Every layer's runs and the floor's, interleaved: one round runs the floor and then each layer.
+std::map<QString, std::vector<double>>& RodadasCamadas() {
+    static std::map<QString, std::vector<double>> r;
+    if (!r.empty()) return r;
+    const QString programa = QString::fromUtf8(NV_EXE_NVORDER);
+    const int rodadas = VariavelBench("NV_BENCH_RODADAS", "15").toInt();
+    for (int k = 0; k < rodadas; ++k) {
+        double ms = 0;
+        if (Executa(programa, QStringLiteral("login"), false, {}, &ms) > 0 && ms > 0)
+            r[QString()].push_back(ms / 1000);
+        for (const auto& [nome, arquivos] : Camadas())
+            if (Executa(programa, QStringLiteral("login"), false, arquivos, &ms) > 0 && ms > 0)
+                r[nome].push_back(ms / 1000);
+    }
+    return r;
+}
+
+void Camada(benchmark::State& state, const QString& Nome) {
+    auto& r = RodadasCamadas();
+    if (r[Nome].empty() || r[QString()].empty()) {
+        state.SkipWithError("the program did not reach its window");
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(Mediana(r[Nome]));
+    state.counters["piso_ms"] = Mediana(r[QString()]) * 1000;
+    state.counters["parcela_ms"] = (Mediana(r[Nome]) - Mediana(r[QString()])) * 1000;
+    // the least disturbed runs: the share between the fastest of each
+    state.counters["parcela_min_ms"] = (*std::min_element(r[Nome].begin(), r[Nome].end()) -
+                                        *std::min_element(r[QString()].begin(), r[QString()].end())) *
+                                       1000;
+    state.counters["meta_ms"] = 1e9;
+}
+
+const bool camadasRegistradas = [] {
+    for (const auto& [nome, arquivos] : Camadas())
+        benchmark::RegisterBenchmark(("Camada: " + nome).toStdString().c_str(),
+                                     [nome](benchmark::State& s) { Camada(s, nome); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    return true;
+}();
 
 // in this order: each goal is read against the runs before it
 BENCHMARK(QtNuAteDialogo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);

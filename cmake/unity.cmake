@@ -3,6 +3,7 @@
 # must therefore have names unique within their target; the files below still clash with a
 # neighbour and compile on their own.
 set(NV_UNITY_SEPARATE
+  src/platform/Clock.cpp
   tests/shell/MenusTest.cpp
   src/credit/nvfdebit.cpp
   src/fulfilment/NVFHIORC.cpp

@@ -4,6 +4,8 @@
 
 #include "foundation/NVUFNGER.h"
 #include "platform/Application.h"
+#include "platform/BibliotecaTardia.h"
+#include "platform/Memoria.h"
 #include "platform/ReportPreview.h"
 #include "shell/NVFPRINC.h"
 #include "shell/NVFSENHA.h"
@@ -32,6 +34,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -75,9 +78,27 @@ void PreparaPrimeiraJanelaAoFundo() {
     });
 }
 
+// --verifica-instalacao: loads every library that the program loads on first use and says which
+// could not be loaded (an installation's check); 0 when every one loaded.
+int VerificaInstalacao() {
+    int faltam = 0;
+    for (TBibliotecaTardia* b : {&ClienteBanco(), &EscritorPlanilhas()}) {
+        try {
+            b->Carrega();
+            std::printf("ok %s\n", b->Nome());
+        } catch (const EBibliotecaAusente& e) {
+            ++faltam;
+            std::printf("%s\n", e.what());
+        }
+    }
+    return faltam == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--verifica-instalacao") == 0) return VerificaInstalacao();
+    GuardaMemoriaLiberada();
     TApplication app(argc, argv);
     PreparaPrimeiraJanelaAoFundo();
     QApplication::setApplicationName(QStringLiteral("NVORDER"));

@@ -1,39 +1,28 @@
 #pragma once
-// Shared libraries that only later screens need (the database client, the spreadsheet writer, the
-// barcode encoder), loaded on their first use instead of at the program's start: every library
-// the executable names is mapped and relocated, with all it depends on, before main() runs, and
-// that delays the login dialog. Each such library gets a file here that defines the C functions
-// the program calls, with the library's own signatures (its header is included), each one
-// forwarding to the library's function, found once.
+// Shared libraries that only later screens need (the database client, the spreadsheet writer),
+// loaded on their first use instead of at the program's start: every library the executable names
+// is mapped and relocated, with all it depends on, before main() runs, and that delays the login
+// dialog. Each such library gets a file here that defines the C functions the program calls, with
+// the library's own signatures (its header is included), each one forwarding to the library's
+// function, found once. A library stays here only while its share of the start is 2 ms or more
+// (`bench_partida`, "Camada" rows; docs/performance.md); below that it is linked normally.
 // A library that cannot be loaded (or lacks a function) raises EBibliotecaAusente, naming it:
 // the operation that needed it fails with that message in the application's error dialog, and
 // the session, with the document on screen, goes on. The next use tries to load it again.
-// NVORDER's own modules are loaded the same way (TOrigemBiblioteca::Modulo): small shared
-// libraries built with the program, each over a Qt module that only later screens use (Qt
-// Network, Qt PrintSupport, Qt Charts: platform/Http.h, Impressoras.h, Graficos.h). A module is
-// loaded only from the folder of the running executable (PastaModulos()), where the build makes
-// them and `cmake --install` puts them beside the program.
 
 #include "platform/SysUtils.h"
 
 #include <atomic>
 #include <mutex>
-#include <string>
 
 // A library or module that could not be loaded, or that lacks a function the program calls.
 class EBibliotecaAusente : public Exception {
     using Exception::Exception;
 };
 
-// The folder of the running executable, with its trailing '/': where its modules are.
-std::string PastaModulos();
-
-enum class TOrigemBiblioteca { Sistema, Modulo };
-
 class TBibliotecaTardia {
   public:
-    explicit TBibliotecaTardia(const char* Nome, TOrigemBiblioteca Origem = TOrigemBiblioteca::Sistema)
-        : nome_(Nome), origem_(Origem) {}
+    explicit TBibliotecaTardia(const char* Nome) : nome_(Nome) {}
     TBibliotecaTardia(const TBibliotecaTardia&) = delete;
     TBibliotecaTardia& operator=(const TBibliotecaTardia&) = delete;
 
@@ -51,7 +40,6 @@ class TBibliotecaTardia {
 
   private:
     const char* nome_;
-    TOrigemBiblioteca origem_;
     std::mutex carga_;
     std::atomic<void*> handle_{nullptr};
 };
@@ -62,22 +50,8 @@ class TBibliotecaTardia {
 TBibliotecaTardia& ClienteBanco();
 void CarregaClienteBancoAoFundo();
 
-// The spreadsheet writer (libxlsxwriter) and the barcode encoder (zint), for the grids' exports
-// and the reports' barcodes (PlanilhaCodigoBarrasTardios.cpp).
+// The spreadsheet writer (libxlsxwriter), for the grids' exports (PlanilhaTardia.cpp).
 TBibliotecaTardia& EscritorPlanilhas();
-TBibliotecaTardia& CodificadorBarras();
-
-// The file of the module Nome for the executable at the path Executavel: in the executable's folder.
-std::string CaminhoModulo(const std::string& Executavel, const char* Nome);
-
-// NVORDER's modules: HTTP, printers and charts. Their forwarding functions are in
-// ModulosTardios.cpp (printers and charts, with widgets) and BibliotecaTardia.cpp (HTTP).
-TBibliotecaTardia& ModuloRede();
-TBibliotecaTardia& ModuloImpressao();
-TBibliotecaTardia& ModuloGraficos();
-
-// A module's entry points are C functions with default visibility (the rest of it is hidden).
-#define NV_ENTRADA_MODULO extern "C" __attribute__((visibility("default")))
 
 // Inside a forwarding function: the library's function of the same name, found on the first call
 // (a call that raises finds nothing: the next one looks again).

@@ -24,9 +24,6 @@
 #include <deque>
 #include <algorithm>
 #include <libpq-fe.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -202,21 +199,6 @@ QString NomeTipo(unsigned oid) {
     default:
         return QString();
     }
-}
-
-// A large result becomes many small blocks (a row's values, its texts) that are freed together
-// when its data set closes. The heap keeps that memory for the next result instead of handing it
-// back to the system and taking it again page by page, each page a fault (measured: most of the
-// time a list of thousands of rows took to load).
-void GuardaMemoriaLiberada() {
-#ifdef __GLIBC__
-    static const bool feito = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-        return true;
-    }();
-    (void)feito;
-#endif
 }
 
 // An array literal of the text values given (null entries are NULL).
@@ -652,7 +634,6 @@ bool TCustomConnection::Connected() const {
 
 void TCustomConnection::Connect() {
     if (Connected()) return;
-    GuardaMemoriaLiberada();
     if (BeforeConnect) BeforeConnect(this);
     if (IsOracle())
         throw EDatabaseError(

@@ -1,8 +1,7 @@
 #pragma once
-// Charts of the screens and reports. Qt Charts (with Qt OpenGL behind it) draws them in a module
-// of the program loaded on the first chart (platform/BibliotecaTardia.h): the start-up does not
-// wait for it. A screen keeps its charts as QChartView pointers (the tests read their series);
-// it makes and fills them here, and never calls Qt Charts itself.
+// Charts of the screens and reports, drawn by Qt Charts. A screen keeps its charts as QChartView
+// pointers (the tests read their series); it makes and fills them here, and never calls Qt Charts
+// itself.
 
 #include <QBrush>
 #include <QColor>
@@ -69,12 +68,3 @@ void DesenhaGrafico(QChartView* Grafico, const TGraficoDados& Dados);
 // Draws a chart of this size in pixels into Alvo (painter units).
 void PintaGrafico(QPainter& Pintor, const TAparenciaGrafico& Aparencia, const TGraficoDados& Dados,
                   const QRectF& Alvo, const QSizeF& Pixels);
-
-// The module's entry points (ModuloGraficos.cpp).
-extern "C" {
-QChartView* NvNovoGrafico(const QString* Nome, const TAparenciaGrafico* Aparencia);
-QWidget* NvWidgetGrafico(QChartView* Grafico);
-void NvDesenhaGrafico(QChartView* Grafico, const TGraficoDados* Dados);
-void NvPintaGrafico(QPainter* Pintor, const TAparenciaGrafico* Aparencia, const TGraficoDados* Dados,
-                    const QRectF* Alvo, const QSizeF* Pixels);
-}

@@ -1,7 +1,5 @@
 #pragma once
-// HTTP exchanges of the web-service clients. Qt Network does them in a module of the program
-// loaded on the first exchange (platform/BibliotecaTardia.h): the start-up does not wait for it
-// and for what it brings (Kerberos, the proxy resolver).
+// HTTP exchanges of the web-service clients, over Qt Network.
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +28,3 @@ struct TRespostaHttp {
 // reply on a local loop that takes no user input, never longer than the time limit (a
 // QCoreApplication must exist, its own loop need not run).
 TRespostaHttp ExecutaHttp(const TPedidoHttp& Pedido);
-
-// The module's entry point (ModuloRede.cpp).
-extern "C" void NvExecutaHttp(const TPedidoHttp* Pedido, TRespostaHttp* Resposta);

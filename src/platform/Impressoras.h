@@ -1,7 +1,6 @@
 #pragma once
-// The system's printers and printing on them. Qt PrintSupport does it in a module of the
-// program loaded on first use (platform/BibliotecaTardia.h): the start-up does not wait for it.
-// A screen never calls Qt PrintSupport itself: it asks here.
+// The system's printers and printing on them, over Qt PrintSupport. A screen never calls Qt
+// PrintSupport itself: it asks here.
 
 #include <QPageLayout>
 #include <QString>
@@ -44,13 +43,3 @@ struct TResultadoImpressao {
     QString Arquivo; // the file printed to (the dialog may choose one), or empty
 };
 TResultadoImpressao Imprime(const TTrabalhoImpressao& Trabalho);
-
-// The module's entry points (ModuloImpressao.cpp).
-extern "C" {
-void NvNomesImpressoras(QStringList* Nomes);
-void NvNomeImpressoraPadrao(QString* Nome);
-bool NvExisteImpressoraPadrao();
-void NvEscolheImpressora(QWidget* Pai, const QString* NomeDialogo, bool ComIntervaloPaginas,
-                         const std::function<bool(QDialog&)>* Mostra, TEscolhaImpressora* Escolha);
-void NvImprime(const TTrabalhoImpressao* Trabalho, TResultadoImpressao* Resultado);
-}

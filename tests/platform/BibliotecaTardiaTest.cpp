@@ -46,44 +46,24 @@ TEST(BibliotecaTardia, DatabaseClientForwardsToLibpq) {
     PQfinish(c);
 }
 
-// a module is the file of its name in the executable's own folder, whatever folder that is
-TEST(BibliotecaTardia, AModuleIsTheFileBesideTheExecutable) {
-    const struct {
-        const char *executavel, *modulo, *arquivo;
-    } casos[] = {
-        {"/opt/nvorder/bin/NVORDER", "libnvrede.so", "/opt/nvorder/bin/libnvrede.so"},
-        {"/home/loja/NVORDER", "libnvgraficos.so", "/home/loja/libnvgraficos.so"},
-        {"/NVORDER", "libnvimpressao.so", "/libnvimpressao.so"},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(CaminhoModulo(c.executavel, c.modulo), c.arquivo) << c.executavel;
-}
-
-// A library and a module that cannot be loaded raise a message naming them, every time they are
-// asked for (nothing is kept: a library installed meanwhile loads on the next use); a module is
-// looked for in the executable's own folder. A background load that fails ends nothing.
-TEST(BibliotecaTardia, AMissingLibraryOrModuleRaisesAMessageNamingIt) {
+// A library that cannot be loaded raises a message naming it, every time it is asked for (nothing
+// is kept: a library installed meanwhile loads on the next use). A background load that fails ends
+// nothing.
+TEST(BibliotecaTardia, AMissingLibraryRaisesAMessageNamingIt) {
     static TBibliotecaTardia biblioteca("libnvorder-inexistente.so.9"); // outlives its loading thread
     biblioteca.CarregaAoFundo();
-    TBibliotecaTardia modulo("libnvinexistente.so", TOrigemBiblioteca::Modulo);
-    struct Caso {
-        TBibliotecaTardia& b;
-        QString esperado;
-    };
-    for (const Caso& c :
-         {Caso{biblioteca, "Não foi possível carregar a biblioteca libnvorder-inexistente.so.9 ("},
-          Caso{modulo, "Não foi possível carregar o módulo " + QString::fromStdString(PastaModulos()) +
-                           "libnvinexistente.so ("}})
-        for (int vez = 0; vez < 2; ++vez) {
-            try {
-                c.b.Simbolo("f");
-                ADD_FAILURE() << "no exception";
-            } catch (const EBibliotecaAusente& e) {
-                EXPECT_TRUE(e.Message.startsWith(c.esperado)) << e.Message.toStdString();
-                EXPECT_TRUE(e.Message.endsWith("A operação não foi concluída.")) << e.Message.toStdString();
-            }
-            EXPECT_FALSE(c.b.Carregada());
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            biblioteca.Simbolo("f");
+            ADD_FAILURE() << "no exception";
+        } catch (const EBibliotecaAusente& e) {
+            EXPECT_TRUE(
+                e.Message.startsWith("Não foi possível carregar a biblioteca libnvorder-inexistente.so.9 ("))
+                << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.endsWith("A operação não foi concluída.")) << e.Message.toStdString();
         }
+        EXPECT_FALSE(biblioteca.Carregada());
+    }
     // a library that loads but lacks the function
     TBibliotecaTardia m("libm.so.6");
     try {

@@ -1,10 +1,13 @@
 # Fails when the program EXE names a shared library whose name matches PROIBIDAS (a regular
-# expression over libQt6<name>); MOTIVO says why it must not.
+# expression over lib<PREFIXO><name>, PREFIXO being Qt6 unless given); MOTIVO says why it must not.
 execute_process(COMMAND readelf -d ${EXE} OUTPUT_VARIABLE dinamica RESULT_VARIABLE r)
 if(NOT r EQUAL 0)
   message(FATAL_ERROR "readelf could not read ${EXE}")
 endif()
-string(REGEX MATCHALL "libQt6(${PROIBIDAS})\\.[^]]*" achadas "${dinamica}")
+if(NOT DEFINED PREFIXO)
+  set(PREFIXO Qt6)
+endif()
+string(REGEX MATCHALL "lib${PREFIXO}(${PROIBIDAS})\\.[^]]*" achadas "${dinamica}")
 if(achadas)
   message(FATAL_ERROR "${EXE} links ${achadas}: ${MOTIVO}")
 endif()

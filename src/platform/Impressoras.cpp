@@ -1,7 +1,5 @@
-// The module of printers (libnvimpressao.so, loaded on first use: platform/Impressoras.h). It
-// links Qt PrintSupport and nothing of the program: whatever it needs comes in its arguments.
+// Printers and printing over Qt PrintSupport (platform/Impressoras.h).
 
-#include "platform/BibliotecaTardia.h"
 #include "platform/Impressoras.h"
 
 #include <QPainter>
@@ -10,36 +8,36 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-NV_ENTRADA_MODULO void NvNomesImpressoras(QStringList* Nomes) {
-    *Nomes = QPrinterInfo::availablePrinterNames();
+QStringList NomesImpressoras() {
+    return QPrinterInfo::availablePrinterNames();
 }
 
-NV_ENTRADA_MODULO void NvNomeImpressoraPadrao(QString* Nome) {
-    *Nome = QPrinterInfo::defaultPrinterName();
+QString NomeImpressoraPadrao() {
+    return QPrinterInfo::defaultPrinterName();
 }
 
-NV_ENTRADA_MODULO bool NvExisteImpressoraPadrao() {
+bool ExisteImpressoraPadrao() {
     QPrinterInfo p = QPrinterInfo::defaultPrinter();
     return !p.isNull() && !p.printerName().isEmpty();
 }
 
-NV_ENTRADA_MODULO void NvEscolheImpressora(QWidget* Pai, const QString* NomeDialogo, bool ComIntervaloPaginas,
-                                           const std::function<bool(QDialog&)>* Mostra,
-                                           TEscolhaImpressora* Escolha) {
+TEscolhaImpressora EscolheImpressora(QWidget* Pai, const QString& NomeDialogo, bool ComIntervaloPaginas,
+                                     const std::function<bool(QDialog&)>& Mostra) {
+    TEscolhaImpressora escolha;
     QPrinter impressora;
     QPrintDialog dialogo(&impressora, Pai);
-    dialogo.setObjectName(*NomeDialogo);
+    dialogo.setObjectName(NomeDialogo);
     if (ComIntervaloPaginas) dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
-    Escolha->Aceita = (*Mostra)(dialogo);
-    if (!Escolha->Aceita) return;
-    Escolha->Impressora = impressora.printerName();
-    Escolha->Copias = impressora.copyCount();
+    escolha.Aceita = Mostra(dialogo);
+    if (!escolha.Aceita) return escolha;
+    escolha.Impressora = impressora.printerName();
+    escolha.Copias = impressora.copyCount();
+    return escolha;
 }
 
-NV_ENTRADA_MODULO void NvImprime(const TTrabalhoImpressao* Trabalho, TResultadoImpressao* Resultado) {
+TResultadoImpressao Imprime(const TTrabalhoImpressao& t) {
     using TEstado = TResultadoImpressao::TEstado;
-    const TTrabalhoImpressao& t = *Trabalho;
-    TResultadoImpressao& r = *Resultado;
+    TResultadoImpressao r;
     QPrinter impressora(QPrinter::HighResolution);
     if (!t.Impressora.isEmpty()) impressora.setPrinterName(t.Impressora);
     impressora.setFullPage(true);
@@ -49,7 +47,7 @@ NV_ENTRADA_MODULO void NvImprime(const TTrabalhoImpressao* Trabalho, TResultadoI
         QPrintDialog dialogo(&impressora);
         if (!t.Dialogo(dialogo)) {
             r.Estado = TEstado::Cancelado;
-            return;
+            return r;
         }
     }
     r.Destino =
@@ -57,16 +55,17 @@ NV_ENTRADA_MODULO void NvImprime(const TTrabalhoImpressao* Trabalho, TResultadoI
     QPainter p;
     if (!p.begin(&impressora)) {
         r.Estado = TEstado::NaoIniciado;
-        return;
+        return r;
     }
     for (int i = 0; i < t.Paginas; ++i) {
         if (i > 0 && !impressora.newPage()) {
             r.Estado = TEstado::Interrompido;
-            return;
+            return r;
         }
         t.Pinta(p, i, impressora.resolution() / 25.4);
     }
     p.end();
     r.Estado = TEstado::Impresso;
     r.Arquivo = impressora.outputFileName();
+    return r;
 }

@@ -1,20 +1,13 @@
-// The functions of libxlsxwriter (grid exports to ".xlsx") and of zint (the reports' barcodes)
-// that NVORDER calls, each forwarding to its library, loaded on the first of them: see
-// platform/BibliotecaTardia.h. A function not listed here fails to link: add it beside the
-// others, with the header's signature.
+// The functions of libxlsxwriter (grid exports to ".xlsx") that NVORDER calls, each forwarding to
+// the library, loaded on the first of them: see platform/BibliotecaTardia.h. A function not listed
+// here fails to link: add it beside the others, with the header's signature.
 
 #include "platform/BibliotecaTardia.h"
 
 #include <xlsxwriter.h>
-#include <zint.h>
 
 TBibliotecaTardia& EscritorPlanilhas() {
     static TBibliotecaTardia b(NV_SONAME_XLSXWRITER);
-    return b;
-}
-
-TBibliotecaTardia& CodificadorBarras() {
-    static TBibliotecaTardia b(NV_SONAME_ZINT);
     return b;
 }
 
@@ -68,17 +61,4 @@ lxw_error worksheet_write_string(lxw_worksheet* worksheet, lxw_row_t row, lxw_co
                                  lxw_format* format) {
     return NV_FUNCAO_TARDIA(EscritorPlanilhas(), worksheet_write_string)(worksheet, row, col, string, format);
 }
-
-struct zint_symbol* ZBarcode_Create(void) {
-    return NV_FUNCAO_TARDIA(CodificadorBarras(), ZBarcode_Create)();
-}
-void ZBarcode_Delete(struct zint_symbol* symbol) {
-    NV_FUNCAO_TARDIA(CodificadorBarras(), ZBarcode_Delete)(symbol);
-}
-int ZBarcode_Encode_and_Buffer_Vector(struct zint_symbol* symbol, const unsigned char* source, int length,
-                                      int rotate_angle) {
-    return NV_FUNCAO_TARDIA(CodificadorBarras(), ZBarcode_Encode_and_Buffer_Vector)(symbol, source, length,
-                                                                                    rotate_angle);
-}
-
 } // extern "C"

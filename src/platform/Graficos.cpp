@@ -1,7 +1,5 @@
-// The module of charts (libnvgraficos.so, loaded on the first chart: platform/Graficos.h). It
-// links Qt Charts and nothing of the program: whatever it needs comes in its arguments.
+// Charts over Qt Charts (platform/Graficos.h).
 
-#include "platform/BibliotecaTardia.h"
 #include "platform/Graficos.h"
 
 #include <QCoreApplication>
@@ -116,34 +114,34 @@ void Desenha(QChart& c, const TGraficoDados& d) {
 
 } // namespace
 
-NV_ENTRADA_MODULO QChartView* NvNovoGrafico(const QString* Nome, const TAparenciaGrafico* Aparencia) {
+QChartView* NovoGrafico(const QString& Nome, const TAparenciaGrafico& Aparencia) {
     auto* chart = new QChart;
-    Aplica(*chart, *Aparencia);
+    Aplica(*chart, Aparencia);
     auto* v = new QChartView(chart);
-    v->setObjectName(*Nome);
+    v->setObjectName(Nome);
     v->setRenderHint(QPainter::Antialiasing);
     return v;
 }
 
-NV_ENTRADA_MODULO QWidget* NvWidgetGrafico(QChartView* Grafico) {
+QWidget* WidgetGrafico(QChartView* Grafico) {
     return Grafico;
 }
 
-NV_ENTRADA_MODULO void NvDesenhaGrafico(QChartView* Grafico, const TGraficoDados* Dados) {
-    Desenha(*Grafico->chart(), *Dados);
+void DesenhaGrafico(QChartView* Grafico, const TGraficoDados& Dados) {
+    Desenha(*Grafico->chart(), Dados);
 }
 
-NV_ENTRADA_MODULO void NvPintaGrafico(QPainter* Pintor, const TAparenciaGrafico* Aparencia,
-                                      const TGraficoDados* Dados, const QRectF* Alvo, const QSizeF* Pixels) {
+void PintaGrafico(QPainter& Pintor, const TAparenciaGrafico& Aparencia, const TGraficoDados& Dados,
+                  const QRectF& Alvo, const QSizeF& Pixels) {
     QGraphicsScene cena;
     auto* chart = new QChart;
     cena.addItem(chart);
-    Aplica(*chart, *Aparencia);
-    chart->setGeometry(QRectF(QPointF(0, 0), *Pixels));
-    Desenha(*chart, *Dados);
-    cena.setSceneRect(QRectF(QPointF(0, 0), *Pixels));
+    Aplica(*chart, Aparencia);
+    chart->setGeometry(QRectF(QPointF(0, 0), Pixels));
+    Desenha(*chart, Dados);
+    cena.setSceneRect(QRectF(QPointF(0, 0), Pixels));
     // the chart lays out its axes and titles on posted layout requests: run them now
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (chart->layout()) chart->layout()->activate();
-    cena.render(Pintor, *Alvo, QRectF(QPointF(0, 0), *Pixels));
+    cena.render(&Pintor, Alvo, QRectF(QPointF(0, 0), Pixels));
 }

@@ -1,7 +1,5 @@
-// The module of HTTP exchanges (libnvrede.so, loaded on the first one: platform/Http.h). It links
-// Qt Network and nothing of the program: whatever it needs comes in its arguments.
+// HTTP exchanges over Qt Network (platform/Http.h).
 
-#include "platform/BibliotecaTardia.h"
 #include "platform/Http.h"
 
 #include <QEventLoop>
@@ -33,9 +31,8 @@ bool EsperaResposta(QNetworkReply& Resposta, qint64 TempoLimiteMs) {
 
 } // namespace
 
-NV_ENTRADA_MODULO void NvExecutaHttp(const TPedidoHttp* Pedido, TRespostaHttp* Resposta) {
-    const TPedidoHttp& p = *Pedido;
-    TRespostaHttp& r = *Resposta;
+TRespostaHttp ExecutaHttp(const TPedidoHttp& p) {
+    TRespostaHttp r;
     QNetworkAccessManager rede;
     rede.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest pedido(p.Url);
@@ -48,10 +45,11 @@ NV_ENTRADA_MODULO void NvExecutaHttp(const TPedidoHttp* Pedido, TRespostaHttp* R
                                                 ? rede.post(pedido, p.Corpo)
                                                 : rede.sendCustomRequest(pedido, p.Metodo, p.Corpo));
     r.NoTempo = EsperaResposta(*resposta, p.TempoLimiteMs);
-    if (!r.NoTempo) return;
+    if (!r.NoTempo) return r;
     const QVariant codigo = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     r.Status = codigo.isValid() ? codigo.toInt() : 0;
     r.Motivo = resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     r.Erro = resposta->errorString();
     r.Corpo = resposta->readAll();
+    return r;
 }

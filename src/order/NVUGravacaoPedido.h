@@ -29,8 +29,8 @@ QString MensagemDocumentoAlterado();
 // The refusal of a lot whose stock is below what the document takes of it (the OK command's and
 // the save's).
 QString MensagemLoteSemEstoque();
-// The document on screen differs from the stored one in what it costs or holds: its total,
-// adjustment, freight, plan or customer, or a line added, removed or changed.
+// The document on screen differs from the stored one in what it costs or holds: its adjustment,
+// freight, plan or customer, or a line added, removed or changed.
 bool DocumentoAlteradoNaTela(TfrmOrder& f);
 // The print-only option's refusal of a document changed on screen: nothing of it is written.
 QString MensagemAlteracoesNaoGravadas(const QString& Opcao);

@@ -964,8 +964,8 @@ class TfrmOrder : public TEstadoPedido {
     // OK and the save menu: the option of Sender (a menu item's name or "btnOk"), then the save.
     void btnOkClick(const QString& Sender = QString());
     void GravaOrcamento();
-    // Prints the stored document without saving it; true when it printed and the screen holds no
-    // change of it, so that the OK command may undo the screen.
+    // Prints the stored document without saving it; false when the screen keeps the document: one
+    // never saved, or changes of it that were not saved (the OK command undoes the screen otherwise).
     bool SomenteImpressao(bool AlterarFormato);
     void RegistraDesistencia();
     void GravaDavPreVenda(const QString& Origem);

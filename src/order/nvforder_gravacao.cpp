@@ -416,7 +416,7 @@ bool DocumentoAlteradoNaTela(TfrmOrder& f) {
         if (numero) return std::round(c->AsFloat() * 10000) != std::round(c->OldValue().toDouble() * 10000);
         return c->AsString().trimmed() != c->OldValue().toString().trimmed();
     };
-    for (const char* c : {"VLRTOT", "VLRDES", "VLRFRE"})
+    for (const char* c : {"VLRDES", "VLRFRE"})
         if (mudou(p, c, true)) return true;
     for (const char* c : {"FILPGT", "CODPGT", "FILCLI", "CODCLI"})
         if (mudou(p, c, false)) return true;

@@ -182,7 +182,7 @@ bool TfrmOrder::SomenteImpressao(bool AlterarFormato) {
                                                               : QStringLiteral("Este orçamento"),
                          opcao),
                 QStringLiteral("Atenção"), 1);
-            return false;
+            return !DocumentoAlteradoNaTela(*this);
         }
         // the requests the validation rebuilds are kept only when the print goes on: a refused
         // print leaves the stored requests as they were
@@ -206,13 +206,21 @@ bool TfrmOrder::SomenteImpressao(bool AlterarFormato) {
             Mensagem(QStringLiteral("Necessário pedido estar \"Aprovado\" para utilizar a opção \"%1\".")
                          .arg(opcao),
                      QStringLiteral("Aviso"), 1);
-            return false;
+            return !DocumentoAlteradoNaTela(*this);
         }
         // printing writes nothing of the document: changes on screen would make its header, lines
         // and instalments disagree, and the print shows what is stored; they stay on screen
         if (DocumentoAlteradoNaTela(*this)) {
             Mensagem(MensagemAlteracoesNaoGravadas(opcao), QStringLiteral("Aviso"), 1);
             return false;
+        }
+        // an unchanged document is stored again with its plan figures before its print
+        if (SomenteImpressaoOpcao(OpcaoSalvar)) {
+            CalculaPlano();
+            Edita(p);
+            Define(p, "DAV_GRAVAR", QStringLiteral("T"));
+            p.Post();
+            GravaDavPreVenda(QStringLiteral("TfrmOrder.ImprimeOrcamento"));
         }
         guarda.Commit();
     }

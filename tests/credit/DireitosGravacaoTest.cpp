@@ -29,8 +29,9 @@ class DireitosGravacao : public TelaCredito {
         dm.GravaAjuste(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
     }
 
-    // Teodoro's two sales under the plan of an entry of 25 %, the entry's title raised by Acrescimo.
-    void Renegociacao(double Acrescimo) {
+    // Teodoro's two sales under the plan of an entry of 25 %, the entry's title raised by Acrescimo
+    // (and the last instalment taken out with MenosUma).
+    void Renegociacao(double Acrescimo, bool MenosUma = false) {
         Tdmrenegocia dm(&geral);
         ASSERT_TRUE(dm.AbreCliente("001", "   801"));
         for (dm.qrVendas.First(); !dm.qrVendas.Eof(); dm.qrVendas.Next())
@@ -48,6 +49,10 @@ class DireitosGravacao : public TelaCredito {
         TField* v = dm.qrApos.FieldByName("VLRPAR");
         v->SetAsFloat(v->AsFloat() + Acrescimo);
         dm.qrApos.Post();
+        if (MenosUma) {
+            dm.qrApos.Last();
+            dm.qrApos.Delete();
+        }
         dm.Grava(*p, "1");
     }
 
@@ -111,6 +116,21 @@ TEST_F(DireitosGravacao, EachWriteAsksItsRight) {
               "AND (REC.CODFIL, REC.SEQUEN) IN (SELECT R.FILREN, R.SEQREN FROM TT_REC R INNER JOIN TT_VEN V "
               "ON V.CODFIL = R.CODFIL AND V.SEQUEN = R.SEQUEN WHERE V.CODCLI = '   801')"),
         "194.29=194.29");
+}
+
+// Fewer instalments than the plan makes, each of the plan's value, are outside the plan too.
+TEST_F(DireitosGravacao, FewerInstalmentsThanThePlanNeedTheRight) {
+    NV_REQUIRE_DB();
+    const QString renegociacoes = Texto("SELECT COUNT(*) FROM TT_REN");
+    sessao.Permissoes[212] = false;
+    try {
+        Renegociacao(0, true);
+        ADD_FAILURE() << "written without the right";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "Usuário não possui a permissão \"213 - Aceitar venda fora do plano\"");
+    }
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM TT_REN"), renegociacoes);
 }
 
 TEST_F(DireitosGravacao, NoRightLetsANegativeInstalmentOrAPromiseWithoutDateThrough) {

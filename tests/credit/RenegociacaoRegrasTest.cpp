@@ -249,7 +249,8 @@ TEST(RenegociacaoRegras, DescontoPorValorEPorTaxa) {
 // entry of 150,00 as a value: -50 leaves 850 - 50 + 150 = 950; -10 % of 850 is -85: 915;
 // entry of a third with PRIIDE -1 and 3 instalments: -75 on 666,67 gives 925; -12 % of 666,67
 // is -80,00: 920; a third by PRIIDE 33 and PARIDE 3: -50 gives 950, -3 % of 666,67 is -20: 980;
-// an entry of the whole base leaves nothing to discount: refused, the total stays 1.000.
+// an entry of the whole base, or less than half a cent short of it, leaves nothing to discount:
+// refused, the total stays 1.000.
 TEST(RenegociacaoRegras, DescontoSobreOQueSobraDaEntrada) {
     struct Caso {
         const char* nome;
@@ -269,6 +270,7 @@ TEST(RenegociacaoRegras, DescontoSobreOQueSobraDaEntrada) {
         {"entrada igual à base, desconto em valor", 3, 100, "F", false, -50, 1000, 0, false},
         {"entrada igual à base, desconto em taxa", 3, 100, "F", true, -5, 1000, 0, false},
         {"entrada em valor igual à base", 3, 1000, "T", false, -50, 1000, 0, false},
+        {"entrada em valor 0,004 abaixo da base", 3, 999.996, "T", false, -50, 1000, 0, false},
     };
     for (const Caso& c : casos) {
         TPlanoRenegociacao p = Plano(c.paride, c.priide);

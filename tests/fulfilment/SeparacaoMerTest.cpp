@@ -814,6 +814,17 @@ TEST_F(Separacao, TwoWorkstationsOnOneOrder) {
              EXPECT_EQ(A.Contem(), 6);
          },
          "1:6<- A6/0"},
+        {"count-uncount-count",
+         [&](TEstacao& A, TEstacao& B) {
+             // the first counts and takes it back: the count is as the second read it, the row's
+             // version is not
+             A.Digita(QStringLiteral("4XPINCEL-2"));
+             A.Digita(QStringLiteral("-4XPINCEL-2"));
+             B.Digita(QStringLiteral("3XPINCEL-2"));
+             EXPECT_EQ(B.Alerta(), QStringLiteral("Item alterado em outra estação!"));
+             EXPECT_EQ(B.Contem(), 0);
+         },
+         "1:6<- A-/0"},
         {"count-save",
          [&](TEstacao& A, TEstacao& B) {
              A.Digita(QStringLiteral("4XPINCEL-2"));
@@ -873,6 +884,59 @@ TEST_F(Separacao, TwoWorkstationsOnOneOrder) {
                       .toInt(),
                   0);
     }
+}
+
+// The version a row takes when this workstation writes it is the one the server gives it.
+TEST_F(Separacao, TheNextVersionIsTheServers) {
+    NV_REQUIRE_DB();
+    for (int v : {0, 1, 2, 50, 97, 98, -1, -2, -3, -50, -97, -98})
+        EXPECT_EQ(
+            TdmSeparacaoMer::ProximaVersao(v),
+            NoBanco(QStringLiteral("SELECT PROXIMA_ASSINATURA(:V)"), {{QStringLiteral("V"), v}}).toInt())
+            << v;
+}
+
+// Two separators saving one invoice at once: the second's check of the versions waits for the
+// first's save and then finds the rows it wrote (an invoice's rows have no order header to lock
+// first).
+TEST_F(Separacao, TwoSeparatorsSavingOneInvoiceAtOnce) {
+    NV_REQUIRE_DB();
+    TCustomConnection Db2{QStringLiteral("Db2")};
+    database_->Configure(Db2);
+    Db2.Connect();
+    Abre(TDocumentoSeparacao::Nota, QStringLiteral("0011 000301   "));
+    ASSERT_TRUE(regras->DocumentoCarregado) << Alerta().toStdString();
+    std::vector<TdmSeparacaoMer::TVersaoLinha> versoes;
+    for (Itens().First(); !Itens().Eof(); Itens().Next())
+        versoes.push_back({Itens().FieldByName(QStringLiteral("FILVOL"))->AsString(),
+                           Itens().FieldByName(QStringLiteral("SEQUEN"))->AsString(),
+                           Itens().FieldByName(QStringLiteral("SIGNAT"))->AsInteger()});
+    ASSERT_EQ(versoes.size(), 2u);
+    TdmSeparacaoMer segundo(&Db2);
+    // the first checks the versions and writes the rows; it has not committed yet
+    Db.StartTransaction();
+    EXPECT_TRUE(dm->ConfereVersoes(versoes));
+    for (const auto& v : versoes)
+        Db.ExecSQL(QStringLiteral("UPDATE TT_IVO SET FLGEST = 'E', SIGNAT = PROXIMA_ASSINATURA(SIGNAT)"
+                                  " WHERE FILVOL = :F AND SEQUEN = :S"),
+                   {{QStringLiteral("F"), v.FilVol}, {QStringLiteral("S"), v.Sequen}});
+    bool iguais = true;
+    QString erro;
+    std::thread outro([&] {
+        try {
+            Db2.StartTransaction();
+            iguais = segundo.ConfereVersoes(versoes);
+            Db2.Rollback();
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    const bool esperou = EsperaBloqueio(Db2);
+    Db.Commit();
+    outro.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_FALSE(iguais);
 }
 
 TEST_F(Separacao, LinesToDeliverAndWholeMissingLinesAreSplitOnce) {

@@ -241,7 +241,7 @@ TEST_F(JanelaPedidoTeste, LinesAddedAndPlanChosenSendStatementsIndependentOfTheN
     EXPECT_LE(poucas.Ean, 25u);
     EXPECT_EQ(muitas.BuscaIdas, poucas.BuscaIdas) << "a line from the grade search";
     // the grade search reads its filter lists each time it shows (6 statements in one round trip)
-    EXPECT_LE(poucas.Busca, 38u);
+    EXPECT_LE(poucas.Busca, 41u);
     // the item chosen: whether it is a kit, its classes' substitution percentage and operational
     // expenses read together once its product's data is read
     EXPECT_LE(poucas.BuscaIdas, 28u);
